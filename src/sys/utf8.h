@@ -1,0 +1,21 @@
+// UTF-8 <-> UTF-16, our own codec: no iconv, no locale.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vorlane::sys {
+
+// Decodes UTF-8 into UTF-16 code units. Each ill-formed sequence (a stray
+// continuation byte, a truncated sequence, an overlong form, a surrogate or a
+// value above U+10FFFF) becomes one U+FFFD, following the "maximal subpart" rule
+// of the Unicode standard. A character outside the BMP gives two units.
+std::u16string DecodeUtf8(std::string_view bytes);
+
+// Number of UTF-16 units DecodeUtf8 would produce.
+size_t Utf16LengthOfUtf8(std::string_view bytes);
+
+// Encodes UTF-16 as UTF-8; an unpaired surrogate becomes U+FFFD.
+std::string EncodeUtf8(std::u16string_view text);
+
+}  // namespace vorlane::sys
