@@ -7,30 +7,25 @@
 namespace vorlane {
 namespace {
 
-struct MidCase {
-    const char16_t* src;
-    int start;
-    int count;
-    const char16_t* expected;
-};
-
-class MidTest : public ::testing::TestWithParam<MidCase> {};
-
-TEST_P(MidTest, GivesThePieceOrTheEmptyText) {
-    const MidCase& c = GetParam();
-    Text out = u"old";
-    Mid(c.src, out, c.start, c.count);
-    EXPECT_EQ(out, c.expected);
-    Text alt = u"old";
-    MidAlt(c.src, alt, c.start, c.count);
-    EXPECT_EQ(alt, c.expected);
+TEST(Mid, GivesThePieceOrTheEmptyText) {
+    struct Case {
+        const char16_t* src;
+        int start;
+        int count;
+        const char16_t* expected;
+    };
+    const Case cases[] = {{u"abc", 3, 1, u"c"}, {u"abc", 3, 2, u""}, {u"abc", 4, 0, u""},
+                          {u"abc", 0, 1, u""},  {u"abc", 1, 0, u""}, {u"abc", 1, 3, u"abc"},
+                          {u"abc", 2, -1, u""}, {u"", 1, 0, u""}};
+    for (const Case& c : cases) {
+        Text out = u"old";
+        Mid(c.src, out, c.start, c.count);
+        EXPECT_EQ(out, c.expected) << c.start << "," << c.count;
+        Text alt = u"old";
+        MidAlt(c.src, alt, c.start, c.count);
+        EXPECT_EQ(alt, c.expected);
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(Positions, MidTest,
-                         ::testing::Values(MidCase{u"abc", 3, 1, u"c"}, MidCase{u"abc", 3, 2, u""},
-                                           MidCase{u"abc", 4, 0, u""}, MidCase{u"abc", 0, 1, u""},
-                                           MidCase{u"abc", 1, 0, u""}, MidCase{u"abc", 1, 3, u"abc"},
-                                           MidCase{u"abc", 2, -1, u""}, MidCase{u"", 1, 0, u""}));
 
 TEST(Mid, SameBufferAsSourceAndOutput) {
     Text buf = u"abcd";

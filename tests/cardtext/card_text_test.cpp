@@ -1,0 +1,167 @@
+#include "cardtext/card_text.h"
+
+#include <gtest/gtest.h>
+
+#include "support/record_builder.h"
+
+namespace vorlane {
+namespace {
+
+class CardTextTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetCardTextGlobals(); }
+    void TearDown() override { ResetCardTextGlobals(); }
+};
+
+Text Wrap(Text text, int width, int first, int next) {
+    CardWidthScope scope(width);
+    Text out = u"untouched";
+    WrapParagraph(text, out, first, next);
+    return out;
+}
+
+Text Lines(std::initializer_list<const char16_t*> lines) {
+    Text out;
+    bool firstLine = true;
+    for (const char16_t* line : lines) {
+        if (!firstLine) out += u"\r\n";
+        out += line;
+        firstLine = false;
+    }
+    return out;
+}
+
+TEST_F(CardTextTest, OneLineWhenTheTextFits) {
+    EXPECT_EQ(Wrap(u"abcdefgh", 10, 2, 0), u"  abcdefgh");      // exactly the room
+    EXPECT_EQ(Wrap(u"   abc  ", 10, 2, 0), u"  abc");           // trimmed first
+    EXPECT_EQ(Wrap(u"", 10, 2, 0), u"untouched");               // empty: out untouched
+    Text text = u"  ab  ";
+    Text out;
+    WrapParagraph(text, out, 0, 0);
+    EXPECT_EQ(text, u"ab");  // the caller's text is left trimmed
+}
+
+TEST_F(CardTextTest, LineRulesTable) {
+    struct Case {
+        const char* what;
+        const char16_t* text;
+        int width, first, next;
+        Text expected;
+    };
+    const Case cases[] = {
+        // One character more than the room: two lines, cut without a break character.
+        {"no break char", u"abcdefghi", 10, 2, 0, Lines({u"  abcdefgh", u"i"})},
+        // The blank that does not fit is dropped; the first line holds the full room.
+        {"blank dropped", u"abcdefgh ijk", 10, 2, 0, Lines({u"  abcdefgh", u"ijk"})},
+        // Break at a comma inside the room: the comma ends the line.
+        {"comma", u"abc,defghij", 10, 2, 0, Lines({u"  abc,", u"defghij"})},
+        // A break character at a line's first position is no break position.
+        {"break at first", u",abcdefghij", 10, 2, 0, Lines({u"  ,abcdefg", u"hij"})},
+        // Pieces of exactly the room when nothing breaks, with a smaller second room.
+        {"cut pieces", u"abcdefghijklmnop", 8, 2, 4, Lines({u"  abcdef", u"    ghij", u"    klmn", u"    op"})},
+        // Characters carried to a line with a bigger indent count for its smaller room;
+        // what is left after the scan is the last line, whatever its length.
+        {"carried", u"ab/cdefg", 6, 0, 4, Lines({u"ab/", u"    cd", u"    efg"})},
+        // "(" "[" "-" ";" do not break.
+        {"non-breaks", u"ab(cd[ef-gh;ij", 6, 0, 0, Lines({u"ab(cd[", u"ef-gh;", u"ij"})},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Wrap(c.text, c.width, c.first, c.next), c.expected) << c.what;
+    }
+}
+
+TEST_F(CardTextTest, IndentWithoutRoomStillEnds) {
+    // An indent as wide as the card: one character per line, never an endless loop.
+    const Text out = Wrap(u"abc", 4, 4, 9);
+    EXPECT_EQ(out, Lines({u"    a", u"         b", u"         c"}));
+}
+
+TEST_F(CardTextTest, JustificationExample) {
+    CardWidthScope scope(14);
+    Text out;
+    JustifyLines(u"  aa bb cc\r\nlast line", out);
+    EXPECT_EQ(out, u"    aa  bb  cc\r\nlast line");
+}
+
+TEST_F(CardTextTest, JustificationLeavesSomeLinesAlone) {
+    CardWidthScope scope(14);
+    Text out;
+    // First column, one word, last line: never padded; trailing blanks go.
+    JustifyLines(u"aa bb   \r\n  single\r\n  x y", out);
+    EXPECT_EQ(out, u"aa bb\r\n  single\r\n  x y");
+    JustifyLines(u"no line end", out);
+    EXPECT_EQ(out, u"no line end");
+}
+
+TEST_F(CardTextTest, WrappedParagraphIsJustified) {
+    const Text out = Wrap(u"alpha beta gamma delta epsilon", 16, 4, 2);
+    EXPECT_EQ(out, Lines({u"     alpha  beta", u"    gamma  delta", u"  epsilon"}));
+}
+
+TEST_F(CardTextTest, ContinuationIndentJustifier) {
+    CardWidthScope scope(10);
+    Text out;
+    JustifyLinesWithContinuationIndent(u" aa bb\r\n cc dd\r\n ee ff\r\n gg", out, 2);
+    EXPECT_EQ(out, Lines({u"   aa   bb", u"       cc    dd", u"       ee    ff", u"   gg"}));
+}
+
+TEST_F(CardTextTest, Utf8WrapperUsesWidth70) {
+    std::string out = "untouched";
+    EXPECT_EQ(WrapParagraphUtf8("", out, 0, 0), 0);
+    EXPECT_EQ(out, "untouched");
+    const std::string word(75, 'x');
+    WrapParagraphUtf8("  " + word, out, 0, 0);
+    EXPECT_EQ(out, std::string(70, 'x') + "\r\n" + std::string(5, 'x'));
+}
+
+TEST_F(CardTextTest, EndMarks) {
+    struct Case {
+        const char16_t* in;
+        const char16_t* area;
+        const char16_t* runOn;
+    };
+    for (const Case c : {Case{u"", u"", u". - "}, Case{u"ab", u"ab. ", u"ab. - "},
+                         Case{u"ab?", u"ab? ", u"ab? - "}, Case{u"ab.", u"ab. ", u"ab. - "}}) {
+        Text area = c.in;
+        AppendAreaEnd(area);
+        EXPECT_EQ(area, c.area);
+        Text runOn = c.in;
+        AppendRunOnSeparator(runOn);
+        EXPECT_EQ(runOn, c.runOn);
+    }
+    EXPECT_TRUE(IsSkippedCode(u"bdfg", u"f"));
+    EXPECT_FALSE(IsSkippedCode(u"bdfg", u"a"));
+    EXPECT_FALSE(IsSkippedCode(u"", u"a"));
+}
+
+TEST_F(CardTextTest, SmallHelpers) {
+    Text out;
+    FormatZeroPadded(7, 3, out);
+    EXPECT_EQ(out, u"007");
+    FormatZeroPadded(1234, 3, out);
+    EXPECT_EQ(out, u"123");
+    EXPECT_EQ(ContainsCyrillic(u"\u0410\u0411 abc"), 0);
+    EXPECT_EQ(ContainsCyrillic(u"x\u0412"), 1);
+    EXPECT_EQ(ContainsCyrillic(u"\u0451\u0401"), 0);
+    Text s = u"b";
+    AppendString(s, u"c");
+    PrependString(u"a", s);
+    EXPECT_EQ(s, u"abc");
+
+    using testing::RecordBuilder;
+    EXPECT_EQ(IsBriefRecord(RecordBuilder().Control("001", u"x").BuildText()), 0);
+    EXPECT_EQ(IsBriefRecord(RecordBuilder().Field("983", u"1 ", {{'a', u"k"}}).BuildText()), 1);
+    EXPECT_EQ(IsBriefRecord(RecordBuilder().Field("983", u"0 ", {{'a', u"k"}}).BuildText()), 0);
+}
+
+TEST_F(CardTextTest, CardWidthScopeRestores) {
+    g_cardWidth = 66;
+    {
+        CardWidthScope scope(45);
+        EXPECT_EQ(g_cardWidth, 45);
+    }
+    EXPECT_EQ(g_cardWidth, 66);
+}
+
+}  // namespace
+}  // namespace vorlane
