@@ -3,7 +3,7 @@
 // directory, the lengths or the terminators on purpose.
 //
 //   Text rec = RecordBuilder()
-//       .Leader(u"     nam0 22        450 ")
+//       .Leader(u"     nam0 22      i 450 ")
 //       .Control("001", u"RU\\NLR\\123")
 //       .Field("200", u"1 ", {{'a', u"Заглавие"}, {'f', u"Автор"}})
 //       .Field("461", u" 0", {Embedded("001", u"RU\\set"), Embedded("200", u"1 ", {{'a', u"Set"}})})
@@ -77,7 +77,7 @@ private:
     template <typename Encode>
     auto Assemble(Encode encode) const -> decltype(encode(TextView{}));
 
-    Text leader_ = u"     nam0 22     i 450 ";
+    Text leader_ = u"     nam0 22      i 450 ";
     bool keepLeader_ = false;
     std::vector<FieldRow> fields_;
     std::map<size_t, std::string> lengthOverrides_;

@@ -1,0 +1,541 @@
+#include "record/link_index.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "display/display_globals.h"
+
+namespace vorlane {
+
+const std::vector<int> kOtherLinkTags = {421, 422, 430, 440, 431, 441, 432, 442, 433,
+                                         443, 434, 444, 436, 446, 451, 452, 453, 454,
+                                         455, 456, 462, 470, 488, 481, 482};
+
+LinkIndex* g_linkIndex = nullptr;
+RecordFetcher g_recordFetcher;
+RecordOffsetEntry g_indexEntry;
+
+namespace {
+
+const Text kMarkBoth = u"NULL";
+const Text kMarkLinkOnly = u"NULL-1";
+const Text kMarkRecordOnly = u"NULL-0";
+const std::vector<size_t> kNoEntries;
+
+Text Trimmed(TextView id) {
+    Text out;
+    TrimBlanks(id, out);
+    return out;
+}
+
+Text CutId(TextView id) { return Text(id.substr(0, kLinkIdMax)); }
+
+void PutInt32(std::string& bytes, size_t at, int32_t value) {
+    const auto v = static_cast<uint32_t>(value);
+    for (int i = 0; i < 4; ++i) {
+        bytes[at + static_cast<size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    }
+}
+
+int32_t GetInt32(const char* bytes) {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) {
+        v |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
+    }
+    return static_cast<int32_t>(v);
+}
+
+void PutId(std::string& bytes, size_t at, TextView id) {
+    const TextView cut = id.substr(0, kLinkIdMax);
+    for (size_t i = 0; i < cut.size(); ++i) {
+        bytes[at + 2 * i] = static_cast<char>(cut[i] & 0xFF);
+        bytes[at + 2 * i + 1] = static_cast<char>(cut[i] >> 8);
+    }
+}
+
+Text GetId(const char* bytes) {
+    Text id;
+    for (size_t i = 0; i < 200; ++i) {
+        const auto c = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                             (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
+        if (c == 0) {
+            break;
+        }
+        id.push_back(c);
+    }
+    return id;
+}
+
+const std::vector<size_t>& Lookup(const std::unordered_map<Text, std::vector<size_t>>& map,
+                                  TextView id) {
+    const auto it = map.find(Text(id));
+    return it == map.end() ? kNoEntries : it->second;
+}
+
+}  // namespace
+
+std::string EncodeLinkEntry(const LinkIndexEntry& entry) {
+    std::string bytes(kLinkEntrySize, '\0');
+    PutId(bytes, 0, entry.id1);
+    PutId(bytes, 400, entry.id2);
+    PutInt32(bytes, 800, entry.flag);
+    PutInt32(bytes, 804, entry.tag);
+    PutInt32(bytes, 808, entry.recordNumber);
+    PutInt32(bytes, 812, entry.offset);
+    PutInt32(bytes, 816, entry.length);
+    return bytes;
+}
+
+LinkIndexEntry DecodeLinkEntry(const char* bytes) {
+    LinkIndexEntry e;
+    e.id1 = GetId(bytes);
+    e.id2 = GetId(bytes + 400);
+    e.flag = GetInt32(bytes + 800);
+    e.tag = GetInt32(bytes + 804);
+    e.recordNumber = GetInt32(bytes + 808);
+    e.offset = GetInt32(bytes + 812);
+    e.length = GetInt32(bytes + 816);
+    return e;
+}
+
+std::unique_ptr<LinkIndex> LinkIndex::Create(const std::string& folder, std::string& error) {
+    std::unique_ptr<LinkIndex> index(new LinkIndex());
+    index->folder_ = folder;
+    struct Named {
+        FileSlot* slot;
+        const char* name;
+    };
+    const Named files[] = {{&index->offsetFile_, "ISOCNV.SMH"}, {&index->setFile_, "ISOSPC.SMH"},
+                           {&index->hostFile_, "ISOOSH.SMH"},   {&index->file464_, "ISO464.SMH"},
+                           {&index->analyticFile_, "ISOANL.SMH"}, {&index->otherFile_, "ISODRG.SMH"}};
+    for (const Named& f : files) {
+        f.slot->name = folder + "/" + f.name;
+        f.slot->stream = std::fopen(f.slot->name.c_str(), "w+b");
+        if (f.slot->stream == nullptr) {
+            error = "Не удалось создать рабочий файл " + f.slot->name + ": " + std::strerror(errno);
+            return nullptr;
+        }
+    }
+    return index;
+}
+
+LinkIndex::~LinkIndex() {
+    for (FileSlot* slot : {&offsetFile_, &setFile_, &hostFile_, &file464_, &analyticFile_, &otherFile_}) {
+        if (slot->stream != nullptr) {
+            std::fclose(slot->stream);
+        }
+    }
+}
+
+void LinkIndex::Write(FileSlot& slot, long position, const std::string& bytes) {
+    if (!error_.empty()) {
+        return;
+    }
+    if (std::fseek(slot.stream, position, SEEK_SET) != 0 ||
+        std::fwrite(bytes.data(), 1, bytes.size(), slot.stream) != bytes.size()) {
+        error_ = "Ошибка записи рабочего файла " + slot.name + ": " + std::strerror(errno);
+    }
+}
+
+LinkIndex::FileSlot& LinkIndex::SlotOf(LinkFile file) {
+    switch (file) {
+        case LinkFile::kSet:
+            return setFile_;
+        case LinkFile::kAnalytic:
+            return analyticFile_;
+        case LinkFile::kOther:
+            return otherFile_;
+        case LinkFile::kHost:
+            break;
+    }
+    return hostFile_;
+}
+
+void LinkIndex::AppendRecordOffset(const RecordOffsetEntry& entry, uint8_t encoding) {
+    std::string bytes(kOffsetEntrySize, '\0');
+    PutInt32(bytes, 0, entry.offset);
+    PutInt32(bytes, 4, entry.length);
+    Write(offsetFile_, static_cast<long>(offsets_.size()) * kOffsetEntrySize, bytes);
+    offsets_.push_back(entry);
+    encodings_.push_back(encoding);
+}
+
+RecordOffsetEntry LinkIndex::OffsetOf(int32_t recordNumber) const {
+    if (recordNumber < 1 || recordNumber > RecordCount()) {
+        return {};
+    }
+    return offsets_[static_cast<size_t>(recordNumber - 1)];
+}
+
+uint8_t LinkIndex::EncodingOf(int32_t recordNumber) const {
+    if (recordNumber < 1 || recordNumber > RecordCount()) {
+        return 0;
+    }
+    return encodings_[static_cast<size_t>(recordNumber - 1)];
+}
+
+void LinkIndex::SetEncodingOf(int32_t recordNumber, uint8_t encoding) {
+    if (recordNumber >= 1 && recordNumber <= RecordCount()) {
+        encodings_[static_cast<size_t>(recordNumber - 1)] = encoding;
+    }
+}
+
+const std::vector<LinkIndexEntry>& LinkIndex::Entries(LinkFile file) const {
+    switch (file) {
+        case LinkFile::kSet:
+            return set_;
+        case LinkFile::kAnalytic:
+            return analytic_;
+        case LinkFile::kOther:
+            return other_;
+        case LinkFile::kHost:
+            break;
+    }
+    return host_;
+}
+
+const std::vector<size_t>& LinkIndex::EntriesLinkingTo(LinkFile file, TextView id) const {
+    switch (file) {
+        case LinkFile::kSet:
+            return Lookup(setById2_, id);
+        case LinkFile::kAnalytic:
+            return Lookup(analyticById2_, id);
+        case LinkFile::kOther:
+            return Lookup(otherById2_, id);
+        case LinkFile::kHost:
+            break;
+    }
+    return kNoEntries;
+}
+
+const std::vector<size_t>& LinkIndex::EntriesFrom(LinkFile file, TextView id) const {
+    switch (file) {
+        case LinkFile::kSet:
+            return Lookup(setById1_, id);
+        case LinkFile::kAnalytic:
+            return Lookup(analyticById1_, id);
+        case LinkFile::kOther:
+            return Lookup(otherById1_, id);
+        case LinkFile::kHost:
+            break;
+    }
+    return Lookup(hostById1_, id);
+}
+
+void LinkIndex::AppendLink(LinkFile file, LinkIndexEntry entry) {
+    entry.id1 = CutId(entry.id1);
+    entry.id2 = CutId(entry.id2);
+    std::vector<LinkIndexEntry>* entries = &other_;
+    KeyMap* by1 = &otherById1_;
+    KeyMap* by2 = &otherById2_;
+    if (file == LinkFile::kSet) {
+        entries = &set_;
+        by1 = &setById1_;
+        by2 = &setById2_;
+    } else if (file == LinkFile::kAnalytic) {
+        entries = &analytic_;
+        by1 = &analyticById1_;
+        by2 = &analyticById2_;
+    } else if (file == LinkFile::kHost) {
+        AppendHostEntry(std::move(entry));
+        return;
+    }
+    const size_t k = entries->size();
+    Write(SlotOf(file), static_cast<long>(k) * kLinkEntrySize, EncodeLinkEntry(entry));
+    (*by1)[Trimmed(entry.id1)].push_back(k);
+    (*by2)[Trimmed(entry.id2)].push_back(k);
+    entries->push_back(std::move(entry));
+}
+
+long LinkIndex::FindHostEntry(TextView id) const {
+    const std::vector<size_t>& hits = Lookup(hostById1_, id);
+    return hits.empty() ? -1 : static_cast<long>(hits.front());
+}
+
+long LinkIndex::FindHostEntryOfType(TextView id, int32_t type) const {
+    for (size_t k : Lookup(hostById1_, id)) {
+        if (host_[k].tag == type) {
+            return static_cast<long>(k);
+        }
+    }
+    return -1;
+}
+
+void LinkIndex::AppendHostEntry(LinkIndexEntry entry) {
+    entry.id1 = CutId(entry.id1);
+    entry.id2 = CutId(entry.id2);
+    const size_t k = host_.size();
+    Write(hostFile_, static_cast<long>(k) * kLinkEntrySize, EncodeLinkEntry(entry));
+    hostById1_[Trimmed(entry.id1)].push_back(k);
+    host_.push_back(std::move(entry));
+}
+
+void LinkIndex::RewriteHostEntry(size_t k, const LinkIndexEntry& entry) {
+    if (k >= host_.size()) {
+        return;
+    }
+    LinkIndexEntry e = entry;
+    e.id1 = CutId(e.id1);
+    e.id2 = CutId(e.id2);
+    Write(hostFile_, static_cast<long>(k) * kLinkEntrySize, EncodeLinkEntry(e));
+    host_[k] = std::move(e);
+}
+
+std::vector<Text> LinkIdentifiers(TextView record, TextView tag) {
+    std::vector<Text> ids;
+    Text field, rest, code, value;
+    for (int n = 1;; ++n) {
+        if (GetFieldLength(tag, record, n) < 0) {
+            break;
+        }
+        GetField(tag, record, field, n);
+        if (field.empty()) {
+            break;
+        }
+        rest = field;
+        while (!rest.empty()) {
+            TakeFirstSubfield(rest, rest, code, value);
+            if (code == u"1" && StartsWith(value, u"001") == 1) {
+                ids.push_back(CutId(TextView(value).substr(3)));
+            }
+            if (code.empty()) {
+                break;
+            }
+        }
+    }
+    return ids;
+}
+
+Text OwnIdentifier(TextView record) {
+    Text id;
+    GetFieldMax(u"001", record, id, 1, 200);
+    TrimBlanks(id, id);
+    return id;
+}
+
+namespace {
+
+Text UntrimmedOwnIdentifier(TextView record) {
+    Text id;
+    GetFieldMax(u"001", record, id, 1, 200);
+    return id;
+}
+
+LinkIndexEntry RecordData(TextView id1, TextView id2, int32_t flag, int32_t tag, int recordNumber) {
+    return LinkIndexEntry{Text(id1), Text(id2),           flag, tag, recordNumber,
+                          g_indexEntry.offset, g_indexEntry.length};
+}
+
+// A 461 link to identifier id.
+void RegisterSetLink(LinkIndex& index, TextView id) {
+    const long k = index.FindHostEntry(id);
+    if (k < 0) {
+        index.AppendHostEntry({Text(id), kMarkLinkOnly, 1, kHostEntryPlaceholder, 0, 0, 0});
+        return;
+    }
+    LinkIndexEntry e = index.Entries(LinkFile::kHost)[static_cast<size_t>(k)];
+    if (e.tag == kHostEntryHost) {
+        e.tag = kHostEntrySet;
+    } else if (e.tag == kHostEntryPlaceholder && e.id2 == kMarkRecordOnly) {
+        e.tag = kHostEntrySet;
+        e.flag = 1;
+        e.id2 = kMarkBoth;
+    } else {
+        return;
+    }
+    index.RewriteHostEntry(static_cast<size_t>(k), e);
+}
+
+// A record with Leader/08 "1" met.
+void RegisterSetRecord(LinkIndex& index, TextView id, int recordNumber) {
+    const long k = index.FindHostEntry(id);
+    if (k < 0) {
+        index.AppendHostEntry(RecordData(id, kMarkRecordOnly, 0, kHostEntryPlaceholder, recordNumber));
+        return;
+    }
+    const LinkIndexEntry& e = index.Entries(LinkFile::kHost)[static_cast<size_t>(k)];
+    if (e.tag == kHostEntryPlaceholder && e.flag == 1) {
+        index.RewriteHostEntry(static_cast<size_t>(k),
+                               RecordData(id, kMarkBoth, e.flag, kHostEntrySet, recordNumber));
+    }
+}
+
+// An analytic link (463 or 423) to identifier id.
+void RegisterAnalyticLink(LinkIndex& index, TextView id) {
+    const long k = index.FindHostEntry(id);
+    if (k < 0) {
+        index.AppendHostEntry({Text(id), kMarkLinkOnly, 0, kHostEntryPlaceholder, 0, 0, 0});
+        return;
+    }
+    LinkIndexEntry e = index.Entries(LinkFile::kHost)[static_cast<size_t>(k)];
+    if (e.tag == kHostEntrySet) {
+        e.tag = kHostEntryHost;
+    } else if (e.tag == kHostEntryPlaceholder && e.id2 == kMarkRecordOnly) {
+        e.tag = kHostEntryHost;
+        e.id2 = kMarkBoth;
+    } else {
+        return;
+    }
+    index.RewriteHostEntry(static_cast<size_t>(k), e);
+}
+
+// A record with Leader/08 "1" or "2" met.
+void RegisterHostRecord(LinkIndex& index, TextView id, int recordNumber) {
+    const long k = index.FindHostEntry(id);
+    if (k < 0) {
+        index.AppendHostEntry(RecordData(id, kMarkRecordOnly, 0, kHostEntryPlaceholder, recordNumber));
+        return;
+    }
+    const LinkIndexEntry& e = index.Entries(LinkFile::kHost)[static_cast<size_t>(k)];
+    if (e.tag == kHostEntryPlaceholder) {
+        index.RewriteHostEntry(static_cast<size_t>(k),
+                               RecordData(id, kMarkBoth, e.flag, kHostEntryHost, recordNumber));
+    }
+}
+
+}  // namespace
+
+void IndexSetLinks(TextView record, int recordNumber, int& status) {
+    status = 0;
+    if (g_linkIndex == nullptr) {
+        return;
+    }
+    const Text own = OwnIdentifier(record);
+    const char16_t level = CharAt(record, 8);
+    const char16_t hierarchy = CharAt(record, 9);
+    if (hierarchy == u'2') {
+        if (level != u'a') {
+            for (const Text& set : LinkIdentifiers(record, u"461")) {
+                g_linkIndex->AppendLink(LinkFile::kSet, RecordData(own, set, 0, 461, recordNumber));
+                RegisterSetLink(*g_linkIndex, set);
+            }
+        }
+        if (GetFieldLength(u"461", record, 1) < 0) {
+            status = 2;
+        }
+    }
+    if (hierarchy == u'1') {
+        RegisterSetRecord(*g_linkIndex, own, recordNumber);
+    }
+}
+
+void IndexAnalyticLinks(TextView record, int recordNumber, TextView tag, int& status) {
+    status = 0;
+    if (g_linkIndex == nullptr) {
+        return;
+    }
+    const Text own = OwnIdentifier(record);
+    const char16_t level = CharAt(record, 8);
+    const char16_t hierarchy = CharAt(record, 9);
+    if (level == u'a' && hierarchy == u'2') {
+        for (const Text& host : LinkIdentifiers(record, tag)) {
+            g_linkIndex->AppendLink(LinkFile::kAnalytic, RecordData(own, host, 0, 463, recordNumber));
+            RegisterAnalyticLink(*g_linkIndex, host);
+        }
+    }
+    if (hierarchy == u'1' || hierarchy == u'2') {
+        RegisterHostRecord(*g_linkIndex, own, recordNumber);
+    }
+}
+
+void IndexOtherLinks(TextView record, int recordNumber, int& status) {
+    status = 0;
+    if (g_linkIndex == nullptr) {
+        return;
+    }
+    const Text own = UntrimmedOwnIdentifier(record);
+    for (int tag : kOtherLinkTags) {
+        for (const Text& linked : LinkIdentifiers(record, FromAscii(std::to_string(tag)))) {
+            g_linkIndex->AppendLink(LinkFile::kOther, RecordData(own, linked, 0, tag, recordNumber));
+        }
+    }
+}
+
+namespace {
+int FirstLinkId(TextView record, TextView tag, bool analytic, Text& out) {
+    const bool isAnalytic = CharAt(record, 8) == u'a';
+    if (CharAt(record, 9) == u'2' && isAnalytic == analytic) {
+        const std::vector<Text> ids = LinkIdentifiers(record, tag);
+        if (!ids.empty()) {
+            out = ids.front();
+            return 1;
+        }
+    }
+    out.clear();
+    return 0;
+}
+}  // namespace
+
+int GetSetRecordId(TextView record, Text& out) { return FirstLinkId(record, u"461", false, out); }
+
+int GetHostRecordId(TextView record, Text& out) { return FirstLinkId(record, u"463", true, out); }
+
+bool FetchIndexedRecord(int32_t recordNumber, RecordText& out) {
+    out.clear();
+    if (g_linkIndex == nullptr || !g_recordFetcher) {
+        return false;
+    }
+    const RecordOffsetEntry entry = g_linkIndex->OffsetOf(recordNumber);
+    const int savedLength = g_recordLength;
+    g_recordLength = entry.length;
+    const bool ok = g_recordFetcher(recordNumber, entry, out);
+    g_recordLength = savedLength;
+    if (!ok) {
+        out.clear();
+    }
+    return ok;
+}
+
+namespace {
+void ReadHostEntryRecord(const LinkIndexEntry& host, Text& out) {
+    if (!g_recordFetcher) {
+        out.clear();
+        return;
+    }
+    const int savedLength = g_recordLength;
+    g_recordLength = host.length;
+    if (!g_recordFetcher(host.recordNumber, {host.offset, host.length}, out)) {
+        out.clear();
+    }
+    g_recordLength = savedLength;
+}
+}  // namespace
+
+void LoadSetRecord(TextView ownId, Text& out) {
+    out.clear();
+    if (g_linkIndex == nullptr) {
+        return;
+    }
+    const auto& links = g_linkIndex->Entries(LinkFile::kSet);
+    for (size_t k : g_linkIndex->EntriesFrom(LinkFile::kSet, ownId)) {
+        const LinkIndexEntry& link = links[k];
+        const Text setId = Trimmed(link.id2);
+        if (link.tag != 461 || setId == kMarkBoth) {
+            continue;
+        }
+        const long h = g_linkIndex->FindHostEntryOfType(setId, kHostEntrySet);
+        if (h < 0) {
+            continue;
+        }
+        const LinkIndexEntry& host = g_linkIndex->Entries(LinkFile::kHost)[static_cast<size_t>(h)];
+        if (g_multiVolumeLinks.empty()) {
+            g_multiVolumeLinks.push_back(0);
+        }
+        g_multiVolumeLinks[0] = host.recordNumber;
+        ReadHostEntryRecord(host, out);
+        return;
+    }
+}
+
+void LoadHostRecordById(TextView hostId, Text& out) {
+    out.clear();
+    if (g_linkIndex == nullptr) {
+        return;
+    }
+    const long h = g_linkIndex->FindHostEntryOfType(hostId, kHostEntryHost);
+    if (h >= 0) {
+        ReadHostEntryRecord(g_linkIndex->Entries(LinkFile::kHost)[static_cast<size_t>(h)], out);
+    }
+}
+
+}  // namespace vorlane

@@ -1,0 +1,265 @@
+#include "record/link_index.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include <gtest/gtest.h>
+
+#include "display/display_globals.h"
+#include "support/record_builder.h"
+
+namespace vorlane {
+namespace {
+
+using testing::Embedded;
+using testing::RecordBuilder;
+
+// A record with a leader whose Leader/07 and Leader/08 are given.
+RecordBuilder Rec(char16_t level, char16_t hierarchy, TextView id) {
+    Text leader = u"     nam0 22      i 450 ";
+    leader[7] = level;
+    leader[8] = hierarchy;
+    RecordBuilder b;
+    b.Leader(leader).Control("001", id).Field("200", u"1 ", {{'a', Text(u"Title ") + Text(id)}});
+    return b;
+}
+
+Text LinkTo(std::string_view tag, TextView id, RecordBuilder b) {
+    b.Field(tag, u" 0", {Embedded("001", id)});
+    return b.BuildText();
+}
+
+// Scans records as the load does: offsets are the running byte totals.
+class LinkIndexTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/vorlane-link-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder_ = pattern;
+        std::string error;
+        index_ = LinkIndex::Create(folder_, error);
+        ASSERT_TRUE(index_) << error;
+        g_linkIndex = index_.get();
+        g_recordFetcher = [this](int32_t number, const RecordOffsetEntry& e, RecordText& out) {
+            if (number < 1 || number > static_cast<int32_t>(records_.size()) ||
+                index_->OffsetOf(number).offset != e.offset) {
+                return false;
+            }
+            out = records_[static_cast<size_t>(number - 1)];
+            return true;
+        };
+        g_multiVolumeLinks.clear();
+    }
+    void TearDown() override {
+        g_linkIndex = nullptr;
+        g_recordFetcher = nullptr;
+        index_.reset();
+        std::filesystem::remove_all(folder_);
+    }
+
+    void Scan(const Text& record) {
+        records_.push_back(record);
+        const int number = static_cast<int>(records_.size());
+        g_indexEntry = {offset_, static_cast<int32_t>(record.size())};
+        offset_ += static_cast<int32_t>(record.size());
+        index_->AppendRecordOffset(g_indexEntry, 89);
+        int status = -1;
+        IndexSetLinks(record, number, status);
+        lastSetStatus_ = status;
+        IndexAnalyticLinks(record, number, u"463", status);
+        IndexAnalyticLinks(record, number, u"423", status);
+        IndexOtherLinks(record, number, status);
+    }
+
+    const LinkIndexEntry& Host(TextView id) {
+        const long k = index_->FindHostEntry(id);
+        EXPECT_GE(k, 0) << "no host entry";
+        return index_->Entries(LinkFile::kHost)[static_cast<size_t>(k < 0 ? 0 : k)];
+    }
+
+    std::string folder_;
+    std::unique_ptr<LinkIndex> index_;
+    std::vector<Text> records_;
+    int32_t offset_ = 0;
+    int lastSetStatus_ = -1;
+};
+
+TEST_F(LinkIndexTest, VolumeBeforeItsSet) {
+    Scan(LinkTo("461", u"SET", Rec(u'm', u'2', u"VOL1")));
+    EXPECT_EQ(Host(u"SET").tag, kHostEntryPlaceholder);
+    EXPECT_EQ(Host(u"SET").id2, u"NULL-1");
+    EXPECT_EQ(Host(u"SET").flag, 1);
+    Scan(Rec(u'm', u'1', u"SET").BuildText());
+    EXPECT_EQ(Host(u"SET").tag, kHostEntrySet);
+    EXPECT_EQ(Host(u"SET").id2, u"NULL");
+    EXPECT_EQ(Host(u"SET").recordNumber, 2);
+    EXPECT_EQ(Host(u"SET").offset, index_->OffsetOf(2).offset);
+    Text set;
+    LoadSetRecord(u"VOL1", set);
+    EXPECT_EQ(set, records_[1]);
+    EXPECT_EQ(g_multiVolumeLinks.at(0), 2);
+}
+
+TEST_F(LinkIndexTest, SetBeforeItsVolume) {
+    Scan(Rec(u'm', u'1', u"SET").BuildText());
+    // Table D runs twice in the set's own scan: placeholder, then a host entry.
+    EXPECT_EQ(Host(u"SET").tag, kHostEntryHost);
+    Scan(LinkTo("461", u"SET", Rec(u'm', u'2', u"VOL1")));
+    EXPECT_EQ(Host(u"SET").tag, kHostEntrySet);
+    Text set;
+    LoadSetRecord(u"VOL1", set);
+    EXPECT_EQ(set, records_[0]);
+}
+
+TEST_F(LinkIndexTest, AnalyticBeforeItsHostAnd423Only) {
+    Scan(LinkTo("463", u"HOST", Rec(u'a', u'2', u"ART1")));
+    EXPECT_EQ(Host(u"HOST").tag, kHostEntryPlaceholder);
+    EXPECT_EQ(Host(u"HOST").flag, 0);
+    Scan(LinkTo("423", u"HOST", Rec(u'a', u'2', u"ART2")));
+    Scan(Rec(u'm', u'1', u"HOST").BuildText());
+    EXPECT_EQ(Host(u"HOST").tag, kHostEntryHost);
+    Text host;
+    LoadHostRecordById(u"HOST", host);
+    EXPECT_EQ(host, records_[2]);
+    const auto& analytics = index_->EntriesLinkingTo(LinkFile::kAnalytic, u"HOST");
+    ASSERT_EQ(analytics.size(), 2u);
+    EXPECT_EQ(index_->Entries(LinkFile::kAnalytic)[analytics[1]].tag, 463);  // 423 stored as 463
+    Text id;
+    EXPECT_EQ(GetHostRecordId(records_[1], id), 0);  // the 423 link is not seen
+    EXPECT_EQ(GetHostRecordId(records_[0], id), 1);
+    EXPECT_EQ(id, u"HOST");
+}
+
+TEST_F(LinkIndexTest, SetAndHostTakesTheTypeOfTheLastLink) {
+    Scan(Rec(u'm', u'1', u"BOTH").BuildText());
+    Scan(LinkTo("461", u"BOTH", Rec(u'm', u'2', u"VOL")));
+    EXPECT_EQ(Host(u"BOTH").tag, kHostEntrySet);
+    Scan(LinkTo("463", u"BOTH", Rec(u'a', u'2', u"ART")));
+    EXPECT_EQ(Host(u"BOTH").tag, kHostEntryHost);
+}
+
+TEST_F(LinkIndexTest, TrailingBlankInALinkAndStatusTwo) {
+    Scan(LinkTo("461", u"SET ", Rec(u'm', u'2', u"VOL")));
+    Scan(Rec(u'm', u'1', u"SET").BuildText());
+    EXPECT_EQ(index_->Entries(LinkFile::kSet).at(0).id2, u"SET ");  // stored untrimmed
+    Text set;
+    LoadSetRecord(u"VOL", set);  // id2 is trimmed before the host-table search
+    EXPECT_EQ(set, records_[1]);
+    Scan(Rec(u'm', u'2', u"LONELY").BuildText());
+    EXPECT_EQ(lastSetStatus_, 2);
+}
+
+TEST_F(LinkIndexTest, OtherLinksKeepTheUntrimmedOwnIdentifier) {
+    RecordBuilder b = Rec(u'm', u'0', u" ID ");
+    b.Field("452", u" 0", {Embedded("001", u"X1")}).Field("421", u" 0", {Embedded("001", u"X2")});
+    Scan(b.BuildText());
+    const auto& other = index_->Entries(LinkFile::kOther);
+    ASSERT_EQ(other.size(), 2u);
+    EXPECT_EQ(other[0].tag, 421);  // in the order of the tag list, not of the record
+    EXPECT_EQ(other[0].id1, u" ID ");
+    EXPECT_EQ(other[1].id2, u"X1");
+}
+
+// The files on disk, walked from their start as the original readers did, must give the
+// same answers as the in-memory index.
+std::vector<LinkIndexEntry> ReadEntries(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<LinkIndexEntry> entries;
+    for (size_t at = 0; at + kLinkEntrySize <= bytes.size(); at += kLinkEntrySize) {
+        entries.push_back(DecodeLinkEntry(bytes.data() + at));
+    }
+    return entries;
+}
+
+Text Trim(const Text& t) {
+    Text out;
+    TrimBlanks(t, out);
+    return out;
+}
+
+long SlowSetRecordNumber(const std::string& folder, const Text& ownId) {
+    const auto hosts = ReadEntries(folder + "/ISOOSH.SMH");
+    for (const LinkIndexEntry& link : ReadEntries(folder + "/ISOSPC.SMH")) {
+        if (Trim(link.id1) != ownId || link.tag != 461 || Trim(link.id2) == u"NULL") continue;
+        for (const LinkIndexEntry& h : hosts) {
+            if (Trim(h.id1) == Trim(link.id2) && h.tag == 463) return h.recordNumber;
+        }
+    }
+    return -1;
+}
+
+long SlowHostRecordNumber(const std::string& folder, const Text& hostId) {
+    for (const LinkIndexEntry& h : ReadEntries(folder + "/ISOOSH.SMH")) {
+        if (Trim(h.id1) == hostId && h.tag == 464) return h.recordNumber;
+    }
+    return -1;
+}
+
+TEST_F(LinkIndexTest, AnswersAsAWalkOfTheFilesAtEveryPoint) {
+    std::mt19937 rng(1234);
+    const auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    const auto id = [](int k) { return FromAscii("R" + std::to_string(k) + (k % 7 == 0 ? " " : "")); };
+    for (int k = 0; k < 300; ++k) {
+        const int kind = pick(5);
+        Text record;
+        if (kind == 0) {
+            record = Rec(u'm', u'1', id(k)).BuildText();
+        } else if (kind == 1) {
+            record = LinkTo("461", id(pick(300)), Rec(u'm', u'2', id(k)));
+        } else if (kind == 2) {
+            record = LinkTo(pick(2) ? "463" : "423", id(pick(300)), Rec(u'a', u'2', id(k)));
+        } else if (kind == 3) {
+            record = LinkTo("461", id(pick(300)), Rec(u'm', u'1', id(k)));
+        } else {
+            record = Rec(u'm', u'0', id(k)).BuildText();
+        }
+        Scan(record);
+        std::fflush(nullptr);
+        if (k % 10 == 0 || k == 299) {
+            for (int probe = 0; probe <= k; probe += 3) {
+                const Text own = Trim(id(probe));
+                g_multiVolumeLinks.clear();
+                Text set;
+                LoadSetRecord(own, set);
+                const long slowSet = SlowSetRecordNumber(folder_, own);
+                EXPECT_EQ(set.empty() ? -1 : g_multiVolumeLinks.at(0), slowSet) << "set of " << probe;
+                Text host;
+                LoadHostRecordById(own, host);
+                const long slowHost = SlowHostRecordNumber(folder_, own);
+                EXPECT_EQ(host.empty() ? -1 : std::find(records_.begin(), records_.end(), host) -
+                                                      records_.begin() + 1,
+                          slowHost)
+                    << "host " << probe;
+            }
+        }
+    }
+    EXPECT_TRUE(index_->ok()) << index_->error();
+}
+
+TEST(LinkIndexFiles, CreateFailsWithAMessageNamingTheFile) {
+    std::string error;
+    EXPECT_EQ(LinkIndex::Create("/nonexistent/dir", error), nullptr);
+    EXPECT_NE(error.find("ISOCNV.SMH"), std::string::npos);
+}
+
+TEST(LinkIndexFiles, EntryLayoutRoundTrips) {
+    const LinkIndexEntry e{u"ид", u"NULL-1", 1, 999, 7, 1024, 333};
+    const std::string bytes = EncodeLinkEntry(e);
+    ASSERT_EQ(bytes.size(), 820u);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0x38);  // 'и' U+0438 little-endian
+    EXPECT_EQ(static_cast<unsigned char>(bytes[1]), 0x04);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[804]), 0xE7);  // 999
+    const LinkIndexEntry back = DecodeLinkEntry(bytes.data());
+    EXPECT_EQ(back.id1, e.id1);
+    EXPECT_EQ(back.id2, e.id2);
+    EXPECT_EQ(back.length, 333);
+}
+
+}  // namespace
+}  // namespace vorlane
