@@ -1,0 +1,298 @@
+#include "cardtext/description_areas.h"
+
+#include "cardtext/card_text.h"
+
+namespace vorlane {
+
+namespace {
+
+// Calls visit(fieldText, occurrence) for the occurrences of tag in record order. The walk
+// ends after the last occurrence, and also after one whose field text is empty.
+template <typename Visit>
+void ForEachOccurrence(TextView tag, TextView record, Visit visit) {
+    Text field;
+    for (int n = 1; GetFieldLength(tag, record, n) >= 0; ++n) {
+        GetField(tag, record, field, n);
+        visit(field, n);
+        if (field.empty()) {
+            break;
+        }
+    }
+}
+
+// Calls visit(code, value) for every subfield of a field text that has a value and whose
+// code is not in skipCodes, in field order.
+template <typename Visit>
+void ForEachPrintedSubfield(TextView fieldText, TextView skipCodes, Visit visit) {
+    Text rest(fieldText);
+    Text code;
+    Text value;
+    while (!rest.empty()) {
+        TakeFirstSubfield(rest, rest, code, value);
+        if (!value.empty() && !IsSkippedCode(skipCodes, code)) {
+            visit(code[0], value);
+        }
+    }
+}
+
+// Appends separator and value; a separator "only when the text is not empty" is passed
+// here only when it applies.
+void AppendWithSeparator(Text& text, TextView separator, TextView value) {
+    text += separator;
+    text += value;
+}
+
+void AppendWhenNotEmpty(Text& text, TextView separator, TextView value) {
+    if (!text.empty()) {
+        text += separator;
+    }
+    text += value;
+}
+
+}  // namespace
+
+void FormatEditionArea(TextView record, TextView skipCodes, Text& out, int& result) {
+    const Text tag = u"205";
+    if (GetFieldLength(tag, record, 1) < 0) {
+        result = kAreaAbsent;
+        return;
+    }
+    Text area = u"- ";
+    ForEachOccurrence(tag, record, [&](const Text& field, int n) {
+        Text statement;
+        if (!IsSkippedCode(skipCodes, u"a")) {
+            GetSubfield(u"a", field, statement);  // only the first $a is the statement
+        }
+        ForEachPrintedSubfield(field, skipCodes, [&](char16_t code, const Text& value) {
+            switch (code) {
+                case u'b':
+                    AppendWithSeparator(statement, u", ", value);
+                    break;
+                case u'd':
+                    AppendWithSeparator(statement, u" = ", value);
+                    break;
+                case u'f':
+                    AppendWithSeparator(statement, u" / ", value);
+                    break;
+                case u'g':
+                    AppendWithSeparator(statement, u" ; ", value);
+                    break;
+                default:
+                    break;
+            }
+        });
+        if (statement.empty()) {
+            return;
+        }
+        AppendAreaEnd(statement);
+        if (n > 1) {
+            area += u"- ";
+        }
+        area += statement;
+    });
+    out.swap(area);
+    result = kAreaProduced;
+}
+
+void FormatMathematicalDataArea(TextView record, Text& out, int& result) {
+    const Text tag = u"206";
+    if (GetFieldLength(tag, record, 1) < 0) {
+        result = kAreaAbsent;
+        return;
+    }
+    Text area;
+    Text value;
+    ForEachOccurrence(tag, record, [&](const Text& field, int n) {
+        area += n > 1 ? u". " : u"- ";
+        GetSubfield(u"a", field, value);
+        area += value;
+    });
+    // Not the end mark: a statement ending in "." still gets its ". ".
+    area += u". ";
+    out.swap(area);
+    result = kAreaProduced;
+}
+
+void FormatPublicationArea(TextView record, TextView skipCodes, Text& out, int& result) {
+    const Text tag = u"210";
+    if (GetFieldLength(tag, record, 1) < 0) {
+        result = kAreaAbsent;
+        return;
+    }
+    Text area = u"- ";
+    ForEachOccurrence(tag, record, [&](const Text& field, int) {
+        // Only a 210 with a blank first indicator describes the publication of this item.
+        if (field.empty() || field.front() != kBlank) {
+            return;
+        }
+        Text publication;
+        Text dates;
+        Text manufacture;
+        Text manufactureDates;
+        bool placePrinted = false;
+        ForEachPrintedSubfield(field, skipCodes, [&](char16_t code, const Text& value) {
+            switch (code) {
+                case u'a':
+                    AppendWithSeparator(publication, placePrinted ? u" ; " : u"", value);
+                    placePrinted = true;
+                    break;
+                case u'b':
+                case u'c':
+                    AppendWithSeparator(publication, u" : ", value);
+                    break;
+                case u'd':
+                    dates += value;
+                    break;
+                case u'e':
+                case u'f':
+                    AppendWhenNotEmpty(manufacture, u", ", value);
+                    break;
+                case u'g':
+                    AppendWhenNotEmpty(manufacture, u" : ", value);
+                    break;
+                case u'h':
+                    manufactureDates += value;
+                    break;
+                default:
+                    break;
+            }
+        });
+        if (!dates.empty()) {
+            AppendWhenNotEmpty(publication, u", ", dates);
+        }
+        if (!manufactureDates.empty()) {
+            AppendWhenNotEmpty(manufacture, u", ", manufactureDates);
+        }
+        if (!manufacture.empty()) {
+            publication += u" (" + manufacture + u")";
+        }
+        AppendAreaEnd(publication);
+        area += publication;
+    });
+    out.swap(area);
+    result = kAreaProduced;
+}
+
+void FormatPhysicalDescriptionArea(TextView record, TextView skipCodes, int cmMode, Text& out,
+                                   int& result) {
+    const Text tag = u"215";
+    if (GetFieldLength(tag, record, 1) < 0) {
+        result = kAreaAbsent;
+        return;
+    }
+    Text area = u"- ";
+    ForEachOccurrence(tag, record, [&](const Text& field, int n) {
+        Text description;
+        ForEachPrintedSubfield(field, skipCodes, [&](char16_t code, const Text& value) {
+            switch (code) {
+                case u'a':
+                    description += value;
+                    break;
+                case u'c':
+                    AppendWhenNotEmpty(description, u" : ", value);
+                    break;
+                case u'd':
+                    AppendWhenNotEmpty(description, u" ; ", value);
+                    if (cmMode == 1) {
+                        // The unit is written the same way on every card; a blank the
+                        // cataloguer put before "см" stays where it is.
+                        StripSuffix(description, u"см", description);
+                        description += u" см.";
+                    }
+                    break;
+                case u'e':
+                    AppendWhenNotEmpty(description, u" + ", value);
+                    break;
+                default:
+                    break;
+            }
+        });
+        if (description.empty()) {
+            return;
+        }
+        AppendAreaEnd(description);
+        if (n > 1) {
+            area += u" ; ";
+        }
+        area += description;
+    });
+    out.swap(area);
+    result = kAreaProduced;
+}
+
+void FormatPublicationAreaDatesFirst(TextView record, Text& out, int& result) {
+    const Text tag = u"210";
+    if (GetFieldLength(tag, record, 1) < 0) {
+        result = kAreaAbsent;
+        return;
+    }
+    Text field;
+    GetField(tag, record, field, 1);
+    // The first $a of the first 904 follows every place, that of the first 905 the whole
+    // publication part.
+    Text afterPlace;
+    Text afterPublication;
+    Text extra;
+    if (GetFieldLength(u"904", record, 1) >= 0) {
+        GetField(u"904", record, extra, 1);
+        GetSubfield(u"a", extra, afterPlace);
+    }
+    if (GetFieldLength(u"905", record, 1) >= 0) {
+        GetField(u"905", record, extra, 1);
+        GetSubfield(u"a", extra, afterPublication);
+    }
+
+    Text dates;
+    ForEachPrintedSubfield(field, u"", [&](char16_t code, const Text& value) {
+        if (code == u'd') {
+            AppendWhenNotEmpty(dates, u"; ", value);
+        }
+    });
+    AppendAreaEnd(dates);
+
+    Text publication;
+    Text manufacture;
+    bool placePrinted = false;
+    ForEachPrintedSubfield(field, u"", [&](char16_t code, const Text& value) {
+        switch (code) {
+            case u'a':
+                AppendWithSeparator(publication, placePrinted ? u"; " : u"", value);
+                placePrinted = true;
+                if (!afterPlace.empty()) {
+                    publication += u", " + afterPlace;
+                }
+                break;
+            case u'b':
+            case u'c':
+                AppendWithSeparator(publication, u" : ", value);
+                break;
+            case u'e':
+            case u'f':
+            case u'h':
+                AppendWhenNotEmpty(manufacture, u", ", value);
+                break;
+            case u'g':
+                AppendWhenNotEmpty(manufacture, u": ", value);
+                break;
+            default:
+                break;  // $d is already in the dates
+        }
+    });
+    if (!afterPublication.empty()) {
+        publication += u", " + afterPublication;
+    }
+    if (!manufacture.empty()) {
+        publication += u"(" + manufacture + u")";
+    }
+    AppendAreaEnd(publication);
+
+    Text area = u"- " + dates;
+    if (!dates.empty() && !publication.empty()) {
+        area += u"- ";
+    }
+    area += publication;
+    out.swap(area);
+    result = kAreaProduced;
+}
+
+}  // namespace vorlane

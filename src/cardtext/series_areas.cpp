@@ -1,0 +1,186 @@
+#include "cardtext/series_areas.h"
+
+#include "cardtext/card_text.h"
+
+namespace vorlane {
+
+namespace {
+
+// Calls visit(fieldText, occurrence) for the occurrences of tag in record order. The walk
+// ends after the last occurrence, and also after one whose field text is empty.
+template <typename Visit>
+void ForEachOccurrence(TextView tag, TextView record, Visit visit) {
+    Text field;
+    for (int n = 1; GetFieldLength(tag, record, n) >= 0; ++n) {
+        GetField(tag, record, field, n);
+        visit(field, n);
+        if (field.empty()) {
+            break;
+        }
+    }
+}
+
+// Calls visit(code, value, printed) for every subfield of a field text in field order;
+// printed is false for an empty value or a code in skipCodes. Some separators depend on
+// subfields that were met but not printed.
+template <typename Visit>
+void ForEachSubfield(TextView fieldText, TextView skipCodes, Visit visit) {
+    Text rest(fieldText);
+    Text code;
+    Text value;
+    while (!rest.empty()) {
+        TakeFirstSubfield(rest, rest, code, value);
+        if (code.empty()) {
+            continue;
+        }
+        visit(code[0], value, !value.empty() && !IsSkippedCode(skipCodes, code));
+    }
+}
+
+// One 540 or 541: the first $a, then $e, $h and $i.
+Text TitleStatement(TextView field, TextView skipCodes) {
+    Text statement;
+    if (!IsSkippedCode(skipCodes, u"a")) {
+        GetSubfield(u"a", field, statement);
+    }
+    bool partNumberMet = false;
+    ForEachSubfield(field, skipCodes, [&](char16_t code, const Text& value, bool printed) {
+        const char16_t* separator = nullptr;
+        switch (code) {
+            case u'e':
+                separator = u" : ";
+                break;
+            case u'h':
+                separator = u". ";
+                partNumberMet = true;  // a left-out $h still makes $i a part name
+                break;
+            case u'i':
+                separator = partNumberMet ? u", " : u". ";
+                break;
+            default:
+                return;
+        }
+        if (printed) {
+            statement += separator;
+            statement += value;
+        }
+    });
+    return statement;
+}
+
+void FormatTitleStatements(TextView tag, TextView record, TextView skipCodes, Text& out,
+                           int& result) {
+    if (GetFieldLength(tag, record, 1) < 0) {
+        result = kAreaAbsent;
+        return;
+    }
+    Text area;
+    ForEachOccurrence(tag, record, [&](const Text& field, int) {
+        const Text statement = TitleStatement(field, skipCodes);
+        if (statement.empty()) {
+            return;
+        }
+        // Each statement reads as a sentence of its own, so that two titles never run into
+        // each other.
+        AppendAreaEnd(area);
+        area += statement;
+    });
+    AppendAreaEnd(area);
+    out.swap(area);
+    result = kAreaProduced;
+}
+
+}  // namespace
+
+void FormatSeriesArea(TextView record, TextView skipCodes, Text& out, int& result) {
+    const Text tag = u"225";
+    if (GetFieldLength(tag, record, 1) < 0) {
+        result = kAreaAbsent;
+        return;
+    }
+    Text area;
+    ForEachOccurrence(tag, record, [&](const Text& field, int n) {
+        // The parentheses stand for every 225, also one that gives no text.
+        area += n == 1 ? u"- (" : u" (";
+        Text statement;
+        if (!IsSkippedCode(skipCodes, u"a")) {
+            GetSubfield(u"a", field, statement);
+        }
+        bool responsibilityMet = false;
+        bool partNumberMet = false;
+        ForEachSubfield(field, skipCodes, [&](char16_t code, const Text& value, bool printed) {
+            const char16_t* separator = nullptr;
+            switch (code) {
+                case u'd':
+                    separator = u" = ";
+                    break;
+                case u'e':
+                    separator = u" : ";
+                    break;
+                case u'f':
+                    // Every $f met, printed or not, makes the next one a further statement.
+                    separator = responsibilityMet ? u" ; " : u" / ";
+                    responsibilityMet = true;
+                    break;
+                case u'h':
+                    separator = u". ";
+                    partNumberMet = true;
+                    break;
+                case u'i':
+                    separator = partNumberMet ? u", " : u". ";
+                    break;
+                case u'v':
+                    separator = u" ; ";
+                    break;
+                case u'x':
+                    separator = u", ISSN ";
+                    break;
+                default:
+                    return;  // $a was taken first; other codes are not printed
+            }
+            if (printed) {
+                statement += separator;
+                statement += value;
+            }
+        });
+        area += statement;
+        area += u")";
+    });
+    area += u". ";
+    out.swap(area);
+    result = kAreaProduced;
+}
+
+void FormatField229(TextView record, Text& out, int& result) {
+    Text field;
+    GetField(u"229", record, field, 1);
+    const Text tag = field.empty() ? Text(u"239") : Text(u"229");
+    if (GetFieldLength(tag, record, 1) < 0) {
+        result = kAreaAbsent;
+        return;
+    }
+    GetField(tag, record, field, 1);
+    Text area;
+    ForEachSubfield(field, u"", [&](char16_t code, const Text& value, bool printed) {
+        if (code != u'a' || !printed) {
+            return;
+        }
+        if (!area.empty()) {
+            area += u" ; ";
+        }
+        area += value;
+    });
+    AppendAreaEnd(area);
+    out.swap(area);
+    result = kAreaProduced;
+}
+
+void FormatAdditionalTitleArea(TextView record, TextView skipCodes, Text& out, int& result) {
+    FormatTitleStatements(u"540", record, skipCodes, out, result);
+}
+
+void FormatTranslatedTitleArea(TextView record, TextView skipCodes, Text& out, int& result) {
+    FormatTitleStatements(u"541", record, skipCodes, out, result);
+}
+
+}  // namespace vorlane

@@ -1,0 +1,111 @@
+#include "cardtext/title_area.h"
+
+#include "cardtext/card_text.h"
+
+namespace vorlane {
+
+namespace {
+
+constexpr TextView kTitleTag = u"200";
+
+// A title proper cut before its words-th blank, with "..." right after the cut. A blank
+// in the first position would leave nothing of the title, so the title stays whole.
+Text ShortenTitle(const Text& title, int words) {
+    const int blank = FindNthSubstring(title, u" ", words);
+    if (blank <= 0) {
+        return title;
+    }
+    return title.substr(0, static_cast<size_t>(blank)) + u"...";
+}
+
+// The short form puts nothing before its first printed $a, not even the plain blank, and
+// shortens every title proper to words words.
+void BuildTitleArea(TextView record, TextView skipCodes, TextView plainCodes, Text& out, int& ind1,
+                    bool shortTitle, int words, int& result) {
+    if (GetFieldLength(kTitleTag, record, 1) < 0) {
+        result = kAreaAbsent;
+        return;
+    }
+    Text field;
+    GetField(kTitleTag, record, field, 1);
+    const char16_t indicator = field.empty() ? char16_t{0} : field.front();
+    // Only a significant title ("1", or "9" as some catalogues write it) is printed.
+    const bool titleSignificant = indicator == u'1' || indicator == u'9';
+
+    Text area;
+    bool titlePrinted = false;
+    bool partNumberPrinted = false;
+    Text rest = field;
+    Text code;
+    Text value;
+    while (!rest.empty()) {
+        TakeFirstSubfield(rest, rest, code, value);
+        if (value.empty() || IsSkippedCode(skipCodes, code)) {
+            continue;
+        }
+        const bool plain = IsSkippedCode(plainCodes, code);
+        switch (code[0]) {
+            case u'a':
+                if (!titleSignificant) {
+                    continue;
+                }
+                if (plain && !shortTitle) {
+                    area += u" ";
+                } else if (titlePrinted) {
+                    area += plain ? u" " : u" ; ";
+                }
+                area += shortTitle && words > 0 ? ShortenTitle(value, words) : value;
+                titlePrinted = true;
+                break;
+            case u'd':
+                area += plain ? u" " : u" = ";
+                area += value;
+                break;
+            case u'e':
+                area += plain ? u" " : u" : ";
+                area += value;
+                break;
+            case u'f':
+                area += plain ? u" " : u" / ";
+                area += value;
+                break;
+            case u'g':
+                area += plain ? u" " : u" ; ";
+                area += value;
+                break;
+            case u'h':
+                if (plain) {
+                    area += u" ";
+                } else if (!area.empty()) {
+                    area += u". ";
+                }
+                area += value;
+                partNumberPrinted = true;
+                break;
+            case u'i':
+                area += plain ? u" " : (partNumberPrinted ? u", " : u". ");
+                area += value;
+                break;
+            default:
+                break;  // $b, $c, $v, $z and the rest are not part of the area
+        }
+    }
+    AppendAreaEnd(area);
+    out.swap(area);
+    ind1 = indicator >= u'0' && indicator <= u'9' ? indicator - u'0' : 0;
+    result = kAreaProduced;
+}
+
+}  // namespace
+
+void FormatTitleArea(TextView record, TextView skipCodes, TextView plainCodes, Text& out, int& ind1,
+                     int& result) {
+    BuildTitleArea(record, skipCodes, plainCodes, out, ind1, false, 0, result);
+}
+
+void FormatShortTitleArea(TextView record, TextView skipCodes, TextView plainCodes, Text& out,
+                          int& ind1, int words, int& result) {
+    BuildTitleArea(record, skipCodes, plainCodes, out, ind1, true, words, result);
+}
+
+}  // namespace vorlane

@@ -1,0 +1,222 @@
+#include "cardtext/description_areas.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "cardtext/card_text.h"
+#include "support/record_builder.h"
+
+namespace vorlane {
+namespace {
+
+using testing::RecordBuilder;
+
+// A field text written with "$" for the subfield marker: "  $aМосква$cНаука".
+Text F(const char16_t* text) {
+    Text out(text);
+    for (char16_t& c : out) {
+        if (c == u'$') {
+            c = testing::kSubfieldMark;
+        }
+    }
+    return out;
+}
+
+// A record of the given fields, in this order, after a 001.
+Text Record(std::initializer_list<std::pair<const char*, const char16_t*>> fields) {
+    RecordBuilder builder;
+    builder.Control("001", u"id");
+    for (const auto& [tag, text] : fields) {
+        builder.Raw(tag, F(text));
+    }
+    return builder.BuildText();
+}
+
+struct Outcome {
+    Text out = u"untouched";
+    int result = -1;
+};
+
+using Formatter = std::function<void(const Text& record, Text& out, int& result)>;
+
+Outcome Apply(const Formatter& format, const Text& record) {
+    Outcome o;
+    format(record, o.out, o.result);
+    return o;
+}
+
+Formatter Edition(const char16_t* skip = u"") {
+    return
+        [skip](const Text& r, Text& out, int& result) { FormatEditionArea(r, skip, out, result); };
+}
+Formatter MathematicalData() {
+    return
+        [](const Text& r, Text& out, int& result) { FormatMathematicalDataArea(r, out, result); };
+}
+Formatter Publication(const char16_t* skip = u"") {
+    return [skip](const Text& r, Text& out, int& result) {
+        FormatPublicationArea(r, skip, out, result);
+    };
+}
+Formatter Physical(int cmMode, const char16_t* skip = u"") {
+    return [skip, cmMode](const Text& r, Text& out, int& result) {
+        FormatPhysicalDescriptionArea(r, skip, cmMode, out, result);
+    };
+}
+Formatter DatesFirst() {
+    return [](const Text& r, Text& out, int& result) {
+        FormatPublicationAreaDatesFirst(r, out, result);
+    };
+}
+
+struct Case {
+    const char* what;
+    Formatter format;
+    Text record;
+    const char16_t* expected;
+};
+
+void ExpectCases(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+        const Outcome o = Apply(c.format, c.record);
+        EXPECT_EQ(o.result, kAreaProduced) << c.what;
+        EXPECT_EQ(o.out, Text(c.expected)) << c.what;
+    }
+}
+
+TEST(EditionAreaTest, Cases) {
+    ExpectCases({
+        {"statement only", Edition(), Record({{"205", u"  $a2-е изд."}}), u"- 2-е изд. "},
+        {"all subfields", Edition(),
+         Record(
+             {{"205",
+               u"  $a3-е изд.$bперераб. и доп.$d3rd ed.$fпод ред. И. Иванова$gс доп. П. Петрова"}}),
+         u"- 3-е изд., перераб. и доп. = 3rd ed. / под ред. И. Иванова ; с доп. П. Петрова. "},
+        {"only the first $a", Edition(), Record({{"205", u"  $aИзд. 2$aИзд. 3$bиспр"}}),
+         u"- Изд. 2, испр. "},
+        {"$a skipped", Edition(u"a"), Record({{"205", u"  $aИзд. 2$bиспр"}}), u"- , испр. "},
+        {"$c and $e not printed", Edition(), Record({{"205", u"  $aИзд. 2$cтекст$eтекст"}}),
+         u"- Изд. 2. "},
+        {"two fields", Edition(), Record({{"205", u"  $aИзд. 2"}, {"205", u"  $aРепр. изд"}}),
+         u"- Изд. 2. - Репр. изд. "},
+        {"nothing but skipped subfields", Edition(u"ab"), Record({{"205", u"  $aИзд. 2$bиспр"}}),
+         u"- "},
+    });
+}
+
+TEST(MathematicalDataAreaTest, Cases) {
+    ExpectCases({
+        {"one scale", MathematicalData(), Record({{"206", u"  $aМасштаб 1:100 000"}}),
+         u"- Масштаб 1:100 000. "},
+        // Not the end mark: a final full stop still gets ". ".
+        {"final full stop", MathematicalData(), Record({{"206", u"  $aМ 1:500."}}),
+         u"- М 1:500.. "},
+        {"two fields, first $a each", MathematicalData(),
+         Record({{"206", u"  $aМ 1:500$aлишнее$bпроекция"}, {"206", u"  $aМ 1:1000"}}),
+         u"- М 1:500. М 1:1000. "},
+    });
+}
+
+TEST(PublicationAreaTest, Cases) {
+    ExpectCases({
+        {"place, publisher, date and manufacture", Publication(),
+         Record({{"210", u"  $aМосква$cНаука$d2001$eТула$gТип. 2$h2002"}}),
+         u"- Москва : Наука, 2001 (Тула : Тип. 2, 2002). "},
+        {"places and publishers", Publication(),
+         Record({{"210", u"  $aМосква$cНаука$aСПб.$cПитер$d2001"}}),
+         u"- Москва : Наука ; СПб. : Питер, 2001. "},
+        {"no date", Publication(), Record({{"210", u"  $aМосква$cНаука"}}), u"- Москва : Наука. "},
+        {"place ending with a full stop", Publication(), Record({{"210", u"  $aСПб."}}),
+         u"- СПб. "},
+        {"only a date", Publication(), Record({{"210", u"  $d2001"}}), u"- 2001. "},
+        {"two dates run together", Publication(), Record({{"210", u"  $aМ.$d2001$d-2003"}}),
+         u"- М., 2001-2003. "},
+        {"$b", Publication(), Record({{"210", u"  $aМосква$bул. Ленина, 1$cНаука"}}),
+         u"- Москва : ул. Ленина, 1 : Наука. "},
+        {"manufacture without date", Publication(),
+         Record({{"210", u"  $aМосква$d2001$eТула$fул. Мира$gТип. 2"}}),
+         u"- Москва, 2001 (Тула, ул. Мира : Тип. 2). "},
+        {"manufacture date alone", Publication(), Record({{"210", u"  $aМосква$h2002"}}),
+         u"- Москва (2002). "},
+        // The first manufacture subfield has no separator before it; the parentheses keep
+        // their blank also without a place.
+        {"manufacture starts with $g", Publication(), Record({{"210", u"  $gТип. 2$eТула"}}),
+         u"-  (Тип. 2, Тула). "},
+        {"skip publisher", Publication(u"c"), Record({{"210", u"  $aМосква$cНаука$d2001"}}),
+         u"- Москва, 2001. "},
+        {"indicator 1 left out, dash kept", Publication(), Record({{"210", u"1 $aМосква$cНаука"}}),
+         u"- "},
+        {"indicator 1 among others", Publication(),
+         Record({{"210", u"1 $aМосква"}, {"210", u"  $aСПб.$d2001"}, {"210", u"  $aТула$d2002"}}),
+         u"- СПб., 2001. Тула, 2002. "},
+    });
+}
+
+TEST(PhysicalDescriptionAreaTest, Cases) {
+    ExpectCases({
+        {"extent, illustrations, dimensions, material", Physical(0),
+         Record({{"215", u"  $a250 с.$cил.$d21 см$e1 CD-ROM"}}),
+         u"- 250 с. : ил. ; 21 см + 1 CD-ROM. "},
+        {"two extents run together", Physical(0), Record({{"215", u"  $aТ. 1$a, 250 с."}}),
+         u"- Т. 1, 250 с. "},
+        {"illustrations without extent", Physical(0), Record({{"215", u"  $cил.$d21 см"}}),
+         u"- ил. ; 21 см. "},
+        {"cm mode: digits only", Physical(1), Record({{"215", u"  $a250 с.$d21"}}),
+         u"- 250 с. ; 21 см. "},
+        // A blank before "см" stays and " см." follows it.
+        {"cm mode: unit written", Physical(1), Record({{"215", u"  $a250 с.$d21 см"}}),
+         u"- 250 с. ; 21  см. "},
+        {"cm mode: unit without blank", Physical(1), Record({{"215", u"  $d21см$e1 карта"}}),
+         u"- 21 см. + 1 карта. "},
+        {"cm mode 0 leaves dimensions", Physical(0), Record({{"215", u"  $d21"}}), u"- 21. "},
+        {"skip dimensions", Physical(1, u"d"), Record({{"215", u"  $a250 с.$d21"}}), u"- 250 с. "},
+        {"two fields", Physical(1), Record({{"215", u"  $a250 с.$d21"}, {"215", u"  $a1 атл."}}),
+         u"- 250 с. ; 21 см.  ; 1 атл. "},
+    });
+}
+
+TEST(PublicationAreaDatesFirstTest, Cases) {
+    ExpectCases({
+        {"place, publisher, date", DatesFirst(), Record({{"210", u"  $aМосква$cНаука$d2001"}}),
+         u"- 2001. - Москва : Наука. "},
+        {"no date", DatesFirst(), Record({{"210", u"  $aМосква$cНаука"}}), u"- Москва : Наука. "},
+        {"only dates", DatesFirst(), Record({{"210", u"  $d2001$d2002"}}), u"- 2001; 2002. "},
+        {"places and manufacture", DatesFirst(),
+         Record({{"210", u"  $aМосква$aСПб.$cНаука$eТула$gТип. 2$h2002"}}),
+         u"- Москва; СПб. : Наука(Тула: Тип. 2, 2002). "},
+        {"904 after every place, 905 after the part", DatesFirst(),
+         Record({{"210", u"  $aМосква$aТула$cНаука$d2001"},
+                 {"904", u"  $aРоссия$aлишнее"},
+                 {"905", u"  $aдоп."}}),
+         u"- 2001. - Москва, Россия; Тула, Россия : Наука, доп. "},
+        {"indicator not looked at", DatesFirst(), Record({{"210", u"1 $aМосква"}}), u"- Москва. "},
+        {"only the first 210", DatesFirst(), Record({{"210", u"  $aМосква"}, {"210", u"  $aТула"}}),
+         u"- Москва. "},
+        {"nothing printable", DatesFirst(), Record({{"210", u"  $zтекст"}}), u"- "},
+    });
+}
+
+TEST(DescriptionAreasTest, AbsentFieldLeavesOutputUntouched) {
+    // Every formatter looks for its own tag only.
+    const Text record = Record({{"200", u"1 $aЗаглавие"}, {"904", u"  $aРоссия"}});
+    for (const Formatter& format :
+         {Edition(), MathematicalData(), Publication(), Physical(1), DatesFirst()}) {
+        const Outcome o = Apply(format, record);
+        EXPECT_EQ(o.result, kAreaAbsent);
+        EXPECT_EQ(o.out, u"untouched");
+    }
+}
+
+TEST(DescriptionAreasTest, WalkEndsAfterAnEmptyOccurrence) {
+    // The third 205 stands after an empty one and is never read.
+    const Text record = Record({{"205", u"  $aИзд. 2"}, {"205", u""}, {"205", u"  $aИзд. 3"}});
+    EXPECT_EQ(Apply(Edition(), record).out, u"- Изд. 2. ");
+    const Text maps = Record({{"206", u"  $aМ 1:500"}, {"206", u""}, {"206", u"  $aМ 1:1000"}});
+    EXPECT_EQ(Apply(MathematicalData(), maps).out, u"- М 1:500. . ");
+}
+
+}  // namespace
+}  // namespace vorlane
