@@ -443,10 +443,18 @@ void IndexOtherLinks(TextView record, int recordNumber, int& status) {
     if (g_linkIndex == nullptr) {
         return;
     }
+    static const std::vector<Text> tagTexts = [] {
+        std::vector<Text> texts;
+        for (int tag : kOtherLinkTags) {
+            texts.push_back(FromAscii(std::to_string(tag)));
+        }
+        return texts;
+    }();
     const Text own = UntrimmedOwnIdentifier(record);
-    for (int tag : kOtherLinkTags) {
-        for (const Text& linked : LinkIdentifiers(record, FromAscii(std::to_string(tag)))) {
-            g_linkIndex->AppendLink(LinkFile::kOther, RecordData(own, linked, 0, tag, recordNumber));
+    for (size_t k = 0; k < kOtherLinkTags.size(); ++k) {
+        for (const Text& linked : LinkIdentifiers(record, tagTexts[k])) {
+            g_linkIndex->AppendLink(LinkFile::kOther,
+                                    RecordData(own, linked, 0, kOtherLinkTags[k], recordNumber));
         }
     }
 }

@@ -29,10 +29,11 @@ struct RecordParts {
 
 RecordParts SplitRecord(TextView record) {
     RecordParts parts;
-    const int first = FindSubstring(record, Text(1, kFieldTerminator));
-    if (first < kLeaderLength) {
+    const size_t found = record.find(kFieldTerminator);
+    if (found == TextView::npos || found < static_cast<size_t>(kLeaderLength)) {
         return parts;
     }
+    const int first = static_cast<int>(found);
     parts.valid = true;
     parts.directory = record.substr(kLeaderLength, static_cast<size_t>(first - kLeaderLength));
     const size_t dataBegin = static_cast<size_t>(first) + 1;

@@ -1,0 +1,89 @@
+#include "bench_support.h"
+
+#include <malloc.h>
+#include <sys/resource.h>
+
+#include "support/record_builder.h"
+
+namespace vorlane::bench {
+
+size_t PeakResidentBytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<size_t>(usage.ru_maxrss) * 1024;
+}
+
+size_t HeapInUseBytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+namespace {
+
+using testing::Embedded;
+using testing::RecordBuilder;
+
+Text Leader(char16_t level, char16_t hierarchy) {
+    Text leader = u"     nam0 22      i 450 ";
+    leader[7] = level;
+    leader[8] = hierarchy;
+    return leader;
+}
+
+Text Id(size_t k) { return FromAscii("RU\\NLR\\bibl\\" + std::to_string(k)); }
+
+RecordBuilder Monograph(size_t k, char16_t level, char16_t hierarchy) {
+    RecordBuilder b;
+    b.Leader(Leader(level, hierarchy))
+        .Control("001", Id(k))
+        .Field("100", u"  ", {{'a', u"20050101d2005    k  y0rusy0189    ca"}})
+        .Field("101", u"0 ", {{'a', u"rus"}})
+        .Field("200", u"1 ", {{'a', u"Заглавие книги"}, {'e', u"сборник статей"}, {'f', u"И. И. Иванов"}})
+        .Field("210", u"  ", {{'a', u"Москва"}, {'c', u"Наука"}, {'d', u"2005"}})
+        .Field("215", u"  ", {{'a', u"320 с."}, {'c', u"ил."}, {'d', u"21 см"}})
+        .Field("700", u" 1", {{'a', u"Иванов"}, {'b', u"И. И."}})
+        .Field("899", u"  ", {{'a', u"QXB"}, {'j', u"Ч 123/4567"}});
+    return b;
+}
+
+}  // namespace
+
+std::vector<Text> GenerateLinkedRecords(size_t n) {
+    std::vector<Text> records;
+    records.reserve(n);
+    for (size_t k = 0; k < n; ++k) {
+        const size_t phase = k % 10;
+        const size_t group = k - phase;
+        if (phase == 0) {
+            records.push_back(Monograph(k, u'm', u'1').BuildText());  // set
+        } else if (phase <= 3) {
+            RecordBuilder b = Monograph(k, u'm', u'2');
+            b.Field("461", u" 0", {Embedded("001", Id(group)), Embedded("200", u"1 ", {{'a', u"Набор"}}),
+                                   Embedded("200", u"1 ", {{'v', FromAscii("Т. " + std::to_string(phase))}})});
+            records.push_back(b.BuildText());
+        } else if (phase == 4) {
+            records.push_back(Monograph(k, u'm', u'1').BuildText());  // host
+        } else if (phase <= 7) {
+            RecordBuilder b = Monograph(k, u'a', u'2');
+            b.Field(phase == 7 ? "423" : "463", u" 0",
+                    {Embedded("001", Id(group + 4)), Embedded("200", u"1 ", {{'a', u"Сборник"}})});
+            records.push_back(b.BuildText());
+        } else {
+            RecordBuilder b = Monograph(k, u'm', u'0');
+            b.Field("452", u" 0", {Embedded("001", Id(group + 8 == k ? group : group + 8))});
+            records.push_back(b.BuildText());
+        }
+    }
+    return records;
+}
+
+std::vector<Text> GeneratePlainRecords(size_t n) {
+    std::vector<Text> records;
+    records.reserve(n);
+    for (size_t k = 0; k < n; ++k) {
+        records.push_back(Monograph(k, u'm', u'0').BuildText());
+    }
+    return records;
+}
+
+}  // namespace vorlane::bench

@@ -1,0 +1,35 @@
+// Figures the benchmark programs print, and generated files of real-looking records.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "record/wide_string.h"
+
+namespace vorlane::bench {
+
+// Peak resident memory of the process so far, in bytes.
+size_t PeakResidentBytes();
+// Bytes currently allocated on the heap.
+size_t HeapInUseBytes();
+
+class Stopwatch {
+public:
+    Stopwatch() : start_(std::chrono::steady_clock::now()) {}
+    double Seconds() const {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    }
+
+private:
+    std::chrono::steady_clock::time_point start_;
+};
+
+// A file of n decoded records in which, cycling, a set is followed by three volumes,
+// a host by three analytics (463 and 423), and plain monographs with other links.
+std::vector<Text> GenerateLinkedRecords(size_t n);
+// The same without any link.
+std::vector<Text> GeneratePlainRecords(size_t n);
+
+}  // namespace vorlane::bench
