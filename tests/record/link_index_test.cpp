@@ -1,9 +1,6 @@
 #include "record/link_index.h"
 
-#include <stdlib.h>
-#include <unistd.h>
-
-#include <filesystem>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -11,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "display/display_globals.h"
+#include "support/indexed_records.h"
 #include "support/record_builder.h"
 
 namespace vorlane {
@@ -21,11 +19,8 @@ using testing::RecordBuilder;
 
 // A record with a leader whose Leader/07 and Leader/08 are given.
 RecordBuilder Rec(char16_t level, char16_t hierarchy, TextView id) {
-    Text leader = u"     nam0 22      i 450 ";
-    leader[7] = level;
-    leader[8] = hierarchy;
     RecordBuilder b;
-    b.Leader(leader).Control("001", id).Field("200", u"1 ", {{'a', Text(u"Title ") + Text(id)}});
+    b.Leader(testing::LeaderWith(level, hierarchy)).Control("001", id).Field("200", u"1 ", {{'a', Text(u"Title ") + Text(id)}});
     return b;
 }
 
@@ -34,47 +29,11 @@ Text LinkTo(std::string_view tag, TextView id, RecordBuilder b) {
     return b.BuildText();
 }
 
-// Scans records as the load does: offsets are the running byte totals.
 class LinkIndexTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/vorlane-link-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-        std::string error;
-        index_ = LinkIndex::Create(folder_, error);
-        ASSERT_TRUE(index_) << error;
-        g_linkIndex = index_.get();
-        g_recordFetcher = [this](int32_t number, const RecordOffsetEntry& e, RecordText& out) {
-            if (number < 1 || number > static_cast<int32_t>(records_.size()) ||
-                index_->OffsetOf(number).offset != e.offset) {
-                return false;
-            }
-            out = records_[static_cast<size_t>(number - 1)];
-            return true;
-        };
-        g_multiVolumeLinks.clear();
-    }
-    void TearDown() override {
-        g_linkIndex = nullptr;
-        g_recordFetcher = nullptr;
-        index_.reset();
-        std::filesystem::remove_all(folder_);
-    }
+    void SetUp() override { g_multiVolumeLinks.clear(); }
 
-    void Scan(const Text& record) {
-        records_.push_back(record);
-        const int number = static_cast<int>(records_.size());
-        g_indexEntry = {offset_, static_cast<int32_t>(record.size())};
-        offset_ += static_cast<int32_t>(record.size());
-        index_->AppendRecordOffset(g_indexEntry, 89);
-        int status = -1;
-        IndexSetLinks(record, number, status);
-        lastSetStatus_ = status;
-        IndexAnalyticLinks(record, number, u"463", status);
-        IndexAnalyticLinks(record, number, u"423", status);
-        IndexOtherLinks(record, number, status);
-    }
+    void Scan(const Text& record) { lastSetStatus_ = files_.Add(record); }
 
     const LinkIndexEntry& Host(TextView id) {
         const long k = index_->FindHostEntry(id);
@@ -82,10 +41,10 @@ protected:
         return index_->Entries(LinkFile::kHost)[static_cast<size_t>(k < 0 ? 0 : k)];
     }
 
-    std::string folder_;
-    std::unique_ptr<LinkIndex> index_;
-    std::vector<Text> records_;
-    int32_t offset_ = 0;
+    testing::IndexedRecords files_;
+    LinkIndex* index_ = &files_.index();
+    const std::vector<RecordText>& records_ = files_.records();
+    const std::string& folder_ = files_.folder();
     int lastSetStatus_ = -1;
 };
 
