@@ -40,7 +40,7 @@ private:
 // What an area formatter reports through its last argument.
 enum AreaResult : int {
     kAreaProduced = 0,  // the field is present and the text was produced (it may be empty)
-    kAreaNoMemory = 1,  // kept for the formatters whose callers test it; never raised now
+    kAreaNoMemory = 1,  // memory ran out (some note paragraphs); the output is left untouched
     kAreaAbsent = 2,    // the field is absent; the output is left untouched
 };
 

@@ -1,0 +1,291 @@
+#include "cardtext/field_text_areas.h"
+
+#include "cardtext/card_text.h"
+#include "record/record_text.h"
+
+namespace vorlane {
+namespace {
+
+// Calls visit(code, value) for every subfield of fieldText in field order; the text
+// before the first subfield (the indicators) is never visited.
+template <typename Visit>
+void ForEachSubfield(TextView fieldText, Visit visit) {
+    Text rest(fieldText);
+    Text code;
+    Text value;
+    while (!rest.empty()) {
+        TakeFirstSubfield(rest, rest, code, value);
+        if (!code.empty()) {
+            visit(code.front(), value);
+        }
+    }
+}
+
+// Whether a subfield with this code and value takes part in the area.
+bool Prints(TextView skipCodes, char16_t code, TextView value) {
+    return !value.empty() && !IsSkippedCode(skipCodes, TextView(&code, 1));
+}
+
+bool EndsWithSentenceMark(TextView text) {
+    return !text.empty() && (text.back() == u'!' || text.back() == u'.' || text.back() == u'?');
+}
+
+void Deliver(Text& area, Text& out, int& result) {
+    out.swap(area);
+    result = kAreaProduced;
+}
+
+}  // namespace
+
+void FormatTitleAreaFromField(TextView fieldText, TextView skipCodes, Text& out, int& result) {
+    Text area;
+    bool titlePrinted = false;
+    bool partNumberPrinted = false;
+    ForEachSubfield(fieldText, [&](char16_t code, const Text& value) {
+        if (!Prints(skipCodes, code, value)) {
+            return;
+        }
+        const bool textPrecedes = !area.empty();
+        switch (code) {
+            case u'a':
+                // Titles of works without a collective title are joined by " ; ",
+                // whatever stands before the first of them.
+                if (titlePrinted) {
+                    area += u" ; ";
+                }
+                titlePrinted = true;
+                break;
+            case u'd':
+                if (textPrecedes)
+                    area += u" = ";
+                break;
+            case u'e':
+                if (textPrecedes)
+                    area += u" : ";
+                break;
+            case u'f':
+                if (textPrecedes)
+                    area += u" / ";
+                break;
+            case u'g':
+                if (textPrecedes)
+                    area += u" ; ";
+                break;
+            case u'h':
+                if (textPrecedes)
+                    area += u". ";
+                partNumberPrinted = true;
+                break;
+            case u'i':
+                // The name of a part follows its number with a comma.
+                if (textPrecedes)
+                    area += partNumberPrinted ? u", " : u". ";
+                break;
+            default:
+                return;
+        }
+        area += value;
+    });
+    AppendAreaEnd(area);
+    Deliver(area, out, result);
+}
+
+void FormatEditionAreaFromField(TextView fieldText, TextView skipCodes, Text& out, int& result) {
+    Text area;
+    if (!IsSkippedCode(skipCodes, u"a")) {
+        GetSubfield(u"a", fieldText, area);
+    }
+    ForEachSubfield(fieldText, [&](char16_t code, const Text& value) {
+        if (!Prints(skipCodes, code, value)) {
+            return;
+        }
+        switch (code) {
+            case u'b':
+                area += u", ";
+                break;
+            case u'd':
+                area += u" = ";
+                break;
+            case u'f':
+                area += u" / ";
+                break;
+            case u'g':
+                area += u" ; ";
+                break;
+            default:
+                return;
+        }
+        area += value;
+    });
+    AppendAreaEnd(area);
+    Deliver(area, out, result);
+}
+
+void FormatMathematicalDataAreaFromField(TextView fieldText, TextView skipCodes, Text& out,
+                                         int& result) {
+    Text area;
+    ForEachSubfield(fieldText, [&](char16_t code, const Text& value) {
+        if (code == u'a' && Prints(skipCodes, code, value)) {
+            area += value;
+        }
+    });
+    AppendAreaEnd(area);
+    Deliver(area, out, result);
+}
+
+void FormatPublicationAreaFromField(TextView fieldText, TextView skipCodes, Text& out,
+                                    int& result) {
+    Text area;
+    // A first indicator other than blank marks a field that is not a publication
+    // statement of this description.
+    if (fieldText.empty() || fieldText.front() != kBlank) {
+        Deliver(area, out, result);
+        return;
+    }
+    Text date;
+    Text manufacture;
+    Text manufactureDate;
+    bool placePrinted = false;
+    ForEachSubfield(fieldText, [&](char16_t code, const Text& value) {
+        if (!Prints(skipCodes, code, value)) {
+            return;
+        }
+        switch (code) {
+            case u'a':
+                if (placePrinted)
+                    area += u" ; ";
+                placePrinted = true;
+                area += value;
+                break;
+            case u'b':
+            case u'c':
+                area += u" : ";
+                area += value;
+                break;
+            case u'd':
+                date += value;
+                break;
+            case u'e':
+            case u'f':
+                if (!manufacture.empty())
+                    manufacture += u", ";
+                manufacture += value;
+                break;
+            case u'g':
+                if (!manufacture.empty())
+                    manufacture += u" : ";
+                manufacture += value;
+                break;
+            case u'h':
+                manufactureDate += value;
+                break;
+            default:
+                break;
+        }
+    });
+    if (!date.empty()) {
+        if (!area.empty())
+            area += u", ";
+        area += date;
+    }
+    if (!manufactureDate.empty()) {
+        if (!manufacture.empty())
+            manufacture += u", ";
+        manufacture += manufactureDate;
+    }
+    if (!manufacture.empty()) {
+        area += u" (";
+        area += manufacture;
+        area += u")";
+    }
+    // This area takes no blank after a final "!", "." or "?".
+    if (!area.empty() && !EndsWithSentenceMark(area)) {
+        area += u". ";
+    }
+    Deliver(area, out, result);
+}
+
+void FormatPhysicalDescriptionAreaFromField(TextView fieldText, TextView skipCodes, Text& out,
+                                            int& result) {
+    Text area;
+    ForEachSubfield(fieldText, [&](char16_t code, const Text& value) {
+        if (!Prints(skipCodes, code, value)) {
+            return;
+        }
+        const bool textPrecedes = !area.empty();
+        switch (code) {
+            case u'a':
+                area += value;
+                break;
+            case u'c':
+                if (textPrecedes)
+                    area += u" : ";
+                area += value;
+                break;
+            case u'd':
+                if (textPrecedes)
+                    area += u" ; ";
+                area += value;
+                area += u" см.";
+                break;
+            case u'e':
+                if (textPrecedes)
+                    area += u" + ";
+                area += value;
+                break;
+            default:
+                break;
+        }
+    });
+    AppendAreaEnd(area);
+    Deliver(area, out, result);
+}
+
+void FormatSeriesAreaFromField(TextView fieldText, TextView skipCodes, Text& out, int& result) {
+    Text area;
+    bool responsibilityMet = false;
+    bool partNumberMet = false;
+    ForEachSubfield(fieldText, [&](char16_t code, const Text& value) {
+        // The first statement of responsibility and the number of a part count as met
+        // even when they are not printed, so the punctuation of what follows them does
+        // not change with the skip codes.
+        const char16_t* separator = nullptr;
+        switch (code) {
+            case u'a':
+                separator = u"";
+                break;
+            case u'd':
+                separator = u" = ";
+                break;
+            case u'e':
+                separator = u" : ";
+                break;
+            case u'f':
+                separator = responsibilityMet ? u" ; " : u" / ";
+                responsibilityMet = true;
+                break;
+            case u'h':
+                separator = u". ";
+                partNumberMet = true;
+                break;
+            case u'i':
+                separator = partNumberMet ? u", " : u". ";
+                break;
+            case u'v':
+                separator = u" ; ";
+                break;
+            case u'x':
+                separator = u", ISSN ";
+                break;
+            default:
+                return;
+        }
+        if (Prints(skipCodes, code, value)) {
+            area += separator;
+            area += value;
+        }
+    });
+    Deliver(area, out, result);
+}
+
+}  // namespace vorlane
