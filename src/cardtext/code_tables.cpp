@@ -1,0 +1,180 @@
+#include "cardtext/code_tables.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <new>
+#include <string>
+
+#include "cardtext/code_table_data.h"
+#include "sys/code_pages.h"
+
+namespace vorlane {
+
+std::array<Text, kLanguageTableSlots> g_languageTable;
+std::array<Text, kRelatorCodeTableSlots> g_relatorCodeTable;
+std::array<Text, kCountryCodeTableSlots> g_countryCodeTable;
+std::array<Text, kNameFormTableSlots> g_nameFormTable;
+
+namespace {
+
+constexpr int kLanguageCodeLength = 3;
+constexpr int kRelatorCodeLength = 3;
+constexpr int kCountryCodeLength = 2;
+
+bool g_codeTablesFilled = false;
+
+template <size_t Slots, size_t Rows>
+void FillTable(std::array<Text, Slots>& table, const std::u16string_view (&rows)[Rows]) {
+    static_assert(Rows <= Slots, "more rows than slots");
+    for (Text& slot : table) {
+        slot.clear();
+    }
+    for (size_t i = 0; i < Rows; ++i) {
+        table[i].assign(rows[i]);
+    }
+}
+
+template <size_t Slots>
+void EmptyTable(std::array<Text, Slots>& table) {
+    for (Text& slot : table) {
+        Text().swap(slot);
+    }
+}
+
+template <size_t Slots>
+bool TableHasCode(const std::array<Text, Slots>& table, TextView code, int codeLength) {
+    for (const Text& row : table) {
+        if (RowHasCode(row, code, codeLength)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The value of the first row of the code that has one.
+template <size_t Slots>
+bool FirstRowValue(const std::array<Text, Slots>& table, TextView code, int codeLength,
+                   Text& value) {
+    for (const Text& row : table) {
+        if (RowHasCode(row, code, codeLength) && GetRowValue(row, value)) {
+            return true;
+        }
+    }
+    value.clear();
+    return false;
+}
+
+}  // namespace
+
+bool FillCodeTables() {
+    if (g_codeTablesFilled) {
+        return true;
+    }
+    try {
+        FillTable(g_languageTable, kLanguageRows);
+        FillTable(g_relatorCodeTable, kRelatorRows);
+        FillTable(g_countryCodeTable, kCountryRows);
+        FillTable(g_nameFormTable, kNameFormRows);
+    } catch (const std::bad_alloc&) {
+        EmptyTable(g_languageTable);
+        EmptyTable(g_relatorCodeTable);
+        EmptyTable(g_countryCodeTable);
+        EmptyTable(g_nameFormTable);
+        return false;
+    }
+    g_codeTablesFilled = true;
+    return true;
+}
+
+bool RowHasCode(TextView row, TextView code, int codeLength) {
+    const size_t length = static_cast<size_t>(codeLength);
+    return codeLength > 0 && code.size() == length && row.size() >= length &&
+           row.substr(0, length) == code;
+}
+
+bool GetRowValue(TextView row, Text& value) {
+    const size_t first = row.find(u'|');
+    const size_t second = first == TextView::npos ? first : row.find(u'|', first + 1);
+    const size_t third = second == TextView::npos ? second : row.find(u'|', second + 1);
+    if (third == TextView::npos) {
+        value.clear();
+        return false;
+    }
+    value.assign(row.substr(second + 1, third - second - 1));
+    return true;
+}
+
+bool IsListedLanguageCode(TextView code) {
+    return TableHasCode(g_languageTable, code, kLanguageCodeLength);
+}
+
+bool IsListedRelatorCode(TextView code) {
+    return TableHasCode(g_relatorCodeTable, code, kRelatorCodeLength);
+}
+
+bool IsListedCountryCode(TextView code) {
+    return TableHasCode(g_countryCodeTable, code, kCountryCodeLength);
+}
+
+bool LookupShortLanguageName(TextView code, Text& name) {
+    return FirstRowValue(g_languageTable, code, kLanguageCodeLength, name);
+}
+
+void LookupRelatorAbbreviation(TextView /*record*/, TextView code, Text& out) {
+    FirstRowValue(g_relatorCodeTable, code, kRelatorCodeLength, out);
+}
+
+void LookupRelatorAbbreviationAleph(TextView /*record*/, TextView code, Text& out) {
+    Text value;
+    ReadAlephTableLines(kAlephRelatorFile, [&](TextView line) {
+        if (!RowHasCode(line, code, kRelatorCodeLength)) {
+            return true;
+        }
+        GetRowValue(line, value);
+        return false;
+    });
+    out.swap(value);
+}
+
+bool ReadAlephTableLines(std::string_view fileName,
+                         const std::function<bool(TextView line)>& onLine) {
+    const char* directory = std::getenv(kTableDirVariable);
+    if (directory == nullptr || *directory == '\0') {
+        return false;
+    }
+    try {
+        std::string path(directory);
+        if (path.back() != '/') {
+            path += '/';
+        }
+        path += fileName;
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            return false;
+        }
+        std::string bytes;
+        while (std::getline(in, bytes)) {
+            const bool lineEnded = !in.eof();
+            // A text-mode read sees the data end at the first byte 0x1A.
+            const size_t stop = bytes.find('\x1A');
+            if (stop != std::string::npos) {
+                bytes.resize(stop);
+                if (!bytes.empty()) {
+                    onLine(sys::DecodeCodePage(sys::CodePage::kCp866, bytes));
+                }
+                break;
+            }
+            if (lineEnded && !bytes.empty() && bytes.back() == '\r') {
+                bytes.pop_back();
+            }
+            if (!onLine(sys::DecodeCodePage(sys::CodePage::kCp866, bytes))) {
+                break;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace vorlane
