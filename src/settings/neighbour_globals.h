@@ -1,0 +1,41 @@
+// Globals owned elsewhere in the program to which the settings' start-up step gives
+// their start-up values. Each is defined here only until its own part of the program
+// defines it; then its declaration moves there and this header includes that one.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "record/wide_string.h"
+#include "settings/settings.h"
+
+namespace vorlane {
+
+// The current decoded record (owned by the read-and-render step).
+extern Text g_currentRecord;
+
+// 1 when the record has three or more personal names in 701 (else 721) and no 700/720
+// heading (owned by the tracing builder).
+extern std::int32_t g_manyAuthorsMode;
+
+// Error counters of the checks (owned by the check reports): records with findings
+// per kind of check, and per tag number.
+extern CheckKindArray<std::int32_t> g_errorRecordsByCheckKind;
+extern std::array<std::int32_t, kTagCount> g_errorRecordsByTag;
+
+// Print forms (owned by the output forms and printing).
+constexpr int kFormSlotCount = 120;  // per-form arrays, indexed by the form number
+constexpr int kFormCount = 88;       // forms 0 to 87
+extern Text g_markToPrint;           // ">": a card of the form is to be printed
+extern Text g_markPrinted;           // "+": printed
+extern std::array<std::int32_t, kFormSlotCount> g_formFlags;  // 1 = the form is chosen
+extern std::array<Text, kFormSlotCount> g_formMarks;          // "", ">" or "+"
+// Header lines of the cards of a systematic form, slots 1 to 120 (slot 0 unused).
+extern std::array<Text, kFormSlotCount + 1> g_cardHeaderLines;
+// The forms to print for the current record, in order, each the form number + 1
+// (0 = empty).
+extern std::array<std::int32_t, kFormSlotCount> g_printQueue;
+extern std::int32_t g_printQueueCursor;      // index of the form ticked last
+extern std::int32_t g_printQueueCursorUsed;  // 1 = the form at the cursor is ticked already
+
+}  // namespace vorlane

@@ -1,0 +1,265 @@
+#include "settings/settings_file.h"
+
+#include <algorithm>
+#include <array>
+
+#include "settings/settings.h"
+#include "sys/utf8.h"
+#include "sys/work_folder.h"
+
+namespace vorlane {
+namespace {
+
+namespace layout = settings_layout;
+
+// The longest field list kept whole: a longer one is cut to its first 66 tags.
+constexpr std::size_t kFieldListCutLength = 198;
+
+void PutInt32(char* at, std::int32_t value) {
+    const auto bits = static_cast<std::uint32_t>(value);
+    for (int i = 0; i < 4; ++i) {
+        at[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
+    }
+}
+
+std::int32_t GetInt32(const char* at) {
+    std::uint32_t bits = 0;
+    for (int i = 0; i < 4; ++i) {
+        bits |= static_cast<std::uint32_t>(static_cast<unsigned char>(at[i])) << (8 * i);
+    }
+    return static_cast<std::int32_t>(bits);
+}
+
+void PutInt32s(char* record, std::size_t offset, const std::int32_t* values, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        PutInt32(record + offset + 4 * i, values[i]);
+    }
+}
+
+void GetInt32s(const char* record, std::size_t offset, std::int32_t* values, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        values[i] = GetInt32(record + offset + 4 * i);
+    }
+}
+
+// Writes text into a slot that the caller has zeroed. A text longer than the slot
+// holds is cut to cutLength characters and counted.
+void PutSlot(char* record, std::size_t offset, std::size_t slotUnits, TextView text,
+             std::size_t cutLength, int& cutTexts) {
+    std::size_t length = text.size();
+    if (length > slotUnits - 1) {
+        length = cutLength;
+        ++cutTexts;
+    }
+    char* at = record + offset;
+    for (std::size_t i = 0; i < length; ++i) {
+        at[2 * i] = static_cast<char>(text[i] & 0xFF);
+        at[2 * i + 1] = static_cast<char>(text[i] >> 8);
+    }
+}
+
+// The characters of a slot before its first U+0000, never more than the slot holds
+// less one; whatever follows the terminator is ignored.
+Text GetSlot(const char* record, std::size_t offset, std::size_t slotUnits) {
+    Text text;
+    const char* at = record + offset;
+    for (std::size_t i = 0; i + 1 < slotUnits; ++i) {
+        const auto unit = static_cast<char16_t>(static_cast<unsigned char>(at[2 * i]) |
+                                                (static_cast<unsigned char>(at[2 * i + 1]) << 8));
+        if (unit == 0) {
+            break;
+        }
+        text.push_back(unit);
+    }
+    return text;
+}
+
+void Report(const SettingsProgress& progress, int percent) {
+    if (progress) {
+        progress(percent);
+    }
+}
+
+Text Quoted(TextView path) {
+    return u"«" + Text(path) + u"»";
+}
+
+Text Number(std::uint64_t n) {
+    return sys::DecodeUtf8(std::to_string(n));
+}
+
+SettingsFileOutcome Failure(Text message) {
+    return SettingsFileOutcome{false, std::move(message)};
+}
+
+constexpr char16_t kUnchanged[] = u" Настройки не изменены.";
+
+// Reads a whole settings file, refusing one that is not a settings file by its length.
+SettingsFileOutcome ReadSettingsBytes(TextView name, const std::filesystem::path& path,
+                                      std::string& bytes) {
+    std::uint64_t size = 0;
+    if (sys::IoResult result = sys::GetFileSize(path, size); !result) {
+        return Failure(result.message() + kUnchanged);
+    }
+    if (size == kSettingsFileSize) {
+        if (sys::IoResult result = sys::ReadWholeFile(path, bytes); !result) {
+            return Failure(result.message() + kUnchanged);
+        }
+        size = bytes.size();  // the file may have changed since it was measured
+    }
+    if (size != kSettingsFileSize) {
+        return Failure(u"Файл " + Quoted(name) + u" не является файлом настроек: его длина " +
+                       Number(size) + u" байт, а длина файла настроек " +
+                       Number(kSettingsFileSize) + u" байт." + kUnchanged);
+    }
+    return SettingsFileOutcome{};
+}
+
+// Reads the settings file at path into the settings in force.
+SettingsFileOutcome ReadSettingsFrom(TextView name, const std::filesystem::path& path,
+                                     const SettingsProgress& progress) {
+    std::string bytes;
+    SettingsFileOutcome outcome = ReadSettingsBytes(name, path, bytes);
+    if (outcome.ok) {
+        ReadSettingsFile(bytes, progress);
+    }
+    return outcome;
+}
+
+}  // namespace
+
+std::string WriteSettingsFile(const SettingsProgress& progress, int* cutTexts) {
+    int cut = 0;
+    std::array<char, kSettingsRecordSize> record{};
+    char* rec = record.data();
+    PutInt32s(rec, layout::kCheckKinds, g_checkKinds.data(), kCheckKindCount);
+    PutInt32(rec + layout::kRecordScope, g_recordScope);
+    PutInt32s(rec, layout::kBlockSwitches, g_blockSwitches.data(), kBlockSwitchCount);
+    PutInt32s(rec, layout::kTagSwitches, g_tagSwitches.data(), kTagCount);
+    PutInt32(rec + layout::kProtocolLayout, g_protocolLayout);
+    PutInt32s(rec, layout::kListOptions, g_listOptions.data(), kSavedListOptionCount);
+    PutSlot(rec, layout::kMandatoryFields, layout::kFieldListSlot, g_mandatoryFields,
+            kFieldListCutLength, cut);
+    PutSlot(rec, layout::kNonRepeatableFields, layout::kFieldListSlot, g_nonRepeatableFields,
+            kFieldListCutLength, cut);
+
+    std::string bytes;
+    bytes.reserve(kSettingsFileSize);
+    for (int k = 0; k < kSettingsRecordCount; ++k) {
+        std::fill(record.begin() + layout::kHeaderSize, record.end(), '\0');
+        PutSlot(rec, layout::kInd1Values, layout::kIndicatorSlot, g_ind1Values[k],
+                layout::kIndicatorSlot - 1, cut);
+        PutSlot(rec, layout::kInd2Values, layout::kIndicatorSlot, g_ind2Values[k],
+                layout::kIndicatorSlot - 1, cut);
+        PutSlot(rec, layout::kAllowedSubfields, layout::kSubfieldSlot, g_allowedSubfields[k],
+                layout::kSubfieldSlot - 1, cut);
+        PutSlot(rec, layout::kMandatorySubfields, layout::kSubfieldSlot, g_mandatorySubfields[k],
+                layout::kSubfieldSlot - 1, cut);
+        PutSlot(rec, layout::kNonRepeatableSubfields, layout::kSubfieldSlot,
+                g_nonRepeatableSubfields[k], layout::kSubfieldSlot - 1, cut);
+        bytes.append(record.data(), record.size());
+        Report(progress, k * 100 / kSettingsRecordCount);
+    }
+    Report(progress, 0);
+    if (cutTexts != nullptr) {
+        *cutTexts = cut;
+    }
+    return bytes;
+}
+
+bool ReadSettingsFile(std::string_view bytes, const SettingsProgress& progress) {
+    if (bytes.size() != kSettingsFileSize) {
+        return false;
+    }
+    // The header is taken from record 0 only.
+    const char* header = bytes.data();
+    GetInt32s(header, layout::kCheckKinds, g_checkKinds.data(), kCheckKindCount);
+    g_recordScope = GetInt32(header + layout::kRecordScope);
+    GetInt32s(header, layout::kBlockSwitches, g_blockSwitches.data(), kBlockSwitchCount);
+    GetInt32s(header, layout::kTagSwitches, g_tagSwitches.data(), kTagCount);
+    g_protocolLayout = GetInt32(header + layout::kProtocolLayout);
+    GetInt32s(header, layout::kListOptions, g_listOptions.data(), kSavedListOptionCount);
+    g_mandatoryFields = GetSlot(header, layout::kMandatoryFields, layout::kFieldListSlot);
+    g_nonRepeatableFields = GetSlot(header, layout::kNonRepeatableFields, layout::kFieldListSlot);
+
+    for (int k = 0; k < kSettingsRecordCount; ++k) {
+        const char* rec = bytes.data() + kSettingsRecordSize * static_cast<std::size_t>(k);
+        g_ind1Values[k] = GetSlot(rec, layout::kInd1Values, layout::kIndicatorSlot);
+        g_ind2Values[k] = GetSlot(rec, layout::kInd2Values, layout::kIndicatorSlot);
+        g_allowedSubfields[k] = GetSlot(rec, layout::kAllowedSubfields, layout::kSubfieldSlot);
+        g_mandatorySubfields[k] = GetSlot(rec, layout::kMandatorySubfields, layout::kSubfieldSlot);
+        g_nonRepeatableSubfields[k] =
+            GetSlot(rec, layout::kNonRepeatableSubfields, layout::kSubfieldSlot);
+        Report(progress, k * 100 / kSettingsRecordCount);
+    }
+    Report(progress, 0);
+    return true;
+}
+
+SettingsFileOutcome SaveSettingsFile(TextView path, const SettingsProgress& progress) {
+    int cut = 0;
+    const std::string bytes = WriteSettingsFile(progress, &cut);
+    if (sys::IoResult result = sys::WriteFileAtomically(sys::PathFromText(path), bytes); !result) {
+        return Failure(u"Настройки не сохранены. " + result.message());
+    }
+    SettingsFileOutcome outcome;
+    if (cut > 0) {
+        outcome.message = u"Настройки сохранены в файле " + Quoted(path) +
+                          u", но не все строки поместились в поля файла настроек: "
+                          u"сокращено строк — " +
+                          Number(static_cast<std::uint64_t>(cut)) + u".";
+    }
+    return outcome;
+}
+
+SettingsFileOutcome LoadSettingsFile(TextView path, const SettingsProgress& progress) {
+    SettingsFileOutcome outcome = ReadSettingsFrom(path, sys::PathFromText(path), progress);
+    if (outcome.ok) {
+        g_settingsFilePath = Text(path);
+        g_settingsState = SettingsState::FromFile;
+        ShowSettingsState();
+    }
+    return outcome;
+}
+
+sys::IoResult GetInitialSettingsFilePath(std::filesystem::path& path) {
+    std::filesystem::path folder;
+    if (sys::IoResult result = sys::GetWorkFolder(folder); !result) {
+        return result;
+    }
+    path = folder / sys::PathFromText(kInitialSettingsFileName);
+    return sys::IoResult::Ok();
+}
+
+SettingsFileOutcome WriteInitialSettingsFile() {
+    std::filesystem::path path;
+    sys::IoResult result = GetInitialSettingsFilePath(path);
+    if (result) {
+        result = sys::WriteFileAtomically(path, WriteSettingsFile({}));
+    }
+    if (!result) {
+        return Failure(u"Исходные настройки не сохранены. " + result.message());
+    }
+    return SettingsFileOutcome{};
+}
+
+SettingsFileOutcome RestoreInitialSettings(const SettingsProgress& progress) {
+    std::filesystem::path path;
+    if (sys::IoResult result = GetInitialSettingsFilePath(path); !result) {
+        return Failure(u"Исходные настройки не восстановлены. " + result.message());
+    }
+    SettingsFileOutcome outcome = ReadSettingsFrom(sys::TextFromPath(path), path, progress);
+    if (!outcome.ok) {
+        outcome.message = u"Исходные настройки не восстановлены. " + outcome.message;
+        return outcome;
+    }
+    g_settingsState = SettingsState::Initial;
+    ShowSettingsState();
+    return outcome;
+}
+
+SettingsFileOutcome ReadBatchSettingsFile(TextView path) {
+    return ReadSettingsFrom(path, sys::PathFromText(path), {});
+}
+
+}  // namespace vorlane

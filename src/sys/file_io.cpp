@@ -1,0 +1,337 @@
+#include "sys/file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "sys/utf8.h"
+
+namespace vorlane::sys {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::u16string Quoted(const fs::path& path) {
+    return u"«" + TextFromPath(path) + u"»";
+}
+
+}  // namespace
+
+std::u16string DescribeSystemError(int error) {
+    switch (error) {
+        case ENOENT:
+            return u"нет такого файла или папки";
+        case EACCES:
+        case EPERM:
+            return u"нет прав доступа";
+        case ENOSPC:
+            return u"нет места на диске";
+#ifdef EDQUOT
+        case EDQUOT:
+            return u"превышена дисковая квота";
+#endif
+        case EROFS:
+            return u"диск доступен только для чтения";
+        case EISDIR:
+            return u"это папка, а не файл";
+        case ENOTDIR:
+            return u"часть пути не является папкой";
+        case ENAMETOOLONG:
+            return u"слишком длинное имя";
+        case EIO:
+            return u"ошибка ввода-вывода";
+        case EMFILE:
+        case ENFILE:
+            return u"открыто слишком много файлов";
+        case ELOOP:
+            return u"слишком много символических ссылок";
+        case EFBIG:
+            return u"файл слишком велик";
+        default:
+            return u"системная ошибка " + DecodeUtf8(std::to_string(error)) + u" (" +
+                   DecodeUtf8(std::strerror(error)) + u")";
+    }
+}
+
+namespace {
+
+IoResult Fail(std::u16string_view what, const fs::path& path, int error) {
+    return IoResult::Failure(std::u16string(what) + u" " + Quoted(path) + u": " +
+                             DescribeSystemError(error) + u".");
+}
+
+IoResult FailToOpen(const fs::path& path, int error) {
+    return Fail(u"Не удалось открыть файл", path, error);
+}
+IoResult FailToRead(const fs::path& path, int error) {
+    return Fail(u"Ошибка чтения файла", path, error);
+}
+IoResult FailToCreate(const fs::path& path, int error) {
+    return Fail(u"Не удалось создать файл", path, error);
+}
+IoResult FailToWrite(const fs::path& path, int error) {
+    return Fail(u"Ошибка записи в файл", path, error);
+}
+
+// Closes the descriptor on every path out of a function.
+class Descriptor {
+  public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    // Closes now and gives the error of close (0 when it succeeded).
+    int Close() {
+        int error = 0;
+        if (fd_ >= 0 && ::close(fd_) != 0) {
+            error = errno;
+        }
+        fd_ = -1;
+        return error;
+    }
+
+  private:
+    int fd_;
+};
+
+int OpenForReading(const fs::path& path, int& error) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    error = fd < 0 ? errno : 0;
+    return fd;
+}
+
+// Refuses a folder, which open() lets through for reading.
+bool IsFolder(int fd) {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Writes all of bytes; gives 0 or the error.
+int WriteAll(int fd, std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        if (n == 0) {
+            return EIO;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+std::atomic<unsigned> g_tempCounter{0};
+
+}  // namespace
+
+std::filesystem::path PathFromText(std::u16string_view text) {
+    const std::string utf8 = EncodeUtf8(text);
+    return fs::path(utf8);
+}
+
+std::u16string TextFromPath(const std::filesystem::path& path) {
+    return DecodeUtf8(path.native());
+}
+
+IoResult GetFileSize(const std::filesystem::path& path, std::uint64_t& size) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        return FailToOpen(path, errno);
+    }
+    if (S_ISDIR(st.st_mode)) {
+        return FailToOpen(path, EISDIR);
+    }
+    size = static_cast<std::uint64_t>(st.st_size);
+    return IoResult::Ok();
+}
+
+IoResult ReadWholeFile(const std::filesystem::path& path, std::string& bytes) {
+    int error = 0;
+    Descriptor fd(OpenForReading(path, error));
+    if (!fd.valid()) {
+        return FailToOpen(path, error);
+    }
+    if (IsFolder(fd.get())) {
+        return FailToOpen(path, EISDIR);
+    }
+    std::string data;
+    struct stat st {};
+    if (::fstat(fd.get(), &st) == 0 && st.st_size > 0) {
+        data.reserve(static_cast<std::size_t>(st.st_size));
+    }
+    char chunk[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return FailToRead(path, errno);
+        }
+        if (n == 0) {
+            break;
+        }
+        data.append(chunk, static_cast<std::size_t>(n));
+    }
+    bytes = std::move(data);
+    return IoResult::Ok();
+}
+
+IoResult ReadFileRange(const std::filesystem::path& path, std::uint64_t offset, std::size_t count,
+                       std::string& bytes) {
+    int error = 0;
+    Descriptor fd(OpenForReading(path, error));
+    if (!fd.valid()) {
+        return FailToOpen(path, error);
+    }
+    if (IsFolder(fd.get())) {
+        return FailToOpen(path, EISDIR);
+    }
+    std::string data(count, '\0');
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t n =
+            ::pread(fd.get(), data.data() + done, count - done, static_cast<off_t>(offset + done));
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return FailToRead(path, errno);
+        }
+        if (n == 0) {
+            return IoResult::Failure(u"Файл " + Quoted(path) +
+                                     u" кончается раньше, чем ожидалось: нужно " +
+                                     DecodeUtf8(std::to_string(count)) + u" байт с позиции " +
+                                     DecodeUtf8(std::to_string(offset)) + u", а прочитано только " +
+                                     DecodeUtf8(std::to_string(done)) + u".");
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    bytes = std::move(data);
+    return IoResult::Ok();
+}
+
+IoResult WriteWholeFile(const std::filesystem::path& path, std::string_view bytes) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        return FailToCreate(path, errno);
+    }
+    Descriptor file(fd);
+    if (const int error = WriteAll(file.get(), bytes); error != 0) {
+        return FailToWrite(path, error);
+    }
+    if (const int error = file.Close(); error != 0) {
+        return FailToWrite(path, error);
+    }
+    return IoResult::Ok();
+}
+
+IoResult WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+    if (path.empty() || !path.has_filename()) {
+        return IoResult::Failure(u"Не удалось создать файл " + Quoted(path) +
+                                 u": не задано имя файла.");
+    }
+    // The file that is replaced: the one a symbolic link names, not the link.
+    fs::path target = path;
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(path, ec))) {
+        const fs::path resolved = fs::canonical(path, ec);
+        if (!ec) {
+            target = resolved;
+        }
+    }
+    struct stat existing {};
+    const bool targetExists = ::stat(target.c_str(), &existing) == 0;
+    if (targetExists && S_ISDIR(existing.st_mode)) {
+        return FailToCreate(path, EISDIR);
+    }
+
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const std::string stem =
+        "." + target.filename().native() + ".tmp-" + std::to_string(::getpid());
+    fs::path temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 1000 && fd < 0; ++attempt) {
+        temp = folder / (stem + "-" + std::to_string(g_tempCounter.fetch_add(1)));
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST && errno != EINTR) {
+            return FailToCreate(path, errno);
+        }
+    }
+    if (fd < 0) {
+        return FailToCreate(path, EEXIST);
+    }
+    Descriptor file(fd);
+    auto discard = [&](IoResult result) {
+        file.Close();
+        ::unlink(temp.c_str());
+        return result;
+    };
+    if (targetExists) {
+        ::fchmod(file.get(), existing.st_mode & 07777);
+    }
+    if (const int error = WriteAll(file.get(), bytes); error != 0) {
+        return discard(FailToWrite(path, error));
+    }
+    if (::fsync(file.get()) != 0) {
+        return discard(FailToWrite(path, errno));
+    }
+    if (const int error = file.Close(); error != 0) {
+        return discard(FailToWrite(path, error));
+    }
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        return Fail(u"Не удалось заменить файл", path, error);
+    }
+    // Make the rename itself durable; the file is in place whatever this gives.
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return IoResult::Ok();
+}
+
+std::string EncodeUtf16Le(std::u16string_view text) {
+    std::string bytes;
+    bytes.reserve(text.size() * 2);
+    for (const char16_t unit : text) {
+        bytes.push_back(static_cast<char>(unit & 0xFF));
+        bytes.push_back(static_cast<char>(unit >> 8));
+    }
+    return bytes;
+}
+
+std::string EncodeUtf16LeWithBom(std::u16string_view text) {
+    return "\xFF\xFE" + EncodeUtf16Le(text);
+}
+
+IoResult WriteUtf16TextFile(const std::filesystem::path& path, std::u16string_view text) {
+    return WriteFileAtomically(path, EncodeUtf16LeWithBom(text));
+}
+
+}  // namespace vorlane::sys

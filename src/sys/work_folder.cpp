@@ -1,0 +1,105 @@
+#include "sys/work_folder.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "sys/utf8.h"
+
+namespace vorlane::sys {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The folder made for this run; empty while there is none. Constructed before the
+// exit handler is registered, so the handler runs while it still exists.
+fs::path& CurrentFolder() {
+    static fs::path folder;
+    return folder;
+}
+
+bool IsOwnFolder(const fs::path& path) {
+    struct stat st {};
+    return !path.empty() && ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+void RemoveAtExit() {
+    RemoveWorkFolder();
+}
+
+fs::path TempRoot() {
+    const char* tmpdir = std::getenv("TMPDIR");
+    fs::path root = (tmpdir != nullptr && *tmpdir != '\0') ? fs::path(tmpdir) : fs::path("/tmp");
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(root, ec);
+    return ec ? root : absolute;
+}
+
+std::u16string FolderFailure(const fs::path& where, int error) {
+    return u"Не удалось создать рабочую папку программы в «" + TextFromPath(where) + u"»: " +
+           DescribeSystemError(error) + u".";
+}
+
+}  // namespace
+
+IoResult GetWorkFolder(std::filesystem::path& folder) {
+    fs::path& current = CurrentFolder();
+    if (IsOwnFolder(current)) {
+        folder = current;
+        return IoResult::Ok();
+    }
+    const fs::path root = TempRoot();
+    std::string pattern = (root / "vorlane-XXXXXX").native();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    // mkdtemp makes the folder with rights 0700 and a name no other run has.
+    if (::mkdtemp(buffer.data()) == nullptr) {
+        return IoResult::Failure(FolderFailure(root, errno));
+    }
+    static bool exitHandlerRegistered = false;
+    current = fs::path(buffer.data());
+    if (!exitHandlerRegistered) {
+        exitHandlerRegistered = std::atexit(RemoveAtExit) == 0;
+    }
+    folder = current;
+    return IoResult::Ok();
+}
+
+IoResult GetWorkSubfolder(std::string_view name, std::filesystem::path& folder) {
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos ||
+        name.find('\0') != std::string_view::npos) {
+        return IoResult::Failure(u"Недопустимое имя рабочей папки «" +
+                                 DecodeUtf8(std::string(name)) + u"».");
+    }
+    fs::path root;
+    if (IoResult result = GetWorkFolder(root); !result) {
+        return result;
+    }
+    const fs::path sub = root / std::string(name);
+    if (::mkdir(sub.c_str(), 0700) != 0 && errno != EEXIST) {
+        return IoResult::Failure(FolderFailure(root, errno));
+    }
+    if (!IsOwnFolder(sub)) {
+        return IoResult::Failure(u"Не удалось создать рабочую папку «" + TextFromPath(sub) +
+                                 u"»: на её месте уже есть файл.");
+    }
+    folder = sub;
+    return IoResult::Ok();
+}
+
+void RemoveWorkFolder() {
+    fs::path& current = CurrentFolder();
+    if (current.empty()) {
+        return;
+    }
+    std::error_code ec;
+    fs::remove_all(current, ec);
+    current.clear();
+}
+
+}  // namespace vorlane::sys

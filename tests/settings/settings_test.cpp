@@ -1,0 +1,179 @@
+#include "settings/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "settings/neighbour_globals.h"
+#include "settings/settings_fixture.h"
+
+namespace vorlane {
+namespace {
+
+using testing::SettingsTest;
+
+TEST_F(SettingsTest, StartUpSwitchesAndOptions) {
+    for (int k = 0; k < kCheckKindCount; ++k) {
+        EXPECT_EQ(g_checkKinds[k], 1) << k;
+    }
+    EXPECT_EQ(g_recordScope, 0);
+    for (int b = 0; b < kBlockSwitchCount; ++b) {
+        EXPECT_EQ(g_blockSwitches[b], 1) << b;
+    }
+    EXPECT_EQ(g_protocolLayout, 1);
+    const std::vector<std::int32_t> options(g_listOptions.begin(), g_listOptions.end());
+    EXPECT_EQ(options, (std::vector<std::int32_t>{0, 0, 0, 1, 0, 0, 0}));
+    EXPECT_EQ(g_displayEncoding, DisplayEncoding::Win1251);
+    EXPECT_FALSE(g_displayEncodingChosen);
+    EXPECT_EQ(g_analyticDisplayMode, AnalyticDisplayMode::WithCommonTitle);
+}
+
+TEST_F(SettingsTest, StartUpChecksTheListedTagsAndNoOther) {
+    EXPECT_EQ(std::count(g_tagSwitches.begin(), g_tagSwitches.end(), 1), 209);
+    EXPECT_EQ(std::count(g_tagSwitches.begin(), g_tagSwitches.end(), 0), kTagCount - 209);
+    EXPECT_TRUE(std::is_sorted(kDefaultCheckedTags.begin(), kDefaultCheckedTags.end()));
+    EXPECT_EQ(std::adjacent_find(kDefaultCheckedTags.begin(), kDefaultCheckedTags.end()),
+              kDefaultCheckedTags.end());
+    struct Case {
+        int tag;
+        int on;
+    };
+    // 355 has no box in the checked-tags dialog but is checked.
+    for (const Case c :
+         {Case{1, 1}, Case{0, 0}, Case{2, 0}, Case{10, 1}, Case{183, 1}, Case{355, 1}, Case{400, 0},
+          Case{412, 1}, Case{986, 1}, Case{900, 0}, Case{999, 0}}) {
+        EXPECT_EQ(g_tagSwitches[c.tag], c.on) << c.tag;
+    }
+}
+
+TEST_F(SettingsTest, StartUpFieldLists) {
+    EXPECT_EQ(g_mandatoryFields,
+              u"001029039100101105110120123200206210215229230239300337679686801852856899");
+    EXPECT_EQ(g_mandatoryFields.size(), 72u);
+    EXPECT_EQ(g_nonRepeatableFields,
+              u"001003005100101102105106110120121124125126127131140200207208211215229239305322"
+              u"324327345700710720740802");
+    EXPECT_EQ(g_nonRepeatableFields.size(), 102u);
+}
+
+TEST_F(SettingsTest, ReportNamesDifferFromTheLabelsForLinkAndContentChecks) {
+    EXPECT_EQ(g_checkKindNames[CheckKind::All], u"Все виды проверок");
+    EXPECT_EQ(g_checkKindNames[CheckKind::Leader], u"Проверка маркера");
+    EXPECT_EQ(g_checkKindNames[CheckKind::LinkSubfields],
+              u"Проверка заполнения подполей связи $6($9 для 700-702)");
+    EXPECT_EQ(g_checkKindNames[CheckKind::FieldContents], u"Проверка содержания подполей");
+    EXPECT_EQ(Text(kCheckKindLabels[15]),
+              u"Проверка заполнения подполей связи - $6 ($9 для 700-702)");
+    EXPECT_EQ(Text(kCheckKindLabels[16]), u"Проверка содержания полей");
+    for (int k = 0; k < 15; ++k) {
+        EXPECT_EQ(g_checkKindNames[k], kCheckKindLabels[k]) << k;
+    }
+    EXPECT_EQ(g_blockNames[0], u"Все теги");
+    EXPECT_EQ(g_blockNames[1], u"0-й блок");
+    EXPECT_EQ(g_blockNames[10], u"9-й блок");
+    EXPECT_EQ(Text(kListOptionLabels[3]),
+              u"Св. описание  многотома полное / только общую часть без спецификаций ");
+}
+
+TEST_F(SettingsTest, StartUpGivesThePrintFormsAndCountersTheirValues) {
+    g_formFlags[5] = 1;
+    g_formMarks[7] = u"+";
+    g_cardHeaderLines[120] = u"old";
+    g_printQueue[10] = 9;
+    g_errorRecordsByTag[200] = 4;
+    g_errorRecordsByCheckKind[CheckKind::Leader] = 3;
+    g_manyAuthorsMode = 1;
+    g_currentRecord = u"record";
+    SetDefaultSettings();
+
+    EXPECT_EQ(g_markToPrint, u">");
+    EXPECT_EQ(g_markPrinted, u"+");
+    EXPECT_EQ(std::count(g_formFlags.begin(), g_formFlags.end(), 1), 1);
+    EXPECT_EQ(g_formFlags[0], 1);
+    for (int form = 0; form < kFormSlotCount; ++form) {
+        const bool marked = form == 0 || form == 3 || form == 14 || form == 24;
+        EXPECT_EQ(g_formMarks[form], marked ? u">" : u"") << form;
+    }
+    EXPECT_TRUE(std::all_of(g_cardHeaderLines.begin(), g_cardHeaderLines.end(),
+                            [](const Text& line) { return line.empty(); }));
+    const std::vector<std::int32_t> queueHead(g_printQueue.begin(), g_printQueue.begin() + 5);
+    EXPECT_EQ(queueHead, (std::vector<std::int32_t>{1, 15, 4, 25, 0}));
+    EXPECT_EQ(g_printQueue[10], 0);
+    EXPECT_EQ(g_printQueueCursor, 0);
+    EXPECT_EQ(g_printQueueCursorUsed, 1);
+    EXPECT_EQ(g_errorRecordsByTag[200], 0);
+    EXPECT_EQ(g_errorRecordsByCheckKind[CheckKind::Leader], 0);
+    EXPECT_EQ(g_manyAuthorsMode, 0);
+    EXPECT_EQ(g_currentRecord, u"");
+}
+
+TEST_F(SettingsTest, TheStatusEditIsEmptyUntilTheStateIsFirstShown) {
+    g_settingsState = SettingsState::FromFile;
+    g_settingsFilePath = u"/data/a.frm";
+    SetDefaultSettings();
+    EXPECT_EQ(g_settingsStatusText, u"");
+    EXPECT_EQ(g_settingsState, SettingsState::FromFile);
+    EXPECT_EQ(g_settingsFilePath, u"/data/a.frm");
+}
+
+TEST_F(SettingsTest, EachStateShowsItsText) {
+    std::vector<Text> shown;
+    g_settingsStatusSink = [&shown](TextView text) { shown.emplace_back(text); };
+    g_settingsFilePath = u"/home/cat/Отдел.frm";
+    struct Case {
+        SettingsState state;
+        const char16_t* text;
+    };
+    const Case cases[] = {
+        {SettingsState::Initial, u" Действуют исходные настройки"},
+        {SettingsState::FromFile, u" Действуют настройки из файла /home/cat/Отдел.frm"},
+        {SettingsState::UserTemporary, u" Действуют временные настройки пользователя"},
+        {static_cast<SettingsState>(7), u" Действуют временные настройки пользователя"},
+    };
+    for (const Case& c : cases) {
+        g_settingsState = c.state;
+        ShowSettingsState();
+        EXPECT_EQ(g_settingsStatusText, c.text);
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.back(), c.text);
+    }
+    EXPECT_EQ(shown.size(), 4u);
+}
+
+TEST_F(SettingsTest, AFileLoadKeepsTheStateInForceAndForgetsTheChosenEncoding) {
+    g_settingsFilePath = u"/data/dept.frm";
+    g_settingsState = SettingsState::FromFile;
+    g_displayEncoding = DisplayEncoding::Dos;
+    g_displayEncodingChosen = true;
+    g_checkKinds[CheckKind::Leader] = 0;
+
+    PrepareSettingsForFileLoad();
+    ShowSettingsState();  // as the load does at its end
+
+    EXPECT_EQ(g_settingsStatusText, u" Действуют настройки из файла /data/dept.frm");
+    EXPECT_EQ(g_settingsState, SettingsState::FromFile);
+    EXPECT_FALSE(g_displayEncodingChosen);
+    EXPECT_EQ(g_displayEncoding, DisplayEncoding::Dos);
+    EXPECT_EQ(g_checkKinds[CheckKind::Leader], 0);
+}
+
+TEST_F(SettingsTest, RecordsAreReadByTheirOwnEncodingUnlessTheUserChoseOne) {
+    EXPECT_EQ(RecordEncodingOf(DisplayEncoding::Dos), 79);
+    EXPECT_EQ(RecordEncodingOf(DisplayEncoding::Win1251), 89);
+    EXPECT_EQ(RecordEncodingOf(DisplayEncoding::Utf8), 50);
+    EXPECT_EQ(DisplayEncodingOf(79), DisplayEncoding::Dos);
+    EXPECT_EQ(DisplayEncodingOf(50), DisplayEncoding::Utf8);
+    EXPECT_EQ(DisplayEncodingOf(89), DisplayEncoding::Win1251);
+    EXPECT_EQ(DisplayEncodingOf(0), DisplayEncoding::Win1251);
+
+    g_displayEncoding = DisplayEncoding::Dos;
+    g_displayEncodingChosen = false;
+    EXPECT_EQ(EncodingForReading(50), 50);
+    g_displayEncodingChosen = true;
+    EXPECT_EQ(EncodingForReading(50), 79);
+    EXPECT_EQ(EncodingForReading(89), 79);
+}
+
+}  // namespace
+}  // namespace vorlane
