@@ -1,0 +1,374 @@
+#include "cardtext/names.h"
+
+#include "cardtext/uniform_titles.h"
+#include "display/display_globals.h"
+
+namespace vorlane {
+
+namespace {
+
+// An initial of $b is followed by this many blanks, so that the card shows it spread.
+constexpr TextView kInitialSpread = u"        ";
+// An open date range ending in "-" keeps room for the closing year to be written in.
+constexpr TextView kOpenEndRoom = u"    ";
+constexpr TextView kOpenStartRoom = u"     ";
+
+bool EndsWithSentenceMark(TextView text) {
+    return !text.empty() && (text.back() == u'!' || text.back() == u'.' || text.back() == u'?');
+}
+
+// How a corporate or meeting name forms its parenthesised group.
+struct GroupStyle {
+    TextView groupCodes;  // codes whose subfields stand inside the group
+    TextView separator;   // between the parts of one group
+    bool field509;        // the heading form of 509: $a loses a final comma, $d is silent
+};
+
+const GroupStyle kCorporateSpaced{u"cdef", u" ; ", false};
+const GroupStyle kCorporateClose{u"cdef", u"; ", false};
+const GroupStyle kField509{u"cef", u"; ", true};
+
+bool IsGroupCode(const GroupStyle& style, char16_t code) {
+    return code != 0 && style.groupCodes.find(code) != TextView::npos;
+}
+
+// The subfields in the order in which they stand. A group is open while the code of
+// the subfield just before (whatever its value) is a group code.
+Text BuildGroupedName(TextView field, const GroupStyle& style) {
+    Text text;
+    char16_t previous = 0;
+    Text rest(field);
+    Text code;
+    Text value;
+    while (!rest.empty()) {
+        TakeFirstSubfield(rest, rest, code, value);
+        if (code.empty()) {
+            break;
+        }
+        const char16_t c = code[0];
+        const bool open = IsGroupCode(style, previous);
+        if (open && !IsGroupCode(style, c)) {
+            text += u")";
+        }
+        if (!value.empty()) {
+            switch (c) {
+                case u'a':
+                    if (style.field509) {
+                        StripTrailingComma(value, value);
+                    }
+                    text += value;
+                    break;
+                case u'b':
+                    text += u". ";
+                    text += value;
+                    break;
+                case u'c':
+                    if (value.back() == u'-') {
+                        value += kOpenEndRoom;
+                    }
+                    if (previous == u'c') {
+                        text += style.separator;
+                    } else {
+                        // A $c after the date, number or place of a meeting starts a
+                        // group of its own; the open one is closed first.
+                        if (open) {
+                            text += u")";
+                        }
+                        text += u" (";
+                    }
+                    text += value;
+                    break;
+                case u'd':
+                    if (style.field509) {
+                        break;
+                    }
+                    if (open) {
+                        text += u")";
+                    }
+                    text += u" (";
+                    text += value;
+                    break;
+                case u'e':
+                case u'f': {
+                    const bool closes =
+                        c == u'e' ? (previous == u'e' || previous == u'c')
+                                  : (previous == u'f' || previous == u'e' || previous == u'c');
+                    // In 509 the silent $d opens no group, so what follows it opens one.
+                    const bool joinsDate = previous == u'd' && !style.field509;
+                    const bool joins = c == u'e' ? (joinsDate || previous == u'f') : joinsDate;
+                    if (closes) {
+                        text += u")";
+                    }
+                    text += joins ? style.separator : TextView(u" (");
+                    text += value;
+                    break;
+                }
+                case u'g':
+                    text += u" ";
+                    text += value;
+                    break;
+                case u'h':
+                    text += style.field509 ? u", " : u" ";
+                    text += value;
+                    break;
+                case u'i':
+                case u't':
+                    if (!style.field509) {
+                        text += u". ";
+                        text += value;
+                    }
+                    break;
+                default:
+                    break;
+            }
+        }
+        previous = c;
+    }
+    if (IsGroupCode(style, previous)) {
+        text += u")";
+    }
+    return text;
+}
+
+void FormatCorporateOccurrence(TextView record, TextView tag, int occurrence,
+                               const GroupStyle& style, Text& out, int& result) {
+    if (GetFieldLength(tag, record, occurrence) < 0) {
+        result = kAreaAbsent;
+        return;
+    }
+    Text text = BuildGroupedName(FieldText(tag, record, occurrence), style);
+    out.swap(text);
+    result = kAreaProduced;
+}
+
+void FormatFirstPersonalHeading(TextView tag, TextView record, Text& out, int& result) {
+    if (GetFieldLength(tag, record, 1) < 0) {
+        result = kAreaAbsent;
+        return;
+    }
+    const Text field = FieldText(tag, record, 1);
+    Text text;
+    if (!field.empty()) {
+        FormatPersonalName(field, text);
+        AppendClosingStop(text);
+    }
+    out.swap(text);
+    result = kAreaProduced;
+}
+
+}  // namespace
+
+void AppendClosingStop(Text& text) {
+    if (!text.empty() && !EndsWithSentenceMark(text)) {
+        text += u".";
+    }
+}
+
+void AppendForenamePart(TextView field, Text& name) {
+    Text forenames;
+    GetSubfield(u"g", field, forenames);
+    if (!forenames.empty()) {
+        name += u", ";
+        name += forenames;
+        return;
+    }
+    Text initials;
+    GetSubfield(u"b", field, initials);
+    if (initials.empty()) {
+        return;
+    }
+    const size_t stop = initials.find(u'.');
+    if (stop != Text::npos && stop >= 1) {
+        Text second;
+        StripTrailingDot(TextView(initials).substr(stop + 1), second);
+        Text spread = initials.substr(0, stop);
+        spread += kInitialSpread;
+        spread += second;
+        spread += kInitialSpread;
+        initials.swap(spread);
+    }
+    name += u", ";
+    name += initials;
+}
+
+void FormatPersonalName(TextView field, Text& out) {
+    Text name;
+    GetSubfield(u"a", field, name);
+    Text date;
+    GetSubfield(u"d", field, date);
+    const char16_t secondIndicator = CharAt(field, 2);
+    if (!date.empty()) {
+        // A regnal number or the like belongs to a name in direct order only.
+        if (secondIndicator == u'0' || secondIndicator == u'|') {
+            name += u" ";
+            name += date;
+        }
+    } else if (secondIndicator > u'0') {
+        AppendForenamePart(field, name);
+    }
+
+    Text additions;
+    Text addition;
+    for (int n = 1;; ++n) {
+        GetSubfieldN(u"c", field, addition, n);
+        if (addition.empty()) {
+            break;
+        }
+        if (!additions.empty()) {
+            additions += u" ; ";
+        }
+        additions += addition;
+    }
+    Text dates;
+    GetSubfield(u"f", field, dates);
+    if (!dates.empty()) {
+        TrimBlanks(dates, dates);
+        const bool openStart = !dates.empty() && dates.front() == u'-';
+        const bool openEnd = !dates.empty() && dates.back() == u'-';
+        if (openStart) {
+            Prepend(kOpenStartRoom, dates);
+        }
+        if (openEnd) {
+            dates += kOpenEndRoom;
+        }
+        if (!additions.empty()) {
+            additions += u" ; ";
+        }
+        additions += dates;
+    }
+    if (!additions.empty()) {
+        name += u" (";
+        name += additions;
+        name += u")";
+    }
+    out.swap(name);
+}
+
+void FormatPersonalNameHeading(TextView field, Text& out, int& result) {
+    Text text;
+    if (!field.empty()) {
+        FormatPersonalName(field, text);
+        AppendClosingStop(text);
+    }
+    out.swap(text);
+    result = kAreaProduced;
+}
+
+void FormatPersonalNameHeadingSized(TextView field, Text& out, int& result) {
+    FormatPersonalNameHeading(field, out, result);
+}
+
+void FormatFirst700Heading(TextView record, Text& out, int& result) {
+    FormatFirstPersonalHeading(u"700", record, out, result);
+}
+
+void FormatFirst702Heading(TextView record, Text& out, int& result) {
+    FormatFirstPersonalHeading(u"702", record, out, result);
+}
+
+void FormatFirst720Heading(TextView record, Text& out, int& result) {
+    FormatFirstPersonalHeading(u"720", record, out, result);
+}
+
+void FormatCorporateName(TextView record, TextView tag, int occurrence, Text& out, int& result) {
+    FormatCorporateOccurrence(record, tag, occurrence, kCorporateSpaced, out, result);
+}
+
+void FormatCorporateHeading(TextView record, TextView tag, Text& out, int occurrence, int& result) {
+    FormatCorporateOccurrence(record, tag, occurrence, kCorporateClose, out, result);
+}
+
+void FormatCorporateNameFromField(TextView field, Text& out, int& result) {
+    Text text = BuildGroupedName(field, kCorporateSpaced);
+    out.swap(text);
+    result = kAreaProduced;
+}
+
+void FormatField509Heading(TextView record, Text& out, int occurrence, int& result) {
+    if (GetFieldLength(u"509", record, occurrence) < 0) {
+        result = kAreaAbsent;
+        return;
+    }
+    const Text field = FieldText(u"509", record, occurrence);
+    Text text;
+    if (CharAt(field, 2) == u'1') {
+        text = BuildGroupedName(field, kField509);
+        AppendClosingStop(text);
+    }
+    out.swap(text);
+    result = kAreaProduced;
+}
+
+void FormatMainEntryHeading(TextView record, Text& out, int& result) {
+    Text title;
+    int titleResult = kAreaAbsent;
+    FormatUniformTitle(record, title, 0, titleResult);
+    const bool hasTitle = titleResult == kAreaProduced && !title.empty();
+    if (hasTitle) {
+        title += u".";
+    }
+
+    Text heading;
+    int headingResult = kAreaAbsent;
+    FormatFirst700Heading(record, heading, headingResult);
+    if (headingResult == kAreaAbsent) {
+        // The uniform title goes into the heading only under a corporate main entry.
+        FormatCorporateHeading(record, g_collectiveHeadingTag, heading, 1, headingResult);
+        if (headingResult == kAreaProduced && !heading.empty()) {
+            if (hasTitle) {
+                heading += u". ";
+                heading += title;
+            } else {
+                heading += u".";
+            }
+        } else if (headingResult == kAreaAbsent) {
+            FormatFirst720Heading(record, heading, headingResult);
+        }
+    }
+
+    Text wrapped;
+    if (headingResult == kAreaProduced && !heading.empty()) {
+        WrapParagraph(heading, wrapped, 4, 10);
+    } else if (hasTitle) {
+        WrapParagraph(title, wrapped, 4, 10);
+    }
+    out.swap(wrapped);
+    result = kAreaProduced;
+}
+
+void FormatEmbeddedMainHeading(TextView linkField, Text& out, int& result) {
+    Text title;
+    int titleResult = kAreaProduced;
+    FormatEmbeddedUniformTitle(linkField, title, titleResult);
+    const bool hasTitle = titleResult == kAreaProduced && !title.empty();
+
+    Text text;
+    Text field;
+    int unused = kAreaProduced;
+    const auto hasEmbedded = [&](TextView tag) {
+        GetEmbeddedField(tag, linkField, field, 1);
+        return !field.empty();
+    };
+    if (hasEmbedded(u"700")) {
+        FormatPersonalNameHeading(field, text, unused);
+    } else if (hasEmbedded(u"710")) {
+        FormatCorporateNameFromField(field, text, unused);
+        if (hasTitle) {
+            if (!text.empty()) {
+                text += u". ";
+            }
+            text += title;
+            text += u".";
+        } else {
+            text += u".";
+        }
+    } else if (hasEmbedded(u"720")) {
+        FormatPersonalNameHeadingSized(field, text, unused);
+    } else {
+        text.swap(title);
+    }
+    out.swap(text);
+    result = kAreaProduced;
+}
+
+}  // namespace vorlane
