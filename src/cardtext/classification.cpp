@@ -17,7 +17,9 @@ const Text kGrntiCode = u"rugasnti";
 const Text kLbcCode = u"rubbk";
 const Text kOksCode = u"oks";
 
-bool IsDecimalDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsDecimalDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
 
 // Calls visit for the occurrences 1, 2, ... of tag until one is missing; an
 // occurrence whose text is empty is visited and ends the walk.
@@ -60,8 +62,7 @@ void AppendJoined(Text& list, TextView number) {
 using Chooser = std::function<bool(const Text& fieldText, Text& number)>;
 
 // The common walk of the record-level lines.
-void CollectNumbers(TextView tag, TextView record, const Chooser& choose, Text& out,
-                    int& result) {
+void CollectNumbers(TextView tag, TextView record, const Chooser& choose, Text& out, int& result) {
     if (GetFieldLength(tag, record, 1) == -1) {
         result = kAreaAbsent;
         return;

@@ -28,7 +28,7 @@ void BuildUdcNumber(TextView fieldText, Text& out);
 // occurrence of the field; otherwise kAreaProduced with out overwritten (empty when no
 // occurrence was chosen).
 void FormatUdcNumbers(TextView record, Text& out, int& result);
-void FormatGrntiNumbers(TextView record, Text& out, int& result);        // $2 "rugasnti"
+void FormatGrntiNumbers(TextView record, Text& out, int& result);           // $2 "rugasnti"
 void FormatLbcNumbersLetterFirst(TextView record, Text& out, int& result);  // "rubbk", no $v
 void FormatLbcNumbersDigitFirst(TextView record, Text& out, int& result);   // "rubbk", no $v
 // "rubbk" with a $v (blanks removed) equal to editionCode, such as "LBC/A".

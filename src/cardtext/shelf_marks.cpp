@@ -18,19 +18,21 @@ const Text kDepartmentFormPrefix = u"ТХ";
 const Text kExchangeFundPrefix = u"КЭ";
 // A microform holding has this as its department or as its call-number prefix.
 const Text kMicroformMark = u"ФЗ";
-// The user's department whose call numbers take the department's check.
+// The user's department whose call numbers get no hidden-location check of their own.
 const Text kDepartmentKev = u"KEV";
 
 // Prefixes of department codes and call numbers that never go on a card ("Фэ", with
 // "Фэю" under it, has an exception and is checked on its own).
 const Text kHiddenPrefixes[] = {
-    u"Ж1",  u"Ж2",  u"Ш1",  u"Ш2",  u"Р1",  u"Р2",  u"Х1",   u"Х2", u"Жю1", u"Жю2", u"Шю1",
-    u"Шю2", u"Рю1", u"Рю2", u"Хю1", u"Хю2", u"Щ",   u"(Э)", u"(Эю)", u"ГЯ", u"Дз",  u"Я",
+    u"Ж1",  u"Ж2",  u"Ш1",  u"Ш2",  u"Р1",  u"Р2", u"Х1",  u"Х2",   u"Жю1", u"Жю2", u"Шю1",
+    u"Шю2", u"Рю1", u"Рю2", u"Хю1", u"Хю2", u"Щ",  u"(Э)", u"(Эю)", u"ГЯ",  u"Дз",  u"Я",
 };
 // Prefixes that are always shown.
 const Text kShownPrefixes[] = {u"ФЗ", u"Фз", u"Цх"};
 
-bool OptionOn(int option) { return g_listOptions[option] == 1; }
+bool OptionOn(int option) {
+    return g_listOptions[option] == 1;
+}
 
 // The user's department code, upper-cased, cut at 1-based path position lastPosition
 // (15 to 19); empty when the path does not reach that position.
@@ -77,7 +79,7 @@ struct CopyTexts {
 };
 
 class ShelfMarkWalk {
-public:
+  public:
     ShelfMarkWalk(TextView tag, Variant variant, TextView locationFilter, int includeMicroforms,
                   Text& copyNote, Text& copyNumber)
         : tag_(tag),
@@ -123,7 +125,7 @@ public:
         result = kAreaProduced;
     }
 
-private:
+  private:
     static bool IsInstitutionHolding(TextView fieldText) {
         const Text code = UpperSubfield(u"a", fieldText);
         return code == kInstitutionCodeLatin || code == kInstitutionCodeCyrillic;
@@ -132,8 +134,8 @@ private:
     bool IsShown(TextView fieldText, bool& endWalk) const {
         const Text prefix = CallNumberPrefix(fieldText);
         if (variant_ == Variant::kMicroform) {
-            const bool microform = UpperSubfield(u"b", fieldText) == kMicroformMark ||
-                                   prefix == kMicroformMark;
+            const bool microform =
+                UpperSubfield(u"b", fieldText) == kMicroformMark || prefix == kMicroformMark;
             if (microformsOnly_) {
                 if (microform) {
                     endWalk = true;  // the microform card shows one holding
@@ -241,8 +243,7 @@ private:
 void FormatShelfMarks(TextView tag, Variant variant, TextView record, Text& out,
                       TextView locationFilter, int includeMicroforms, Text& outCopyNote,
                       Text& outCopyNumber, int& result) {
-    ShelfMarkWalk walk(tag, variant, locationFilter, includeMicroforms, outCopyNote,
-                       outCopyNumber);
+    ShelfMarkWalk walk(tag, variant, locationFilter, includeMicroforms, outCopyNote, outCopyNumber);
     walk.Run(record, out, result);
 }
 
@@ -315,15 +316,15 @@ void FormatShelfMarks899(TextView record, Text& out, TextView locationFilter, in
 }
 
 void FormatShelfMarks852ForMicroforms(TextView record, Text& out, TextView locationFilter,
-                                      int includeMicroforms, Text& outCopyNote,
-                                      Text& outCopyNumber, int& result) {
+                                      int includeMicroforms, Text& outCopyNote, Text& outCopyNumber,
+                                      int& result) {
     FormatShelfMarks(u"852", Variant::kMicroform, record, out, locationFilter, includeMicroforms,
                      outCopyNote, outCopyNumber, result);
 }
 
 void FormatShelfMarks899ForMicroforms(TextView record, Text& out, TextView locationFilter,
-                                      int includeMicroforms, Text& outCopyNote,
-                                      Text& outCopyNumber, int& result) {
+                                      int includeMicroforms, Text& outCopyNote, Text& outCopyNumber,
+                                      int& result) {
     FormatShelfMarks(u"899", Variant::kMicroform, record, out, locationFilter, includeMicroforms,
                      outCopyNote, outCopyNumber, result);
 }

@@ -25,11 +25,11 @@ void FormatShelfMarks852(TextView record, Text& out, TextView locationFilter, in
 void FormatShelfMarks899(TextView record, Text& out, TextView locationFilter, int includeMicroforms,
                          Text& outCopyNote, Text& outCopyNumber, int& result);
 void FormatShelfMarks852ForMicroforms(TextView record, Text& out, TextView locationFilter,
-                                      int includeMicroforms, Text& outCopyNote,
-                                      Text& outCopyNumber, int& result);
+                                      int includeMicroforms, Text& outCopyNote, Text& outCopyNumber,
+                                      int& result);
 void FormatShelfMarks899ForMicroforms(TextView record, Text& out, TextView locationFilter,
-                                      int includeMicroforms, Text& outCopyNote,
-                                      Text& outCopyNumber, int& result);
+                                      int includeMicroforms, Text& outCopyNote, Text& outCopyNumber,
+                                      int& result);
 
 // 1 when a department code or call number must not be printed on cards.
 int IsCopyLocationHidden(TextView code);
@@ -48,7 +48,6 @@ struct SetRecordLookup {
 
 // result = 1 when the record's shelf marks (899, else 852; for a volume without any,
 // those of its set) begin with the siglum "ДУФ", else 0.
-void ShelfMarkStartsWithDepartmentCode(TextView record, const SetRecordLookup& lookup,
-                                       int& result);
+void ShelfMarkStartsWithDepartmentCode(TextView record, const SetRecordLookup& lookup, int& result);
 
 }  // namespace vorlane

@@ -60,13 +60,17 @@ IndexColumnRow DecodeRow(const RowBytes& bytes) {
     return row;
 }
 
-std::string SystemReason() { return std::strerror(errno); }
+std::string SystemReason() {
+    return std::strerror(errno);
+}
 
 }  // namespace
 
 IndexColumnFiles::IndexColumnFiles(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
-IndexColumnFiles::~IndexColumnFiles() { Close(); }
+IndexColumnFiles::~IndexColumnFiles() {
+    Close();
+}
 
 std::string IndexColumnFiles::FileName(int column) {
     return "BBK" + std::to_string(column) + ".STR";

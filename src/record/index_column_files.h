@@ -25,7 +25,7 @@ struct IndexColumnRow {
 };
 
 class IndexColumnFiles {
-public:
+  public:
     static constexpr int kColumnCount = 4;
     static constexpr int kRowSize = 408;
     static constexpr int kTextUnits = 200;  // the text field, its NUL included
@@ -72,7 +72,7 @@ public:
     // A message for the user about the last failure.
     const std::string& LastError() const { return lastError_; }
 
-private:
+  private:
     bool Fail(std::string message);
     bool ValidColumn(int column);
 

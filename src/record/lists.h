@@ -53,7 +53,7 @@ void PrepareListEntry(TextView record, TextView tagText, int recordNumber, int v
 // Where the lines of the list of faulty records go while the command that writes the
 // list runs. The command gives a writer (its UTF-16LE file) or reads the kept lines.
 class ErrorRecordListSink {
-public:
+  public:
     // From now on lines go to writer; without one (or after Clear) they are kept.
     void SetWriter(std::function<void(TextView)> writer) { writer_ = std::move(writer); }
     void Write(TextView text);
@@ -61,7 +61,7 @@ public:
     const Text& Lines() const { return lines_; }
     void Clear();
 
-private:
+  private:
     std::function<void(TextView)> writer_;
     Text lines_;
 };
