@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "printing/form_marks.h"
 #include "record/wide_string.h"
 #include "settings/settings.h"
 
@@ -24,12 +25,9 @@ extern CheckKindArray<std::int32_t> g_errorRecordsByCheckKind;
 extern std::array<std::int32_t, kTagCount> g_errorRecordsByTag;
 
 // Print forms (owned by the output forms and printing).
-constexpr int kFormSlotCount = 120;  // per-form arrays, indexed by the form number
-constexpr int kFormCount = 88;       // forms 0 to 87
-extern Text g_markToPrint;           // ">": a card of the form is to be printed
+constexpr int kFormSlotCount = kFormMarkCount;  // per-form arrays, indexed by the form number
 extern Text g_markPrinted;           // "+": printed
 extern std::array<std::int32_t, kFormSlotCount> g_formFlags;  // 1 = the form is chosen
-extern std::array<Text, kFormSlotCount> g_formMarks;          // "", ">" or "+"
 // Header lines of the cards of a systematic form, slots 1 to 120 (slot 0 unused).
 extern std::array<Text, kFormSlotCount + 1> g_cardHeaderLines;
 // The forms to print for the current record, in order, each the form number + 1

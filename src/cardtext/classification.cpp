@@ -1,0 +1,383 @@
+#include "cardtext/classification.h"
+
+#include <functional>
+
+#include "cardtext/card_lists.h"
+
+namespace vorlane {
+
+namespace {
+
+const Text kUdcTag = u"675";
+const Text kClassificationTag = u"686";
+const Text kSystematicIndexTag = u"689";
+const Text kSecondIndexTag = u"986";
+
+const Text kGrntiCode = u"rugasnti";
+const Text kLbcCode = u"rubbk";
+const Text kOksCode = u"oks";
+
+bool IsDecimalDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// Calls visit for the occurrences 1, 2, ... of tag until one is missing; an
+// occurrence whose text is empty is visited and ends the walk.
+void ForEachOccurrence(TextView tag, TextView record,
+                       const std::function<bool(const Text& fieldText)>& visit) {
+    for (int n = 1; GetFieldLength(tag, record, n) != -1; ++n) {
+        Text fieldText;
+        GetField(tag, record, fieldText, n);
+        if (!visit(fieldText) || fieldText.empty()) {
+            return;
+        }
+    }
+}
+
+Text SystemCode(TextView fieldText) {
+    Text code;
+    GetSubfield(u"2", fieldText, code);
+    TrimBlanks(code, code);
+    return code;
+}
+
+Text EditionCode(TextView fieldText) {
+    Text code;
+    GetSubfield(u"v", fieldText, code);
+    return code;
+}
+
+void AppendJoined(Text& list, TextView number) {
+    if (number.empty()) {
+        return;
+    }
+    if (!list.empty()) {
+        list += kPlusSeparator;
+    }
+    list += number;
+}
+
+// Which 686 occurrences a line takes; it builds the number of a chosen one into
+// number and says whether it is chosen.
+using Chooser = std::function<bool(const Text& fieldText, Text& number)>;
+
+// The common walk of the record-level lines.
+void CollectNumbers(TextView tag, TextView record, const Chooser& choose, Text& out, int& result) {
+    if (GetFieldLength(tag, record, 1) == -1) {
+        result = kAreaAbsent;
+        return;
+    }
+    Text list;
+    ForEachOccurrence(tag, record, [&](const Text& fieldText) {
+        Text number;
+        if (choose(fieldText, number)) {
+            AppendJoined(list, number);
+        }
+        return true;
+    });
+    out.swap(list);
+    result = kAreaProduced;
+}
+
+// The choices of the 686 lines, shared with their one-field forms.
+bool ChooseBySystem(const Text& fieldText, TextView system, Text& number) {
+    if (SystemCode(fieldText) != system) {
+        return false;
+    }
+    BuildClassNumber(fieldText, number);
+    return true;
+}
+
+// The edition-less LBC lines split their numbers by the first character; an empty
+// number counts as not beginning with a digit and adds nothing either way.
+bool ChooseLbcWithoutEdition(const Text& fieldText, bool digitFirst, Text& number) {
+    if (SystemCode(fieldText) != kLbcCode || !EditionCode(fieldText).empty()) {
+        return false;
+    }
+    BuildClassNumber(fieldText, number);
+    const bool startsWithDigit = !number.empty() && IsDecimalDigit(number.front());
+    return startsWithDigit == digitFirst;
+}
+
+bool ChooseLbcOfEdition(const Text& fieldText, TextView editionCode, Text& number) {
+    if (SystemCode(fieldText) != kLbcCode) {
+        return false;
+    }
+    Text edition = EditionCode(fieldText);
+    TrimBlanks(edition, edition);
+    if (edition.empty() || edition != editionCode) {
+        return false;
+    }
+    BuildClassNumber(fieldText, number);
+    return true;
+}
+
+// The one-field forms: out = the number when chosen, else empty; always produced.
+void FromField(bool chosen, Text& number, Text& out, int& result) {
+    if (!chosen) {
+        number.clear();
+    }
+    out.swap(number);
+    result = kAreaProduced;
+}
+
+// The parts of a shelf mark from one holdings field.
+struct ShelfMarkParts {
+    Text department;
+    Text callNumber;
+    Text alternative;
+    Text copy;
+};
+
+void AssembleShelfMark(const ShelfMarkParts& parts, Text& out) {
+    Text mark = parts.department;
+    const Text& shelf = !parts.callNumber.empty() ? parts.callNumber : parts.alternative;
+    if (!shelf.empty()) {
+        if (!mark.empty()) {
+            mark += kBlank;
+        }
+        mark += shelf;
+    }
+    if (!parts.copy.empty()) {
+        mark += u'/';
+        mark += parts.copy;
+    }
+    out.swap(mark);
+}
+
+// The shelf mark of one holdings field: alternativeCodes give the alternative call
+// number and copyCodes the copy designation, the first non-empty one of each.
+void BuildShelfMark(TextView fieldText, TextView alternativeCodes, TextView copyCodes, Text& out,
+                    int& result) {
+    ShelfMarkParts parts;
+    Text rest(fieldText);
+    Text code;
+    Text value;
+    while (!rest.empty()) {
+        TakeFirstSubfield(rest, rest, code, value);
+        if (value.empty()) {
+            continue;
+        }
+        if (code == u"b") {
+            parts.department += value;
+        } else if (code == u"j") {
+            parts.callNumber += value;
+        } else if (FindSubstring(alternativeCodes, code) >= 0) {
+            if (parts.alternative.empty()) {
+                parts.alternative = value;
+            }
+        } else if (FindSubstring(copyCodes, code) >= 0) {
+            if (parts.copy.empty()) {
+                parts.copy = value;
+            }
+        }
+    }
+    AssembleShelfMark(parts, out);
+    result = kAreaProduced;
+}
+
+}  // namespace
+
+void BuildClassNumber(TextView fieldText, Text& out) {
+    Text number;
+    Text rest(fieldText);
+    Text code;
+    Text value;
+    while (!rest.empty()) {
+        TakeFirstSubfield(rest, rest, code, value);
+        if (value.empty()) {
+            continue;
+        }
+        if (code == u"a") {
+            number += value;
+        } else if (code == u"b") {
+            if (!number.empty()) {
+                number += u" : ";
+            }
+            number += value;
+        }
+    }
+    out.swap(number);
+}
+
+void BuildUdcNumber(TextView fieldText, Text& out) {
+    Text number;
+    Text rest(fieldText);
+    Text code;
+    Text value;
+    while (!rest.empty()) {
+        TakeFirstSubfield(rest, rest, code, value);
+        if (code == u"a") {
+            number += value;
+        }
+    }
+    out.swap(number);
+}
+
+void FormatUdcNumbers(TextView record, Text& out, int& result) {
+    CollectNumbers(
+        kUdcTag, record,
+        [](const Text& fieldText, Text& number) {
+            BuildUdcNumber(fieldText, number);
+            return true;
+        },
+        out, result);
+}
+
+void FormatGrntiNumbers(TextView record, Text& out, int& result) {
+    CollectNumbers(
+        kClassificationTag, record,
+        [](const Text& fieldText, Text& number) {
+            return ChooseBySystem(fieldText, kGrntiCode, number);
+        },
+        out, result);
+}
+
+void FormatLbcNumbersLetterFirst(TextView record, Text& out, int& result) {
+    CollectNumbers(
+        kClassificationTag, record,
+        [](const Text& fieldText, Text& number) {
+            return ChooseLbcWithoutEdition(fieldText, false, number);
+        },
+        out, result);
+}
+
+void FormatLbcNumbersDigitFirst(TextView record, Text& out, int& result) {
+    CollectNumbers(
+        kClassificationTag, record,
+        [](const Text& fieldText, Text& number) {
+            return ChooseLbcWithoutEdition(fieldText, true, number);
+        },
+        out, result);
+}
+
+void FormatLbcNumbersOfEdition(TextView record, Text& out, TextView editionCode, int& result) {
+    const Text edition(editionCode);  // out may hold it
+    CollectNumbers(
+        kClassificationTag, record,
+        [&edition](const Text& fieldText, Text& number) {
+            return ChooseLbcOfEdition(fieldText, edition, number);
+        },
+        out, result);
+}
+
+void FormatOksNumbers(TextView record, Text& out, int& result) {
+    CollectNumbers(
+        kClassificationTag, record,
+        [](const Text& fieldText, Text& number) {
+            return ChooseBySystem(fieldText, kOksCode, number);
+        },
+        out, result);
+}
+
+void FormatSystematicIndexes(TextView record, Text& out, int nth, int type, int& hasMain,
+                             int& hasSecond, int& result) {
+    const bool secondIndexField = type == kGeneralSystematicSecondIndex;
+    const Text& tag = secondIndexField ? kSecondIndexTag : kSystematicIndexTag;
+    hasMain = 0;
+    hasSecond = 0;
+    if (GetFieldLength(tag, record, 1) == -1) {
+        result = kAreaAbsent;
+        return;
+    }
+    int accepted = 0;
+    Text first;
+    Text others;
+    ForEachOccurrence(tag, record, [&](const Text& fieldText) {
+        char16_t indicator = CharAt(fieldText, 1);
+        if (!secondIndexField && indicator == kBlank) {
+            indicator = u'1';
+        }
+        if (!secondIndexField && indicator == u'0') {
+            return true;
+        }
+        const bool oneOrFour = indicator == u'1' || indicator == u'4';
+        if (oneOrFour || (indicator == u'2' && type == kReadingRoomSystematicCatalogue) ||
+            type == kDepartmentSystematicCatalogues) {
+            hasMain = 1;
+        }
+        if (oneOrFour || indicator == u'3' || secondIndexField) {
+            hasSecond = 1;
+        }
+        bool accept = false;
+        switch (type) {
+            case kReadingRoomSystematicCatalogue:
+                accept = oneOrFour || indicator == u'2';
+                break;
+            case kGeneralSystematicCatalogue:
+                accept = oneOrFour || indicator == u'3';
+                break;
+            case kGeneralSystematicSecondIndex:
+            case kDepartmentSystematicCatalogues:
+                accept = true;
+                break;
+            default:
+                break;
+        }
+        if (!accept) {
+            return true;
+        }
+        ++accepted;
+        Text number;
+        BuildClassNumber(fieldText, number);
+        if (accepted == nth) {
+            first.swap(number);
+        } else if (!number.empty()) {
+            others += kPlusSeparator;
+            others += number;
+        }
+        return true;
+    });
+    if (first.empty()) {
+        out.clear();
+    } else {
+        out = first + others;
+    }
+    result = kAreaProduced;
+}
+
+void FormatUdcNumberFromField(TextView fieldText, Text& out, int& result) {
+    Text number;
+    BuildUdcNumber(fieldText, number);
+    FromField(true, number, out, result);
+}
+
+void FormatGrntiNumberFromField(TextView fieldText, Text& out, int& result) {
+    const Text field(fieldText);
+    Text number;
+    const bool chosen = ChooseBySystem(field, kGrntiCode, number);
+    FromField(chosen, number, out, result);
+}
+
+void FormatLbcNumberLetterFirstFromField(TextView fieldText, Text& out, int& result) {
+    const Text field(fieldText);
+    Text number;
+    const bool chosen = ChooseLbcWithoutEdition(field, false, number);
+    FromField(chosen, number, out, result);
+}
+
+void FormatLbcNumberDigitFirstFromField(TextView fieldText, Text& out, int& result) {
+    const Text field(fieldText);
+    Text number;
+    const bool chosen = ChooseLbcWithoutEdition(field, true, number);
+    FromField(chosen, number, out, result);
+}
+
+void FormatLbcNumberOfEditionFromField(TextView fieldText, Text& out, TextView editionCode,
+                                       int& result) {
+    const Text field(fieldText);
+    const Text edition(editionCode);
+    Text number;
+    const bool chosen = ChooseLbcOfEdition(field, edition, number);
+    FromField(chosen, number, out, result);
+}
+
+void BuildShelfMark852(TextView fieldText, Text& out, int& result) {
+    BuildShelfMark(fieldText, u"g", u"l", out, result);
+}
+
+void BuildShelfMark899(TextView fieldText, Text& out, int& result) {
+    BuildShelfMark(fieldText, u"chk", u"im", out, result);
+}
+
+}  // namespace vorlane

@@ -1,0 +1,362 @@
+#include "cardtext/shelf_marks.h"
+
+#include "cardtext/card_lists.h"
+#include "settings/settings.h"
+#include "shell/department.h"
+
+namespace vorlane {
+
+namespace {
+
+// The holdings of the institution carry one of these in $a (upper-cased).
+const Text kInstitutionCodeLatin = u"QXB";
+const Text kInstitutionCodeCyrillic = u"ЗВЖ";
+
+// Call-number prefixes the list options select: one department's copies, and the
+// exchange fund's.
+const Text kDepartmentFormPrefix = u"ТХ";
+const Text kExchangeFundPrefix = u"КЭ";
+// A microform holding has this as its department or as its call-number prefix.
+const Text kMicroformMark = u"ФЗ";
+// The user's department whose call numbers get no hidden-location check of their own.
+const Text kDepartmentKev = u"KEV";
+
+// Prefixes of department codes and call numbers that never go on a card ("Фэ", with
+// "Фэю" under it, has an exception and is checked on its own).
+const Text kHiddenPrefixes[] = {
+    u"Ж1",  u"Ж2",  u"Ш1",  u"Ш2",  u"Р1",  u"Р2", u"Х1",  u"Х2",   u"Жю1", u"Жю2", u"Шю1",
+    u"Шю2", u"Рю1", u"Рю2", u"Хю1", u"Хю2", u"Щ",  u"(Э)", u"(Эю)", u"ГЯ",  u"Дз",  u"Я",
+};
+// Prefixes that are always shown.
+const Text kShownPrefixes[] = {u"ФЗ", u"Фз", u"Цх"};
+
+bool OptionOn(ListOption option) {
+    return g_listOptions[option] == 1;
+}
+
+// The user's department code, upper-cased, cut at 1-based path position lastPosition
+// (15 to 19); empty when the path does not reach that position.
+Text DepartmentCode(const Text& characters, int lastPosition) {
+    const size_t count = static_cast<size_t>(lastPosition - 14);
+    if (characters.size() < count) {
+        return {};
+    }
+    Text code;
+    UpperCase(TextView(characters).substr(0, count), code);
+    return code;
+}
+
+// Upper-cased first two characters of the first $j; empty when it is shorter.
+Text CallNumberPrefix(TextView fieldText) {
+    Text callNumber;
+    GetSubfield(u"j", fieldText, callNumber);
+    if (callNumber.size() < 2) {
+        return {};
+    }
+    Text prefix;
+    UpperCase(TextView(callNumber).substr(0, 2), prefix);
+    return prefix;
+}
+
+Text UpperSubfield(TextView code, TextView fieldText) {
+    Text value;
+    GetSubfield(code, fieldText, value);
+    UpperCase(value, value);
+    return value;
+}
+
+enum class Variant { kOrdinary, kMicroform };
+
+// What the subfields of one shown holdings field give.
+struct CopyTexts {
+    Text department;
+    Text callNumber;
+    Text alternative;
+    Text copy;
+    bool Any() const {
+        return !department.empty() || !callNumber.empty() || !alternative.empty() || !copy.empty();
+    }
+};
+
+class ShelfMarkWalk {
+  public:
+    ShelfMarkWalk(TextView tag, Variant variant, TextView locationFilter, int includeMicroforms,
+                  Text& copyNote, Text& copyNumber)
+        : tag_(tag),
+          variant_(variant),
+          microformsOnly_(locationFilter == kMicroformLocationFilter),
+          includeMicroforms_(includeMicroforms != 0),
+          copyNote_(copyNote),
+          copyNumber_(copyNumber) {}
+
+    void Run(TextView record, Text& out, int& result) {
+        const Text department = DepartmentCharacters();
+        if (GetFieldLength(tag_, record, 1) == -1) {
+            Text siglum;
+            DepartmentSiglum(siglum);
+            if (siglum.empty()) {
+                result = kAreaAbsent;
+                return;
+            }
+            out.swap(siglum);
+            result = kAreaProduced;
+            return;
+        }
+        // The department "KEV" gives its call numbers no check of their own; see CallNumber.
+        checkCallNumbers_ =
+            variant_ == Variant::kMicroform || DepartmentCode(department, 17) != kDepartmentKev;
+        Text list;
+        for (int n = 1; GetFieldLength(tag_, record, n) != -1; ++n) {
+            Text fieldText;
+            GetField(tag_, record, fieldText, n);
+            bool endWalk = fieldText.empty();
+            if (IsInstitutionHolding(fieldText) && IsShown(fieldText, endWalk)) {
+                const CopyTexts texts = ReadSubfields(fieldText);
+                if (n > 1 && !list.empty() && texts.Any()) {
+                    list += kShelfMarkSeparator;
+                }
+                AppendItem(texts, list);
+            }
+            if (endWalk) {
+                break;
+            }
+        }
+        out.swap(list);
+        result = kAreaProduced;
+    }
+
+  private:
+    static bool IsInstitutionHolding(TextView fieldText) {
+        const Text code = UpperSubfield(u"a", fieldText);
+        return code == kInstitutionCodeLatin || code == kInstitutionCodeCyrillic;
+    }
+
+    bool IsShown(TextView fieldText, bool& endWalk) const {
+        const Text prefix = CallNumberPrefix(fieldText);
+        if (variant_ == Variant::kMicroform) {
+            const bool microform =
+                UpperSubfield(u"b", fieldText) == kMicroformMark || prefix == kMicroformMark;
+            if (microformsOnly_) {
+                if (microform) {
+                    endWalk = true;  // the microform card shows one holding
+                }
+                return microform;
+            }
+            return !microform || includeMicroforms_;
+        }
+        // The last check that applies decides: an option overrides the "FZ" filter.
+        bool shown = !microformsOnly_;
+        if (OptionOn(ListOption::DepartmentForm)) {
+            shown = prefix == kDepartmentFormPrefix;
+        }
+        if (OptionOn(ListOption::ExchangeFundForm)) {
+            shown = prefix == kExchangeFundPrefix;
+        }
+        return shown;
+    }
+
+    bool Hidden(TextView code) {
+        lastHidden_ = IsCopyLocationHidden(code) == 1;
+        return lastHidden_;
+    }
+
+    CopyTexts ReadSubfields(TextView fieldText) {
+        CopyTexts texts;
+        Text rest(fieldText);
+        Text code;
+        Text value;
+        while (!rest.empty()) {
+            TakeFirstSubfield(rest, rest, code, value);
+            if (value.empty() || code.size() != 1) {
+                continue;
+            }
+            switch (code[0]) {
+                case u'b':
+                    texts.department += value;
+                    if (Hidden(texts.department)) {
+                        texts.department.clear();
+                    }
+                    break;
+                case u'j':
+                    texts.callNumber += value;
+                    // Without a check of its own the call number goes with the answer of
+                    // the most recent check, normally that of the field's department.
+                    if (checkCallNumbers_ ? Hidden(texts.callNumber) : lastHidden_) {
+                        texts.callNumber.clear();
+                    }
+                    break;
+                case u'c':
+                case u'h':
+                case u'k':
+                    if (texts.alternative.empty()) {
+                        texts.alternative = value;
+                    }
+                    break;
+                case u'i':
+                    if (texts.copy.empty()) {
+                        texts.copy = value;
+                    }
+                    break;
+                case u'm':
+                    copyNote_ += value;
+                    break;
+                case u'p':
+                    if (tag_ == u"899") {
+                        copyNote_ += value;
+                    }
+                    break;
+                case u't':
+                    copyNumber_ += value;
+                    break;
+                default:
+                    break;
+            }
+        }
+        return texts;
+    }
+
+    static void AppendItem(const CopyTexts& texts, Text& list) {
+        list += texts.department;
+        const Text& shelf = !texts.callNumber.empty() ? texts.callNumber : texts.alternative;
+        if (!shelf.empty()) {
+            if (!texts.department.empty()) {
+                list += kBlank;
+            }
+            list += shelf;
+        }
+        if (!texts.copy.empty()) {
+            list += u'/';
+            list += texts.copy;
+        }
+    }
+
+    const Text tag_;
+    const Variant variant_;
+    const bool microformsOnly_;
+    const bool includeMicroforms_;
+    Text& copyNote_;
+    Text& copyNumber_;
+    bool checkCallNumbers_ = true;
+    bool lastHidden_ = false;  // the answer of the most recent check of this call
+};
+
+void FormatShelfMarks(TextView tag, Variant variant, TextView record, Text& out,
+                      TextView locationFilter, int includeMicroforms, Text& outCopyNote,
+                      Text& outCopyNumber, int& result) {
+    ShelfMarkWalk walk(tag, variant, locationFilter, includeMicroforms, outCopyNote, outCopyNumber);
+    walk.Run(record, out, result);
+}
+
+}  // namespace
+
+int IsCopyLocationHidden(TextView code) {
+    for (const Text& prefix : kShownPrefixes) {
+        if (StartsWith(code, prefix)) {
+            return 0;
+        }
+    }
+    if (StartsWith(code, u"Фэ")) {
+        return StartsWith(code, u"Фэлун") ? 0 : 1;
+    }
+    for (const Text& prefix : kHiddenPrefixes) {
+        if (StartsWith(code, prefix)) {
+            return 1;
+        }
+    }
+    if (StartsWith(code, kDepartmentFormPrefix)) {
+        return OptionOn(ListOption::DepartmentForm) ? 0 : 1;
+    }
+    if (StartsWith(code, u"КЭВ")) {
+        return OptionOn(ListOption::ExchangeFundForm) ? 0 : 1;
+    }
+    return 0;
+}
+
+void DepartmentSiglum(Text& out) {
+    const Text characters = DepartmentCharacters();
+    const Text code2 = DepartmentCode(characters, 16);
+    const Text code3 = DepartmentCode(characters, 17);
+    const Text code4 = DepartmentCode(characters, 18);
+    const Text code5 = DepartmentCode(characters, 19);
+    Text siglum;
+    if (code5 == u"UVPEE" || code5 == u"UVR03") {
+        siglum += u"УВРЕЕ";
+    }
+    if (code3 == u"DUF") {
+        siglum += u"ДУФ";
+    }
+    if (code5 == u"DUF01") {
+        siglum = u"ДУФ";
+    }
+    if (code2 == u"VD") {
+        siglum += u"Д";
+    }
+    if (code4 == u"VD03") {
+        siglum = u"Дю";
+    }
+    if (code3 == u"ZUG") {
+        siglum += u"ЗУГ";
+    }
+    if (code5 == u"PEZ02") {
+        siglum += u"Цэ";
+    }
+    out.swap(siglum);
+}
+
+void FormatShelfMarks852(TextView record, Text& out, TextView locationFilter, int includeMicroforms,
+                         Text& outCopyNote, Text& outCopyNumber, int& result) {
+    FormatShelfMarks(u"852", Variant::kOrdinary, record, out, locationFilter, includeMicroforms,
+                     outCopyNote, outCopyNumber, result);
+}
+
+void FormatShelfMarks899(TextView record, Text& out, TextView locationFilter, int includeMicroforms,
+                         Text& outCopyNote, Text& outCopyNumber, int& result) {
+    FormatShelfMarks(u"899", Variant::kOrdinary, record, out, locationFilter, includeMicroforms,
+                     outCopyNote, outCopyNumber, result);
+}
+
+void FormatShelfMarks852ForMicroforms(TextView record, Text& out, TextView locationFilter,
+                                      int includeMicroforms, Text& outCopyNote, Text& outCopyNumber,
+                                      int& result) {
+    FormatShelfMarks(u"852", Variant::kMicroform, record, out, locationFilter, includeMicroforms,
+                     outCopyNote, outCopyNumber, result);
+}
+
+void FormatShelfMarks899ForMicroforms(TextView record, Text& out, TextView locationFilter,
+                                      int includeMicroforms, Text& outCopyNote, Text& outCopyNumber,
+                                      int& result) {
+    FormatShelfMarks(u"899", Variant::kMicroform, record, out, locationFilter, includeMicroforms,
+                     outCopyNote, outCopyNumber, result);
+}
+
+void ShelfMarkStartsWithDepartmentCode(TextView record, const SetRecordLookup& lookup,
+                                       int& result) {
+    // The shelf marks of one record: its 899 list, or its 852 list when that is empty.
+    const auto shelfMarks = [](TextView rec) {
+        Text list;
+        Text copyNote;
+        Text copyNumber;
+        int status = kAreaAbsent;
+        FormatShelfMarks899(rec, list, u"", 0, copyNote, copyNumber, status);
+        if (list.empty()) {
+            FormatShelfMarks852(rec, list, u"", 0, copyNote, copyNumber, status);
+        }
+        return list;
+    };
+    Text setId;
+    const bool volume = lookup.getSetRecordId && lookup.getSetRecordId(record, setId) == 1;
+    Text list = shelfMarks(record);
+    if (volume && list.empty() && lookup.loadSetRecord) {
+        Text ownId;
+        GetFieldMax(u"001", record, ownId, 1, 200);
+        TrimBlanks(ownId, ownId);
+        Text setRecord;
+        lookup.loadSetRecord(ownId, setRecord);
+        if (!setRecord.empty()) {
+            list = shelfMarks(setRecord);
+        }
+    }
+    result = StartsWith(list, u"ДУФ");
+}
+
+}  // namespace vorlane

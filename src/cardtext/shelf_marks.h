@@ -1,0 +1,53 @@
+// Shelf marks of a card: where the library's own copies stand, from the holdings
+// fields 852 and 899 of the institution, as a list of items joined by ";  ". Hidden
+// department codes and call numbers are left out, the department-form and
+// exchange-fund list options narrow the copies shown, and a record without holdings
+// fields gets the siglum of the user's department.
+#pragma once
+
+#include <functional>
+
+#include "cardtext/card_text.h"
+#include "record/record_text.h"
+
+namespace vorlane {
+
+// The location filter of the microform collection card: only microform holdings.
+constexpr char16_t kMicroformLocationFilter[] = u"FZ";
+
+// The four formatters: out receives the shelf-mark list (overwritten) and result is
+// kAreaProduced when at least one field of the tag exists or a siglum was written,
+// else kAreaAbsent with out untouched. outCopyNote ($m, and $p of 899) and
+// outCopyNumber ($t) are only appended to. The ordinary formatters ignore
+// includeMicroforms; the microform variants ignore the list options.
+void FormatShelfMarks852(TextView record, Text& out, TextView locationFilter, int includeMicroforms,
+                         Text& outCopyNote, Text& outCopyNumber, int& result);
+void FormatShelfMarks899(TextView record, Text& out, TextView locationFilter, int includeMicroforms,
+                         Text& outCopyNote, Text& outCopyNumber, int& result);
+void FormatShelfMarks852ForMicroforms(TextView record, Text& out, TextView locationFilter,
+                                      int includeMicroforms, Text& outCopyNote, Text& outCopyNumber,
+                                      int& result);
+void FormatShelfMarks899ForMicroforms(TextView record, Text& out, TextView locationFilter,
+                                      int includeMicroforms, Text& outCopyNote, Text& outCopyNumber,
+                                      int& result);
+
+// 1 when a department code or call number must not be printed on cards.
+int IsCopyLocationHidden(TextView code);
+
+// The siglum written for a record without holdings fields, from the user's department
+// code (DepartmentCharacters, upper-cased); empty when the code names none.
+void DepartmentSiglum(Text& out);
+
+// How a volume reaches the record of its set; the link index provides both.
+struct SetRecordLookup {
+    // 1 with setId = the set's identifier when the record is a volume of a set.
+    std::function<int(TextView record, Text& setId)> getSetRecordId;
+    // setRecord = the set record of the volume whose identifier is ownId, or empty.
+    std::function<void(TextView ownId, Text& setRecord)> loadSetRecord;
+};
+
+// result = 1 when the record's shelf marks (899, else 852; for a volume without any,
+// those of its set) begin with the siglum "ДУФ", else 0.
+void ShelfMarkStartsWithDepartmentCode(TextView record, const SetRecordLookup& lookup, int& result);
+
+}  // namespace vorlane

@@ -1,0 +1,163 @@
+#include "record/lists.h"
+
+#include <algorithm>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "cardtext/card_lists.h"
+
+namespace vorlane {
+
+ListEntry g_listEntry;
+int g_listEntryPosition = 0;
+ErrorRecordListSink g_errorRecordListFile;
+int g_errorRecordListCount = 0;
+int g_lastErrorRecordListed = 0;
+
+namespace {
+
+// The items of a " + " list, cut at its separators; an empty list has one empty item.
+std::vector<TextView> PlusListItems(TextView list) {
+    std::vector<TextView> items;
+    const TextView separator(kPlusSeparator);
+    size_t start = 0;
+    for (;;) {
+        const size_t at = list.find(separator, start);
+        if (at == TextView::npos) {
+            items.push_back(list.substr(start));
+            return items;
+        }
+        items.push_back(list.substr(start, at - start));
+        start = at + separator.size();
+    }
+}
+
+size_t Bounded(std::span<const int> values, int count) {
+    return count < 0 ? 0 : std::min(values.size(), static_cast<size_t>(count));
+}
+
+}  // namespace
+
+void MergePlusLists(TextView a, Text& b, Text& out, int& appended) {
+    const Text first(a);  // a may be b or out
+    if (first.empty()) {
+        Text copy(b);
+        appended = copy.empty() ? 0 : 1;
+        out.swap(copy);
+        return;
+    }
+    for (TextView x : PlusListItems(first)) {
+        bool removed = true;
+        while (removed && !b.empty()) {
+            removed = false;
+            for (TextView y : PlusListItems(b)) {
+                if (y != x) {
+                    continue;
+                }
+                int found = 0;
+                const Text item(y);
+                RemovePlusListItem(b, item, b, found);
+                // Start again from the first item of the shortened list. An item that
+                // cannot be taken out (an empty one) is passed over, so the walk ends.
+                if (found == 1) {
+                    removed = true;
+                    break;
+                }
+            }
+        }
+    }
+    if (b.empty()) {
+        appended = 0;
+        Text result(first);
+        out.swap(result);
+        return;
+    }
+    appended = 1;
+    Text result = first + kPlusSeparator + b;
+    out.swap(result);
+}
+
+void FilterListByPrefix(TextView list, TextView prefix, Text& out) {
+    Text result;
+    bool any = false;
+    for (const ShelfMarkListPiece& piece : SplitShelfMarkList(list)) {
+        if (StartsWith(piece.item, prefix) != 1) {
+            continue;
+        }
+        if (any) {
+            result += u"; ";
+        }
+        result += piece.item;
+        any = true;
+    }
+    out.swap(result);
+}
+
+void SortInts(std::span<int> values, int count) {
+    const auto part = values.first(Bounded(values, count));
+    std::stable_sort(part.begin(), part.end());
+}
+
+void SortIntsToOrder(std::span<int> values, int count) {
+    const auto part = values.first(Bounded(values, count));
+    std::vector<int> order(part.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&part](int left, int right) {
+        return part[static_cast<size_t>(left)] < part[static_cast<size_t>(right)];
+    });
+    std::copy(order.begin(), order.end(), part.begin());
+}
+
+void ApplyOrder(std::span<const int> order, std::span<int> values, int count) {
+    const size_t n = std::min(Bounded(order, count), values.size());
+    const std::vector<int> old(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(n));
+    for (size_t i = 0; i < n; ++i) {
+        const int from = order[i];
+        if (from >= 0 && static_cast<size_t>(from) < n) {
+            values[i] = old[static_cast<size_t>(from)];
+        }
+    }
+}
+
+void PrepareListEntry(TextView record, TextView tagText, int recordNumber, int value) {
+    g_listEntry.recordNumber = recordNumber;
+    GetFieldMax(u"001", record, g_listEntry.identifier, 1, kListEntryIdentifierLength + 1);
+    g_listEntry.tag = ReadDecimal(tagText);
+    g_listEntry.value = value;
+    g_listEntryPosition += kListEntrySize;
+}
+
+void ErrorRecordListSink::Write(TextView text) {
+    if (writer_) {
+        writer_(text);
+    } else {
+        lines_ += text;
+    }
+}
+
+void ErrorRecordListSink::Clear() {
+    writer_ = nullptr;
+    lines_.clear();
+}
+
+void LogErrorRecordNumber(TextView record, TextView /*ignoredTag*/, int recordNumber) {
+    // The checks report every error of a record; the record is listed once.
+    if (g_errorRecordListCount > 0 && recordNumber == g_lastErrorRecordListed) {
+        return;
+    }
+    constexpr size_t kNumberColumns = 10;
+    Text line = FromAscii(std::to_string(recordNumber));
+    if (line.size() < kNumberColumns) {
+        line.append(kNumberColumns - line.size(), kBlank);
+    }
+    Text identifier;
+    GetField(u"001", record, identifier, 1);
+    line += identifier;
+    line += u'\n';
+    g_errorRecordListFile.Write(line);
+    g_lastErrorRecordListed = recordNumber;
+    ++g_errorRecordListCount;
+}
+
+}  // namespace vorlane

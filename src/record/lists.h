@@ -1,0 +1,80 @@
+// Small operations shared by the card builders, the checks and the display that
+// belong to no card area: merging and filtering the two list forms of card text
+// (" + " lists of class numbers, ";  " lists of shelf marks), sorting and reordering
+// integers, the list-entry buffer, and the lines of the list of faulty records.
+// Numbered error lines are in record/error_line.h, the column files of the
+// reverse-side index card in record/index_column_files.h.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+
+#include "record/record_text.h"
+
+namespace vorlane {
+
+// out = a, then " + " and what is left of b once every item that also occurs in a has
+// been taken out of it (through RemovePlusListItem); b keeps only those remaining items
+// (unless out is b). appended = 1 when something of b was appended. out may be a or b.
+void MergePlusLists(TextView a, Text& b, Text& out, int& appended);
+
+// out = the items of a shelf-mark list that begin with prefix (an empty prefix takes
+// every item), joined by "; ". out may be list.
+void FilterListByPrefix(TextView list, TextView prefix, Text& out);
+
+// values[0 .. count - 1] sorted ascending in place. A count beyond the values is cut
+// to their number.
+void SortInts(std::span<int> values, int count);
+// values[0 .. count - 1] replaced by the order that sorts them: values[k] becomes the
+// index of the k-th smallest value; equal values keep their order.
+void SortIntsToOrder(std::span<int> values, int count);
+// values[i] becomes the old values[order[i]] for i = 0 .. count - 1. An index of order
+// outside 0 .. count - 1 leaves that value as it was.
+void ApplyOrder(std::span<const int> order, std::span<int> values, int count);
+
+// The list-entry buffer: one record's number, identifier, tag and a value. Nothing is
+// written from it; the position advances by the entry size and the file scan resets it.
+struct ListEntry {
+    std::int32_t recordNumber = 0;
+    Text identifier;  // the record's 001, at most kListEntryIdentifierLength characters
+    std::int32_t tag = 0;
+    std::int32_t value = 0;
+};
+constexpr int kListEntrySize = 412;
+constexpr int kListEntryIdentifierLength = 199;
+extern ListEntry g_listEntry;
+extern int g_listEntryPosition;
+
+// Fills g_listEntry with recordNumber, the record's 001, the number written in tagText
+// and value, and advances g_listEntryPosition by kListEntrySize.
+void PrepareListEntry(TextView record, TextView tagText, int recordNumber, int value);
+
+// Where the lines of the list of faulty records go while the command that writes the
+// list runs. The command gives a writer (its UTF-16LE file) or reads the kept lines.
+class ErrorRecordListSink {
+  public:
+    // From now on lines go to writer; without one (or after Clear) they are kept.
+    void SetWriter(std::function<void(TextView)> writer) { writer_ = std::move(writer); }
+    void Write(TextView text);
+    // The lines written while no writer was set, each ended by a line feed.
+    const Text& Lines() const { return lines_; }
+    void Clear();
+
+  private:
+    std::function<void(TextView)> writer_;
+    Text lines_;
+};
+
+// The list of faulty records; the number of lines written to the current list (the
+// command sets it to 0 before it starts one), and the number of the record last listed.
+extern ErrorRecordListSink g_errorRecordListFile;
+extern int g_errorRecordListCount;
+extern int g_lastErrorRecordListed;
+
+// Lists a faulty record once: the checks call this for every error they find. The line
+// is recordNumber left-aligned in 10 columns, then the record's 001 as it stands, and a
+// line feed. The tag argument is not used.
+void LogErrorRecordNumber(TextView record, TextView ignoredTag, int recordNumber);
+
+}  // namespace vorlane
