@@ -2,6 +2,7 @@
 // checks and the shell.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "record/wide_string.h"
@@ -13,8 +14,28 @@ extern char16_t g_recordTypeCode;
 // "740" when the first 740 of the record last rendered is non-empty, else "710": the
 // tag of the corporate main heading.
 extern Text g_collectiveHeadingTag;
-// Record numbers of the volumes linked to the record shown (growable).
+// The link lists of the record shown: the record numbers (1-based) that the view's
+// three link selectors offer. A list reads from element 0 up to its first 0 or its
+// end. Every filler writes from element 0 upward (SetLinkAt) and leaves what lies
+// beyond the elements it writes, so the view empties the lists (ClearLinkLists)
+// before each record it reads; the last filler wins.
+//
+// g_multiVolumeLinks: of a set record its volumes; of any other record element 0 is
+// its set.
 extern std::vector<int> g_multiVolumeLinks;
+// g_analyticLinks: of a record that is not analytic the analytics naming it as their
+// host; of an analytic record element 0 is its host.
+extern std::vector<int> g_analyticLinks;
+// g_otherLinks: the records that the record links to through the other block-4 link
+// fields and that link back to it.
+extern std::vector<int> g_otherLinks;
+
+// Writes element i of a link list, growing the list (with zeros) as far as needed.
+void SetLinkAt(std::vector<int>& list, size_t i, int recordNumber);
+// The record numbers of a link list: element 0 up to the first 0 or the end.
+std::vector<int> LinkedRecordNumbers(const std::vector<int>& list);
+// Empties the three link lists.
+void ClearLinkLists();
 // 1 when the record shown has errors.
 extern int g_recordHasErrors;
 // 1 when a line feed was met in the record being read.

@@ -1,0 +1,274 @@
+#include "display/field_layout.h"
+
+#include <algorithm>
+#include <new>
+#include <vector>
+
+#include "cardtext/card_text.h"
+#include "display/display_globals.h"
+#include "record/link_index.h"
+
+namespace vorlane {
+
+namespace {
+
+constexpr int kUtf8Encoding = 50;
+constexpr int kSetLinkTag = 461;
+constexpr int kAnalyticLinkTag = 463;
+const Text kNoIdentifier = u"NULL";
+
+// The link fields whose reciprocal links the view offers (462 is indexed but not
+// offered), in the order the list is filled.
+constexpr int kReciprocalLinkTags[] = {421, 422, 430, 440, 431, 441, 432, 442, 433, 443, 434, 444,
+                                       436, 446, 451, 452, 453, 454, 455, 456, 470, 488, 481, 482};
+
+Text Trimmed(TextView id) {
+    Text out;
+    TrimBlanks(id, out);
+    return out;
+}
+
+// Calls visit(code, value) for each subfield of a field text in order, as repeated
+// TakeFirstSubfield calls would give them: the text before the first delimiter is
+// passed over, a delimiter at the very end ends the walk.
+template <typename Visit>
+void ForEachSubfield(TextView field, Visit visit) {
+    size_t mark = field.find(kSubfieldMarker);
+    while (mark != TextView::npos && mark + 1 < field.size()) {
+        const char16_t code = field[mark + 1];
+        const size_t from = mark + 2;
+        const size_t next =
+            from < field.size() ? field.find(kSubfieldMarker, from) : TextView::npos;
+        const TextView value =
+            from < field.size()
+                ? field.substr(from, next == TextView::npos ? TextView::npos : next - from)
+                : TextView{};
+        visit(code, value);
+        mark = next;
+    }
+}
+
+// The value of a "$1" subfield that names a record by its 001, without the "001";
+// false for any other subfield.
+bool LinkedIdentifier(char16_t code, TextView value, TextView& id) {
+    if (code != u'1' || StartsWith(value, u"001") != 1) {
+        return false;
+    }
+    id = value.substr(3);
+    return true;
+}
+
+const LinkIndexEntry& EntryAt(const LinkIndex& index, LinkFile file, size_t k) {
+    return index.Entries(file)[k];
+}
+
+void CollectVolumes(const LinkIndex& index, TextView own) {
+    if (own == kNoIdentifier) {
+        return;
+    }
+    size_t i = 0;
+    for (size_t k : index.EntriesLinkingTo(LinkFile::kSet, own)) {
+        const LinkIndexEntry& link = EntryAt(index, LinkFile::kSet, k);
+        if (link.tag == kSetLinkTag) {
+            SetLinkAt(g_multiVolumeLinks, i++, link.recordNumber);
+        }
+    }
+}
+
+void CollectSet(const LinkIndex& index, TextView own) {
+    for (size_t k : index.EntriesFrom(LinkFile::kSet, own)) {
+        const LinkIndexEntry& link = EntryAt(index, LinkFile::kSet, k);
+        const Text setId = Trimmed(link.id2);
+        if (link.tag != kSetLinkTag || setId == kNoIdentifier) {
+            continue;
+        }
+        const long h = index.FindHostEntryOfType(setId, kHostEntrySet);
+        if (h >= 0) {
+            SetLinkAt(g_multiVolumeLinks, 0,
+                      EntryAt(index, LinkFile::kHost, static_cast<size_t>(h)).recordNumber);
+            return;
+        }
+    }
+}
+
+// The analytics of a record that is not analytic: those indexed as linked to it, once
+// for each host-table entry that registers it as a possible host.
+void CollectAnalytics(const LinkIndex& index, TextView own) {
+    size_t j = 0;
+    for (size_t h : index.EntriesFrom(LinkFile::kHost, own)) {
+        if (EntryAt(index, LinkFile::kHost, h).tag != kHostEntryHost) {
+            continue;
+        }
+        for (size_t k : index.EntriesLinkingTo(LinkFile::kAnalytic, own)) {
+            const LinkIndexEntry& link = EntryAt(index, LinkFile::kAnalytic, k);
+            if (link.tag == kAnalyticLinkTag) {
+                SetLinkAt(g_analyticLinks, j++, link.recordNumber);
+            }
+        }
+    }
+}
+
+// The host of an analytic record: a 423 names it before a 463.
+void CollectHost(const LinkIndex& index, TextView record) {
+    const TextView tag = GetFieldLength(u"423", record, 1) >= 0 ? u"423" : u"463";
+    Text field;
+    GetField(tag, record, field, 1);
+    ForEachSubfield(field, [&](char16_t code, TextView value) {
+        TextView id;
+        if (!LinkedIdentifier(code, value, id)) {
+            return;
+        }
+        const long h = index.FindHostEntryOfType(Trimmed(id), kHostEntryHost);
+        if (h >= 0) {
+            SetLinkAt(g_analyticLinks, 0,
+                      EntryAt(index, LinkFile::kHost, static_cast<size_t>(h)).recordNumber);
+        }
+    });
+}
+
+// Appends one line of the layout, broken into segments when it is longer than limit.
+// A segment never ends between the two halves of a surrogate pair.
+void AppendFieldLine(Text& text, TextView line, size_t limit, TextView lineEnd) {
+    if (line.size() <= limit) {
+        text.append(line);
+        text.append(lineEnd);
+        return;
+    }
+    const size_t continuation = limit - kFieldLineContinuationIndent;
+    size_t at = 0;
+    bool first = true;
+    while (at < line.size()) {
+        const size_t room = first ? limit : continuation;
+        size_t end = std::min(at + room, line.size());
+        if (end < line.size() && end - at > 1 && line[end - 1] >= 0xD800 &&
+            line[end - 1] <= 0xDBFF && line[end] >= 0xDC00 && line[end] <= 0xDFFF) {
+            --end;
+        }
+        if (!first) {
+            text.append(static_cast<size_t>(kFieldLineContinuationIndent), kBlank);
+        }
+        text.append(line.substr(at, end - at));
+        text.append(lineEnd);
+        at = end;
+        first = false;
+    }
+}
+
+}  // namespace
+
+int FieldLineLimit(int inputEncoding) {
+    return inputEncoding == kUtf8Encoding ? kFieldLineLimitUtf8 : kFieldLineLimit;
+}
+
+void CollectVolumeAndAnalyticLinks(TextView record) {
+    if (g_linkIndex == nullptr) {
+        return;
+    }
+    const LinkIndex& index = *g_linkIndex;
+    const Text own = OwnIdentifier(record);
+    if (CharAt(record, 8) == u'a') {
+        CollectHost(index, record);
+        return;
+    }
+    if (CharAt(record, 9) == u'1') {
+        CollectVolumes(index, own);
+    } else {
+        CollectSet(index, own);
+    }
+    CollectAnalytics(index, own);
+}
+
+void CollectReciprocalLinks(TextView record, int& status) {
+    status = 0;
+    if (g_linkIndex == nullptr) {
+        return;
+    }
+    const LinkIndex& index = *g_linkIndex;
+    const Text own = OwnIdentifier(record);
+    // The records that name this one in their link fields, with their own
+    // identifiers as the index holds them.
+    struct Back {
+        Text id;
+        int recordNumber;
+    };
+    std::vector<Back> back;
+    for (size_t k : index.EntriesLinkingTo(LinkFile::kOther, own)) {
+        const LinkIndexEntry& link = EntryAt(index, LinkFile::kOther, k);
+        back.push_back({Trimmed(link.id1), link.recordNumber});
+    }
+    if (back.empty()) {
+        return;
+    }
+    size_t i = 0;
+    Text field;
+    for (int tagNumber : kReciprocalLinkTags) {
+        Text tag;
+        FormatZeroPadded(tagNumber, 3, tag);
+        for (int n = 1; GetFieldLength(tag, record, n) >= 0; ++n) {
+            GetField(tag, record, field, n);
+            if (field.empty()) {
+                break;
+            }
+            ForEachSubfield(field, [&](char16_t code, TextView value) {
+                TextView linked;  // compared as it stands, not trimmed
+                if (!LinkedIdentifier(code, value, linked)) {
+                    return;
+                }
+                for (const Back& b : back) {
+                    if (b.id == linked) {
+                        SetLinkAt(g_otherLinks, i++, b.recordNumber);
+                    }
+                }
+            });
+        }
+    }
+}
+
+Text FormatFieldLayout(TextView record, int inputEncoding) {
+    Text lineEnd = g_lineEndCr;
+    lineEnd += g_lineEndLf;
+    const auto limit = static_cast<size_t>(FieldLineLimit(inputEncoding));
+
+    Text text = u"000: ";
+    text.append(record.substr(0, std::min(record.size(), static_cast<size_t>(kLeaderLength))));
+    text.append(lineEnd);
+
+    std::vector<int> tags;
+    GetDirectoryTags(record, tags);
+    std::stable_sort(tags.begin(), tags.end());
+    std::vector<int> occurrence;
+    CountRepeats(tags, occurrence, static_cast<int>(tags.size()));
+
+    Text tagText, field, line;
+    for (size_t k = 0; k < tags.size(); ++k) {
+        FormatZeroPadded(tags[k], 3, tagText);
+        GetField(tagText, record, field, occurrence[k]);
+        line = tagText;
+        line += u": ";
+        line += field;
+        AppendFieldLine(text, line, limit, lineEnd);
+    }
+
+    // After the breaking, so that a delimiter counted as one character.
+    ReplaceChar(text, kSubfieldMarker, u'$');
+    const long long keep = std::max(0LL, 10LL * g_recordLength);
+    if (static_cast<long long>(text.size()) > keep) {
+        text.resize(static_cast<size_t>(keep));
+    }
+    return text;
+}
+
+void BuildFieldLayout(TextView record, Text& out, int& status, int inputEncoding) {
+    try {
+        CollectVolumeAndAnalyticLinks(record);
+        int linkStatus = 0;
+        CollectReciprocalLinks(record, linkStatus);
+        Text text = FormatFieldLayout(record, inputEncoding);
+        out.swap(text);
+        status = kFieldLayoutDone;
+    } catch (const std::bad_alloc&) {
+        status = kFieldLayoutNoMemory;
+    }
+}
+
+}  // namespace vorlane
