@@ -1,0 +1,81 @@
+#include "record/record_reader.h"
+
+#include <limits>
+
+#include "record/record_decoding.h"
+
+namespace vorlane {
+namespace {
+
+constexpr int kEnd = sys::InputFile::kEnd;
+
+RecordRead ReadBounded(sys::InputFile& file, std::int64_t limit, RawRecord& raw) {
+    raw.bytes.clear();
+    raw.length = 0;
+    raw.endWithoutFieldEnd = false;
+    raw.lineFeedSeen = false;
+
+    int byte = file.ReadByte();
+    while (byte == '\n' || byte == '\r') {
+        byte = file.ReadByte();
+    }
+    if (byte == kEnd) {
+        raw.offset = file.Tell();
+        return RecordRead::kEndOfData;
+    }
+    // ReadByte has passed a CR LF pair as one LF; the record's first byte is neither.
+    raw.offset = file.Tell() - 1;
+    raw.bytes.push_back(static_cast<char>(byte));
+    while (true) {
+        if (file.Tell() - raw.offset >= limit) {
+            raw.length = file.Tell() - raw.offset;
+            return RecordRead::kUnterminated;
+        }
+        byte = file.ReadByte();
+        if (byte == kEnd) {
+            raw.length = file.Tell() - raw.offset;
+            return RecordRead::kUnterminated;
+        }
+        if (byte == '\n') {
+            raw.lineFeedSeen = true;
+        }
+        if (byte == 0) {
+            byte = ' ';
+        }
+        raw.bytes.push_back(static_cast<char>(byte));
+        if (byte == kRecordTerminatorByte) {
+            raw.length = file.Tell() - raw.offset;
+            raw.endWithoutFieldEnd = raw.bytes[raw.bytes.size() - 2] != kFieldTerminatorByte;
+            return RecordRead::kComplete;
+        }
+    }
+}
+
+}  // namespace
+
+RecordRead ReadRecordBytes(sys::InputFile& file, RawRecord& raw) {
+    return ReadBounded(file, std::numeric_limits<std::int64_t>::max(), raw);
+}
+
+RecordRead ReadRecordBytesAt(sys::InputFile& file, std::int64_t offset, std::int64_t length,
+                             RawRecord& raw) {
+    if (!file.Seek(offset)) {
+        raw.bytes.clear();
+        raw.offset = offset;
+        raw.length = 0;
+        raw.endWithoutFieldEnd = false;
+        raw.lineFeedSeen = false;
+        return RecordRead::kEndOfData;
+    }
+    return ReadBounded(file, length, raw);
+}
+
+void ReadIsoRecord(RecordText& out, sys::InputFile& file) {
+    RawRecord raw;
+    if (ReadRecordBytes(file, raw) != RecordRead::kComplete) {
+        return;
+    }
+    DecodeRecord(raw.bytes, out);
+}
+
+}  // namespace vorlane
