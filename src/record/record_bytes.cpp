@@ -9,7 +9,7 @@ namespace {
 
 int Length(std::string_view text) {
     return text.size() > static_cast<size_t>(INT_MAX / 2) ? INT_MAX / 2
-                                                           : static_cast<int>(text.size());
+                                                          : static_cast<int>(text.size());
 }
 
 // The directory and the data area of an undecoded record, as RecordText has them.
@@ -29,8 +29,8 @@ ByteRecordParts SplitRecord(RecordBytesView bytes) {
     parts.directory = bytes.substr(kLeaderLength, static_cast<size_t>(first - kLeaderLength));
     const size_t dataBegin = static_cast<size_t>(first) + 1;
     const size_t dataEnd = bytes.size() - 1;
-    parts.data = dataEnd > dataBegin ? bytes.substr(dataBegin, dataEnd - dataBegin)
-                                     : std::string_view{};
+    parts.data =
+        dataEnd > dataBegin ? bytes.substr(dataBegin, dataEnd - dataBegin) : std::string_view{};
     return parts;
 }
 
@@ -131,8 +131,8 @@ void GetFieldA(std::string_view tag, RecordBytesView bytes, std::string& out, in
     if (fieldEnd > static_cast<long long>(parts.data.size())) {
         return;
     }
-    out.assign(parts.data.substr(static_cast<size_t>(entry.start),
-                                 static_cast<size_t>(entry.length - 1)));
+    out.assign(
+        parts.data.substr(static_cast<size_t>(entry.start), static_cast<size_t>(entry.length - 1)));
 }
 
 int GetFieldLengthA(std::string_view tag, RecordBytesView bytes, int n) {

@@ -56,8 +56,8 @@ void ConvertUtf8RecordToWide(RecordBytesView bytes, RecordText& out) {
         directory = bytes.substr(kLeaderLength, static_cast<size_t>(first - kLeaderLength));
         const size_t dataBegin = static_cast<size_t>(first) + 1;
         const size_t dataEnd = bytes.size() - 1;
-        data = dataEnd > dataBegin ? bytes.substr(dataBegin, dataEnd - dataBegin)
-                                   : std::string_view{};
+        data =
+            dataEnd > dataBegin ? bytes.substr(dataBegin, dataEnd - dataBegin) : std::string_view{};
     }
 
     Text newDirectory;
@@ -68,8 +68,8 @@ void ConvertUtf8RecordToWide(RecordBytesView bytes, RecordText& out) {
     Text startText;
     const size_t entries = directory.size() / kDirectoryEntryLength;
     for (size_t k = 0; k < entries; ++k) {
-        const std::string_view entry = directory.substr(k * kDirectoryEntryLength,
-                                                        kDirectoryEntryLength);
+        const std::string_view entry =
+            directory.substr(k * kDirectoryEntryLength, kDirectoryEntryLength);
         const long long length = ReadDecimalA(entry.substr(3, 4));
         const long long oldStart = ReadDecimalA(entry.substr(7, 5));
         if (length < 1 || oldStart < 0 ||

@@ -11,7 +11,9 @@ RecordEncoding g_defaultEncoding = kEncodingUnknown;
 
 namespace {
 
-bool IsAuthorityRecordType(char type) { return type == 'x' || type == 'y' || type == 'z'; }
+bool IsAuthorityRecordType(char type) {
+    return type == 'x' || type == 'y' || type == 'z';
+}
 
 }  // namespace
 

@@ -22,9 +22,9 @@
 namespace vorlane {
 
 struct RawRecord {
-    RecordBytes bytes;          // as stored, ending with its 0x1D when complete
-    std::int64_t offset = 0;    // real position of its first byte in the file
-    std::int64_t length = 0;    // real bytes from its first byte through its 0x1D
+    RecordBytes bytes;                // as stored, ending with its 0x1D when complete
+    std::int64_t offset = 0;          // real position of its first byte in the file
+    std::int64_t length = 0;          // real bytes from its first byte through its 0x1D
     bool endWithoutFieldEnd = false;  // the byte before the 0x1D is not 0x1E
     bool lineFeedSeen = false;        // a line feed was met inside the record
 };

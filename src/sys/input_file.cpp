@@ -10,7 +10,9 @@ constexpr size_t kBufferSize = 1 << 16;
 
 }  // namespace
 
-InputFile::~InputFile() { Close(); }
+InputFile::~InputFile() {
+    Close();
+}
 
 bool InputFile::Open(const std::string& path) {
     Close();

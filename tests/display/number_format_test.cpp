@@ -12,12 +12,8 @@ TEST(FormatZeroPaddedUnsigned, PadsAndCutsToTheWidth) {
         const char16_t* expected;
     };
     const Case cases[] = {
-        {42, 5, u"00042"},
-        {123456, 5, u"12345"},  // cut to its first digits
-        {0, 3, u"000"},
-        {99999, 5, u"99999"},
-        {4294967295u, 12, u"004294967295"},
-        {7, 0, u""},
+        {42, 5, u"00042"}, {123456, 5, u"12345"},  // cut to its first digits
+        {0, 3, u"000"},    {99999, 5, u"99999"},  {4294967295u, 12, u"004294967295"}, {7, 0, u""},
     };
     for (const Case& c : cases) {
         Text out = u"junk";

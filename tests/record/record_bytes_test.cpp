@@ -11,7 +11,9 @@ namespace {
 using testing::FixtureEncoding;
 using testing::RecordBuilder;
 
-Text Wide(std::string_view ascii) { return FromAscii(ascii); }
+Text Wide(std::string_view ascii) {
+    return FromAscii(ascii);
+}
 
 TEST(ByteTwins, TextOperationsFollowTheirWideRules) {
     const std::string text = "abcdef";
@@ -81,7 +83,10 @@ TEST(ByteTwins, RecordWithoutDirectoryHasNoFields) {
 }
 
 TEST(ByteTwins, SubfieldValueMayReplaceItsField) {
-    std::string field = "  \x1F" "a20240101\x1F" "bx";
+    std::string field =
+        "  \x1F"
+        "a20240101\x1F"
+        "bx";
     const std::string copy = field;
     std::string value;
     GetSubfieldA("a", field, value);
@@ -89,7 +94,10 @@ TEST(ByteTwins, SubfieldValueMayReplaceItsField) {
     EXPECT_EQ(field, copy);
     GetSubfieldA("b", field, field);
     EXPECT_EQ(field, "x");
-    GetSubfieldA("a", "  \x1F" "a", value);
+    GetSubfieldA("a",
+                 "  \x1F"
+                 "a",
+                 value);
     EXPECT_EQ(value, "");
 }
 

@@ -34,8 +34,9 @@ RecordBuilder Cyrillic() {
         .Field("100", u"  ", {{'a', u"20240101d2024    u  y0rusy50      ca"}})
         .Field("200", u"1 ", {{'a', u"Война и мир"}, {'f', u"Лев Толстой"}})
         .Field("210", u"  ", {{'a', u"Москва"}, {'c', u"Художественная литература"}})
-        .Field("461", u" 0", {Embedded("001", u"RU\\set"),
-                              Embedded("200", u"1 ", {{'a', u"Собрание сочинений"}})})
+        .Field(
+            "461", u" 0",
+            {Embedded("001", u"RU\\set"), Embedded("200", u"1 ", {{'a', u"Собрание сочинений"}})})
         .Field("700", u" 1", {{'a', u"Толстой"}, {'b', u"Л. Н."}});
     return builder;
 }
@@ -85,18 +86,19 @@ TEST_F(DecodingTest, Utf8DirectoryCountsCharacters) {
     Text decoded;
     ConvertUtf8RecordToWide(bytes, decoded);
     const Text directory = decoded.substr(kLeaderLength, 4 * kDirectoryEntryLength);
-    EXPECT_EQ(directory, u"001000300000" u"300003100003" u"301000300034" u"302000300037");
+    EXPECT_EQ(directory,
+              u"001000300000"
+              u"300003100003"
+              u"301000300034"
+              u"302000300037");
     EXPECT_EQ(decoded.substr(kLeaderLength), builder.BuildText().substr(kLeaderLength));
     // The leader keeps the byte counts: record length and base address of the bytes.
     EXPECT_EQ(decoded.substr(0, kLeaderLength), sys::DecodeUtf8(bytes.substr(0, kLeaderLength)));
 }
 
 TEST_F(DecodingTest, Utf8KeepsEmptyFieldsAndTagsAsTheyStand) {
-    const RecordBuilder builder = RecordBuilder()
-                                      .Control("001", u"id")
-                                      .Raw("200", u"")
-                                      .Raw("UPD", u"Ёж")
-                                      .Raw("2x0", u"b");
+    const RecordBuilder builder =
+        RecordBuilder().Control("001", u"id").Raw("200", u"").Raw("UPD", u"Ёж").Raw("2x0", u"b");
     g_inputEncoding = kEncodingUtf8;
     Text decoded;
     ConvertUtf8RecordToWide(builder.BuildBytes(FixtureEncoding::kUtf8), decoded);
@@ -121,7 +123,8 @@ TEST_F(DecodingTest, Utf8LeavesOutOnlyEntriesOutsideTheData) {
     EXPECT_EQ(FieldText(u"001", decoded), u"id");
     EXPECT_EQ(FieldText(u"700", decoded), u"Автор");
     EXPECT_EQ(decoded.substr(kLeaderLength, 2 * kDirectoryEntryLength),
-              u"001000300000" u"700000600003");
+              u"001000300000"
+              u"700000600003");
 }
 
 TEST_F(DecodingTest, Utf8LeaderKeepsItsPositions) {

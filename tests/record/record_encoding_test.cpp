@@ -56,8 +56,8 @@ TEST_F(EncodingTest, CodesOfField100) {
     for (const Case& c : cases) {
         RecordEncoding code = 0;
         DetectRecordEncoding(RecordWith100(Field100Value(c.c1, c.c2)), code);
-        EXPECT_EQ(code, c.expected) << std::string(c.c1, c.c1 + 2) << "|"
-                                    << std::string(c.c2, c.c2 + 2);
+        EXPECT_EQ(code, c.expected)
+            << std::string(c.c1, c.c1 + 2) << "|" << std::string(c.c2, c.c2 + 2);
     }
 }
 
@@ -65,8 +65,8 @@ TEST_F(EncodingTest, AuthorityRecordsCarryTheCodesEarlier) {
     // Authority 100 $a: date (8), status, language (3), transliteration, character
     // sets at positions 14-15 and 16-17.
     const Text authority = u"20240101arusy5089    ";
-    for (const char16_t* leader : {u"     nx  22        450 ", u"     ny  22        450 ",
-                                   u"     nz  22        450 "}) {
+    for (const char16_t* leader :
+         {u"     nx  22        450 ", u"     ny  22        450 ", u"     nz  22        450 "}) {
         RecordEncoding code = 0;
         DetectRecordEncoding(RecordWith100(authority, leader), code);
         EXPECT_EQ(code, 50);
@@ -97,7 +97,8 @@ TEST_F(EncodingTest, RecordWithoutField100LeavesTheCode) {
 
 TEST_F(EncodingTest, ScanKeepsTheFirstRecordsEncodingAsDefault) {
     const std::string cp866 = RecordWith100(Field100Value(u"79", u"  "));
-    const std::string none = RecordBuilder().Control("001", u"x").BuildBytes(FixtureEncoding::kCp866);
+    const std::string none =
+        RecordBuilder().Control("001", u"x").BuildBytes(FixtureEncoding::kCp866);
     const std::string unknown = RecordWith100(Field100Value(u"01", u"03"));
 
     EXPECT_EQ(ScanRecordEncoding(cp866, 1), 79);

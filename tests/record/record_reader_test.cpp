@@ -89,9 +89,13 @@ TEST(ReadRecordBytes, NulBecomesABlankAndTheRecordKeepsItsLength) {
 TEST(ReadRecordBytes, TheFirstByteIsStoredAsItIs) {
     // A terminator right after a terminator begins the next record.
     const std::string a = Record(u"a");
-    const std::vector<Read> reads = ReadAll(a + "\x1D" "0001\x1E\x1D");
+    const std::vector<Read> reads = ReadAll(a +
+                                            "\x1D"
+                                            "0001\x1E\x1D");
     ASSERT_EQ(reads.size(), 3u);
-    EXPECT_EQ(reads[1].raw.bytes, "\x1D" "0001\x1E\x1D");
+    EXPECT_EQ(reads[1].raw.bytes,
+              "\x1D"
+              "0001\x1E\x1D");
     std::string nul = Record(u"b");
     nul[0] = '\0';
     EXPECT_EQ(ReadAll(nul)[0].raw.bytes[0], '\0');

@@ -56,15 +56,17 @@ protected:
 
 TEST_P(InputFileViews, CrLfArrivesAsOneLfAtRealOffsets) {
     Open(std::string("a\r\nb\nc\rd\r\r\n"));
-    const std::vector<std::pair<int, std::int64_t>> expected = {
-        {'a', 1}, {'\n', 3}, {'b', 4}, {'\n', 5}, {'c', 6}, {'\r', 7},
-        {'d', 8}, {'\r', 9}, {'\n', 11}};
+    const std::vector<std::pair<int, std::int64_t>> expected = {{'a', 1},  {'\n', 3}, {'b', 4},
+                                                                {'\n', 5}, {'c', 6},  {'\r', 7},
+                                                                {'d', 8},  {'\r', 9}, {'\n', 11}};
     EXPECT_EQ(ReadAll(file_), expected);
     EXPECT_EQ(file_.Size(), 11);
 }
 
 TEST_P(InputFileViews, DosEndOfFileEndsTheDataUntilTheFileIsMoved) {
-    Open(std::string("ab\x1A" "cd"));
+    Open(
+        std::string("ab\x1A"
+                    "cd"));
     EXPECT_EQ(file_.ReadByte(), 'a');
     EXPECT_EQ(file_.ReadByte(), 'b');
     EXPECT_EQ(file_.ReadByte(), InputFile::kEnd);
