@@ -1,6 +1,8 @@
 #include "record/record_reader.h"
 
+#include <array>
 #include <limits>
+#include <string_view>
 
 #include "record/record_decoding.h"
 
@@ -8,6 +10,17 @@ namespace vorlane {
 namespace {
 
 constexpr int kEnd = sys::InputFile::kEnd;
+
+// Bytes that the reader stores as they come and that end nothing; the others (NUL,
+// LF, CR, 0x1A, 0x1D) go through the byte-by-byte rules.
+constexpr std::array<bool, 256> kOrdinary = [] {
+    std::array<bool, 256> table{};
+    table.fill(true);
+    for (const unsigned char special : {0x00, 0x0A, 0x0D, 0x1A, 0x1D}) {
+        table[special] = false;
+    }
+    return table;
+}();
 
 RecordRead ReadBounded(sys::InputFile& file, std::int64_t limit, RawRecord& raw) {
     raw.bytes.clear();
@@ -27,6 +40,18 @@ RecordRead ReadBounded(sys::InputFile& file, std::int64_t limit, RawRecord& raw)
     raw.offset = file.Tell() - 1;
     raw.bytes.push_back(static_cast<char>(byte));
     while (true) {
+        // Runs of ordinary bytes are taken as they stand.
+        const std::string_view run = file.Buffered();
+        const std::int64_t room = limit - (file.Tell() - raw.offset);
+        const size_t most = room < static_cast<std::int64_t>(run.size())
+                                ? static_cast<size_t>(room < 0 ? 0 : room)
+                                : run.size();
+        size_t plain = 0;
+        while (plain < most && kOrdinary[static_cast<unsigned char>(run[plain])]) {
+            ++plain;
+        }
+        raw.bytes.append(run.data(), plain);
+        file.Skip(plain);
         if (file.Tell() - raw.offset >= limit) {
             raw.length = file.Tell() - raw.offset;
             return RecordRead::kUnterminated;

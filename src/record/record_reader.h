@@ -29,6 +29,9 @@ struct RawRecord {
     bool lineFeedSeen = false;        // a line feed was met inside the record
 };
 
+// How a read ended. The load warns of a record without its terminator after
+// kUnterminated (the unterminated bytes would have been the next record), and after
+// kEndOfData only for a file that holds no record at all.
 enum class RecordRead {
     kComplete,      // a record up to its 0x1D
     kEndOfData,     // the data ended before any byte of a record (line ends aside)
@@ -45,6 +48,8 @@ RecordRead ReadRecordBytesAt(sys::InputFile& file, std::int64_t offset, std::int
 
 // Reads the record at the file's position and writes it to out decoded by
 // g_inputEncoding; out is left as it was when the data end before a complete record.
+// A reader of a linked record sets the encoding of that record for the read
+// (InputEncodingScope with ReadEncodingFor of the encoding the scan kept for it).
 void ReadIsoRecord(RecordText& out, sys::InputFile& file);
 
 }  // namespace vorlane

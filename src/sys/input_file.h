@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vorlane::sys {
@@ -57,6 +58,18 @@ public:
         }
         return kEnd;
     }
+
+    // The bytes from Tell() on that the buffer holds, as stored; empty only at the end
+    // of the file. Skip passes over the first count of them. Together they let a
+    // reader take runs of ordinary bytes at once.
+    std::string_view Buffered() {
+        if (at_ >= windowLength_) {
+            Refill();
+        }
+        return at_ < windowLength_ ? std::string_view(window_ + at_, windowLength_ - at_)
+                                   : std::string_view{};
+    }
+    void Skip(size_t count) { at_ += count < windowLength_ - at_ ? count : windowLength_ - at_; }
 
 private:
     int ReadByteSlow();

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "record/record_decoding.h"
+#include "record/record_encoding.h"
+#include "settings/display_encoding.h"
 #include "support/record_builder.h"
 
 namespace vorlane {
@@ -194,6 +196,62 @@ TEST(ReadIsoRecord, DecodesByTheInputEncoding) {
     ReadIsoRecord(out, file);
     EXPECT_EQ(FieldText(u"001", out), u"вторая");
     g_inputEncoding = kEncodingCp1251;
+}
+
+}  // namespace
+}  // namespace vorlane
+
+namespace vorlane {
+namespace {
+
+// A file of records in two code pages is decoded record by record: each read takes
+// the encoding that the scan kept for its record.
+TEST(MixedFile, EachRecordIsReadByTheEncodingKeptForIt) {
+    const auto record = [](TextView codes, FixtureEncoding encoding) {
+        RecordBuilder builder;
+        builder.Control("001", u"id");
+        if (!codes.empty()) {
+            builder.Field("100", u"  ", {{'a', u"20240101d2024    u  y0rusy" + Text(codes)}});
+        }
+        builder.Field("200", u"1 ", {{'a', u"Щедрость"}});
+        return builder.BuildBytes(encoding);
+    };
+    const std::string file = record(u"0179", FixtureEncoding::kCp866) + "\r\n" +
+                             record(u"", FixtureEncoding::kCp866) + "\r\n" +
+                             record(u"0189", FixtureEncoding::kCp1251) + "\r\n" +
+                             record(u"50  ", FixtureEncoding::kUtf8) + "\r\n";
+    sys::InputFile input;
+    input.OpenBytes(file);
+    ResetEncodingsForLoad();
+    struct Kept {
+        std::int64_t offset;
+        std::int64_t length;
+        RecordEncoding encoding;
+    };
+    std::vector<Kept> index;
+    RawRecord raw;
+    while (ReadRecordBytes(input, raw) == RecordRead::kComplete) {
+        index.push_back({raw.offset, raw.length,
+                         ScanRecordEncoding(raw.bytes, static_cast<int>(index.size()) + 1)});
+    }
+    ASSERT_EQ(index.size(), 4u);
+    EXPECT_EQ(index[1].encoding, kEncodingCp866);  // no field 100: the record before decides
+    EXPECT_EQ(index[2].encoding, kEncodingCp1251);
+    EXPECT_EQ(index[3].encoding, kEncodingUtf8);
+
+    // Shown in any order, each record reads the same.
+    for (const size_t k : {3u, 0u, 2u, 1u}) {
+        ASSERT_EQ(ReadRecordBytesAt(input, index[k].offset, index[k].length, raw),
+                  RecordRead::kComplete);
+        SelectRecordEncoding(index[k].encoding);
+        Text decoded;
+        DecodeRecord(raw.bytes, decoded);
+        Text title;
+        GetSubfield(u"a", FieldText(u"200", decoded), title);
+        EXPECT_EQ(title, u"Щедрость") << k;
+    }
+    ResetEncodingsForLoad();
+    g_displayEncoding = 1;
 }
 
 }  // namespace
