@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "settings/display_encoding.h"
+#include "settings/settings.h"
 
 namespace vorlane {
 
@@ -59,7 +59,7 @@ RecordEncoding ScanRecordEncoding(RecordBytesView bytes, int recordNumber) {
         if (g_defaultEncoding == kEncodingUnknown) {
             g_inputEncoding = kEncodingCp1251;
             g_defaultEncoding = kEncodingCp1251;
-            g_displayEncoding = 1;
+            g_displayEncoding = DisplayEncoding::Win1251;
         }
     }
     return g_inputEncoding;
@@ -70,48 +70,11 @@ void ResetEncodingsForLoad() {
     // Not carried over from the file loaded before: the first record of this file
     // decides it.
     g_defaultEncoding = kEncodingUnknown;
-    g_displayEncodingChosen = 0;
-}
-
-int DisplayEncodingOf(RecordEncoding encoding) {
-    switch (encoding) {
-        case kEncodingCp866:
-            return 0;
-        case kEncodingCp1251:
-            return 1;
-        case kEncodingUtf8:
-            return 2;
-        default:
-            return -1;
-    }
-}
-
-RecordEncoding RecordEncodingOfDisplay(int displayEncoding) {
-    switch (displayEncoding) {
-        case 0:
-            return kEncodingCp866;
-        case 1:
-            return kEncodingCp1251;
-        case 2:
-            return kEncodingUtf8;
-        default:
-            return kEncodingUnknown;
-    }
-}
-
-RecordEncoding ReadEncodingFor(RecordEncoding scanned) {
-    if (g_displayEncodingChosen != 0) {
-        const RecordEncoding chosen = RecordEncodingOfDisplay(g_displayEncoding);
-        if (chosen != kEncodingUnknown) {
-            return chosen;
-        }
-    }
-    return scanned;
 }
 
 RecordEncoding SelectRecordEncoding(RecordEncoding scanned) {
-    g_inputEncoding = ReadEncodingFor(scanned);
-    if (g_displayEncodingChosen == 0 && DisplayEncodingOf(g_inputEncoding) >= 0) {
+    g_inputEncoding = EncodingForReading(scanned);
+    if (!g_displayEncodingChosen) {
         g_displayEncoding = DisplayEncodingOf(g_inputEncoding);
     }
     return g_inputEncoding;

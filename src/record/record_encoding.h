@@ -36,21 +36,16 @@ void DetectRecordEncoding(RecordBytesView bytes, RecordEncoding& code);
 // become 89 and g_displayEncoding 1. Returns the encoding to keep for the record.
 RecordEncoding ScanRecordEncoding(RecordBytesView bytes, int recordNumber);
 
-// The state of the encodings at the start of every load: g_inputEncoding 89, no
-// g_defaultEncoding of an earlier file, no display encoding chosen by the user.
+// The record side of a file load, besides PrepareSettingsForFileLoad (which clears
+// the user's choice of display encoding): g_inputEncoding 89, and no g_defaultEncoding
+// carried over from the file loaded before.
 void ResetEncodingsForLoad();
 
-// The display encoding (0, 1, 2) of a record encoding, and back; -1 and 0 for values
-// that name none.
-int DisplayEncodingOf(RecordEncoding encoding);
-RecordEncoding RecordEncodingOfDisplay(int displayEncoding);
-
-// The encoding a record is read by, given the encoding the scan kept for it: the
-// user's display encoding while the user's choice stands, else the record's own.
-RecordEncoding ReadEncodingFor(RecordEncoding scanned);
-// For the record that is shown, exported or checked: g_inputEncoding := the encoding
-// it is read by; while no choice of the user stands, g_displayEncoding then names it,
-// so the display-encoding dialog opens on the encoding of the record shown.
+// For the record that is shown, exported or checked, given the encoding the scan kept
+// for it: g_inputEncoding := the encoding it is read by (EncodingForReading: the
+// user's display encoding while the user's choice stands, else the record's own);
+// while no choice stands, g_displayEncoding then names it, so that the display-encoding
+// dialog opens on the encoding of the record shown. Returns g_inputEncoding.
 RecordEncoding SelectRecordEncoding(RecordEncoding scanned);
 
 // Sets g_inputEncoding for one read (of a linked record, say) and gives the

@@ -103,4 +103,16 @@ void ReadIsoRecord(RecordText& out, sys::InputFile& file) {
     DecodeRecord(raw.bytes, out);
 }
 
+bool ReadLinkedRecord(sys::InputFile& file, std::int64_t offset, std::int64_t length,
+                      RecordEncoding encoding, RecordText& out) {
+    const sys::InputPositionScope position(file);
+    RawRecord raw;
+    if (ReadRecordBytesAt(file, offset, length, raw) != RecordRead::kComplete) {
+        return false;
+    }
+    const InputEncodingScope decodeBy(encoding);
+    DecodeRecord(raw.bytes, out);
+    return true;
+}
+
 }  // namespace vorlane

@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "record/record_bytes.h"
+#include "record/record_encoding.h"
 #include "record/record_text.h"
 #include "sys/input_file.h"
 
@@ -48,8 +49,13 @@ RecordRead ReadRecordBytesAt(sys::InputFile& file, std::int64_t offset, std::int
 
 // Reads the record at the file's position and writes it to out decoded by
 // g_inputEncoding; out is left as it was when the data end before a complete record.
-// A reader of a linked record sets the encoding of that record for the read
-// (InputEncodingScope with ReadEncodingFor of the encoding the scan kept for it).
 void ReadIsoRecord(RecordText& out, sys::InputFile& file);
+
+// Reads the record of an offset-index entry decoded by encoding (for a linked record:
+// EncodingForReading of the encoding the scan kept for it) in the middle of other
+// work: the file's position and g_inputEncoding are given back afterwards. false, with
+// out left as it was, when no complete record stands there.
+bool ReadLinkedRecord(sys::InputFile& file, std::int64_t offset, std::int64_t length,
+                      RecordEncoding encoding, RecordText& out);
 
 }  // namespace vorlane

@@ -8,7 +8,7 @@
 
 #include "record/record_decoding.h"
 #include "record/record_reader.h"
-#include "settings/display_encoding.h"
+#include "settings/settings.h"
 #include "support/record_builder.h"
 #include "sys/code_pages.h"
 #include "sys/utf8.h"
@@ -268,8 +268,8 @@ TEST(RealFiles, Utf8UnderAWrongField100IsReadByTheRuleUntilTheUserChooses) {
         const Text shown = FieldText(u"200", record.decoded);
         EXPECT_EQ(shown, sys::DecodeCodePage(sys::CodePage::kCp1251, bytes)) << path;
         EXPECT_NE(shown, sys::DecodeUtf8(bytes)) << path;
-        g_displayEncoding = 2;
-        g_displayEncodingChosen = 1;
+        g_displayEncoding = DisplayEncoding::Utf8;
+        g_displayEncodingChosen = true;
         {
             InputEncodingScope chosen(SelectRecordEncoding(record.encoding));
             EXPECT_EQ(g_inputEncoding, kEncodingUtf8);
@@ -277,8 +277,9 @@ TEST(RealFiles, Utf8UnderAWrongField100IsReadByTheRuleUntilTheUserChooses) {
             DecodeRecord(record.raw.bytes, decoded);
             EXPECT_EQ(FieldText(u"200", decoded), sys::DecodeUtf8(bytes)) << path;
         }
+        PrepareSettingsForFileLoad();
         ResetEncodingsForLoad();
-        g_displayEncoding = 1;
+        g_displayEncoding = DisplayEncoding::Win1251;
     }
 }
 

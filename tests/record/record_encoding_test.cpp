@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "settings/display_encoding.h"
+#include "settings/settings.h"
 #include "support/record_builder.h"
 
 namespace vorlane {
@@ -32,12 +32,14 @@ std::string RecordWith100(TextView value, TextView leader = u"     nam0 22      
 class EncodingTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        PrepareSettingsForFileLoad();
         ResetEncodingsForLoad();
-        g_displayEncoding = 1;
+        g_displayEncoding = DisplayEncoding::Win1251;
     }
     void TearDown() override {
+        PrepareSettingsForFileLoad();
         ResetEncodingsForLoad();
-        g_displayEncoding = 1;
+        g_displayEncoding = DisplayEncoding::Win1251;
     }
 };
 
@@ -108,11 +110,12 @@ TEST_F(EncodingTest, ScanKeepsTheFirstRecordsEncodingAsDefault) {
     EXPECT_EQ(g_defaultEncoding, 79);
 
     // The next load starts afresh: the default of the earlier file is gone.
+    PrepareSettingsForFileLoad();
     ResetEncodingsForLoad();
-    g_displayEncoding = 0;
+    g_displayEncoding = DisplayEncoding::Dos;
     EXPECT_EQ(ScanRecordEncoding(unknown, 1), 89);
     EXPECT_EQ(g_defaultEncoding, 89);
-    EXPECT_EQ(g_displayEncoding, 1);
+    EXPECT_EQ(g_displayEncoding, DisplayEncoding::Win1251);
     ResetEncodingsForLoad();
     EXPECT_EQ(ScanRecordEncoding(none, 1), 89);  // the 89 of the reset
     EXPECT_EQ(g_defaultEncoding, 89);
@@ -121,28 +124,24 @@ TEST_F(EncodingTest, ScanKeepsTheFirstRecordsEncodingAsDefault) {
 TEST_F(EncodingTest, EachRecordIsReadByItsOwnEncodingUntilTheUserChooses) {
     EXPECT_EQ(SelectRecordEncoding(79), 79);
     EXPECT_EQ(g_inputEncoding, 79);
-    EXPECT_EQ(g_displayEncoding, 0);
+    EXPECT_EQ(g_displayEncoding, DisplayEncoding::Dos);
     EXPECT_EQ(SelectRecordEncoding(50), 50);
-    EXPECT_EQ(g_displayEncoding, 2);
+    EXPECT_EQ(g_displayEncoding, DisplayEncoding::Utf8);
     EXPECT_EQ(SelectRecordEncoding(89), 89);
-    EXPECT_EQ(g_displayEncoding, 1);
+    EXPECT_EQ(g_displayEncoding, DisplayEncoding::Win1251);
 
     // The user chooses DOS: every record is read by it, whatever the scan kept.
-    g_displayEncoding = 0;
-    g_displayEncodingChosen = 1;
+    g_displayEncoding = DisplayEncoding::Dos;
+    g_displayEncodingChosen = true;
     for (RecordEncoding scanned : {89, 50, 79}) {
-        EXPECT_EQ(ReadEncodingFor(scanned), 79);
         EXPECT_EQ(SelectRecordEncoding(scanned), 79);
         EXPECT_EQ(g_inputEncoding, 79);
-        EXPECT_EQ(g_displayEncoding, 0);
+        EXPECT_EQ(g_displayEncoding, DisplayEncoding::Dos);
     }
-    // A display value that names no encoding leaves the record's own.
-    g_displayEncoding = 7;
-    EXPECT_EQ(ReadEncodingFor(50), 50);
 
-    // A load clears the choice.
+    // A load clears the choice and starts the input encoding afresh.
+    PrepareSettingsForFileLoad();
     ResetEncodingsForLoad();
-    EXPECT_EQ(g_displayEncodingChosen, 0);
     EXPECT_EQ(g_inputEncoding, 89);
     EXPECT_EQ(SelectRecordEncoding(50), 50);
 }
@@ -150,7 +149,7 @@ TEST_F(EncodingTest, EachRecordIsReadByItsOwnEncodingUntilTheUserChooses) {
 TEST_F(EncodingTest, ScopeGivesTheInputEncodingBack) {
     g_inputEncoding = 79;
     {
-        InputEncodingScope linked(ReadEncodingFor(50));
+        InputEncodingScope linked(EncodingForReading(50));
         EXPECT_EQ(g_inputEncoding, 50);
     }
     EXPECT_EQ(g_inputEncoding, 79);

@@ -6,7 +6,7 @@
 
 #include "record/record_decoding.h"
 #include "record/record_encoding.h"
-#include "settings/display_encoding.h"
+#include "settings/settings.h"
 #include "support/record_builder.h"
 
 namespace vorlane {
@@ -250,8 +250,21 @@ TEST(MixedFile, EachRecordIsReadByTheEncodingKeptForIt) {
         GetSubfield(u"a", FieldText(u"200", decoded), title);
         EXPECT_EQ(title, u"Щедрость") << k;
     }
+
+    // A linked record read in the middle of the current one's work: by its own
+    // encoding, and the current record's position and encoding are given back.
+    ASSERT_TRUE(input.Seek(index[2].offset + 5));
+    SelectRecordEncoding(index[2].encoding);
+    Text linked;
+    ASSERT_TRUE(ReadLinkedRecord(input, index[3].offset, index[3].length,
+                                 EncodingForReading(index[3].encoding), linked));
+    EXPECT_EQ(FieldText(u"200", linked).substr(4), u"Щедрость");
+    EXPECT_EQ(input.Tell(), index[2].offset + 5);
+    EXPECT_EQ(g_inputEncoding, kEncodingCp1251);
+    EXPECT_FALSE(ReadLinkedRecord(input, index[3].offset, 10, kEncodingUtf8, linked));
+    EXPECT_EQ(FieldText(u"200", linked).substr(4), u"Щедрость");
     ResetEncodingsForLoad();
-    g_displayEncoding = 1;
+    g_displayEncoding = DisplayEncoding::Win1251;
 }
 
 }  // namespace
