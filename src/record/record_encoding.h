@@ -33,7 +33,7 @@ void DetectRecordEncoding(RecordBytesView bytes, RecordEncoding& code);
 // What the file scan does for the encoding of each record: detects it into
 // g_inputEncoding (a record without field 100 keeps the encoding of the record
 // before); record 1 also sets g_defaultEncoding, and when it gives nothing, both
-// become 89 and g_displayEncoding 1. Returns the encoding to keep for the record.
+// become 89 and g_displayEncoding Win1251. Returns the encoding to keep for the record.
 RecordEncoding ScanRecordEncoding(RecordBytesView bytes, int recordNumber);
 
 // The record side of a file load, besides PrepareSettingsForFileLoad (which clears
