@@ -3,5 +3,6 @@
 namespace vorlane {
 
 Text g_inputFilePath;
+sys::InputFile g_inputFile;
 
 }  // namespace vorlane

@@ -1,12 +1,20 @@
-// State of the application shell that the card text and the checks read.
+// State of the application shell that the record store, the card text and the
+// checks read.
 #pragma once
 
 #include "record/wide_string.h"
+#include "sys/input_file.h"
 
 namespace vorlane {
 
 // The path of the file loaded in the window, as the file dialog gave it (case kept);
 // empty until a file is loaded, and always empty in batch mode.
 extern Text g_inputFilePath;
+
+// The loaded input file: open from a load until the next load or the end of the run.
+// The record readers read it at the positions of the record offset index; code that
+// reads a linked record in the middle of other work borrows its position
+// (sys::InputPositionScope).
+extern sys::InputFile g_inputFile;
 
 }  // namespace vorlane

@@ -1,0 +1,40 @@
+// Decoding an undecoded record into a RecordText, and the small code-page
+// conversions the card text needs.
+//
+// Code pages 866 and 1251 give one character per byte, so the decoded record keeps
+// the lengths and starts of its directory. UTF-8 does not: its directory is rebuilt
+// to count characters.
+#pragma once
+
+#include <string>
+
+#include "record/record_bytes.h"
+#include "record/record_encoding.h"
+#include "record/record_text.h"
+
+namespace vorlane {
+
+// out = the record decoded by g_inputEncoding: 79 and 89 byte by byte, 50 through
+// ConvertUtf8RecordToWide; any other value gives the empty text.
+void DecodeRecord(RecordBytesView bytes, RecordText& out);
+
+// Appends the RecordText of an undecoded UTF-8 record to out (passed empty). Each
+// directory entry is rebuilt for its decoded field: the tag as it stands, the length
+// as the field's characters + 1 in 4 digits, the start as the running sum in 5 digits
+// (each cut to its first digits when longer). The fields follow in directory order,
+// each after U+001E, then U+001E U+001D. An empty field is kept; only an entry that
+// points outside the data is left out (the structure checks report it). The leader
+// keeps its record length and base address as the bytes have them.
+void ConvertUtf8RecordToWide(RecordBytesView bytes, RecordText& out);
+
+// out = the whole byte string decoded by g_inputEncoding (UTF-8 plainly, without
+// rebuilding a directory), for messages about records that cannot be parsed; out
+// is left as it was for an encoding other than 79, 89 and 50.
+void DecodeRecordBytes(RecordBytesView bytes, Text& out);
+
+// out = the bytes up to their first NUL, decoded from code page 866.
+void OemToWide(std::string_view bytes, Text& out);
+// out = the code-page-1251 bytes up to their first NUL, re-encoded as UTF-8.
+void AnsiToUtf8(std::string_view bytes, std::string& out);
+
+}  // namespace vorlane

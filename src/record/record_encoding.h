@@ -1,0 +1,66 @@
+// The encoding of a record: decided record by record from the character-set codes
+// of its field 100, kept by the file scan for every record, and overridden by the
+// user's display encoding once the user has chosen one.
+#pragma once
+
+#include <string_view>
+
+#include "record/record_bytes.h"
+
+namespace vorlane {
+
+// The character-set numbers that field 100 uses for the three input encodings.
+using RecordEncoding = int;
+constexpr RecordEncoding kEncodingUnknown = 0;
+constexpr RecordEncoding kEncodingCp866 = 79;
+constexpr RecordEncoding kEncodingCp1251 = 89;
+constexpr RecordEncoding kEncodingUtf8 = 50;
+
+// The encoding of the record being read, shown, exported or checked; every decoder
+// decodes by it. Each load starts it at 89, so that a first record without field 100
+// is read as code page 1251.
+extern RecordEncoding g_inputEncoding;
+// The encoding detected for the first record of the loaded file; the detection falls
+// back to it. 0 until the first record of a file is scanned.
+extern RecordEncoding g_defaultEncoding;
+
+// Sets code to the encoding that the codes of 100 $a give (Leader/06 "x", "y", "z":
+// positions 14-15 and 16-17; other records 27-28 and 29-30): "50" in either place
+// gives 50; else "79" gives 79, "89" gives 89 (89 wins), "01" then "02" gives 89;
+// with none of these g_defaultEncoding. Without a field 100 code is left unchanged.
+void DetectRecordEncoding(RecordBytesView bytes, RecordEncoding& code);
+
+// What the file scan does for the encoding of each record: detects it into
+// g_inputEncoding (a record without field 100 keeps the encoding of the record
+// before); record 1 also sets g_defaultEncoding, and when it gives nothing, both
+// become 89 and g_displayEncoding Win1251. Returns the encoding to keep for the record.
+RecordEncoding ScanRecordEncoding(RecordBytesView bytes, int recordNumber);
+
+// The record side of a file load, besides PrepareSettingsForFileLoad (which clears
+// the user's choice of display encoding): g_inputEncoding 89, and no g_defaultEncoding
+// carried over from the file loaded before.
+void ResetEncodingsForLoad();
+
+// For the record that is shown, exported or checked, given the encoding the scan kept
+// for it: g_inputEncoding := the encoding it is read by (EncodingForReading: the
+// user's display encoding while the user's choice stands, else the record's own);
+// while no choice stands, g_displayEncoding then names it, so that the display-encoding
+// dialog opens on the encoding of the record shown. Returns g_inputEncoding.
+RecordEncoding SelectRecordEncoding(RecordEncoding scanned);
+
+// Sets g_inputEncoding for one read (of a linked record, say) and gives the
+// previous value back on every path.
+class InputEncodingScope {
+public:
+    explicit InputEncodingScope(RecordEncoding encoding) : saved_(g_inputEncoding) {
+        g_inputEncoding = encoding;
+    }
+    ~InputEncodingScope() { g_inputEncoding = saved_; }
+    InputEncodingScope(const InputEncodingScope&) = delete;
+    InputEncodingScope& operator=(const InputEncodingScope&) = delete;
+
+private:
+    RecordEncoding saved_;
+};
+
+}  // namespace vorlane

@@ -1,0 +1,61 @@
+// Reading one record's bytes from the input file, and reading a record decoded.
+//
+// Every reader of a record (the file scan, the display, the exports, the list of
+// faulty records, the readers of linked records) reads its bytes through
+// ReadRecordBytes, so all of them see the same record:
+//  - line-end bytes (CR, LF) that stand before the record's first byte belong to no
+//    record and are passed over: a record starts at its leader, and line ends
+//    between records or after the last one do no harm;
+//  - the first byte is stored as it is; after it a NUL byte is stored as a blank (the
+//    record keeps its length), and the first 0x1D ends the record, whether a 0x1E
+//    stands before it or not;
+//  - inside a record a CR LF pair arrives as one LF, and a byte 0x1A ends the data.
+// Offsets and lengths are real byte counts of the file (a CR LF pair counts two).
+#pragma once
+
+#include <cstdint>
+
+#include "record/record_bytes.h"
+#include "record/record_encoding.h"
+#include "record/record_text.h"
+#include "sys/input_file.h"
+
+namespace vorlane {
+
+struct RawRecord {
+    RecordBytes bytes;                // as stored, ending with its 0x1D when complete
+    std::int64_t offset = 0;          // real position of its first byte in the file
+    std::int64_t length = 0;          // real bytes from its first byte through its 0x1D
+    bool endWithoutFieldEnd = false;  // the byte before the 0x1D is not 0x1E
+    bool lineFeedSeen = false;        // a line feed was met inside the record
+};
+
+// How a read ended. The load warns of a record without its terminator after
+// kUnterminated (the unterminated bytes would have been the next record), and after
+// kEndOfData only for a file that holds no record at all.
+enum class RecordRead {
+    kComplete,      // a record up to its 0x1D
+    kEndOfData,     // the data ended before any byte of a record (line ends aside)
+    kUnterminated,  // the data ended inside a record: its bytes form no record
+};
+
+// Reads the record at the file's position; the file is left after its 0x1D.
+RecordRead ReadRecordBytes(sys::InputFile& file, RawRecord& raw);
+
+// Reads the record of an entry of the record offset index: from offset, and never
+// more than length real bytes, so that a read cannot run on into the next record.
+RecordRead ReadRecordBytesAt(sys::InputFile& file, std::int64_t offset, std::int64_t length,
+                             RawRecord& raw);
+
+// Reads the record at the file's position and writes it to out decoded by
+// g_inputEncoding; out is left as it was when the data end before a complete record.
+void ReadIsoRecord(RecordText& out, sys::InputFile& file);
+
+// Reads the record of an offset-index entry decoded by encoding (for a linked record:
+// EncodingForReading of the encoding the scan kept for it) in the middle of other
+// work: the file's position and g_inputEncoding are given back afterwards. false, with
+// out left as it was, when no complete record stands there.
+bool ReadLinkedRecord(sys::InputFile& file, std::int64_t offset, std::int64_t length,
+                      RecordEncoding encoding, RecordText& out);
+
+}  // namespace vorlane

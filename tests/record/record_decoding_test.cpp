@@ -1,0 +1,191 @@
+#include "record/record_decoding.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "support/record_builder.h"
+#include "sys/utf8.h"
+
+namespace vorlane {
+namespace {
+
+using testing::Embedded;
+using testing::FixtureEncoding;
+using testing::RecordBuilder;
+
+const Text kMark(1, kSubfieldMarker);
+
+class DecodingTest : public ::testing::Test {
+protected:
+    void TearDown() override { g_inputEncoding = kEncodingCp1251; }
+
+    Text Decode(const std::string& bytes, RecordEncoding encoding) {
+        g_inputEncoding = encoding;
+        Text out = u"junk";
+        DecodeRecord(bytes, out);
+        return out;
+    }
+};
+
+RecordBuilder Cyrillic() {
+    RecordBuilder builder;
+    builder.Control("001", u"RU\\NLR\\bibl\\1")
+        .Field("100", u"  ", {{'a', u"20240101d2024    u  y0rusy50      ca"}})
+        .Field("200", u"1 ", {{'a', u"Война и мир"}, {'f', u"Лев Толстой"}})
+        .Field("210", u"  ", {{'a', u"Москва"}, {'c', u"Художественная литература"}})
+        .Field(
+            "461", u" 0",
+            {Embedded("001", u"RU\\set"), Embedded("200", u"1 ", {{'a', u"Собрание сочинений"}})})
+        .Field("700", u" 1", {{'a', u"Толстой"}, {'b', u"Л. Н."}});
+    return builder;
+}
+
+TEST_F(DecodingTest, OneRecordDecodesToTheSameFieldsInEveryEncoding) {
+    const RecordBuilder builder = Cyrillic();
+    const Text expected = builder.BuildText();
+    const struct {
+        FixtureEncoding fixture;
+        RecordEncoding encoding;
+    } encodings[] = {{FixtureEncoding::kCp866, kEncodingCp866},
+                     {FixtureEncoding::kCp1251, kEncodingCp1251},
+                     {FixtureEncoding::kUtf8, kEncodingUtf8}};
+    for (const auto& e : encodings) {
+        const Text decoded = Decode(builder.BuildBytes(e.fixture), e.encoding);
+        for (const char16_t* tag : {u"001", u"100", u"200", u"210", u"461", u"700"}) {
+            EXPECT_EQ(FieldText(tag, decoded), FieldText(tag, expected)) << e.encoding;
+            EXPECT_EQ(GetFieldLength(tag, decoded, 1), GetFieldLength(tag, expected, 1));
+        }
+        Text embedded;
+        GetEmbeddedField(u"200", FieldText(u"461", decoded), embedded, 1);
+        EXPECT_EQ(embedded, u"1 " + kMark + u"aСобрание сочинений");
+        // The single-byte pages keep the record's layout; UTF-8 gets the same layout
+        // rebuilt in characters (its leader keeps the byte counts).
+        if (e.encoding == kEncodingUtf8) {
+            EXPECT_EQ(decoded.substr(kLeaderLength), expected.substr(kLeaderLength));
+        } else {
+            EXPECT_EQ(decoded.size(), expected.size());
+        }
+    }
+}
+
+TEST_F(DecodingTest, Utf8DirectoryCountsCharacters) {
+    // 30 Cyrillic letters are 60 bytes: the field's directory length becomes 31.
+    const Text thirty(30, u'ж');
+    const RecordBuilder builder = RecordBuilder()
+                                      .Control("001", u"id")
+                                      .Raw("300", thirty)
+                                      .Raw("301", u"ab")
+                                      .Raw("302", u"жж");
+    const std::string bytes = builder.BuildBytes(FixtureEncoding::kUtf8);
+    std::string raw300;
+    GetFieldA("300", bytes, raw300, 1);
+    ASSERT_EQ(raw300.size(), 60u);
+
+    g_inputEncoding = kEncodingUtf8;
+    Text decoded;
+    ConvertUtf8RecordToWide(bytes, decoded);
+    const Text directory = decoded.substr(kLeaderLength, 4 * kDirectoryEntryLength);
+    EXPECT_EQ(directory,
+              u"001000300000"
+              u"300003100003"
+              u"301000300034"
+              u"302000300037");
+    EXPECT_EQ(decoded.substr(kLeaderLength), builder.BuildText().substr(kLeaderLength));
+    // The leader keeps the byte counts: record length and base address of the bytes.
+    EXPECT_EQ(decoded.substr(0, kLeaderLength), sys::DecodeUtf8(bytes.substr(0, kLeaderLength)));
+}
+
+TEST_F(DecodingTest, Utf8KeepsEmptyFieldsAndTagsAsTheyStand) {
+    const RecordBuilder builder =
+        RecordBuilder().Control("001", u"id").Raw("200", u"").Raw("UPD", u"Ёж").Raw("2x0", u"b");
+    g_inputEncoding = kEncodingUtf8;
+    Text decoded;
+    ConvertUtf8RecordToWide(builder.BuildBytes(FixtureEncoding::kUtf8), decoded);
+    EXPECT_EQ(decoded.substr(kLeaderLength), builder.BuildText().substr(kLeaderLength));
+    EXPECT_EQ(GetFieldLength(u"200", decoded, 1), 0);
+    EXPECT_EQ(FieldText(u"UPD", decoded), u"Ёж");
+    EXPECT_EQ(FieldText(u"2x0", decoded), u"b");
+}
+
+TEST_F(DecodingTest, Utf8LeavesOutOnlyEntriesOutsideTheData) {
+    const RecordBuilder builder = RecordBuilder()
+                                      .Control("001", u"id")
+                                      .Raw("200", u"Заглавие")
+                                      .Raw("300", u"примечание")
+                                      .Raw("700", u"Автор")
+                                      .OverrideStart(1, "90000")
+                                      .OverrideLength(2, "0000");
+    Text decoded;
+    ConvertUtf8RecordToWide(builder.BuildBytes(FixtureEncoding::kUtf8), decoded);
+    EXPECT_EQ(GetFieldLength(u"200", decoded, 1), -1);
+    EXPECT_EQ(GetFieldLength(u"300", decoded, 1), -1);
+    EXPECT_EQ(FieldText(u"001", decoded), u"id");
+    EXPECT_EQ(FieldText(u"700", decoded), u"Автор");
+    EXPECT_EQ(decoded.substr(kLeaderLength, 2 * kDirectoryEntryLength),
+              u"001000300000"
+              u"700000600003");
+}
+
+TEST_F(DecodingTest, Utf8LeaderKeepsItsPositions) {
+    // A Cyrillic letter at Leader/06 takes two bytes; each becomes one U+FFFD so that
+    // the directory stays where the layout puts it.
+    std::string bytes = RecordBuilder().Control("001", u"id").BuildBytes(FixtureEncoding::kUtf8);
+    bytes[6] = '\xD0';
+    bytes[7] = '\xB0';
+    Text decoded;
+    ConvertUtf8RecordToWide(bytes, decoded);
+    EXPECT_EQ(CharAt(decoded, 7), u'\uFFFD');
+    EXPECT_EQ(CharAt(decoded, 8), u'\uFFFD');
+    EXPECT_EQ(FieldText(u"001", decoded), u"id");
+}
+
+TEST_F(DecodingTest, Utf8RecordWithoutDirectory) {
+    Text decoded;
+    ConvertUtf8RecordToWide("short\x1D", decoded);
+    EXPECT_EQ(decoded, u"short\x1D\x1E\x1D");
+    EXPECT_EQ(GetFieldLength(u"001", decoded, 1), -1);
+    decoded.clear();
+    ConvertUtf8RecordToWide("", decoded);
+    EXPECT_EQ(decoded, u"\x1E\x1D");
+}
+
+TEST_F(DecodingTest, UnknownEncodingGivesTheEmptyRecord) {
+    const std::string bytes = Cyrillic().BuildBytes(FixtureEncoding::kCp1251);
+    EXPECT_EQ(Decode(bytes, kEncodingUnknown), u"");
+    Text out = u"kept";
+    g_inputEncoding = kEncodingUnknown;
+    DecodeRecordBytes(bytes, out);
+    EXPECT_EQ(out, u"kept");
+}
+
+TEST_F(DecodingTest, RecordBytesDecodePlainly) {
+    // Parts of records that cannot be parsed are shown as they are: UTF-8 without a
+    // rebuilt directory.
+    const std::string bytes = "00012\xD0\x96\x1E\x1D";
+    Text out;
+    g_inputEncoding = kEncodingUtf8;
+    DecodeRecordBytes(bytes, out);
+    EXPECT_EQ(out, u"00012Ж\x1E\x1D");
+    g_inputEncoding = kEncodingCp1251;
+    DecodeRecordBytes(bytes, out);
+    EXPECT_EQ(out, u"00012Р–\x1E\x1D");
+    g_inputEncoding = kEncodingCp866;
+    DecodeRecordBytes(bytes, out);
+    EXPECT_EQ(out.size(), bytes.size());
+}
+
+TEST(CodePageConversions, OemAndAnsi) {
+    Text out;
+    // The bracket-drawing characters of the reverse-side card.
+    OemToWide("\xBF\xD9\xB3", out);
+    EXPECT_EQ(out, u"┐┘│");
+    OemToWide(std::string("\x80\0\x81", 3), out);
+    EXPECT_EQ(out, u"А");
+    std::string utf8;
+    AnsiToUtf8("\xC0\xE1 \x98", utf8);
+    EXPECT_EQ(utf8, "\xD0\x90\xD0\xB1 \xC2\x98");
+}
+
+}  // namespace
+}  // namespace vorlane

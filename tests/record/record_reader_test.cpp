@@ -1,0 +1,271 @@
+#include "record/record_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "record/record_decoding.h"
+#include "record/record_encoding.h"
+#include "settings/settings.h"
+#include "support/record_builder.h"
+
+namespace vorlane {
+namespace {
+
+using testing::FixtureEncoding;
+using testing::RecordBuilder;
+
+std::string Record(TextView id, FixtureEncoding encoding = FixtureEncoding::kCp1251) {
+    return RecordBuilder()
+        .Control("001", id)
+        .Field("200", u"1 ", {{'a', u"Заглавие " + Text(id)}})
+        .BuildBytes(encoding);
+}
+
+struct Read {
+    RecordRead result;
+    RawRecord raw;
+};
+
+std::vector<Read> ReadAll(const std::string& bytes) {
+    sys::InputFile file;
+    file.OpenBytes(bytes);
+    std::vector<Read> out;
+    while (true) {
+        Read read;
+        read.result = ReadRecordBytes(file, read.raw);
+        out.push_back(read);
+        if (read.result != RecordRead::kComplete) {
+            return out;
+        }
+    }
+}
+
+TEST(ReadRecordBytes, RecordsOneAfterAnother) {
+    const std::string a = Record(u"a");
+    const std::string b = Record(u"b");
+    const std::vector<Read> reads = ReadAll(a + b);
+    ASSERT_EQ(reads.size(), 3u);
+    EXPECT_EQ(reads[0].result, RecordRead::kComplete);
+    EXPECT_EQ(reads[0].raw.bytes, a);
+    EXPECT_EQ(reads[0].raw.offset, 0);
+    EXPECT_EQ(reads[0].raw.length, static_cast<std::int64_t>(a.size()));
+    EXPECT_FALSE(reads[0].raw.endWithoutFieldEnd);
+    EXPECT_EQ(reads[1].raw.bytes, b);
+    EXPECT_EQ(reads[1].raw.offset, static_cast<std::int64_t>(a.size()));
+    EXPECT_EQ(reads[2].result, RecordRead::kEndOfData);
+}
+
+TEST(ReadRecordBytes, LineEndsBetweenRecordsBelongToNone) {
+    const std::string a = Record(u"a");
+    const std::string b = Record(u"b");
+    const std::string c = Record(u"c");
+    const std::string file = a + "\r\n" + b + "\n\n" + c + "\r\n";
+    const std::vector<Read> reads = ReadAll(file);
+    ASSERT_EQ(reads.size(), 4u);
+    EXPECT_EQ(reads[1].raw.bytes, b);
+    EXPECT_EQ(reads[1].raw.offset, static_cast<std::int64_t>(a.size() + 2));
+    EXPECT_EQ(reads[2].raw.bytes, c);
+    // Real offsets: bare LF line ends count one byte each.
+    EXPECT_EQ(reads[2].raw.offset, static_cast<std::int64_t>(a.size() + 2 + b.size() + 2));
+    EXPECT_EQ(file.substr(static_cast<size_t>(reads[2].raw.offset), c.size()), c);
+    // A line end after the last record makes no unterminated record.
+    EXPECT_EQ(reads[3].result, RecordRead::kEndOfData);
+}
+
+TEST(ReadRecordBytes, NulBecomesABlankAndTheRecordKeepsItsLength) {
+    std::string bytes = Record(u"abc");
+    const size_t at = bytes.find("abc");
+    bytes[at + 1] = '\0';
+    const std::vector<Read> reads = ReadAll(bytes);
+    ASSERT_EQ(reads[0].result, RecordRead::kComplete);
+    EXPECT_EQ(reads[0].raw.bytes.size(), bytes.size());
+    EXPECT_EQ(reads[0].raw.bytes.substr(at, 3), "a c");
+    g_inputEncoding = kEncodingCp1251;
+    Text decoded;
+    DecodeRecord(reads[0].raw.bytes, decoded);
+    EXPECT_EQ(FieldText(u"001", decoded), u"a c");
+    EXPECT_EQ(FieldText(u"200", decoded).size(), 2 + 2 + std::u16string(u"Заглавие abc").size());
+}
+
+TEST(ReadRecordBytes, TheFirstByteIsStoredAsItIs) {
+    // A terminator right after a terminator begins the next record.
+    const std::string a = Record(u"a");
+    const std::vector<Read> reads = ReadAll(a +
+                                            "\x1D"
+                                            "0001\x1E\x1D");
+    ASSERT_EQ(reads.size(), 3u);
+    EXPECT_EQ(reads[1].raw.bytes,
+              "\x1D"
+              "0001\x1E\x1D");
+    std::string nul = Record(u"b");
+    nul[0] = '\0';
+    EXPECT_EQ(ReadAll(nul)[0].raw.bytes[0], '\0');
+}
+
+TEST(ReadRecordBytes, TerminatorWithoutFieldEndEndsTheRecord) {
+    // The second record's data hold a 0x1D that no 0x1E precedes: the record ends
+    // there, and the third record is read from its own leader.
+    const std::string a = Record(u"a");
+    const std::string broken = RecordBuilder()
+                                   .Control("001", u"b")
+                                   .Field("200", u"1 ", {{'a', u"Заглавие"}})
+                                   .DropFieldEnd(1)
+                                   .BuildBytes(FixtureEncoding::kCp1251);
+    ASSERT_NE(broken[broken.size() - 2], '\x1E');
+    const std::string c = Record(u"c");
+    const std::vector<Read> reads = ReadAll(a + broken + c);
+    ASSERT_EQ(reads.size(), 4u);
+    EXPECT_EQ(reads[1].result, RecordRead::kComplete);
+    EXPECT_EQ(reads[1].raw.bytes, broken);
+    EXPECT_TRUE(reads[1].raw.endWithoutFieldEnd);
+    EXPECT_EQ(reads[2].raw.bytes, c);
+    EXPECT_EQ(reads[2].raw.offset, static_cast<std::int64_t>(a.size() + broken.size()));
+    EXPECT_FALSE(reads[2].raw.endWithoutFieldEnd);
+}
+
+TEST(ReadRecordBytes, CrLfInsideARecordArrivesAsLf) {
+    // The pair stands in field 001 and in 200 $a.
+    const std::string bytes = Record(u"a\r\nb");
+    const std::vector<Read> reads = ReadAll(bytes);
+    ASSERT_EQ(reads[0].result, RecordRead::kComplete);
+    EXPECT_EQ(reads[0].raw.bytes.size(), bytes.size() - 2);
+    EXPECT_NE(reads[0].raw.bytes.find("a\nb"), std::string::npos);
+    EXPECT_EQ(reads[0].raw.length, static_cast<std::int64_t>(bytes.size()));
+    EXPECT_TRUE(reads[0].raw.lineFeedSeen);
+}
+
+TEST(ReadRecordBytes, DataEndingInsideARecord) {
+    const std::string a = Record(u"a");
+    const std::string b = Record(u"b");
+    struct Case {
+        const char* name;
+        std::string bytes;
+        size_t complete;
+    };
+    const Case cases[] = {
+        {"no terminator", a + b.substr(0, b.size() - 1), 1},
+        {"0x1A inside the second record", a + b.substr(0, 30) + "\x1A" + b, 1},
+        {"0x1A before the first", "\x1A" + a, 0},
+    };
+    for (const Case& c : cases) {
+        const std::vector<Read> reads = ReadAll(c.bytes);
+        ASSERT_EQ(reads.size(), c.complete + 1) << c.name;
+        EXPECT_EQ(reads.back().result,
+                  c.complete == 0 ? RecordRead::kEndOfData : RecordRead::kUnterminated)
+            << c.name;
+    }
+    // A 0x1A right after a record ends the data without an unterminated record.
+    EXPECT_EQ(ReadAll(a + "\x1A" + b).back().result, RecordRead::kEndOfData);
+    EXPECT_EQ(ReadAll("").back().result, RecordRead::kEndOfData);
+    EXPECT_EQ(ReadAll("\r\n").back().result, RecordRead::kEndOfData);
+}
+
+TEST(ReadRecordBytesAt, ReadsTheEntryOfTheOffsetIndex) {
+    const std::string a = Record(u"a");
+    const std::string b = Record(u"b");
+    sys::InputFile file;
+    file.OpenBytes(a + "\r\n" + b);
+    RawRecord raw;
+    const std::int64_t offset = static_cast<std::int64_t>(a.size() + 2);
+    ASSERT_EQ(ReadRecordBytesAt(file, offset, static_cast<std::int64_t>(b.size()), raw),
+              RecordRead::kComplete);
+    EXPECT_EQ(raw.bytes, b);
+    ASSERT_EQ(ReadRecordBytesAt(file, 0, static_cast<std::int64_t>(a.size()), raw),
+              RecordRead::kComplete);
+    EXPECT_EQ(raw.bytes, a);
+    // A length shorter than the record stops the read inside it.
+    EXPECT_EQ(ReadRecordBytesAt(file, 0, 10, raw), RecordRead::kUnterminated);
+    EXPECT_EQ(raw.bytes.size(), 10u);
+    EXPECT_EQ(ReadRecordBytesAt(file, 1 << 20, 10, raw), RecordRead::kEndOfData);
+}
+
+TEST(ReadIsoRecord, DecodesByTheInputEncoding) {
+    const std::string a = Record(u"первая", FixtureEncoding::kUtf8);
+    const std::string b = Record(u"вторая", FixtureEncoding::kCp866);
+    sys::InputFile file;
+    file.OpenBytes(a + b + "0012");
+    Text out;
+    g_inputEncoding = kEncodingUtf8;
+    ReadIsoRecord(out, file);
+    EXPECT_EQ(FieldText(u"001", out), u"первая");
+    g_inputEncoding = kEncodingCp866;
+    ReadIsoRecord(out, file);
+    EXPECT_EQ(FieldText(u"001", out), u"вторая");
+    // The data end before a complete record: out stays as it was.
+    ReadIsoRecord(out, file);
+    EXPECT_EQ(FieldText(u"001", out), u"вторая");
+    g_inputEncoding = kEncodingCp1251;
+}
+
+}  // namespace
+}  // namespace vorlane
+
+namespace vorlane {
+namespace {
+
+// A file of records in two code pages is decoded record by record: each read takes
+// the encoding that the scan kept for its record.
+TEST(MixedFile, EachRecordIsReadByTheEncodingKeptForIt) {
+    const auto record = [](TextView codes, FixtureEncoding encoding) {
+        RecordBuilder builder;
+        builder.Control("001", u"id");
+        if (!codes.empty()) {
+            builder.Field("100", u"  ", {{'a', u"20240101d2024    u  y0rusy" + Text(codes)}});
+        }
+        builder.Field("200", u"1 ", {{'a', u"Щедрость"}});
+        return builder.BuildBytes(encoding);
+    };
+    const std::string file = record(u"0179", FixtureEncoding::kCp866) + "\r\n" +
+                             record(u"", FixtureEncoding::kCp866) + "\r\n" +
+                             record(u"0189", FixtureEncoding::kCp1251) + "\r\n" +
+                             record(u"50  ", FixtureEncoding::kUtf8) + "\r\n";
+    sys::InputFile input;
+    input.OpenBytes(file);
+    ResetEncodingsForLoad();
+    struct Kept {
+        std::int64_t offset;
+        std::int64_t length;
+        RecordEncoding encoding;
+    };
+    std::vector<Kept> index;
+    RawRecord raw;
+    while (ReadRecordBytes(input, raw) == RecordRead::kComplete) {
+        index.push_back({raw.offset, raw.length,
+                         ScanRecordEncoding(raw.bytes, static_cast<int>(index.size()) + 1)});
+    }
+    ASSERT_EQ(index.size(), 4u);
+    EXPECT_EQ(index[1].encoding, kEncodingCp866);  // no field 100: the record before decides
+    EXPECT_EQ(index[2].encoding, kEncodingCp1251);
+    EXPECT_EQ(index[3].encoding, kEncodingUtf8);
+
+    // Shown in any order, each record reads the same.
+    for (const size_t k : {3u, 0u, 2u, 1u}) {
+        ASSERT_EQ(ReadRecordBytesAt(input, index[k].offset, index[k].length, raw),
+                  RecordRead::kComplete);
+        SelectRecordEncoding(index[k].encoding);
+        Text decoded;
+        DecodeRecord(raw.bytes, decoded);
+        Text title;
+        GetSubfield(u"a", FieldText(u"200", decoded), title);
+        EXPECT_EQ(title, u"Щедрость") << k;
+    }
+
+    // A linked record read in the middle of the current one's work: by its own
+    // encoding, and the current record's position and encoding are given back.
+    ASSERT_TRUE(input.Seek(index[2].offset + 5));
+    SelectRecordEncoding(index[2].encoding);
+    Text linked;
+    ASSERT_TRUE(ReadLinkedRecord(input, index[3].offset, index[3].length,
+                                 EncodingForReading(index[3].encoding), linked));
+    EXPECT_EQ(FieldText(u"200", linked).substr(4), u"Щедрость");
+    EXPECT_EQ(input.Tell(), index[2].offset + 5);
+    EXPECT_EQ(g_inputEncoding, kEncodingCp1251);
+    EXPECT_FALSE(ReadLinkedRecord(input, index[3].offset, 10, kEncodingUtf8, linked));
+    EXPECT_EQ(FieldText(u"200", linked).substr(4), u"Щедрость");
+    ResetEncodingsForLoad();
+    g_displayEncoding = DisplayEncoding::Win1251;
+}
+
+}  // namespace
+}  // namespace vorlane
