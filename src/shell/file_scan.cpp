@@ -1,0 +1,86 @@
+#include "shell/file_scan.h"
+
+#include <string>
+
+#include "record/record_decoding.h"
+#include "record/record_encoding.h"
+#include "settings/settings.h"
+#include "sys/utf8.h"
+
+namespace vorlane {
+
+ScanResult ScanInputFile(sys::InputFile& file, LinkIndex& index, const ScanHooks& hooks) {
+    ScanResult result;
+    if (file.Size() > kLargestIndexableFile) {
+        result.ok = false;
+        result.message = u"Файл слишком велик: файлы от 2 ГБ и больше не обрабатываются";
+        return result;
+    }
+    const std::int64_t size = file.Size();
+    int lastPercent = -1;
+    RawRecord raw;
+    RecordText decoded;
+    while (true) {
+        const RecordRead read = ReadRecordBytes(file, raw);
+        if (read != RecordRead::kComplete) {
+            // Line ends after the last record raise no warning; an empty file and an
+            // unterminated tail do.
+            result.recordEndSeen = read == RecordRead::kEndOfData && result.recordCount > 0;
+            break;
+        }
+        const int number = ++result.recordCount;
+        const RecordEncoding encoding = ScanRecordEncoding(raw.bytes, number);
+        g_recordLength = static_cast<int>(raw.length);
+        const int state = hooks.rawStructureState ? hooks.rawStructureState(raw, number) : 0;
+
+        decoded.clear();
+        if (state != 2) {
+            InputEncodingScope decodeBy(encoding);
+            DecodeRecord(raw.bytes, decoded);
+        }
+        g_indexEntry = {static_cast<int32_t>(raw.offset), static_cast<int32_t>(raw.length)};
+        index.AppendRecordOffset(g_indexEntry, static_cast<uint8_t>(encoding));
+        if (state != 2) {
+            int status = 0;
+            IndexSetLinks(decoded, number, status);
+            IndexAnalyticLinks(decoded, number, u"463", status);
+            IndexAnalyticLinks(decoded, number, u"423", status);
+            IndexOtherLinks(decoded, number, status);
+        }
+        if (!index.ok()) {
+            result.ok = false;
+            result.message = sys::DecodeUtf8(index.error());
+            return result;
+        }
+        if (hooks.afterRecord) {
+            hooks.afterRecord(raw, state == 2 ? nullptr : &decoded, number, state);
+        }
+        if (hooks.progress && size > 0) {
+            const int percent = static_cast<int>(file.Tell() * 100 / size);
+            if (percent != lastPercent) {
+                hooks.progress(percent);
+                lastPercent = percent;
+            }
+        }
+    }
+    result.endedAtDosEof = file.Tell() < size;
+    return result;
+}
+
+std::u16string EndOfFileWarning(const ScanResult& result) {
+    if (result.recordEndSeen) {
+        return {};
+    }
+    return u"В ЗАПИСИ " + FromAscii(std::to_string(result.recordCount + 1)) +
+           u" ОБНАРУЖЕН СИМВОЛ КОНЦА ФАЙЛА - Ox1A";
+}
+
+void InstallRecordFetcher(sys::InputFile& file, const LinkIndex& index) {
+    g_recordFetcher = [&file, &index](int32_t number, const RecordOffsetEntry& entry,
+                                      RecordText& out) {
+        return ReadLinkedRecord(file, entry.offset, entry.length,
+                                EncodingForReading(index.EncodingOf(number)), out);
+    };
+}
+
+}  // namespace vorlane

@@ -1,0 +1,52 @@
+// The scan of a load: the input is read once from start to end, record by record at
+// real byte offsets; each record's offset entry and the encoding decided for it go
+// to the record offset index, and, unless its raw structure is broken, its links to
+// the link index files. The load (and batch mode, which works record by record while
+// the scan goes on) wraps it with its own steps through the hooks.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "record/link_index.h"
+#include "record/record_reader.h"
+#include "sys/input_file.h"
+
+namespace vorlane {
+
+// Files of 2 GiB or more cannot be indexed: the offset entries are 32-bit.
+constexpr std::int64_t kLargestIndexableFile = 0x7FFFFFFF;
+
+struct ScanHooks {
+    // The raw structure state of a record (0 sound, 1 and 3 faults that still allow
+    // decoding, 2 a field length the directory contradicts: neither decoded nor linked).
+    // Without a hook every record counts as sound.
+    std::function<int(const RawRecord& raw, int recordNumber)> rawStructureState;
+    // Runs after a record has been indexed; decoded is null for state 2.
+    std::function<void(const RawRecord& raw, const RecordText* decoded, int recordNumber,
+                       int state)>
+        afterRecord;
+    // The whole percentage of the file's bytes read so far, after each record.
+    std::function<void(int percent)> progress;
+};
+
+struct ScanResult {
+    bool ok = true;
+    std::u16string message;      // why the scan did not run (a file too large, a work file)
+    int recordCount = 0;
+    bool recordEndSeen = false;  // false: the end-of-file warning is due
+    bool endedAtDosEof = false;  // a byte 0x1A ended the data before the end of the file
+};
+
+ScanResult ScanInputFile(sys::InputFile& file, LinkIndex& index, const ScanHooks& hooks);
+
+// The end-of-file warning of the bars, or the empty text when the last byte read was a
+// record terminator.
+std::u16string EndOfFileWarning(const ScanResult& result);
+
+// Makes the link readers fetch records of the index from file, each decoded by its own
+// encoding (or the one the user chose), without moving the file's position.
+void InstallRecordFetcher(sys::InputFile& file, const LinkIndex& index);
+
+}  // namespace vorlane

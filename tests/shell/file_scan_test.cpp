@@ -1,0 +1,154 @@
+#include "shell/file_scan.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "display/display_globals.h"
+#include "record/record_encoding.h"
+#include "settings/settings.h"
+#include "support/indexed_records.h"
+#include "support/record_builder.h"
+
+namespace vorlane {
+namespace {
+
+using testing::Embedded;
+using testing::FixtureEncoding;
+using testing::LeaderWith;
+using testing::RecordBuilder;
+
+// 100 $a with the character-set code of an encoding at positions 26-27 (and 28-29).
+Text Field100For(const char* code) {
+    Text value = u"20050101d2005    k  y0rusy01      ca";
+    value.resize(36, u' ');
+    value.replace(26, 2, FromAscii(code));
+    value.replace(28, 2, FromAscii(code));
+    return value;
+}
+
+std::string Record(TextView id, TextView title, const char* code, FixtureEncoding enc,
+                   char16_t level = u'm', char16_t hierarchy = u'0', TextView setId = {}) {
+    RecordBuilder b;
+    b.Leader(LeaderWith(level, hierarchy)).Control("001", id);
+    b.Field("100", u"  ", {{'a', Field100For(code)}});
+    b.Field("200", u"1 ", {{'a', Text(title)}});
+    if (!setId.empty()) {
+        b.Field("461", u" 0", {Embedded("001", setId)});
+    }
+    return b.BuildBytes(enc);
+}
+
+class FileScanTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/vorlane-scan-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder_ = pattern;
+        std::string error;
+        index_ = LinkIndex::Create(folder_, error);
+        ASSERT_TRUE(index_) << error;
+        g_linkIndex = index_.get();
+        ResetEncodingsForLoad();
+        PrepareSettingsForFileLoad();
+        g_multiVolumeLinks.clear();
+    }
+    void TearDown() override {
+        g_linkIndex = nullptr;
+        g_recordFetcher = nullptr;
+        index_.reset();
+        std::filesystem::remove_all(folder_);
+    }
+    ScanResult Scan(std::string bytes, const ScanHooks& hooks = {}) {
+        file_.OpenBytes(std::move(bytes));
+        InstallRecordFetcher(file_, *index_);
+        return ScanInputFile(file_, *index_, hooks);
+    }
+    Text Fetch(int number) {
+        Text out;
+        EXPECT_TRUE(FetchIndexedRecord(number, out));
+        return out;
+    }
+
+    std::string folder_;
+    std::unique_ptr<LinkIndex> index_;
+    sys::InputFile file_;
+};
+
+TEST_F(FileScanTest, RealOffsetsAcrossLineEndsAndMixedEncodings) {
+    const std::string r1 = Record(u"A", u"Первая", "89", FixtureEncoding::kCp1251);
+    const std::string r2 = Record(u"B", u"Вторая", "79", FixtureEncoding::kCp866);
+    const std::string r3 = Record(u"C", u"Третья", "50", FixtureEncoding::kUtf8);
+    const ScanResult result = Scan(r1 + "\r\n" + r2 + "\n" + r3 + "\r\n");
+    ASSERT_TRUE(result.ok);
+    EXPECT_EQ(result.recordCount, 3);
+    EXPECT_TRUE(result.recordEndSeen);  // a trailing line end raises no warning
+    EXPECT_EQ(EndOfFileWarning(result), u"");
+    EXPECT_EQ(index_->OffsetOf(2).offset, static_cast<int32_t>(r1.size() + 2));
+    EXPECT_EQ(index_->OffsetOf(3).offset, static_cast<int32_t>(r1.size() + 2 + r2.size() + 1));
+    EXPECT_EQ(index_->OffsetOf(3).length, static_cast<int32_t>(r3.size()));
+    EXPECT_EQ(index_->EncodingOf(1), kEncodingCp1251);
+    EXPECT_EQ(index_->EncodingOf(2), kEncodingCp866);
+    EXPECT_EQ(index_->EncodingOf(3), kEncodingUtf8);
+    // Each record is read back by its own encoding, whatever was scanned last.
+    EXPECT_EQ(SubfieldText(u"a", FieldText(u"200", Fetch(1))), u"Первая");
+    EXPECT_EQ(SubfieldText(u"a", FieldText(u"200", Fetch(2))), u"Вторая");
+    EXPECT_EQ(SubfieldText(u"a", FieldText(u"200", Fetch(3))), u"Третья");
+}
+
+TEST_F(FileScanTest, DosEndOfFileInsideARecord) {
+    const std::string r1 = Record(u"A", u"One", "89", FixtureEncoding::kCp1251);
+    std::string r2 = Record(u"B", u"Two", "89", FixtureEncoding::kCp1251);
+    r2.insert(30, 1, '\x1A');
+    const ScanResult result = Scan(r1 + r2 + r1);
+    EXPECT_EQ(result.recordCount, 1);
+    EXPECT_FALSE(result.recordEndSeen);
+    EXPECT_TRUE(result.endedAtDosEof);
+    EXPECT_EQ(EndOfFileWarning(result), u"В ЗАПИСИ 2 ОБНАРУЖЕН СИМВОЛ КОНЦА ФАЙЛА - Ox1A");
+}
+
+TEST_F(FileScanTest, EmptyFileAndUnterminatedTail) {
+    ScanResult empty = Scan("");
+    EXPECT_EQ(empty.recordCount, 0);
+    EXPECT_EQ(EndOfFileWarning(empty), u"В ЗАПИСИ 1 ОБНАРУЖЕН СИМВОЛ КОНЦА ФАЙЛА - Ox1A");
+
+    const std::string r1 = Record(u"A", u"One", "89", FixtureEncoding::kCp1251);
+    const ScanResult tail = Scan(r1 + r1.substr(0, 40));
+    EXPECT_EQ(tail.recordCount, 1);
+    EXPECT_FALSE(tail.recordEndSeen);
+    EXPECT_FALSE(tail.endedAtDosEof);
+}
+
+TEST_F(FileScanTest, BrokenStructureIsIndexedButNotLinked) {
+    const std::string set = Record(u"SET", u"Набор", "89", FixtureEncoding::kCp1251, u'm', u'1');
+    const std::string vol = Record(u"V1", u"Том", "89", FixtureEncoding::kCp1251, u'm', u'2', u"SET");
+    std::vector<int> decodedStates;
+    ScanHooks hooks;
+    hooks.rawStructureState = [](const RawRecord&, int number) { return number == 3 ? 2 : 0; };
+    hooks.afterRecord = [&](const RawRecord&, const RecordText* decoded, int, int state) {
+        decodedStates.push_back(decoded == nullptr ? -state : state);
+    };
+    const ScanResult result = Scan(set + vol + vol, hooks);
+    EXPECT_EQ(result.recordCount, 3);
+    EXPECT_EQ(decodedStates, (std::vector<int>{0, 0, -2}));
+    EXPECT_EQ(index_->Entries(LinkFile::kSet).size(), 1u);  // the broken twin adds no link
+    Text fetched;
+    LoadSetRecord(u"V1", fetched);
+    EXPECT_EQ(SubfieldText(u"a", FieldText(u"200", fetched)), u"Набор");
+    EXPECT_EQ(g_multiVolumeLinks.at(0), 1);
+}
+
+TEST_F(FileScanTest, RealFileIndexesEveryRecord) {
+    const ScanResult result = Scan(testing::ReadFileBytes(testing::SharedDataPath("nlr/TEST1.ISO")));
+    EXPECT_EQ(result.recordCount, 81);
+    EXPECT_TRUE(result.recordEndSeen);
+    EXPECT_GT(index_->Entries(LinkFile::kSet).size(), 0u);
+    for (int k = 1; k <= result.recordCount; ++k) {
+        EXPECT_FALSE(FieldText(u"001", Fetch(k)).empty()) << k;
+    }
+}
+
+}  // namespace
+}  // namespace vorlane
