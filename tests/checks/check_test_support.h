@@ -87,6 +87,15 @@ inline std::vector<std::string> U8All(const std::vector<Text>& texts) {
     return out;
 }
 
+inline std::string JoinLines(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const std::string& line : lines) {
+        all += line;
+        all += '\n';
+    }
+    return all;
+}
+
 // Field data: blank indicators, then the subfields.
 inline Text Field(std::initializer_list<Sub> subs, TextView indicators = u"  ") {
     return Text(indicators) + Subfields(subs);
@@ -120,7 +129,9 @@ inline void RunFieldCases(const FieldCheck& check, const std::vector<FieldCase>&
             int errNoOut = -1;
             Text out = u"left over";
             check(c.fieldData, errNo, errNoOut, out);
-            EXPECT_EQ(Messages(out, errNo + 1), U8All(c.expected)) << "errNo " << errNo;
+            const std::vector<std::string> actual = Messages(out, errNo + 1);
+            EXPECT_EQ(actual, U8All(c.expected)) << "errNo " << errNo << ", got:\n"
+                                                 << JoinLines(actual);
             EXPECT_EQ(errNoOut, errNo + static_cast<int>(c.expected.size()));
         }
         g_ownHoldingsRecord = 0;
