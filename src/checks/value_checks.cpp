@@ -28,9 +28,9 @@ bool IsLatinLetter(char16_t c) {
     return IsLowerLatin(c) || IsUpperLatin(c);
 }
 
-// The number of a piece of a value at 0-based position pos: its characters read as a C
-// decimal conversion reads them; a piece that runs past the end is empty and reads 0.
-int PieceNumber(TextView value, int pos, int count) {
+// The number at 0-based position pos, count characters long, read as a C
+// decimal conversion reads it; a stretch that runs past the end is empty and reads 0.
+int NumberAt(TextView value, int pos, int count) {
     Text piece;
     Mid(value, piece, pos + 1, count);
     return ReadDecimal(piece);
@@ -78,22 +78,22 @@ void CheckDate(TextView value, int errNo, int expectedLength, int& errNoOut, Tex
         faulty = true;
     }
     if (!faulty) {
-        if (OutsideRange(PieceNumber(value, 0, 4), lowestYear, highestYear)) {
+        if (OutsideRange(NumberAt(value, 0, 4), lowestYear, highestYear)) {
             report.Add(u"В дате некорректно указан год");
         }
-        if (expectedLength > 4 && OutsideRange(PieceNumber(value, 4, 2), 1, 12)) {
+        if (expectedLength > 4 && OutsideRange(NumberAt(value, 4, 2), 1, 12)) {
             report.Add(u"В дате некорректно указан месяц");
         }
-        if (expectedLength > 6 && OutsideRange(PieceNumber(value, 6, 2), 1, 31)) {
+        if (expectedLength > 6 && OutsideRange(NumberAt(value, 6, 2), 1, 31)) {
             report.Add(u"В дате некорректно указан день");
         }
-        if (expectedLength > 8 && OutsideRange(PieceNumber(value, 8, 2), 0, 24)) {
+        if (expectedLength > 8 && OutsideRange(NumberAt(value, 8, 2), 0, 24)) {
             report.Add(u"В дате некорректно указан час");
         }
-        if (expectedLength > 10 && OutsideRange(PieceNumber(value, 10, 2), 0, 60)) {
+        if (expectedLength > 10 && OutsideRange(NumberAt(value, 10, 2), 0, 60)) {
             report.Add(u"В дате некорректно указаны минуты");
         }
-        if (expectedLength > 12 && OutsideRange(PieceNumber(value, 12, 2), 0, 60)) {
+        if (expectedLength > 12 && OutsideRange(NumberAt(value, 12, 2), 0, 60)) {
             report.Add(u"В дате некорректно указаны секунды");
         }
     }
@@ -132,13 +132,13 @@ void CheckTime(TextView value, int errNo, int expectedLength, int& errNoOut, Tex
         faulty = true;
     }
     if (!faulty) {
-        if (OutsideRange(PieceNumber(value, 0, 2), 0, 24)) {
+        if (OutsideRange(NumberAt(value, 0, 2), 0, 24)) {
             report.Add(u"В позициях 'время' некорректно указан час");
         }
-        if (expectedLength > 2 && OutsideRange(PieceNumber(value, 2, 2), 0, 60)) {
+        if (expectedLength > 2 && OutsideRange(NumberAt(value, 2, 2), 0, 60)) {
             report.Add(u"В позициях 'время' некорректно указаны минуты");
         }
-        if (expectedLength > 4 && OutsideRange(PieceNumber(value, 4, 2), 0, 60)) {
+        if (expectedLength > 4 && OutsideRange(NumberAt(value, 4, 2), 0, 60)) {
             report.Add(u"В позициях 'время' некорректно указаны секунды");
         }
     }
