@@ -1,0 +1,61 @@
+#include "checks/check_report.h"
+
+#include <algorithm>
+
+#include "cardtext/card_text.h"
+#include "record/error_line.h"
+
+namespace vorlane {
+
+int g_errorRecordsByCheckKind[kCheckKindCount] = {};
+int g_errorRecordsByTag[kTagCount] = {};
+int g_ownHoldingsRecord = 0;
+LogErrorRecordHook g_logErrorRecord;
+
+void ClearCheckCounters() {
+    std::fill(std::begin(g_errorRecordsByCheckKind), std::end(g_errorRecordsByCheckKind), 0);
+    std::fill(std::begin(g_errorRecordsByTag), std::end(g_errorRecordsByTag), 0);
+}
+
+void CountCheckFinding(int countFlag, int checkKind) {
+    if (countFlag == 1 && checkKind >= 0 && checkKind < kCheckKindCount) {
+        ++g_errorRecordsByCheckKind[checkKind];
+    }
+}
+
+void MarkErrorRecord(int markFlag, TextView record, TextView tag, int recordNumber) {
+    if (markFlag == 1 && g_logErrorRecord) {
+        g_logErrorRecord(record, tag, recordNumber);
+    }
+}
+
+Text FieldReportHeading(TextView tag) {
+    Text heading(tag);
+    heading += u':';
+    return heading;
+}
+
+void CheckReportBuilder::Add(TextView s1, TextView s2, TextView s3, TextView s4, TextView s5,
+                             TextView s6, TextView s7) {
+    AppendErrorLine(text_, ++number_, s1, s2, s3, s4, s5, s6, s7);
+}
+
+void CheckReportBuilder::Join(TextView lines, int lastNumber) {
+    if (lines.empty()) {
+        return;
+    }
+    if (!text_.empty()) {
+        text_ += g_lineEndCr;
+        text_ += g_lineEndLf;
+    }
+    text_ += lines;
+    number_ = lastNumber;
+}
+
+void CheckReportBuilder::Finish(int& errNoOut, Text& out) {
+    errNoOut = number_;
+    out.swap(text_);
+    text_.clear();
+}
+
+}  // namespace vorlane

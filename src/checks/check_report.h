@@ -1,0 +1,69 @@
+// The form in which every quality check reports: numbered error lines joined by CR LF,
+// the running number that ties the lines of one field or section together, and the
+// counters and the list of faulty records that a caller asks a check to feed.
+#pragma once
+
+#include <functional>
+
+#include "checks/check_kinds_access.h"
+#include "record/wide_string.h"
+
+namespace vorlane {
+
+// Per check kind, the findings counted while the checks run with their count flag on.
+extern int g_errorRecordsByCheckKind[kCheckKindCount];
+// Per tag number, the faulty fields counted by the record check driver.
+constexpr int kTagCount = 1000;
+extern int g_errorRecordsByTag[kTagCount];
+// 1 while the record under examination belongs to the institution's own holdings; the
+// record check sets it before any field check runs, the field checks only read it.
+extern int g_ownHoldingsRecord;
+
+// Sets both counter tables to 0 (at start-up and before a counting run).
+void ClearCheckCounters();
+
+// Notes a record in the list of faulty records: the record, the tag of the faulty field
+// (or an empty text) and the record's number. Empty until the list writer is connected.
+using LogErrorRecordHook = std::function<void(TextView record, TextView tag, int recordNumber)>;
+extern LogErrorRecordHook g_logErrorRecord;
+
+// What a check does for its caller's flags when it has found something.
+void CountCheckFinding(int countFlag, int checkKind);
+void MarkErrorRecord(int markFlag, TextView record, TextView tag, int recordNumber);
+
+// Headings the record check puts before the non-empty report of a section.
+inline constexpr TextView kDirectoryReportHeading = u"ПРОВЕРКА КОРРЕКТНОСТИ СПРАВОЧНИКА ЗАПИСИ:";
+inline constexpr TextView kMandatoryFieldsReportHeading = u"ПРОВЕРКА НАЛИЧИЯ ОБЯЗАТЕЛЬНЫХ ПОЛЕЙ:";
+inline constexpr TextView kNonRepeatableFieldsReportHeading =
+    u"ПРОВЕРКА НА ОТСУТСТВИЕ ПОВТОРЕНИЙ НЕПОВТОРЯЮЩИХСЯ ПОЛЕЙ:";
+inline constexpr TextView kLeaderReportHeading = u"000:";
+// The heading of a field's lines: its three-digit tag and ":".
+Text FieldReportHeading(TextView tag);
+
+// Builds one check's report. Every finding takes the next running number and becomes a
+// numbered line wrapped at the indents 5 and 10; lines are joined by CR LF, with none
+// before the first or after the last.
+class CheckReportBuilder {
+  public:
+    explicit CheckReportBuilder(int errNo) : number_(errNo) {}
+
+    void Add(TextView s1, TextView s2 = {}, TextView s3 = {}, TextView s4 = {}, TextView s5 = {},
+             TextView s6 = {}, TextView s7 = {});
+    // Takes over the report of another check that numbered on from Number() and used
+    // lastNumber last; an empty report changes nothing, not even the number.
+    void Join(TextView lines, int lastNumber);
+
+    int Number() const { return number_; }
+    bool IsEmpty() const { return text_.empty(); }
+    const Text& Lines() const { return text_; }
+
+    // errNoOut receives the last number used (the number passed in when nothing was
+    // found); out is replaced by the report.
+    void Finish(int& errNoOut, Text& out);
+
+  private:
+    int number_;
+    Text text_;
+};
+
+}  // namespace vorlane

@@ -1,0 +1,328 @@
+#include "checks/coded_rules.h"
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "cardtext/card_text.h"
+#include "record/record_text.h"
+
+namespace vorlane {
+namespace {
+
+constexpr TextView kCyrillicNote = u" (использован символ кириллицы)";
+constexpr TextView kRefusedWord = u"недопустим";  // followed by "о" or "ы"
+
+bool IsDecimalDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
+
+void AppendJoined(Text& list, TextView item) {
+    if (!list.empty()) {
+        list += u", ";
+    }
+    list += item;
+}
+
+struct RuleApplier {
+    TextView value;
+    CheckReportBuilder& report;
+
+    void operator()(const PositionRule& rule) const {
+        ApplyPositionRule(rule, PositionValue(value, rule.pos), report);
+    }
+
+    void operator()(const GroupRule& rule) const {
+        const TextView literal = ChooseLiteral(rule.literal, rule.own);
+        Text refused;
+        bool any = false;
+        for (int pos = rule.first; pos <= rule.last; ++pos) {
+            const TextView v = PositionValue(value, pos);
+            if (!IsAdmitted(literal, v)) {
+                AppendJoined(refused, v);
+                any = true;
+            }
+        }
+        if (any) {
+            report.Add(rule.head, refused, ChooseTail(rule.tail, rule.cyrillic, refused));
+        }
+    }
+
+    void operator()(const FillDependency& rule) const {
+        const int first = rule.dependents.first;
+        const int last = rule.dependents.last;
+        if (IsFillAt(value, rule.head.pos)) {
+            if (!AllFill(first, last)) {
+                report.Add(rule.fillRequired);
+            }
+            return;
+        }
+        const bool headAdmitted =
+            ApplyPositionRule(rule.head, PositionValue(value, rule.head.pos), report);
+        if (headAdmitted && AnyFill(first, last)) {
+            report.Add(rule.fillForbidden);
+        }
+        (*this)(rule.dependents);
+    }
+
+    void operator()(const PairRule& rule) const {
+        ApplyPairRule(rule, StretchValue(value, rule.pos, 2), report);
+    }
+
+    void operator()(const PairGroupRule& rule) const {
+        const TextView pairs = ChooseLiteral(rule.pairs, rule.own);
+        Text refused;
+        bool any = false;
+        for (int pos = rule.first; pos < rule.last; pos += 2) {
+            const TextView v = StretchValue(value, pos, 2);
+            if (!IsPairAdmitted(pairs, v)) {
+                AppendJoined(refused, v);
+                any = true;
+            }
+        }
+        if (any) {
+            report.Add(rule.head, refused, ChooseTail(rule.tail, rule.cyrillic, refused));
+        }
+    }
+
+    void operator()(const PairHeadDependency& rule) const {
+        const int head = rule.head.pos;
+        if (IsFillAt(value, head)) {
+            if (!AllFill(head + 1, rule.lastDependent)) {
+                report.Add(rule.fillRequired);
+            }
+            return;
+        }
+        const bool headAdmitted = ApplyPairRule(rule.head, StretchValue(value, head, 2), report);
+        if (headAdmitted && AnyFill(head + 1, rule.lastDependent)) {
+            report.Add(rule.fillForbidden);
+        }
+        (*this)(rule.dependents);
+    }
+
+    void operator()(const StretchRule& rule) const {
+        const TextView v = StretchValue(value, rule.first, rule.last - rule.first + 1);
+        bool admitted = false;
+        for (TextView exact : rule.exact) {
+            admitted = admitted || (!exact.empty() && v == exact);
+        }
+        if (!admitted && rule.numbers == StretchNumbers::kAllDigits) {
+            admitted = !v.empty();
+            for (char16_t c : v) {
+                admitted = admitted && IsDecimalDigit(c);
+            }
+        }
+        if (!admitted && rule.numbers == StretchNumbers::kInRange) {
+            const int number = ReadDecimal(v);
+            admitted = number >= rule.min && number <= rule.max;
+        }
+        if (admitted) {
+            return;
+        }
+        if (!rule.plainMessage.empty()) {
+            report.Add(rule.plainMessage);
+        } else {
+            report.Add(rule.head, v, rule.tail);
+        }
+    }
+
+    void operator()(const DigitRunRule& rule) const {
+        for (int pos = rule.first; pos <= rule.last; ++pos) {
+            const TextView v = PositionValue(value, pos);
+            if (!v.empty() && IsDecimalDigit(v[0])) {
+                continue;
+            }
+            if (v.empty() || FindSubstring(rule.stopChars, v) < 0) {
+                report.Add(rule.head, v, rule.tail);
+            }
+            return;
+        }
+    }
+
+    bool AllFill(int first, int last) const {
+        for (int pos = first; pos <= last; ++pos) {
+            if (!IsFillAt(value, pos)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool AnyFill(int first, int last) const {
+        for (int pos = first; pos <= last; ++pos) {
+            if (IsFillAt(value, pos)) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+bool IsAdmitted(TextView literal, TextView value) {
+    return FindSubstring(literal, value) != -1;
+}
+
+bool IsPairAdmitted(TextView pairs, TextView value) {
+    return FindCodePair(pairs, value) != -1;
+}
+
+TextView ChooseLiteral(TextView literal, TextView own) {
+    return (g_ownHoldingsRecord == 1 && !own.empty()) ? own : literal;
+}
+
+Text WithCyrillicNote(TextView tail) {
+    Text result(tail);
+    const size_t at = tail.find(kRefusedWord);
+    if (at != TextView::npos && at + kRefusedWord.size() < tail.size()) {
+        result.insert(at + kRefusedWord.size() + 1, kCyrillicNote);
+    }
+    return result;
+}
+
+Text ChooseTail(TextView tail, bool cyrillic, TextView shown, TextView cyrillicTail) {
+    if (!cyrillic || ContainsCyrillic(shown) == 0) {
+        return Text(tail);
+    }
+    return cyrillicTail.empty() ? WithCyrillicNote(tail) : Text(cyrillicTail);
+}
+
+TextView PositionValue(TextView value, int pos) {
+    return StretchValue(value, pos, 1);
+}
+
+TextView StretchValue(TextView value, int first, int count) {
+    // As Mid does: nothing at all when the stretch is not wholly inside the value.
+    if (first < 0 || count < 0 || static_cast<size_t>(first) + count > value.size()) {
+        return {};
+    }
+    return value.substr(first, count);
+}
+
+bool IsFillAt(TextView value, int pos) {
+    return pos >= 0 && static_cast<size_t>(pos) < value.size() && value[pos] == kFillChar;
+}
+
+bool ApplyPositionRule(const PositionRule& rule, TextView shown, CheckReportBuilder& report) {
+    if (IsAdmitted(ChooseLiteral(rule.literal, rule.own), shown)) {
+        return true;
+    }
+    report.Add(rule.head, shown, ChooseTail(rule.tail, rule.cyrillic, shown, rule.cyrillicTail));
+    return false;
+}
+
+bool ApplyPairRule(const PairRule& rule, TextView shown, CheckReportBuilder& report) {
+    if (IsPairAdmitted(ChooseLiteral(rule.pairs, rule.own), shown)) {
+        return true;
+    }
+    report.Add(rule.head, shown, ChooseTail(rule.tail, rule.cyrillic, shown));
+    return false;
+}
+
+void ApplyRule(const CodedRule& rule, TextView value, CheckReportBuilder& report) {
+    std::visit(RuleApplier{value, report}, rule);
+}
+
+void ApplyRules(std::span<const CodedRule> rules, TextView value, CheckReportBuilder& report) {
+    for (const CodedRule& rule : rules) {
+        ApplyRule(rule, value, report);
+    }
+}
+
+Text LengthMessage(char16_t code, int length) {
+    Text message = u"Длина подполя '$";
+    message += code;
+    message += u"' должна быть равна ";
+    message += FromAscii(std::to_string(length));
+    message += u" байтам";
+    return message;
+}
+
+Text FillOnlyMessage(char16_t code) {
+    Text message = u"Подполе '$";
+    message += code;
+    message += u"' не должно быть заполнено только символами-заполнителями";
+    return message;
+}
+
+bool IsAllFill(TextView value, int length) {
+    return static_cast<int>(value.size()) == length &&
+           value.find_first_not_of(kFillChar) == TextView::npos;
+}
+
+void CheckCodedSubfield(const CodedSubfield& subfield, TextView fieldData,
+                        CheckReportBuilder& report) {
+    CheckCodedValue(subfield, SubfieldText(TextView(&subfield.code, 1), fieldData), report);
+}
+
+void CheckCodedValue(const CodedSubfield& subfield, TextView value, CheckReportBuilder& report) {
+    if (value.empty() && !subfield.examineWhenEmpty) {
+        return;
+    }
+    if (subfield.length > 0 && static_cast<int>(value.size()) != subfield.length) {
+        report.Add(LengthMessage(subfield.code, subfield.length));
+    }
+    if (subfield.fillOnlyMessage && subfield.length > 0 && IsAllFill(value, subfield.length)) {
+        report.Add(FillOnlyMessage(subfield.code));
+    }
+    ApplyRules(subfield.rules, value, report);
+}
+
+void ForEachSubfield(TextView fieldData, const std::function<void(TextView, TextView)>& visit) {
+    Text rest(fieldData);
+    Text code;
+    Text value;
+    do {
+        TakeFirstSubfield(rest, rest, code, value);
+        visit(code, value);
+    } while (!rest.empty());
+}
+
+void AppendQuoted(Text& list, TextView item) {
+    if (!list.empty()) {
+        list += u", ";
+    }
+    list += u'\'';
+    list += item;
+    list += u'\'';
+}
+
+void CheckLengthClasses(std::span<const LengthClass> classes, TextView fieldData,
+                        CheckReportBuilder& report) {
+    std::vector<Text> lists(classes.size());
+    ForEachSubfield(fieldData, [&](TextView code, TextView value) {
+        if (code.size() != 1) {
+            return;
+        }
+        for (size_t k = 0; k < classes.size(); ++k) {
+            const LengthClass& lengthClass = classes[k];
+            if (lengthClass.codes.find(code[0]) == TextView::npos) {
+                continue;
+            }
+            const int length = static_cast<int>(value.size());
+            if (length < lengthClass.minLength || length > lengthClass.maxLength) {
+                AppendQuoted(lists[k], code);
+            }
+        }
+    });
+    for (size_t k = 0; k < classes.size(); ++k) {
+        if (!lists[k].empty()) {
+            report.Add(u"Длина подполей ", lists[k], classes[k].ending);
+        }
+    }
+}
+
+int SystemClockUtcYear() {
+    // The system clock counts from the epoch in UTC, so its days give the UTC date.
+    const auto today = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
+    return static_cast<int>(std::chrono::year_month_day(today).year());
+}
+
+CurrentYearSource g_currentYearSource = &SystemClockUtcYear;
+
+int CurrentUtcYear() {
+    return g_currentYearSource != nullptr ? g_currentYearSource() : SystemClockUtcYear();
+}
+
+}  // namespace vorlane

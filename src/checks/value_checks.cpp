@@ -1,0 +1,237 @@
+#include "checks/value_checks.h"
+
+#include <string>
+
+#include "cardtext/card_text.h"
+#include "checks/check_report.h"
+#include "checks/code_table_lookup.h"
+#include "record/record_text.h"
+
+namespace vorlane {
+namespace {
+
+bool IsDecimalDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// Only the Latin letters count as letters of a code: RUSMARC codes are written in them,
+// and a Cyrillic look-alike is to be reported as not a letter.
+bool IsLowerLatin(char16_t c) {
+    return c >= u'a' && c <= u'z';
+}
+
+bool IsUpperLatin(char16_t c) {
+    return c >= u'A' && c <= u'Z';
+}
+
+bool IsLatinLetter(char16_t c) {
+    return IsLowerLatin(c) || IsUpperLatin(c);
+}
+
+// The number at 0-based position pos, count characters long, read as a C
+// decimal conversion reads it; a stretch that runs past the end is empty and reads 0.
+int NumberAt(TextView value, int pos, int count) {
+    Text piece;
+    Mid(value, piece, pos + 1, count);
+    return ReadDecimal(piece);
+}
+
+bool OutsideRange(int number, int low, int high) {
+    return number < low || number > high;
+}
+
+Text Decimal(int n) {
+    return FromAscii(std::to_string(n));
+}
+
+}  // namespace
+
+void CheckDate(TextView value, int errNo, int expectedLength, int& errNoOut, Text& out,
+               int lowestYear, int highestYear) {
+    CheckReportBuilder report(errNo);
+    bool faulty = false;
+    if (static_cast<int>(value.size()) != expectedLength) {
+        report.Add(u"Дата должна занимать ", Decimal(expectedLength), u" байтов");
+        faulty = true;
+    }
+    bool nonDigit = false;
+    bool blankPosition = false;
+    for (size_t i = 0; i < value.size(); ++i) {
+        const char16_t c = value[i];
+        if (IsDecimalDigit(c)) {
+            continue;
+        }
+        if (i >= 4 && i <= 11) {
+            if (c != kBlank) {
+                blankPosition = true;
+            }
+        } else {
+            nonDigit = true;
+        }
+    }
+    if (nonDigit) {
+        report.Add(u"В дате в одной из позиций обнаружена не цифра");
+        faulty = true;
+    }
+    if (blankPosition) {
+        report.Add(u"В позициях 4-7 могут стоять только цифры или пробелы");
+        faulty = true;
+    }
+    if (!faulty) {
+        if (OutsideRange(NumberAt(value, 0, 4), lowestYear, highestYear)) {
+            report.Add(u"В дате некорректно указан год");
+        }
+        if (expectedLength > 4 && OutsideRange(NumberAt(value, 4, 2), 1, 12)) {
+            report.Add(u"В дате некорректно указан месяц");
+        }
+        if (expectedLength > 6 && OutsideRange(NumberAt(value, 6, 2), 1, 31)) {
+            report.Add(u"В дате некорректно указан день");
+        }
+        if (expectedLength > 8 && OutsideRange(NumberAt(value, 8, 2), 0, 24)) {
+            report.Add(u"В дате некорректно указан час");
+        }
+        if (expectedLength > 10 && OutsideRange(NumberAt(value, 10, 2), 0, 60)) {
+            report.Add(u"В дате некорректно указаны минуты");
+        }
+        if (expectedLength > 12 && OutsideRange(NumberAt(value, 12, 2), 0, 60)) {
+            report.Add(u"В дате некорректно указаны секунды");
+        }
+    }
+    report.Finish(errNoOut, out);
+}
+
+void CheckTime(TextView value, int errNo, int expectedLength, int& errNoOut, Text& out) {
+    CheckReportBuilder report(errNo);
+    bool faulty = false;
+    if (static_cast<int>(value.size()) != expectedLength) {
+        report.Add(u"'Время' в подполе должно занимать ", Decimal(expectedLength), u" байтов");
+        faulty = true;
+    }
+    bool nonDigit = false;
+    bool blankPosition = false;
+    for (int i = 0; i < expectedLength; ++i) {
+        // A position past the end holds no digit, and no blank either.
+        const char16_t c = i < static_cast<int>(value.size()) ? value[i] : char16_t{0};
+        if (IsDecimalDigit(c)) {
+            continue;
+        }
+        if (i >= 2 && i <= 5) {
+            if (c != kBlank) {
+                blankPosition = true;
+            }
+        } else {
+            nonDigit = true;
+        }
+    }
+    if (nonDigit) {
+        report.Add(u"В подполе со 'временем' в одной из позиций обнаружена не цифра");
+        faulty = true;
+    }
+    if (blankPosition) {
+        report.Add(u"В позициях 2-5 могут стоять только цифры или пробелы");
+        faulty = true;
+    }
+    if (!faulty) {
+        if (OutsideRange(NumberAt(value, 0, 2), 0, 24)) {
+            report.Add(u"В позициях 'время' некорректно указан час");
+        }
+        if (expectedLength > 2 && OutsideRange(NumberAt(value, 2, 2), 0, 60)) {
+            report.Add(u"В позициях 'время' некорректно указаны минуты");
+        }
+        if (expectedLength > 4 && OutsideRange(NumberAt(value, 4, 2), 0, 60)) {
+            report.Add(u"В позициях 'время' некорректно указаны секунды");
+        }
+    }
+    report.Finish(errNoOut, out);
+}
+
+void CheckLanguageCode(TextView code, TextView subfield, int errNo, int& errNoOut, Text& out) {
+    CheckReportBuilder report(errNo);
+    if (code.empty()) {
+        report.Finish(errNoOut, out);
+        return;
+    }
+    if (code.size() != 3) {
+        report.Add(u"В подполе '$", subfield, u"' длина кода языка должна быть равна 3 байтам");
+        report.Finish(errNoOut, out);
+        return;
+    }
+    bool lettersFailed = false;
+    bool lowerCaseFailed = false;
+    for (char16_t c : code) {
+        // The institution writes local language codes with a 9 in its own records.
+        if (!IsLatinLetter(c) && !(c == u'9' && g_ownHoldingsRecord == 1)) {
+            lettersFailed = true;
+        }
+        if (!IsLowerLatin(c) && c != u'9') {
+            lowerCaseFailed = true;
+        }
+    }
+    if (lettersFailed) {
+        report.Add(u"В подполе '$", subfield, u"' код языка должен состоять из букв");
+    } else if (lowerCaseFailed) {
+        report.Add(u"В подполе '$", subfield, u"' символы кода дожны быть в нижнем регистре");
+    }
+    if (!IsLanguageCodeInTable(code)) {
+        report.Add(u"В подполе $", subfield, u" код языка '", code, u"' не соответствует RUSMARC");
+    }
+    report.Finish(errNoOut, out);
+}
+
+void CheckCountryCode(TextView code, TextView subfield, int errNo, int& errNoOut, Text& out) {
+    CheckReportBuilder report(errNo);
+    if (code.empty()) {
+        report.Finish(errNoOut, out);
+        return;
+    }
+    bool lettersFailed = false;
+    bool caseFailed = false;
+    if (code.size() != 2) {
+        report.Add(u"В подполе '$", subfield, u"' длина кода страны должна быть равна 2 байтам");
+    } else {
+        for (char16_t c : code) {
+            lettersFailed = lettersFailed || !IsLatinLetter(c);
+            caseFailed = caseFailed || IsLowerLatin(c);
+        }
+    }
+    if (lettersFailed) {
+        report.Add(u"В подполе '$", subfield, u"' код страны должен состоять из букв");
+    }
+    if (caseFailed) {
+        report.Add(u"В подполе '$", subfield, u"' символы кода дожны быть в верхнем регистре");
+    }
+    if (!IsCountryCodeInTable(code)) {
+        report.Add(u"В подполе $", subfield, u" код страны '", code, u"' не соответствует RUSMARC");
+    }
+    if (!lettersFailed && !caseFailed && ContainsCyrillic(code) != 0) {
+        report.Add(u"В подполе '$", subfield, u"' использован символ кириллицы");
+    }
+    report.Finish(errNoOut, out);
+}
+
+void CheckRelatorCode(TextView code, int errNo, int& errNoOut, Text& out) {
+    CheckReportBuilder report(errNo);
+    if (code.empty()) {
+        report.Finish(errNoOut, out);
+        return;
+    }
+    if (code.size() != 3) {
+        report.Add(u"Длина подполя с кодом вида ответственности должна быть равна 3 байтам");
+        report.Finish(errNoOut, out);
+        return;
+    }
+    for (char16_t c : code) {
+        if (!IsDecimalDigit(c)) {
+            report.Add(
+                u"В подполе 'код вида ответственности' в одной из позиций обнаружена не цифра");
+            break;
+        }
+    }
+    if (!IsRelatorCodeInTable(code)) {
+        report.Add(u"В подполе $", u"4", u" код ответственности '", code,
+                   u"' не соответствует RUSMARC");
+    }
+    report.Finish(errNoOut, out);
+}
+
+}  // namespace vorlane

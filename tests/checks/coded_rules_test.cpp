@@ -1,0 +1,110 @@
+#include "checks/coded_rules.h"
+
+#include <gtest/gtest.h>
+
+#include "check_test_support.h"
+
+// The rules below name only the members that differ from their defaults; GCC 12 takes that
+// for a forgotten member even in designated initializers.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+namespace vorlane {
+namespace {
+
+using testing::CheckTest;
+using testing::Messages;
+using Lines = std::vector<std::string>;
+
+TEST(WithCyrillicNote, FollowsTheWordForRefused) {
+    EXPECT_EQ(WithCyrillicNote(u"' в поз.4 недопустимо. Допустимы"),
+              u"' в поз.4 недопустимо (использован символ кириллицы). Допустимы");
+    EXPECT_EQ(WithCyrillicNote(u"' в поз.5-7 недопустимы. Допустимы"),
+              u"' в поз.5-7 недопустимы (использован символ кириллицы). Допустимы");
+    EXPECT_EQ(WithCyrillicNote(u"' в поз.0-1 подполя '$b' недопустимо при значении кода '"),
+              u"' в поз.0-1 подполя '$b' недопустимо (использован символ кириллицы) при значении "
+              u"кода '");
+}
+
+class CodedRulesTest : public CheckTest {
+  protected:
+    Lines Apply(const CodedRule& rule, TextView value) {
+        CheckReportBuilder report(0);
+        ApplyRule(rule, value, report);
+        int last = 0;
+        Text out;
+        report.Finish(last, out);
+        return Messages(out);
+    }
+};
+
+constexpr TextView kTail = u"' в поз.0 недопустимо. Допустимы следующие значения: 'ab|'";
+
+TEST_F(CodedRulesTest, ThePositionRuleChoosesItsVariantByContainsCyrillic) {
+    const PositionRule rule{.pos = 0, .literal = u"ab|", .tail = kTail};
+    EXPECT_EQ(Apply(rule, u"a"), Lines{});
+    EXPECT_EQ(Apply(rule, u""), Lines{});  // a position beyond the end is admitted
+    EXPECT_EQ(Apply(rule, u"c"),
+              Lines{"Значение кода 'c' в поз.0 недопустимо. Допустимы следующие значения: 'ab|'"});
+    EXPECT_EQ(Apply(rule, u"б"),
+              Lines{"Значение кода 'б' в поз.0 недопустимо (использован символ кириллицы). "
+                    "Допустимы следующие значения: 'ab|'"});
+    // А, Б, Ё and ё are outside the range that counts as Cyrillic.
+    for (TextView notCounted : {u"А", u"Б", u"Ё", u"ё"}) {
+        EXPECT_EQ(Apply(rule, notCounted),
+                  Lines{"Значение кода '" + testing::U8(notCounted) +
+                        "' в поз.0 недопустимо. Допустимы следующие значения: 'ab|'"});
+    }
+    const PositionRule plain{.pos = 0, .literal = u"ab|", .tail = kTail, .cyrillic = false};
+    EXPECT_EQ(Apply(plain, u"б"),
+              Lines{"Значение кода 'б' в поз.0 недопустимо. Допустимы следующие значения: 'ab|'"});
+}
+
+TEST_F(CodedRulesTest, TheOwnHoldingsLiteralServesOnlyThoseRecords) {
+    const PositionRule rule{.pos = 1, .literal = u"ab", .own = u"ab-", .tail = kTail};
+    EXPECT_EQ(Apply(rule, u"x-").size(), 1u);
+    g_ownHoldingsRecord = 1;
+    EXPECT_EQ(Apply(rule, u"x-"), Lines{});
+}
+
+TEST_F(CodedRulesTest, APairListAdmitsWholeCodesOnly) {
+    const PairRule rule{.pos = 1, .pairs = u"aaabacadaubacazz", .tail = u"'"};
+    EXPECT_EQ(Apply(rule, u"xau"), Lines{});
+    EXPECT_EQ(Apply(rule, u"xda"), Lines{"Значение кода 'da'"});  // straddles ad and au
+    EXPECT_EQ(Apply(rule, u"xa"), Lines{"Значение кода ''"});     // the pair runs past the end
+}
+
+TEST_F(CodedRulesTest, AFillDependencyWithABlankDependent) {
+    const FillDependency rule{
+        .head = {.pos = 0, .literal = u"ab", .tail = u"' head"},
+        .dependents = {.first = 1, .last = 2, .literal = u"ab| ", .tail = u"' group"},
+        .fillRequired = u"required",
+        .fillForbidden = u"forbidden",
+    };
+    EXPECT_EQ(Apply(rule, u"|||"), Lines{});
+    EXPECT_EQ(Apply(rule, u"| |"), Lines{"required"});
+    EXPECT_EQ(Apply(rule, u"|"), Lines{"required"});  // dependents beyond the end are no '|'
+    EXPECT_EQ(Apply(rule, u"a|x"), (Lines{"forbidden", "Значение кода 'x' group"}));
+    EXPECT_EQ(Apply(rule, u"x|y"), (Lines{"Значение кода 'x' head", "Значение кода 'y' group"}));
+    EXPECT_EQ(Apply(rule, u""), Lines{});
+}
+
+TEST_F(CodedRulesTest, StretchesAndDigitRuns) {
+    const StretchRule range{.first = 0,
+                            .last = 2,
+                            .exact = {u"mmm"},
+                            .numbers = StretchNumbers::kInRange,
+                            .min = 1,
+                            .max = 999,
+                            .tail = u"'"};
+    EXPECT_EQ(Apply(range, u"mmm"), Lines{});
+    EXPECT_EQ(Apply(range, u" 12"), Lines{});
+    EXPECT_EQ(Apply(range, u"+12"), Lines{});
+    EXPECT_EQ(Apply(range, u"12"), Lines{"Значение кода ''"});  // too short: empty, reads 0
+    const DigitRunRule run{.first = 1, .last = 3, .stopChars = u"u ", .tail = u"'"};
+    EXPECT_EQ(Apply(run, u"x1u|"), Lines{});
+    EXPECT_EQ(Apply(run, u"x12"), Lines{"Значение кода ''"});
+    EXPECT_EQ(Apply(run, u"x1|"), Lines{"Значение кода '|'"});
+}
+
+}  // namespace
+}  // namespace vorlane

@@ -1,0 +1,187 @@
+#include "checks/value_checks.h"
+
+#include <gtest/gtest.h>
+
+#include "check_test_support.h"
+
+namespace vorlane {
+namespace {
+
+using testing::CheckTest;
+using testing::Messages;
+using Lines = std::vector<std::string>;
+
+class ValueChecksTest : public CheckTest {
+  protected:
+    Lines Date(TextView value, int expectedLength, int low = 1950, int high = 9999, int errNo = 0) {
+        int last = -1;
+        Text out = u"old";
+        CheckDate(value, errNo, expectedLength, last, out, low, high);
+        lastNumber = last;
+        return Messages(out, errNo + 1);
+    }
+    Lines Time(TextView value, int expectedLength = 6) {
+        int last = -1;
+        Text out = u"old";
+        CheckTime(value, 0, expectedLength, last, out);
+        lastNumber = last;
+        return Messages(out);
+    }
+    Lines Language(TextView code, TextView subfield = u"a") {
+        int last = -1;
+        Text out = u"old";
+        CheckLanguageCode(code, subfield, 0, last, out);
+        lastNumber = last;
+        return Messages(out);
+    }
+    Lines Country(TextView code) {
+        int last = -1;
+        Text out = u"old";
+        CheckCountryCode(code, u"a", 0, last, out);
+        lastNumber = last;
+        return Messages(out);
+    }
+    Lines Relator(TextView code) {
+        int last = -1;
+        Text out = u"old";
+        CheckRelatorCode(code, 0, last, out);
+        lastNumber = last;
+        return Messages(out);
+    }
+    int lastNumber = -1;
+};
+
+TEST_F(ValueChecksTest, DateFindings) {
+    struct Case {
+        const char16_t* value;
+        int expectedLength;
+        int low;
+        int high;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {u"20150303", 8, 1950, 9999, {}},
+        {u"2015  15", 8, 1950, 9999, {"В дате некорректно указан месяц"}},
+        {u"2017  1", 8, 1950, 9999, {"Дата должна занимать 8 байтов"}},
+        {u"20151303", 8, 1950, 9999, {"В дате некорректно указан месяц"}},
+        {u"19491231", 8, 1950, 9999, {"В дате некорректно указан год"}},
+        {u"20250101", 8, 1950, 2024, {"В дате некорректно указан год"}},
+        {u"20240101", 8, 1950, 2024, {}},
+        {u"20150732", 8, 1950, 9999, {"В дате некорректно указан день"}},
+        {u"2015x732", 8, 1950, 9999, {"В позициях 4-7 могут стоять только цифры или пробелы"}},
+        {u"2 150732", 8, 1950, 9999, {"В дате в одной из позиций обнаружена не цифра"}},
+        {u"2 15073x",
+         8,
+         1950,
+         9999,
+         {"В дате в одной из позиций обнаружена не цифра",
+          "В позициях 4-7 могут стоять только цифры или пробелы"}},
+        {u"", 8, 1950, 9999, {"Дата должна занимать 8 байтов"}},
+        // The longer forms go on with the hour, the minutes and the seconds.
+        {u"201503032561",
+         12,
+         1950,
+         9999,
+         {"В дате некорректно указан час", "В дате некорректно указаны минуты"}},
+        {u"20150303240061", 14, 1950, 9999, {"В дате некорректно указаны секунды"}},
+        {u"201503", 6, 1900, 9999, {}},
+        {u"2015", 4, 1, 9999, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::U8(c.value));
+        EXPECT_EQ(Date(c.value, c.expectedLength, c.low, c.high), c.expected);
+    }
+}
+
+TEST_F(ValueChecksTest, DateNumbersOnFromTheRunningNumber) {
+    EXPECT_EQ(Date(u"20150303", 8, 1950, 9999, 0), Lines{});
+    EXPECT_EQ(lastNumber, 0);
+    EXPECT_EQ(Date(u"2015", 8, 1950, 9999, 3), Lines{"Дата должна занимать 8 байтов"});
+    EXPECT_EQ(lastNumber, 4);
+}
+
+TEST_F(ValueChecksTest, TimeFindings) {
+    const std::pair<const char16_t*, Lines> cases[] = {
+        {u"013000", {}},
+        {u"256000", {"В позициях 'время' некорректно указан час"}},
+        {u"12 3 0", {}},
+        {u"016100", {"В позициях 'время' некорректно указаны минуты"}},
+        {u"010061", {"В позициях 'время' некорректно указаны секунды"}},
+        {u"12",
+         {"'Время' в подполе должно занимать 6 байтов",
+          "В позициях 2-5 могут стоять только цифры или пробелы"}},
+        {u"1",
+         {"'Время' в подполе должно занимать 6 байтов",
+          "В подполе со 'временем' в одной из позиций обнаружена не цифра",
+          "В позициях 2-5 могут стоять только цифры или пробелы"}},
+        {u"0130",
+         {"'Время' в подполе должно занимать 6 байтов",
+          "В позициях 2-5 могут стоять только цифры или пробелы"}},
+        {u" 13000", {"В подполе со 'временем' в одной из позиций обнаружена не цифра"}},
+    };
+    for (const auto& [value, expected] : cases) {
+        SCOPED_TRACE(testing::U8(value));
+        EXPECT_EQ(Time(value), expected);
+    }
+    EXPECT_EQ(Time(u"0130000"), Lines{"'Время' в подполе должно занимать 6 байтов"});
+}
+
+TEST_F(ValueChecksTest, LanguageCodeFindings) {
+    EXPECT_EQ(Language(u""), Lines{});
+    EXPECT_EQ(lastNumber, 0);
+    EXPECT_EQ(Language(u"rus"), Lines{});
+    EXPECT_EQ(Language(u"RUS"), (Lines{"В подполе '$a' символы кода дожны быть в нижнем регистре",
+                                       "В подполе $a код языка 'RUS' не соответствует RUSMARC"}));
+    EXPECT_EQ(lastNumber, 2);
+    EXPECT_EQ(Language(u"ru"), Lines{"В подполе '$a' длина кода языка должна быть равна 3 байтам"});
+    EXPECT_EQ(Language(u"9ab"), (Lines{"В подполе '$a' код языка должен состоять из букв",
+                                       "В подполе $a код языка '9ab' не соответствует RUSMARC"}));
+    EXPECT_EQ(Language(u"xxx"), Lines{"В подполе $a код языка 'xxx' не соответствует RUSMARC"});
+    // A Cyrillic look-alike is no Latin letter.
+    EXPECT_EQ(Language(u"rуs"), (Lines{"В подполе '$a' код языка должен состоять из букв",
+                                       "В подполе $a код языка 'rуs' не соответствует RUSMARC"}));
+    // With an empty subfield code the messages name nothing after the '$'.
+    EXPECT_EQ(Language(u"ru", u""),
+              Lines{"В подполе '$' длина кода языка должна быть равна 3 байтам"});
+}
+
+TEST_F(ValueChecksTest, LanguageCodeAdmitsNineInOwnHoldings) {
+    g_ownHoldingsRecord = 1;
+    EXPECT_EQ(Language(u"9ab"), Lines{"В подполе $a код языка '9ab' не соответствует RUSMARC"});
+    EXPECT_EQ(Language(u"9AB"), (Lines{"В подполе '$a' символы кода дожны быть в нижнем регистре",
+                                       "В подполе $a код языка '9AB' не соответствует RUSMARC"}));
+}
+
+TEST_F(ValueChecksTest, CountryCodeFindings) {
+    EXPECT_EQ(Country(u""), Lines{});
+    EXPECT_EQ(Country(u"RU"), Lines{});
+    EXPECT_EQ(Country(u"ru"), (Lines{"В подполе '$a' символы кода дожны быть в верхнем регистре",
+                                     "В подполе $a код страны 'ru' не соответствует RUSMARC"}));
+    EXPECT_EQ(Country(u"RUS"), (Lines{"В подполе '$a' длина кода страны должна быть равна 2 байтам",
+                                      "В подполе $a код страны 'RUS' не соответствует RUSMARC"}));
+    EXPECT_EQ(Country(u"R1"), (Lines{"В подполе '$a' код страны должен состоять из букв",
+                                     "В подполе $a код страны 'R1' не соответствует RUSMARC"}));
+    // Cyrillic letters are no letters of a code; the note on them follows only when the
+    // letter and case lines were not written.
+    EXPECT_EQ(Country(u"РУ"), (Lines{"В подполе '$a' код страны должен состоять из букв",
+                                     "В подполе $a код страны 'РУ' не соответствует RUSMARC"}));
+    EXPECT_EQ(Country(u"РУС"), (Lines{"В подполе '$a' длина кода страны должна быть равна 2 байтам",
+                                      "В подполе $a код страны 'РУС' не соответствует RUSMARC",
+                                      "В подполе '$a' использован символ кириллицы"}));
+    EXPECT_EQ(lastNumber, 3);
+}
+
+TEST_F(ValueChecksTest, RelatorCodeFindings) {
+    EXPECT_EQ(Relator(u""), Lines{});
+    EXPECT_EQ(Relator(u"070"), Lines{});
+    EXPECT_EQ(Relator(u"07a"),
+              (Lines{"В подполе 'код вида ответственности' в одной из позиций обнаружена не цифра",
+                     "В подполе $4 код ответственности '07a' не соответствует RUSMARC"}));
+    EXPECT_EQ(Relator(u"70"),
+              Lines{"Длина подполя с кодом вида ответственности должна быть равна 3 байтам"});
+    EXPECT_EQ(Relator(u"999"),
+              Lines{"В подполе $4 код ответственности '999' не соответствует RUSMARC"});
+}
+
+}  // namespace
+}  // namespace vorlane
