@@ -1,14 +1,12 @@
-// The indices of the check-kind switches and counters that the checks of this folder use.
-// The kinds themselves, with their names and switches, belong to the settings; until the
-// settings' CheckKind is at hand here, these constants give the same index values.
+// The indices of the check-kind switches and counters that the checks of this folder use,
+// as plain ints for the tables of the coded-field checks.
 #pragma once
+
+#include "settings/settings.h"
 
 namespace vorlane {
 
-// Number of check kinds: the size of g_checkKinds and of g_errorRecordsByCheckKind.
-constexpr int kCheckKindCount = 17;
-
 // CheckKind::CodedFields: the position checks of the coded-data fields of block 1.
-constexpr int kCheckKindCodedFields = 7;
+constexpr int kCheckKindCodedFields = static_cast<int>(CheckKind::CodedFields);
 
 }  // namespace vorlane

@@ -7,8 +7,6 @@
 
 namespace vorlane {
 
-int g_errorRecordsByCheckKind[kCheckKindCount] = {};
-int g_errorRecordsByTag[kTagCount] = {};
 int g_ownHoldingsRecord = 0;
 LogErrorRecordHook g_logErrorRecord;
 

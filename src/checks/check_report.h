@@ -6,15 +6,14 @@
 #include <functional>
 
 #include "checks/check_kinds_access.h"
+#include "settings/neighbour_globals.h"
 #include "record/wide_string.h"
 
 namespace vorlane {
 
-// Per check kind, the findings counted while the checks run with their count flag on.
-extern int g_errorRecordsByCheckKind[kCheckKindCount];
-// Per tag number, the faulty fields counted by the record check driver.
-constexpr int kTagCount = 1000;
-extern int g_errorRecordsByTag[kTagCount];
+// The counters g_errorRecordsByCheckKind (per check kind, the findings counted while the
+// checks run with their count flag on) and g_errorRecordsByTag (per tag number, kept by
+// the record check driver) are declared in settings/neighbour_globals.h.
 // 1 while the record under examination belongs to the institution's own holdings; the
 // record check sets it before any field check runs, the field checks only read it.
 extern int g_ownHoldingsRecord;
