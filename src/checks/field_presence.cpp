@@ -80,12 +80,12 @@ void JoinItem(Text& list, TextView item) {
 
 // What the exemptions of the mandatory-field list read of the record.
 struct RecordKind {
-    char16_t type = 0;            // leader position 6
-    char16_t level = 0;           // leader position 7
-    char16_t hierarchy = 0;       // leader position 8
-    Text codes105;                // first $a of 105
-    bool electronic = false;      // 106 $a is exactly "s"
-    bool remoteAccess = false;    // 135 $a position 1 is "r"
+    char16_t type = 0;          // leader position 6
+    char16_t level = 0;         // leader position 7
+    char16_t hierarchy = 0;     // leader position 8
+    Text codes105;              // first $a of 105
+    bool electronic = false;    // 106 $a is exactly "s"
+    bool remoteAccess = false;  // 135 $a position 1 is "r"
 };
 
 // Whether a listed tag that the record lacks is reported.
@@ -258,8 +258,8 @@ void CheckNonRepeatableEmbeddedFields(TextView linkFieldText, int errNo, int& er
             bool excused = false;
             if (At(tag, 0) != u'1' && At(tag, 0) != u'9') {
                 const Text link = SubfieldText(u"6", content);
-                excused = (!link.empty() && link[0] == u'a') ||
-                          (tag == u"327" && At(content, 1) == u'1');
+                excused =
+                    (!link.empty() && link[0] == u'a') || (tag == u"327" && At(content, 1) == u'1');
             }
             if (!excused) {
                 JoinItem(repeated, tag);
@@ -271,7 +271,8 @@ void CheckNonRepeatableEmbeddedFields(TextView linkFieldText, int errNo, int& er
         errNoOut = errNo + 1;
         Text line;
         AppendErrorLine(line, errNoOut,
-                        u"В записи повторяются следующие встроенные неповторяемые поля: ", repeated);
+                        u"В записи повторяются следующие встроенные неповторяемые поля: ",
+                        repeated);
         out += line;
     }
     status = 0;

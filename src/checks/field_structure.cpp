@@ -213,8 +213,8 @@ void CheckFieldStructure(TextView record, TextView fieldText, TextView tag, int 
     int place = 0;
     int firstLetterPlace = 0;  // 0: no letter subfield
     int lastLetterPlace = 0;
-    int lastStartPlace = 0;    // the place of the last start-group subfield
-    int firstEndPlace = 0;     // the place of the first end-group subfield
+    int lastStartPlace = 0;  // the place of the last start-group subfield
+    int firstEndPlace = 0;   // the place of the first end-group subfield
     Text rest(fieldText);
     Text code;
     Text value;

@@ -46,10 +46,9 @@ bool HasAgency801(TextView record) {
 }
 
 class LeaderReport {
-public:
+  public:
     explicit LeaderReport(int errNo) : n_(errNo) {}
-    void Add(TextView s1, TextView s2 = {}, TextView s3 = {}, TextView s4 = {},
-             TextView s5 = {}) {
+    void Add(TextView s1, TextView s2 = {}, TextView s3 = {}, TextView s4 = {}, TextView s5 = {}) {
         AppendErrorLine(text_, ++n_, s1, s2, s3, s4, s5);
     }
     // A value rule with the Cyrillic variant of its message: the variant says the value
@@ -58,13 +57,13 @@ public:
         Add(u"Значение '", name, u"', равное '", value,
             ContainsCyrillic(value) == 1
                 ? Text(u"', недопустимо (использован символ кириллицы). Допустимы следующие "
-                       u"значения: '") + Text(allowed) + u"'"
-                : Text(u"', недопустимо. Допустимы следующие значения: '") + Text(allowed) +
-                      u"'");
+                       u"значения: '") +
+                      Text(allowed) + u"'"
+                : Text(u"', недопустимо. Допустимы следующие значения: '") + Text(allowed) + u"'");
     }
     Text& text() { return text_; }
 
-private:
+  private:
     int n_;
     Text text_;
 };
@@ -122,9 +121,10 @@ void CheckLeader(TextView record, int errNo, Text& out) {
     const size_t firstEnd = record.find(kFieldTerminator);
     const int computedBase = firstEnd == TextView::npos ? 0 : static_cast<int>(firstEnd) + 1;
     if (ReadDecimal(baseAddress) != computedBase) {
-        report.Add(u"Значение базового адреса не совпадает с начальной позицией первого поля "
-                   u"данных относительно начала записи: ",
-                   baseAddress, u" и ", Decimal(computedBase), u" соответственно");
+        report.Add(
+            u"Значение базового адреса не совпадает с начальной позицией первого поля "
+            u"данных относительно начала записи: ",
+            baseAddress, u" и ", Decimal(computedBase), u" соответственно");
     }
 
     const Text encodingLevel = PositionValue(record, 17);

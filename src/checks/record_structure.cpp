@@ -211,8 +211,7 @@ void CheckDirectory(TextView record, int errNo, Text& out, int recordNumber, int
                 AppendErrorLine(report, errNo + 1, u"Ошибка в длине или смещении");
             } else if (IsShortField(entry)) {
                 found = kDirectoryShortField;
-                AppendErrorLine(report, errNo + 1, u"Ошибка в структуре записи - поле ",
-                                entry.tag);
+                AppendErrorLine(report, errNo + 1, u"Ошибка в структуре записи - поле ", entry.tag);
             }
             if (found == kDirectoryOffsetError || found == kDirectoryShortField) {
                 MarkFaultyRecord(markFlag, record, entry.tag, recordNumber);
@@ -278,10 +277,9 @@ void CheckNonPrintingChars(TextView record, int errNo, Text& out, int& found) {
             const TextView field = DataPiece(TextView(data), entry.start, entry.length - 1);
             for (size_t k = 0; k < field.size(); ++k) {
                 if (field[k] < kRecordTerminator) {
-                    AppendErrorLine(report, ++n, u"В поле ", entry.tag, u" после текста: '",
-                                    field.substr(0, k),
-                                    u"' - обнаружен непечатный символ с десятичным кодом ",
-                                    Decimal(field[k]));
+                    AppendErrorLine(
+                        report, ++n, u"В поле ", entry.tag, u" после текста: '", field.substr(0, k),
+                        u"' - обнаружен непечатный символ с десятичным кодом ", Decimal(field[k]));
                     break;
                 }
             }

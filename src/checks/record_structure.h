@@ -34,9 +34,9 @@ enum RawStructureState : int {
 // The result of CheckDirectory. Only an offset error stops the record's later checks.
 enum DirectoryState : int {
     kDirectorySound = 0,
-    kDirectoryOffsetError = 1,   // length or offset error
-    kDirectoryUndefinedTags = 2, // tags that RUSMARC does not define
-    kDirectoryShortField = 3,    // a field other than 001 and 003 shorter than 4
+    kDirectoryOffsetError = 1,    // length or offset error
+    kDirectoryUndefinedTags = 2,  // tags that RUSMARC does not define
+    kDirectoryShortField = 3,     // a field other than 001 and 003 shorter than 4
 };
 
 // Walks the directory of the undecoded record. A field terminator inside a field's

@@ -23,7 +23,7 @@ struct MarkedRecord {
 };
 
 class CheckTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         savedKinds_ = g_checkKinds;
         savedCounters_ = g_errorRecordsByCheckKind;
@@ -67,7 +67,7 @@ protected:
 
     std::vector<MarkedRecord> marked_;
 
-private:
+  private:
     CheckKindArray<std::int32_t> savedKinds_{};
     CheckKindArray<std::int32_t> savedCounters_{};
     int savedRecordLength_ = 0;

@@ -7,8 +7,13 @@
 #include <vector>
 
 #include "checks/check_marks_fixture.h"
+#include "checks/field_presence.h"
+#include "checks/field_structure.h"
+#include "checks/leader_check.h"
+#include "settings/default_format_profile.h"
 #include "support/record_builder.h"
 #include "sys/code_pages.h"
+#include "sys/utf8.h"
 
 namespace vorlane {
 namespace {
@@ -58,8 +63,13 @@ class StructureCheckTest : public CheckTest {};
 
 const std::vector<FieldSpec> kBook = {
     {"001", u"RU\\NLR\\1"},
-    {"200", u"1 \x1F" u"aЗаглавие\x1F" u"fИ. Иванов"},
-    {"700", u" 1\x1F" u"aИванов"},
+    {"200",
+     u"1 \x1F"
+     u"aЗаглавие\x1F"
+     u"fИ. Иванов"},
+    {"700",
+     u" 1\x1F"
+     u"aИванов"},
 };
 
 // ---------------------------------------------------------------------------------
@@ -106,30 +116,29 @@ INSTANTIATE_TEST_SUITE_P(
         RawCase{"terminator_two_early_kind_on", ClaimLonger(kBook, 1, 2), 1, kRawLengthError,
                 u"Ошибка в структуре записи - длина поля 001, указанная в справочнике, не "
                 u"равна реальной длине поля"},
-        RawCase{"first_field_too_long_names_no_tag", ClaimLonger(kBook, 0, 3), 0,
-                kRawLengthError,
+        RawCase{"first_field_too_long_names_no_tag", ClaimLonger(kBook, 0, 3), 0, kRawLengthError,
                 u"Ошибка в структуре записи - длина поля , указанная в справочнике, не равна "
                 u"реальной длине поля"},
         // One byte early escapes the probe; the next field then does not follow a
         // terminator.
         RawCase{"terminator_one_early_kind_on", ClaimLonger(kBook, 1, 1), 1, kRawOffsetError,
                 u"Ошибка в длине или смещении - поле 700"},
-        RawCase{"terminator_one_early_kind_off", ClaimLonger(kBook, 1, 1), 0,
-                kRawStructureSound, nullptr},
+        RawCase{"terminator_one_early_kind_off", ClaimLonger(kBook, 1, 1), 0, kRawStructureSound,
+                nullptr},
         // The next field's probe then begins inside this one and meets its terminator.
         RawCase{"field_too_short", ClaimLonger(kBook, 1, -2), 0, kRawLengthError,
                 u"Ошибка в структуре записи - длина поля 200, указанная в справочнике, не "
                 u"равна реальной длине поля"},
-        RawCase{"start_past_the_data", Build(kBook).OverrideStart(2, "99999"), 1,
-                kRawOffsetError, u"Ошибка в длине или смещении - поле 700"},
+        RawCase{"start_past_the_data", Build(kBook).OverrideStart(2, "99999"), 1, kRawOffsetError,
+                u"Ошибка в длине или смещении - поле 700"},
         RawCase{"short_200", Build({{"001", u"x"}, {"200", u"1 "}}), 1, kRawShortField,
                 u"Ошибка в структуре записи - поле 200"},
-        RawCase{"short_200_kind_off", Build({{"001", u"x"}, {"200", u"1 "}}), 0,
-                kRawStructureSound, nullptr},
+        RawCase{"short_200_kind_off", Build({{"001", u"x"}, {"200", u"1 "}}), 0, kRawStructureSound,
+                nullptr},
         RawCase{"short_001_and_003_pass", Build({{"001", u"x"}, {"003", u"ab"}}), 1,
                 kRawStructureSound, nullptr},
-        RawCase{"blank_length_is_short", Build(kBook).OverrideLength(2, "    "), 1,
-                kRawShortField, u"Ошибка в структуре записи - поле 700"}),
+        RawCase{"blank_length_is_short", Build(kBook).OverrideLength(2, "    "), 1, kRawShortField,
+                u"Ошибка в структуре записи - поле 700"}),
     [](const ::testing::TestParamInfo<RawCase>& p) { return std::string(p.param.name); });
 
 TEST_F(StructureCheckTest, RawStructureNumbersOnCountsAndMarks) {
@@ -178,7 +187,9 @@ RecordBuilder WithTags(const std::vector<std::string>& tags) {
     RecordBuilder builder;
     builder.Control("001", u"id");
     for (const std::string& tag : tags) {
-        builder.Raw(tag, u"  \x1F" u"ax");
+        builder.Raw(tag,
+                    u"  \x1F"
+                    u"ax");
     }
     return builder;
 }
@@ -199,8 +210,9 @@ TEST_F(StructureCheckTest, DirectoryNamesElevenUndefinedTagsThenDots) {
     int state = 0;
     CheckDirectory(WithTags(undefined).BuildText(), 2, out, 9, 1, 1, state);
     EXPECT_EQ(state, kDirectoryUndefinedTags);
-    EXPECT_EQ(out, Line(3, u"Теги полей 104, 107, 108, 109, 111, 112, 113, 114, 118, 119, "
-                           u"129... не определены в формате RUSMARC"));
+    EXPECT_EQ(out, Line(3,
+                        u"Теги полей 104, 107, 108, 109, 111, 112, 113, 114, 118, 119, "
+                        u"129... не определены в формате RUSMARC"));
     EXPECT_EQ(g_errorRecordsByCheckKind[CheckKind::TagsDefined], 1);
     EXPECT_EQ(g_errorRecordsByCheckKind[CheckKind::RecordStructure], 0);
     ASSERT_EQ(marked_.size(), 1u);
@@ -210,8 +222,9 @@ TEST_F(StructureCheckTest, DirectoryNamesElevenUndefinedTagsThenDots) {
     std::vector<std::string> eleven(undefined.begin(), undefined.end() - 1);
     eleven.insert(eleven.begin(), {"200", "689", "999"});
     CheckDirectory(WithTags(eleven).BuildText(), 0, out, 9, 0, 0, state);
-    EXPECT_EQ(out, Line(1, u"Теги полей 104, 107, 108, 109, 111, 112, 113, 114, 118, 119, "
-                           u"129 не определены в формате RUSMARC"));
+    EXPECT_EQ(out, Line(1,
+                        u"Теги полей 104, 107, 108, 109, 111, 112, 113, 114, 118, 119, "
+                        u"129 не определены в формате RUSMARC"));
 }
 
 TEST_F(StructureCheckTest, DirectoryOffsetErrorReplacesTheUndefinedTags) {
@@ -248,8 +261,8 @@ TEST_F(StructureCheckTest, DirectoryFindingsFollowTheirSwitches) {
 TEST_F(StructureCheckTest, DirectoryShortFieldOutside001And003) {
     Text out;
     int state = 0;
-    CheckDirectory(Build({{"001", u"x"}, {"003", u"ab"}, {"200", u"1 "}}).BuildText(), 0, out, 1,
-                   1, 0, state);
+    CheckDirectory(Build({{"001", u"x"}, {"003", u"ab"}, {"200", u"1 "}}).BuildText(), 0, out, 1, 1,
+                   0, state);
     EXPECT_EQ(state, kDirectoryShortField);
     EXPECT_EQ(out, Line(1, u"Ошибка в структуре записи - поле 200"));
     EXPECT_EQ(g_errorRecordsByCheckKind[CheckKind::RecordStructure], 1);
@@ -297,9 +310,18 @@ TEST_F(StructureCheckTest, LineBreakIsQuotedWithTwentyCharactersAround) {
 
 TEST_F(StructureCheckTest, ControlCharactersOneLinePerFieldButTheFirst) {
     const Text record = Build({{"001", u"id\x07"},
-                               {"200", u"1 \x1F" u"ab\x07" u"c\x01" u"d"},
-                               {"300", u"  \x1F" u"aclean"},
-                               {"700", u" 1\x1F" u"a\x02" u"x"}})
+                               {"200",
+                                u"1 \x1F"
+                                u"ab\x07"
+                                u"c\x01"
+                                u"d"},
+                               {"300",
+                                u"  \x1F"
+                                u"aclean"},
+                               {"700",
+                                u" 1\x1F"
+                                u"a\x02"
+                                u"x"}})
                             .BuildText();
     g_recordLength = static_cast<int>(record.size());
     Text out;
@@ -307,13 +329,25 @@ TEST_F(StructureCheckTest, ControlCharactersOneLinePerFieldButTheFirst) {
     CheckNonPrintingChars(record, 3, out, found);
     EXPECT_EQ(found, 1);
     const Text tail = u"' - обнаружен непечатный символ с десятичным кодом ";
-    EXPECT_EQ(out, Lines({Line(4, u"В поле 200 после текста: '1 \x1F" u"ab" + tail + u"7"),
-                          Line(5, u"В поле 700 после текста: ' 1\x1F" u"a" + tail + u"2")}));
+    EXPECT_EQ(out, Lines({Line(4,
+                               u"В поле 200 после текста: '1 \x1F"
+                               u"ab" +
+                                   tail + u"7"),
+                          Line(5,
+                               u"В поле 700 после текста: ' 1\x1F"
+                               u"a" +
+                                   tail + u"2")}));
 }
 
 TEST_F(StructureCheckTest, ControlCharactersOnlyWithinTheRecordLength) {
-    const Text record =
-        Build({{"001", u"id"}, {"200", u"1 \x1F" u"a\x07"}, {"700", u" 1\x1F" u"a\x02"}}).BuildText();
+    const Text record = Build({{"001", u"id"},
+                               {"200",
+                                u"1 \x1F"
+                                u"a\x07"},
+                               {"700",
+                                u" 1\x1F"
+                                u"a\x02"}})
+                            .BuildText();
     Text out = u"old";
     int found = 1;
     // Longer than the record text: no data area at all.
@@ -327,6 +361,113 @@ TEST_F(StructureCheckTest, ControlCharactersOnlyWithinTheRecordLength) {
     EXPECT_EQ(found, 1);
     EXPECT_EQ(out.find(u"700"), Text::npos);
     EXPECT_NE(out.find(u"200"), Text::npos);
+}
+
+// ---------------------------------------------------------------------------------
+// Every real record of the shared collection goes through every check of this folder.
+
+struct SweepResult {
+    int records = 0;
+    int rawFaults = 0;
+    int directoryOffsetErrors = 0;
+    Text leaderReports;
+};
+
+// Runs the checks of one decoded record and of its fields against the default profile.
+void CheckDecoded(const Text& record, int number, SweepResult& result) {
+    Text out;
+    int state = 0;
+    CheckLineBreak(record, 0, out, state);
+    CheckDirectory(record, 0, out, number, 1, 1, state);
+    result.directoryOffsetErrors += state == kDirectoryOffsetError ? 1 : 0;
+    CheckNonPrintingChars(record, 0, out, state);
+    CheckLeader(record, 0, out);
+    result.leaderReports += out;
+    out.clear();
+    CheckMandatoryFields(record, kDefaultMandatoryFields, out);
+    CheckNonRepeatableFields(record, kDefaultNonRepeatableFields, out);
+    std::vector<int> tags;
+    GetDirectoryTags(record, tags);
+    std::vector<int> seen(1000, 0);
+    for (int tag : tags) {
+        if (tag < 1 || tag > 999) {
+            continue;
+        }
+        const int entry = ProfileEntryOfTag(tag);
+        const Text tagText = FromAscii(std::to_string(1000 + tag).substr(1));
+        const int occurrence = ++seen[static_cast<size_t>(tag)];
+        Text field;
+        GetField(tagText, record, field, occurrence);
+        int last = 0;
+        CheckFieldStructure(record, field, tagText, occurrence, 0, last, g_ind1Values[entry],
+                            g_ind2Values[entry], g_allowedSubfields[entry],
+                            g_mandatorySubfields[entry], g_nonRepeatableSubfields[entry], out,
+                            number, 1, 1);
+        if (tag / 100 == 4) {
+            CheckNonRepeatableEmbeddedFields(field, last, last, kDefaultNonRepeatableFields, out,
+                                             state);
+        }
+    }
+}
+
+SweepResult Sweep(const std::string& relative) {
+    const std::string bytes = testing::ReadFileBytes(testing::SharedDataPath(relative));
+    SweepResult result;
+    size_t from = 0;
+    while (from < bytes.size()) {
+        size_t end = bytes.find('\x1D', from);
+        end = end == std::string::npos ? bytes.size() : end + 1;
+        const std::string raw = bytes.substr(from, end - from);
+        from = end;
+        const int number = ++result.records;
+        g_recordLength = static_cast<int>(raw.size());
+        Text out;
+        int state = 0;
+        CheckRawRecordStructure(raw, 0, out, number, 1, 1, state);
+        result.rawFaults += state != kRawStructureSound ? 1 : 0;
+        CheckDecoded(sys::DecodeCodePage(sys::CodePage::kCp1251, raw), number, result);
+        CheckDecoded(sys::DecodeUtf8(raw), number, result);
+    }
+    return result;
+}
+
+class RealRecordsTest : public StructureCheckTest {
+  protected:
+    void SetUp() override {
+        StructureCheckTest::SetUp();
+        SetDefaultFormatProfile();
+    }
+};
+
+TEST_F(RealRecordsTest, EveryFileIsCheckedWithoutACrash) {
+    for (const char* file :
+         {"nlr/TEST2.ISO", "nlr/ur.iso", "marcrecord/rusmarc_1.iso", "neb/7-rusmarc.mrc",
+          "neb/damaged-rsl-10-broken.mrc", "neb/marc21-twin-01002988236.mrc",
+          "neb/nlr-005177748.mrc", "neb/nlr-005177757-p9.mrc", "neb/nlr-009670326-language.mrc",
+          "neb/nlr-009671045-series.mrc", "neb/not-iso2709-marcxml.mrc",
+          "neb/rgb-01002988236-rusmarc.iso", "neb/rgb-01003543129-1-series.iso",
+          "neb/rgb-01003543129-2-series.iso", "neb/rgb-01010085686-set.iso", "neb/rusmarc2marc.mrc",
+          "unimarc-fr/bib.mrc"}) {
+        EXPECT_GT(Sweep(file).records, 0) << file;
+    }
+}
+
+TEST_F(RealRecordsTest, CleanFilesHaveASoundStructure) {
+    for (const char* file : {"nlr/TEST1.ISO", "nlr-reordered/test1.iso"}) {
+        const SweepResult result = Sweep(file);
+        EXPECT_EQ(result.records, 81) << file;
+        EXPECT_EQ(result.rawFaults, 0) << file;
+    }
+}
+
+TEST_F(RealRecordsTest, DamagedFilesAreFound) {
+    const SweepResult damaged = Sweep("neb/damaged-marc21-1251-split.mrc");
+    EXPECT_GT(damaged.rawFaults, 0);
+    // A Cyrillic letter in the type of record.
+    const SweepResult cyrillic = Sweep("marcrecord/rusmarc_2.iso");
+    // (The line is justified, so only its words are sought.)
+    EXPECT_NE(cyrillic.leaderReports.find(u"'а'"), Text::npos);
+    EXPECT_NE(cyrillic.leaderReports.find(u"кириллицы"), Text::npos);
 }
 
 }  // namespace
