@@ -1,0 +1,31 @@
+// What a check does for its caller's count and mark flags once it has found something:
+// it adds the record to the counter of its kind of check, and it notes the record in
+// the list of faulty records. Also the own-holdings flag that the record check sets
+// for the record under examination and that several checks consult.
+#pragma once
+
+#include <functional>
+
+#include "record/wide_string.h"
+#include "settings/settings.h"
+
+namespace vorlane {
+
+// Notes a record in the list of faulty records: the record, the tag of the faulty field
+// (which the list does not use) and the record's number. Empty until the list of
+// faulty records is connected; while it is empty, marking does nothing.
+extern std::function<void(TextView record, TextView tag, int recordNumber)> g_logErrorRecord;
+
+// 1 while the record under examination is one of the institution's own holdings
+// records; the record check sets it for every record before its fields are checked.
+extern int g_ownHoldingsRecord;
+
+// With markFlag 1: the record goes to the list of faulty records through g_logErrorRecord.
+void MarkFaultyRecord(int markFlag, TextView record, TextView tag, int recordNumber);
+// With countFlag 1: the counter of the kind in g_errorRecordsByCheckKind grows by 1.
+void CountFaultyRecord(int countFlag, CheckKind kind);
+
+// Whether a kind of check is switched on in g_checkKinds.
+bool CheckKindOn(CheckKind kind);
+
+}  // namespace vorlane

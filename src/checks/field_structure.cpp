@@ -1,0 +1,337 @@
+#include "checks/field_structure.h"
+
+#include <vector>
+
+#include "cardtext/card_text.h"
+#include "checks/check_marks.h"
+#include "record/error_line.h"
+
+namespace vorlane {
+namespace {
+
+bool IsLatinLetter(char16_t c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+bool IsDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// The numeric identifiers that belong at the start of a field ($3, $6, $7) and at its
+// end ($2, $4, $5).
+bool InStartGroup(char16_t c) {
+    return c == u'3' || c == u'6' || c == u'7';
+}
+bool InEndGroup(char16_t c) {
+    return c == u'2' || c == u'4' || c == u'5';
+}
+
+bool Has(TextView set, char16_t c) {
+    return set.find(c) != TextView::npos;
+}
+
+int Occurrences(TextView codes, char16_t c) {
+    int count = 0;
+    for (char16_t x : codes) {
+        count += x == c ? 1 : 0;
+    }
+    return count;
+}
+
+Text Piece(TextView text, int pos, int count) {
+    Text out;
+    Mid(text, out, pos + 1, count);
+    return out;
+}
+
+// The numeric identifiers of one group, in the order they appear.
+bool Descending(const std::vector<char16_t>& group) {
+    for (size_t i = 1; i < group.size(); ++i) {
+        if (group[i] < group[i - 1]) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Messages of the link subfield checks, written for $6; the $9 check names its own
+// subfield in the same places.
+Text LinkMessage(char16_t code, TextView message6) {
+    Text text(message6);
+    if (code == u'6') {
+        return text;
+    }
+    const Text from = u"'$6'";
+    const Text to = Text(u"'$") + code + u"'";
+    for (size_t at = text.find(from); at != Text::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+void CheckLinkSubfield(char16_t code, TextView kinds, TextView record, int errNo, int& errNoOut,
+                       TextView tag, int occurrence, TextView value, Text& out) {
+    Text report;
+    int n = errNo;
+    const auto add = [&](TextView s1, TextView s2 = {}, TextView s3 = {}, TextView s4 = {},
+                         TextView s5 = {}) {
+        AppendErrorLine(report, ++n, LinkMessage(code, s1), s2, LinkMessage(code, s3), s4, s5);
+    };
+    if (value.empty()) {
+        errNoOut = errNo;
+        out.clear();
+        return;
+    }
+    if (value.size() != 3 && value.size() != 6) {
+        add(u"Длина подполя '$6' должна быть равна 3 или 6 байтам");
+    }
+    const Text kind(1, value[0]);
+    if (!Has(kinds, value[0])) {
+        const Text allowed = Text(u"Допустимы следующие значения: '") + Text(kinds) + u"'";
+        if (ContainsCyrillic(kind) == 1) {
+            add(u"Значение кода '", kind,
+                u"' в поз.0 подполя '$6' недопустимо (использован символ кириллицы). ", allowed);
+        } else {
+            add(u"Значение кода '", kind, u"' в поз.0 подполя '$6' недопустимо. ", allowed);
+        }
+    }
+    if (value.size() < 3 || !IsDigit(value[1]) || !IsDigit(value[2])) {
+        add(u"Поз.1-2 подполя '$6' должны быть заполнены цифрами");
+    }
+
+    const Text linkNumber = Piece(value, 1, 2);
+    const Text linkedTag = Piece(value, 3, 3);
+    const Text codeText(1, code);
+    bool anyField = false;
+    bool anyLink = false;
+    bool matched = false;
+    Text field;
+    if (!linkedTag.empty() && linkedTag != tag) {
+        // The linked field must link back to this one: same link number, this field's tag.
+        for (int k = 1; !matched; ++k) {
+            GetField(linkedTag, record, field, k);
+            if (field.empty()) {
+                break;
+            }
+            anyField = true;
+            const Text back = SubfieldText(codeText, field);
+            if (!back.empty()) {
+                anyLink = true;
+                matched = Piece(back, 1, 2) == linkNumber && Piece(back, 3, 3) == tag;
+            }
+        }
+        if (!anyField) {
+            add(u"Отсутствует поле, указанное в ссылке подполя '$6'");
+        } else if (!anyLink) {
+            add(u"В поле, указанном в ссылке подполя '$6', отсутствует подполе '$6'");
+        } else if (!matched) {
+            add(u"В поле, указанном в ссылке подполя '$6' текущего поля, неправильно указана "
+                u"обратная ссылка в подполе '$6'(должен быть тот же код связи и тег текущего "
+                u"поля)");
+        }
+    } else {
+        // A link among fields of one tag: another of them must carry the same link number.
+        for (int k = 1; !matched; ++k) {
+            GetField(tag, record, field, k);
+            if (field.empty()) {
+                break;
+            }
+            if (k == occurrence) {
+                continue;
+            }
+            anyField = true;
+            const Text back = SubfieldText(codeText, field);
+            if (!back.empty()) {
+                anyLink = true;
+                matched = Piece(back, 1, 2) == linkNumber;
+            }
+        }
+        if (!anyField) {
+            add(u"Отсутствует поле с одноименным тегом (см. подполе '$6')");
+        } else if (!anyLink) {
+            add(u"В поле с одноименным тегом,  отсутствует подполе '$6'");
+        } else if (!matched) {
+            add(u"Не найдено поле с одноименным тегом с правильной обратной ссылкой в подполе "
+                u"'$6'(с тем же кодом связи)");
+        }
+    }
+    errNoOut = n;
+    out.swap(report);
+}
+
+}  // namespace
+
+void CheckLinkSubfield6(TextView record, int errNo, int& errNoOut, TextView tag, int occurrence,
+                        TextView value, Text& out) {
+    CheckLinkSubfield(u'6', u"abz", record, errNo, errNoOut, tag, occurrence, value, out);
+}
+
+void CheckLinkSubfield9(TextView record, int errNo, int& errNoOut, TextView tag, int occurrence,
+                        TextView value, Text& out) {
+    CheckLinkSubfield(u'9', u"az", record, errNo, errNoOut, tag, occurrence, value, out);
+}
+
+void CheckFieldStructure(TextView record, TextView fieldText, TextView tag, int occurrence,
+                         int errNo, int& errNoOut, TextView ind1Values, TextView ind2Values,
+                         TextView allowedSubfields, TextView mandatorySubfields,
+                         TextView nonRepeatableSubfields, Text& out, int recordNumber,
+                         int countFlag, int markFlag) {
+    Text report;
+    int n = errNo;
+    // A finding is marked and counted under its kind as it is written.
+    const auto finding = [&](CheckKind kind, TextView s1, TextView s2 = {}, TextView s3 = {},
+                             TextView s4 = {}, TextView s5 = {}) {
+        AppendErrorLine(report, ++n, s1, s2, s3, s4, s5);
+        MarkFaultyRecord(markFlag, record, tag, recordNumber);
+        CountFaultyRecord(countFlag, kind);
+    };
+
+    if (CheckKindOn(CheckKind::Indicators)) {
+        if (fieldText.find(kSubfieldMarker) != 2) {
+            finding(CheckKind::Indicators,
+                    u"Две позиции до первого разделителя подполя должны быть отведены под "
+                    u"индикаторы");
+        }
+        const char16_t ind1 = CharAt(fieldText, 1);
+        if (!ind1Values.empty() && ind1 != 0 && !Has(ind1Values, ind1)) {
+            finding(CheckKind::Indicators, u"Первый индикатор должен иметь значения '", ind1Values,
+                    u"'");
+        }
+        const char16_t ind2 = CharAt(fieldText, 2);
+        if (!ind2Values.empty() && ind2 != 0 && !Has(ind2Values, ind2)) {
+            finding(CheckKind::Indicators, u"Второй индикатор должен иметь значения '", ind2Values,
+                    u"'");
+        }
+    }
+
+    // The walk over the subfields. Places count subfields in the order they appear.
+    Text allCodes;
+    Text outsideAllowed;
+    Text emptyCodes;
+    std::vector<char16_t> startGroup;
+    std::vector<char16_t> endGroup;
+    int place = 0;
+    int firstLetterPlace = 0;  // 0: no letter subfield
+    int lastLetterPlace = 0;
+    int lastStartPlace = 0;  // the place of the last start-group subfield
+    int firstEndPlace = 0;   // the place of the first end-group subfield
+    Text rest(fieldText);
+    Text code;
+    Text value;
+    for (;;) {
+        TakeFirstSubfield(rest, rest, code, value);
+        if (code.empty()) {
+            break;
+        }
+        const char16_t c = code[0];
+        ++place;
+        allCodes += c;
+        if (IsLatinLetter(c)) {
+            if (firstLetterPlace == 0) {
+                firstLetterPlace = place;
+            }
+            lastLetterPlace = place;
+        } else if (CheckKindOn(CheckKind::LinkSubfields) &&
+                   (c == u'6' || (c == u'9' && StartsWith(value, u"z") == 1))) {
+            Text lines;
+            int last = n;
+            if (c == u'6') {
+                CheckLinkSubfield6(record, n, last, tag, occurrence, value, lines);
+            } else {
+                CheckLinkSubfield9(record, n, last, tag, occurrence, value, lines);
+            }
+            if (!lines.empty()) {
+                if (!report.empty()) {
+                    report += g_lineEndCr;
+                    report += g_lineEndLf;
+                }
+                report += lines;
+                n = last;
+                MarkFaultyRecord(markFlag, record, tag, recordNumber);
+                CountFaultyRecord(countFlag, CheckKind::LinkSubfields);
+            }
+        }
+        if (InStartGroup(c)) {
+            startGroup.push_back(c);
+            lastStartPlace = place;
+        } else if (InEndGroup(c)) {
+            endGroup.push_back(c);
+            if (firstEndPlace == 0) {
+                firstEndPlace = place;
+            }
+        }
+        if (!allowedSubfields.empty()) {
+            if (!Has(allowedSubfields, c)) {
+                outsideAllowed += c;
+            }
+            if (value.empty()) {
+                emptyCodes += c;
+            }
+        }
+        if (rest.empty()) {
+            break;
+        }
+    }
+    const bool hasSubfields = place > 0;
+
+    // Link fields carry their embedded fields in $1 and have no order of their own.
+    if (CheckKindOn(CheckKind::SubfieldOrder) && CharAt(tag, 1) != u'4' && tag != u"604") {
+        // Without letter subfields every start-group subfield stands after the (missing)
+        // last letter one, and no end-group subfield stands before the first.
+        const bool startAfterLetters =
+            !startGroup.empty() && (lastLetterPlace == 0 || lastStartPlace > lastLetterPlace);
+        const bool endBeforeLetters =
+            !endGroup.empty() && firstLetterPlace != 0 && firstEndPlace < firstLetterPlace;
+        if (startAfterLetters || endBeforeLetters || Descending(startGroup) ||
+            Descending(endGroup)) {
+            finding(CheckKind::SubfieldOrder,
+                    u"Неправильное расположение подполей с цифровыми идентификаторами. ",
+                    u"Должно быть: $3, $6, $7 - начало поля, $2, $4, $5 - конец поля");
+        }
+    }
+
+    if (CheckKindOn(CheckKind::SubfieldCodes) && !outsideAllowed.empty()) {
+        finding(CheckKind::SubfieldCodes, u"Идентификатор подполя '", outsideAllowed,
+                u"' недопустим для этого поля. Допустимы следующие идентификаторы: '",
+                allowedSubfields, u"'");
+    }
+
+    if (hasSubfields) {
+        if (CheckKindOn(CheckKind::MandatorySubfields) && !mandatorySubfields.empty()) {
+            Text missing;
+            for (char16_t c : mandatorySubfields) {
+                if (!Has(allCodes, c)) {
+                    missing += c;
+                }
+            }
+            if (!missing.empty()) {
+                finding(CheckKind::MandatorySubfields,
+                        u"В поле отсутствуют следующие обязательные подполя: '", missing, u"'");
+            }
+        }
+        if (CheckKindOn(CheckKind::NonRepeatableSubfields)) {
+            Text repeated;
+            for (char16_t c : nonRepeatableSubfields) {
+                if (Occurrences(allCodes, c) > 1) {
+                    repeated += c;
+                }
+            }
+            if (!repeated.empty()) {
+                finding(CheckKind::NonRepeatableSubfields, u"Подполя '", repeated, u"'",
+                        u" не должны повторяться");
+            }
+        }
+        if (CheckKindOn(CheckKind::EmptySubfields) && !emptyCodes.empty()) {
+            finding(CheckKind::EmptySubfields, u"Следующие подполя не содержат информации: '",
+                    emptyCodes, u"'");
+        }
+    } else {
+        // Reported whatever the switches, and neither marked nor counted.
+        AppendErrorLine(report, ++n, u"В поле отсутствуют подполя");
+    }
+
+    errNoOut = n;
+    out.swap(report);
+}
+
+}  // namespace vorlane

@@ -1,0 +1,33 @@
+// The generic check of one data field against the format profile strings of its tag:
+// the indicators, the subfield identifiers, the order of the subfields with numeric
+// identifiers, mandatory, non-repeatable and empty subfields, and the linking subfields
+// $6 and $9, each part under its own kind of check.
+#pragma once
+
+#include "record/record_text.h"
+
+namespace vorlane {
+
+// Replaces out with the structure report of one field (its text without the field
+// terminator: two indicators, then subfields), lines numbered from errNo + 1; errNoOut
+// receives the last number used. The five strings are those of the field's tag (an
+// empty string sets no constraint); tag is the field's three-character tag and
+// occurrence its 1-based number among the fields of that tag. Every finding but the
+// no-subfield line is marked (markFlag 1) and counted (countFlag 1) as it is written.
+void CheckFieldStructure(TextView record, TextView fieldText, TextView tag, int occurrence,
+                         int errNo, int& errNoOut, TextView ind1Values, TextView ind2Values,
+                         TextView allowedSubfields, TextView mandatorySubfields,
+                         TextView nonRepeatableSubfields, Text& out, int recordNumber,
+                         int countFlag, int markFlag);
+
+// Replaces out with the findings on one $6 value of the field of tag and occurrence:
+// its form, and the field it links to and that field's link back. Lines numbered from
+// errNo + 1; errNoOut receives the last number used.
+void CheckLinkSubfield6(TextView record, int errNo, int& errNoOut, TextView tag, int occurrence,
+                        TextView value, Text& out);
+
+// The same for one $9 value.
+void CheckLinkSubfield9(TextView record, int errNo, int& errNoOut, TextView tag, int occurrence,
+                        TextView value, Text& out);
+
+}  // namespace vorlane

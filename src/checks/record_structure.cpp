@@ -1,0 +1,292 @@
+#include "checks/record_structure.h"
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "cardtext/card_text.h"
+#include "checks/check_marks.h"
+#include "checks/field_layout_dependency.h"
+#include "checks/field_presence.h"
+#include "record/error_line.h"
+
+namespace vorlane {
+namespace {
+
+// One directory entry, over the bytes or over the decoded text.
+template <typename View>
+struct Entry {
+    View tag;
+    long long length = 0;
+    long long start = 0;
+};
+
+template <typename View>
+struct Directory {
+    std::vector<Entry<View>> entries;
+    View data;  // from the directory's own terminator up to before the record's last character
+    long long terminatorIndex = -1;
+};
+
+// A directory number: leading blanks skipped, digits up to the first other character.
+template <typename View>
+long long ReadNumber(View text) {
+    size_t i = 0;
+    while (i < text.size() && text[i] == ' ') {
+        ++i;
+    }
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > INT_MAX) {
+            value = INT_MAX;
+        }
+    }
+    return value;
+}
+
+template <typename View>
+Directory<View> ReadDirectory(View record) {
+    Directory<View> dir;
+    const size_t end = record.find(static_cast<typename View::value_type>(kFieldTerminator));
+    if (end == View::npos) {
+        return dir;
+    }
+    dir.terminatorIndex = static_cast<long long>(end);
+    if (record.size() - 1 > end) {
+        dir.data = record.substr(end, record.size() - 1 - end);
+    }
+    if (end < static_cast<size_t>(kLeaderLength)) {
+        return dir;
+    }
+    const View directory = record.substr(kLeaderLength, end - kLeaderLength);
+    for (size_t at = 0; at + kDirectoryEntryLength <= directory.size();
+         at += kDirectoryEntryLength) {
+        Entry<View> entry;
+        entry.tag = directory.substr(at, 3);
+        entry.length = ReadNumber(directory.substr(at + 3, 4));
+        entry.start = ReadNumber(directory.substr(at + 7, 5));
+        dir.entries.push_back(entry);
+    }
+    return dir;
+}
+
+// count characters of the data area from index start; empty when they are not all there.
+template <typename View>
+View DataPiece(View data, long long start, long long count) {
+    if (count <= 0 || start < 0 || start + count > static_cast<long long>(data.size())) {
+        return {};
+    }
+    return data.substr(static_cast<size_t>(start), static_cast<size_t>(count));
+}
+
+// Whether the character just before the field (data area index start) is a field
+// terminator.
+template <typename View>
+bool FollowsFieldTerminator(View data, long long start) {
+    return start >= 0 && start < static_cast<long long>(data.size()) &&
+           data[static_cast<size_t>(start)] ==
+               static_cast<typename View::value_type>(kFieldTerminator);
+}
+
+template <typename View>
+bool IsShortField(const Entry<View>& entry) {
+    const bool controlNumber = entry.tag.size() == 3 && entry.tag[0] == '0' &&
+                               entry.tag[1] == '0' && (entry.tag[2] == '1' || entry.tag[2] == '3');
+    return !controlNumber && entry.length < 4;
+}
+
+Text Decimal(int n) {
+    return FromAscii(std::to_string(n));
+}
+
+void AppendLineEnd(Text& text) {
+    text += g_lineEndCr;
+    text += g_lineEndLf;
+}
+
+// The list of undefined tags names at most eleven three-character tags: at 53
+// characters it is closed by "...".
+constexpr size_t kUndefinedTagListLimit = 53;
+
+void AddUndefinedTag(Text& list, TextView tag) {
+    if (list.size() < kUndefinedTagListLimit) {
+        if (!list.empty()) {
+            list += u", ";
+        }
+        list += tag;
+    } else if (list.size() == kUndefinedTagListLimit) {
+        list += u"...";
+    }
+}
+
+}  // namespace
+
+void CheckRawRecordStructure(RawRecordView raw, int errNo, Text& out, int recordNumber,
+                             int countFlag, int markFlag, int& state) {
+    const size_t nul = raw.find('\0');
+    if (nul != RawRecordView::npos) {
+        raw = raw.substr(0, nul);
+    }
+    const Directory<RawRecordView> dir = ReadDirectory(raw);
+    const bool structureKind = CheckKindOn(CheckKind::RecordStructure);
+    int found = kRawStructureSound;
+    RawRecordView tagBytes;
+    for (size_t i = 0; i < dir.entries.size(); ++i) {
+        const Entry<RawRecordView>& entry = dir.entries[i];
+        // The byte before the field and the field's first (length - 2) bytes: a
+        // terminator among the bytes of the field means its directory length is too long.
+        const RawRecordView probe = DataPiece(dir.data, entry.start, entry.length - 1);
+        if (probe.find(static_cast<char>(kFieldTerminator), 1) != RawRecordView::npos) {
+            found = kRawLengthError;
+            tagBytes = i > 0 ? dir.entries[i - 1].tag : RawRecordView{};
+            break;
+        }
+        if (!structureKind) {
+            continue;
+        }
+        if (!FollowsFieldTerminator(dir.data, entry.start)) {
+            found = kRawOffsetError;
+            tagBytes = entry.tag;
+            break;
+        }
+        if (IsShortField(entry)) {
+            found = kRawShortField;
+            tagBytes = entry.tag;
+            break;
+        }
+    }
+    state = found;
+    if (found == kRawStructureSound) {
+        return;
+    }
+
+    Text tag;
+    DecodeRecordBytes(tagBytes, tag);
+    Text decoded;
+    DecodeRecordBytes(raw, decoded);
+    Text report;
+    switch (found) {
+        case kRawOffsetError:
+            AppendErrorLine(report, errNo + 1, u"Ошибка в длине или смещении - поле ", tag);
+            break;
+        case kRawLengthError:
+            AppendErrorLine(report, errNo + 1, u"Ошибка в структуре записи - длина поля ", tag,
+                            u", указанная в справочнике, не равна реальной длине поля");
+            break;
+        default:
+            AppendErrorLine(report, errNo + 1, u"Ошибка в структуре записи - поле ", tag);
+            break;
+    }
+    MarkFaultyRecord(markFlag, decoded, tag, recordNumber);
+    CountFaultyRecord(countFlag, CheckKind::RecordStructure);
+
+    AppendLineEnd(report);
+    AppendLineEnd(report);
+    Text layout;
+    int layoutStatus = 0;
+    BuildFieldLayout(decoded, layout, layoutStatus);
+    if (layoutStatus == 0) {
+        report += layout;
+    }
+    out.swap(report);
+}
+
+void CheckDirectory(TextView record, int errNo, Text& out, int recordNumber, int countFlag,
+                    int markFlag, int& state) {
+    const Directory<TextView> dir = ReadDirectory(record);
+    const bool structureKind = CheckKindOn(CheckKind::RecordStructure);
+    const bool tagsKind = CheckKindOn(CheckKind::TagsDefined);
+    int found = kDirectorySound;
+    Text report;
+    Text undefinedTags;
+    for (const Entry<TextView>& entry : dir.entries) {
+        int undefined = 0;
+        if (tagsKind) {
+            IsTagUndefined(entry.tag, undefined);
+        }
+        if (structureKind) {
+            if (!FollowsFieldTerminator(dir.data, entry.start)) {
+                found = kDirectoryOffsetError;
+                AppendErrorLine(report, errNo + 1, u"Ошибка в длине или смещении");
+            } else if (IsShortField(entry)) {
+                found = kDirectoryShortField;
+                AppendErrorLine(report, errNo + 1, u"Ошибка в структуре записи - поле ", entry.tag);
+            }
+            if (found == kDirectoryOffsetError || found == kDirectoryShortField) {
+                MarkFaultyRecord(markFlag, record, entry.tag, recordNumber);
+                CountFaultyRecord(countFlag, CheckKind::RecordStructure);
+                break;
+            }
+        }
+        if (undefined == 1) {
+            AddUndefinedTag(undefinedTags, entry.tag);
+            found = kDirectoryUndefinedTags;
+        }
+    }
+    if (found == kDirectoryUndefinedTags) {
+        AppendErrorLine(report, errNo + 1, u"Теги полей ", undefinedTags,
+                        u" не определены в формате RUSMARC");
+        MarkFaultyRecord(markFlag, record, {}, recordNumber);
+        CountFaultyRecord(countFlag, CheckKind::TagsDefined);
+    }
+    state = found;
+    out.swap(report);
+}
+
+void CheckLineBreak(TextView record, int errNo, Text& out, int& found) {
+    const size_t at = record.find(u'\n');
+    if (at == TextView::npos) {
+        out.clear();
+        found = 0;
+        return;
+    }
+    const int i = static_cast<int>(at);
+    Text before;
+    Text after;
+    Mid(record, before, i - 19, 20);  // the 20 characters before it, when there are 20
+    Mid(record, after, i + 2, 20);    // the 20 after it, when there are 20
+    Text context = i > 0 ? Text(u"...") : Text();
+    context += before;
+    context += u" <ВК> ";
+    context += after;
+    context += u"...";
+    Text report;
+    AppendErrorLine(report, errNo + 1,
+                    u"Запись содержит символ <возврат каретки> - десятичный код 13, - в строке "
+                    u"текста: '",
+                    context, u"'");
+    out.swap(report);
+    found = 1;
+}
+
+void CheckNonPrintingChars(TextView record, int errNo, Text& out, int& found) {
+    const Directory<TextView> dir = ReadDirectory(record);
+    Text report;
+    int n = errNo;
+    if (dir.terminatorIndex >= 0) {
+        // Here the data area starts after the directory's terminator and runs to the
+        // record length the reader established.
+        Text data;
+        const long long count = static_cast<long long>(g_recordLength) - (dir.terminatorIndex + 1);
+        if (count > 0 && count <= INT_MAX) {
+            Mid(record, data, static_cast<int>(dir.terminatorIndex) + 2, static_cast<int>(count));
+        }
+        for (size_t i = 1; i < dir.entries.size(); ++i) {
+            const Entry<TextView>& entry = dir.entries[i];
+            const TextView field = DataPiece(TextView(data), entry.start, entry.length - 1);
+            for (size_t k = 0; k < field.size(); ++k) {
+                if (field[k] < kRecordTerminator) {
+                    AppendErrorLine(
+                        report, ++n, u"В поле ", entry.tag, u" после текста: '", field.substr(0, k),
+                        u"' - обнаружен непечатный символ с десятичным кодом ", Decimal(field[k]));
+                    break;
+                }
+            }
+        }
+    }
+    found = report.empty() ? 0 : 1;
+    out.swap(report);
+}
+
+}  // namespace vorlane

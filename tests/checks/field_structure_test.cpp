@@ -1,0 +1,543 @@
+#include "checks/field_structure.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "checks/check_marks_fixture.h"
+#include "settings/default_format_profile.h"
+#include "support/record_builder.h"
+
+namespace vorlane {
+namespace {
+
+using testing::CheckTest;
+using testing::RecordBuilder;
+
+class FieldStructureTest : public CheckTest {
+  protected:
+    // The lines of one field, numbered on from errNo.
+    static Text Numbered(int errNo, const std::vector<Text>& messages) {
+        Text out;
+        for (const Text& m : messages) {
+            if (!out.empty()) {
+                out += u"\r\n";
+            }
+            out += Line(++errNo, m);
+        }
+        return out;
+    }
+};
+
+const Text kOrderLine =
+    u"Неправильное расположение подполей с цифровыми идентификаторами. Должно быть: $3, $6, "
+    u"$7 - начало поля, $2, $4, $5 - конец поля";
+
+struct StructureCase {
+    const char* name;
+    const char* tag;
+    Text field;
+    const char16_t* ind1;
+    const char16_t* ind2;
+    const char16_t* allowed;
+    const char16_t* mandatory;
+    const char16_t* nonRepeatable;
+    CheckKind switchedOff;  // CheckKind::All: every kind stays on
+    std::vector<Text> lines;
+};
+
+class StructureCaseTest : public FieldStructureTest,
+                          public ::testing::WithParamInterface<StructureCase> {};
+
+TEST_P(StructureCaseTest, WritesItsLines) {
+    const StructureCase& c = GetParam();
+    if (c.switchedOff != CheckKind::All) {
+        SetKind(c.switchedOff, 0);
+    }
+    const Text record = RecordBuilder().Control("001", u"id").Raw(c.tag, c.field).BuildText();
+    Text out = u"old";
+    int last = -1;
+    CheckFieldStructure(record, c.field, FromAscii(c.tag), 1, 2, last, c.ind1, c.ind2, c.allowed,
+                        c.mandatory, c.nonRepeatable, out, 1, 0, 0);
+    EXPECT_EQ(out, Numbered(2, c.lines));
+    EXPECT_EQ(last, 2 + static_cast<int>(c.lines.size()));
+}
+
+constexpr char16_t kMark = 0x1F;
+Text F(std::initializer_list<const char16_t*> parts) {
+    // Indicators first, then subfields written as "a" + value.
+    Text out;
+    bool first = true;
+    for (const char16_t* p : parts) {
+        if (!first) {
+            out += kMark;
+        }
+        out += p;
+        first = false;
+    }
+    return out;
+}
+
+const CheckKind kAllOn = CheckKind::All;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StructureCaseTest,
+    ::testing::Values(
+        StructureCase{"sound",
+                      "200",
+                      F({u" 1", u"ax", u"by"}),
+                      u" 01",
+                      u" 012",
+                      u"abc",
+                      u"",
+                      u"",
+                      kAllOn,
+                      {}},
+        StructureCase{"no_indicators",
+                      "200",
+                      F({u"", u"ax"}),
+                      u" 01",
+                      u"",
+                      u"",
+                      u"",
+                      u"",
+                      kAllOn,
+                      {u"Две позиции до первого разделителя подполя должны быть отведены под "
+                       u"индикаторы",
+                       u"Первый индикатор должен иметь значения ' 01'"}},
+        StructureCase{"indicator_values",
+                      "200",
+                      F({u"23", u"ax"}),
+                      u" 01",
+                      u"01",
+                      u"",
+                      u"",
+                      u"",
+                      kAllOn,
+                      {u"Первый индикатор должен иметь значения ' 01'",
+                       u"Второй индикатор должен иметь значения '01'"}},
+        StructureCase{"indicators_off",
+                      "200",
+                      F({u"2", u"ax"}),
+                      u" 01",
+                      u"01",
+                      u"",
+                      u"",
+                      u"",
+                      CheckKind::Indicators,
+                      {}},
+        StructureCase{"non_repeatable",
+                      "200",
+                      F({u"  ", u"ax", u"by", u"az"}),
+                      u"",
+                      u"",
+                      u"",
+                      u"",
+                      u"ab",
+                      kAllOn,
+                      {u"Подполя 'a' не должны повторяться"}},
+        StructureCase{"outside_allowed_each_time",
+                      "200",
+                      F({u"  ", u"xa", u"ab", u"xb"}),
+                      u"",
+                      u"",
+                      u"ab",
+                      u"",
+                      u"",
+                      kAllOn,
+                      {u"Идентификатор подполя 'xx' недопустим для этого поля. Допустимы "
+                       u"следующие идентификаторы: 'ab'"}},
+        StructureCase{"mandatory_missing",
+                      "200",
+                      F({u"  ", u"bx"}),
+                      u"",
+                      u"",
+                      u"",
+                      u"ad",
+                      u"",
+                      kAllOn,
+                      {u"В поле отсутствуют следующие обязательные подполя: 'ad'"}},
+        StructureCase{"mandatory_off",
+                      "200",
+                      F({u"  ", u"bx"}),
+                      u"",
+                      u"",
+                      u"",
+                      u"ad",
+                      u"",
+                      CheckKind::MandatorySubfields,
+                      {}},
+        StructureCase{"empty_subfield",
+                      "200",
+                      F({u"  ", u"ax", u"b"}),
+                      u"",
+                      u"",
+                      u"ab",
+                      u"",
+                      u"",
+                      kAllOn,
+                      {u"Следующие подполя не содержат информации: 'b'"}},
+        StructureCase{"empty_subfield_off",
+                      "200",
+                      F({u"  ", u"ax", u"b"}),
+                      u"",
+                      u"",
+                      u"ab",
+                      u"",
+                      u"",
+                      CheckKind::EmptySubfields,
+                      {}},
+        StructureCase{"empty_subfield_without_allowed_string",
+                      "200",
+                      F({u"  ", u"ax", u"b"}),
+                      u"",
+                      u"",
+                      u"",
+                      u"",
+                      u"",
+                      kAllOn,
+                      {}},
+        StructureCase{"start_group_after_letters",
+                      "700",
+                      F({u" 1", u"ax", u"3y"}),
+                      u"",
+                      u"",
+                      u"",
+                      u"",
+                      u"",
+                      kAllOn,
+                      {kOrderLine}},
+        StructureCase{"end_group_before_letters",
+                      "700",
+                      F({u" 1", u"4070", u"ax"}),
+                      u"",
+                      u"",
+                      u"",
+                      u"",
+                      u"",
+                      kAllOn,
+                      {kOrderLine}},
+        StructureCase{"groups_in_place",
+                      "700",
+                      F({u" 1", u"3y", u"7z", u"ax", u"2s", u"4070"}),
+                      u"",
+                      u"",
+                      u"",
+                      u"",
+                      u"",
+                      kAllOn,
+                      {}},
+        StructureCase{"start_group_descending",
+                      "700",
+                      F({u" 1", u"7z", u"3y", u"ax"}),
+                      u"",
+                      u"",
+                      u"",
+                      u"",
+                      u"",
+                      kAllOn,
+                      {kOrderLine}},
+        StructureCase{"end_group_descending",
+                      "700",
+                      F({u" 1", u"ax", u"4070", u"2s"}),
+                      u"",
+                      u"",
+                      u"",
+                      u"",
+                      u"",
+                      kAllOn,
+                      {kOrderLine}},
+        StructureCase{"start_group_without_letters",
+                      "700",
+                      F({u" 1", u"3y"}),
+                      u"",
+                      u"",
+                      u"",
+                      u"",
+                      u"",
+                      kAllOn,
+                      {kOrderLine}},
+        StructureCase{"end_group_without_letters",
+                      "700",
+                      F({u" 1", u"4070"}),
+                      u"",
+                      u"",
+                      u"",
+                      u"",
+                      u"",
+                      kAllOn,
+                      {}},
+        StructureCase{"order_of_a_link_field",
+                      "461",
+                      F({u" 1", u"ax", u"3y"}),
+                      u"",
+                      u"",
+                      u"",
+                      u"",
+                      u"",
+                      kAllOn,
+                      {}},
+        StructureCase{
+            "order_of_604", "604", F({u" 1", u"4070", u"ax"}), u"", u"", u"", u"", u"", kAllOn, {}},
+        StructureCase{"order_off",
+                      "700",
+                      F({u" 1", u"ax", u"3y"}),
+                      u"",
+                      u"",
+                      u"",
+                      u"",
+                      u"",
+                      CheckKind::SubfieldOrder,
+                      {}},
+        StructureCase{"no_subfield",
+                      "200",
+                      u"1 ",
+                      u"",
+                      u"",
+                      u"ab",
+                      u"a",
+                      u"",
+                      kAllOn,
+                      {u"Две позиции до первого разделителя подполя должны быть отведены под "
+                       u"индикаторы",
+                       u"В поле отсутствуют подполя"}},
+        // The no-subfield line stands under no switch.
+        StructureCase{"no_subfield_indicators_off",
+                      "200",
+                      u"1 ",
+                      u"",
+                      u"",
+                      u"",
+                      u"",
+                      u"",
+                      CheckKind::Indicators,
+                      {u"В поле отсутствуют подполя"}},
+        StructureCase{"empty_field",
+                      "200",
+                      u"",
+                      u"01",
+                      u"01",
+                      u"",
+                      u"",
+                      u"",
+                      CheckKind::Indicators,
+                      {u"В поле отсутствуют подполя"}},
+        StructureCase{"parts_in_their_order",
+                      "700",
+                      F({u"x1", u"4070", u"ax", u"q", u"a"}),
+                      u" ",
+                      u"",
+                      u"ab4",
+                      u"b",
+                      u"a",
+                      kAllOn,
+                      {u"Первый индикатор должен иметь значения ' '", kOrderLine,
+                       u"Идентификатор подполя 'q' недопустим для этого поля. Допустимы "
+                       u"следующие идентификаторы: 'ab4'",
+                       u"В поле отсутствуют следующие обязательные подполя: 'b'",
+                       u"Подполя 'a' не должны повторяться",
+                       u"Следующие подполя не содержат информации: 'qa'"}}),
+    [](const ::testing::TestParamInfo<StructureCase>& p) { return std::string(p.param.name); });
+
+TEST_F(FieldStructureTest, DelimiterInPlaceOfIndicators) {
+    // The indicator checks then read the delimiter and the first code.
+    const Text field = F({u"", u"ax"});
+    Text out;
+    int last = 0;
+    CheckFieldStructure(field, field, u"200", 1, 0, last, Text(1, kMark), u"b", u"", u"", u"", out,
+                        1, 0, 0);
+    EXPECT_EQ(out, Numbered(0, {u"Две позиции до первого разделителя подполя должны быть "
+                                u"отведены под индикаторы",
+                                u"Второй индикатор должен иметь значения 'b'"}));
+}
+
+TEST_F(FieldStructureTest, CountsAndMarksEachFindingButTheNoSubfieldLine) {
+    const Text field = F({u"99", u"ax", u"ax", u"3y", u"8"});
+    Text out;
+    int last = 0;
+    CheckFieldStructure(field, field, u"700", 1, 0, last, u" ", u" ", u"a3", u"b", u"a", out, 12, 1,
+                        1);
+    EXPECT_EQ(last, 7);
+    EXPECT_EQ(g_errorRecordsByCheckKind[CheckKind::Indicators], 2);
+    for (CheckKind kind :
+         {CheckKind::SubfieldOrder, CheckKind::SubfieldCodes, CheckKind::MandatorySubfields,
+          CheckKind::NonRepeatableSubfields, CheckKind::EmptySubfields}) {
+        EXPECT_EQ(g_errorRecordsByCheckKind[kind], 1) << static_cast<int>(kind);
+    }
+    ASSERT_EQ(marked_.size(), 7u);
+    EXPECT_EQ(marked_[0].recordNumber, 12);
+    EXPECT_EQ(marked_[0].tag, u"700");
+
+    marked_.clear();
+    g_errorRecordsByCheckKind.fill(0);
+    CheckFieldStructure(u"  ", u"  ", u"200", 1, 0, last, u"", u"", u"", u"", u"", out, 12, 1, 1);
+    EXPECT_EQ(out, Numbered(0, {u"Две позиции до первого разделителя подполя должны быть "
+                                u"отведены под индикаторы",
+                                u"В поле отсутствуют подполя"}));
+    EXPECT_EQ(last, 2);
+    EXPECT_EQ(marked_.size(), 1u);  // the indicator line alone
+    EXPECT_EQ(g_errorRecordsByCheckKind[CheckKind::Indicators], 1);
+}
+
+TEST_F(FieldStructureTest, NumbersOnAfterTheLinesBeforeIt) {
+    // A 105 whose record drew two consistency lines, against the profile of 105: its
+    // structure lines are numbered 3 and on.
+    SetDefaultFormatProfile();
+    const int entry = ProfileEntryOfTag(105);
+    const Text field = F({u"  ", u"b", u"x"});
+    Text out;
+    int last = 0;
+    CheckFieldStructure(field, field, u"105", 1, 2, last, g_ind1Values[entry], g_ind2Values[entry],
+                        g_allowedSubfields[entry], g_mandatorySubfields[entry],
+                        g_nonRepeatableSubfields[entry], out, 1, 0, 0);
+    EXPECT_EQ(out, Numbered(2, {u"Идентификатор подполя 'bx' недопустим для этого поля. "
+                                u"Допустимы следующие идентификаторы: 'a9'",
+                                u"В поле отсутствуют следующие обязательные подполя: 'a'",
+                                u"Следующие подполя не содержат информации: 'bx'"}));
+    EXPECT_EQ(last, 5);
+}
+
+// ---------------------------------------------------------------------------------
+// Linking subfields.
+
+class LinkSubfieldTest : public FieldStructureTest {
+  protected:
+    // The report on the first field of the tag, with kinds 9 to 14 off so that only the
+    // link lines remain.
+    Text Report(const Text& record, TextView tag, int occurrence = 1) {
+        for (CheckKind kind : {CheckKind::Indicators, CheckKind::SubfieldCodes,
+                               CheckKind::SubfieldOrder, CheckKind::MandatorySubfields,
+                               CheckKind::NonRepeatableSubfields, CheckKind::EmptySubfields}) {
+            SetKind(kind, 0);
+        }
+        Text field;
+        GetField(tag, record, field, occurrence);
+        Text out;
+        int last = 0;
+        CheckFieldStructure(record, field, tag, occurrence, 0, last, u"", u"", u"", u"", u"", out,
+                            3, 1, 1);
+        return out;
+    }
+};
+
+Text Linked(std::initializer_list<std::pair<std::string, Text>> fields) {
+    RecordBuilder builder;
+    builder.Control("001", u"id");
+    for (const auto& [tag, text] : fields) {
+        builder.Raw(tag, text);
+    }
+    return builder.BuildText();
+}
+
+const Text kMissingSameTag = u"Отсутствует поле с одноименным тегом (см. подполе '$6')";
+
+TEST_F(LinkSubfieldTest, LinkToAnotherTagNeedsTheLinkBack) {
+    const Text person = F({u" 1", u"6a01200", u"aИванов"});
+    struct Case {
+        Text record;
+        const char16_t* line;
+    };
+    const std::vector<Case> cases = {
+        {Linked({{"200", F({u"1 ", u"6a01700", u"aT"})}, {"700", person}}), nullptr},
+        {Linked({{"200", F({u"1 ", u"aT"})}, {"200", F({u"1 ", u"6a01700"})}, {"700", person}}),
+         nullptr},
+        {Linked({{"200", F({u"1 ", u"6a02700", u"aT"})}, {"700", person}}),
+         u"В поле, указанном в ссылке подполя '$6' текущего поля, неправильно указана обратная "
+         u"ссылка в подполе '$6'(должен быть тот же код связи и тег текущего поля)"},
+        {Linked({{"200", F({u"1 ", u"6a01701", u"aT"})}, {"700", person}}),
+         u"В поле, указанном в ссылке подполя '$6' текущего поля, неправильно указана обратная "
+         u"ссылка в подполе '$6'(должен быть тот же код связи и тег текущего поля)"},
+        {Linked({{"200", F({u"1 ", u"aT"})}, {"700", person}}),
+         u"В поле, указанном в ссылке подполя '$6', отсутствует подполе '$6'"},
+        {Linked({{"700", person}}), u"Отсутствует поле, указанное в ссылке подполя '$6'"},
+    };
+    for (const Case& c : cases) {
+        g_errorRecordsByCheckKind.fill(0);
+        EXPECT_EQ(Report(c.record, u"700"), c.line == nullptr ? Text() : Line(1, c.line));
+        EXPECT_EQ(g_errorRecordsByCheckKind[CheckKind::LinkSubfields], c.line == nullptr ? 0 : 1);
+    }
+}
+
+TEST_F(LinkSubfieldTest, LinkWithinOneTag) {
+    const Text linked = F({u" 1", u"6z01", u"aИванов"});
+    struct Case {
+        Text record;
+        int occurrence;
+        const char16_t* line;
+    };
+    const std::vector<Case> cases = {
+        {Linked({{"700", linked}, {"701", F({u" 1", u"ax"})}, {"700", linked}}), 1, nullptr},
+        {Linked({{"700", linked}, {"700", linked}}), 2, nullptr},
+        {Linked({{"700", linked}}), 1, kMissingSameTag.c_str()},
+        {Linked({{"700", linked}, {"700", F({u" 1", u"ax"})}}), 1,
+         u"В поле с одноименным тегом,  отсутствует подполе '$6'"},
+        {Linked({{"700", linked}, {"700", F({u" 1", u"6z02", u"ax"})}}), 1,
+         u"Не найдено поле с одноименным тегом с правильной обратной ссылкой в подполе "
+         u"'$6'(с тем же кодом связи)"},
+        // A link naming the field's own tag is a link within the tag.
+        {Linked({{"700", F({u" 1", u"6a01700"})}, {"700", F({u" 1", u"6a01"})}}), 1, nullptr},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Report(c.record, u"700", c.occurrence),
+                  c.line == nullptr ? Text() : Line(1, c.line));
+    }
+}
+
+TEST_F(LinkSubfieldTest, FormOfTheValue) {
+    Text out;
+    int last = 0;
+    const Text record = Linked({{"700", F({u" 1", u"6x1"})}});
+    CheckLinkSubfield6(record, 4, last, u"700", 1, u"x1", out);
+    EXPECT_EQ(last, 8);
+    EXPECT_EQ(
+        out, Numbered(4, {u"Длина подполя '$6' должна быть равна 3 или 6 байтам",
+                          u"Значение кода 'x' в поз.0 подполя '$6' недопустимо. Допустимы "
+                          u"следующие значения: 'abz'",
+                          u"Поз.1-2 подполя '$6' должны быть заполнены цифрами", kMissingSameTag}));
+    CheckLinkSubfield6(record, 0, last, u"700", 1, u"б01", out);
+    EXPECT_EQ(out, Numbered(0, {u"Значение кода 'б' в поз.0 подполя '$6' недопустимо "
+                                u"(использован символ кириллицы). Допустимы следующие "
+                                u"значения: 'abz'",
+                                kMissingSameTag}));
+    out = u"old";
+    CheckLinkSubfield6(record, 3, last, u"700", 1, u"", out);
+    EXPECT_EQ(out, u"");
+    EXPECT_EQ(last, 3);
+}
+
+TEST_F(LinkSubfieldTest, NineIsExaminedOnlyWhenItBeginsWithZ) {
+    EXPECT_EQ(Report(Linked({{"700", F({u" 1", u"9a01", u"ax"})}}), u"700"), u"");
+    EXPECT_EQ(Report(Linked({{"700", F({u" 1", u"9z01", u"ax"})}}), u"700"),
+              Line(1, u"Отсутствует поле с одноименным тегом (см. подполе '$9')"));
+    EXPECT_EQ(
+        Report(Linked({{"700", F({u" 1", u"9z01", u"ax"})}, {"700", F({u" 1", u"6z01", u"ax"})}}),
+               u"700"),
+        Line(1, u"В поле с одноименным тегом,  отсутствует подполе '$9'"));
+    Text out;
+    int last = 0;
+    CheckLinkSubfield9(Text(), 0, last, u"700", 1, u"b1", out);
+    EXPECT_EQ(out, Numbered(0, {u"Длина подполя '$9' должна быть равна 3 или 6 байтам",
+                                u"Значение кода 'b' в поз.0 подполя '$9' недопустимо. Допустимы "
+                                u"следующие значения: 'az'",
+                                u"Поз.1-2 подполя '$9' должны быть заполнены цифрами",
+                                u"Отсутствует поле с одноименным тегом (см. подполе '$9')"}));
+}
+
+TEST_F(LinkSubfieldTest, LinkLinesComeInTheWalkAndAreOff) {
+    const Text record = Linked({{"700", F({u" 1", u"ax", u"6z01", u"3y"})}});
+    Text field;
+    GetField(u"700", record, field, 1);
+    Text out;
+    int last = 0;
+    CheckFieldStructure(record, field, u"700", 1, 0, last, u"", u"", u"", u"", u"", out, 3, 1, 1);
+    EXPECT_EQ(out, Numbered(0, {kMissingSameTag, kOrderLine}));
+    EXPECT_EQ(marked_.size(), 2u);
+
+    SetKind(CheckKind::LinkSubfields, 0);
+    CheckFieldStructure(record, field, u"700", 1, 0, last, u"", u"", u"", u"", u"", out, 3, 1, 1);
+    EXPECT_EQ(out, Line(1, kOrderLine));
+}
+
+}  // namespace
+}  // namespace vorlane

@@ -1,0 +1,474 @@
+#include "checks/record_structure.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "checks/check_marks_fixture.h"
+#include "checks/field_presence.h"
+#include "checks/field_structure.h"
+#include "checks/leader_check.h"
+#include "settings/default_format_profile.h"
+#include "support/record_builder.h"
+#include "sys/code_pages.h"
+#include "sys/utf8.h"
+
+namespace vorlane {
+namespace {
+
+using testing::CheckTest;
+using testing::FixtureEncoding;
+using testing::RecordBuilder;
+
+struct FieldSpec {
+    std::string tag;
+    Text text;
+};
+
+std::string Digits(long long value, int width) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%0*lld", width, value);
+    return buf;
+}
+
+RecordBuilder Build(const std::vector<FieldSpec>& fields) {
+    RecordBuilder builder;
+    for (const FieldSpec& f : fields) {
+        builder.Raw(f.tag, f.text);
+    }
+    return builder;
+}
+
+// Field `index` claims `extra` characters more than it holds (fewer when negative), and
+// the starts of the later fields follow the claimed lengths, as in a record whose field
+// was shortened without its directory being rebuilt.
+RecordBuilder ClaimLonger(const std::vector<FieldSpec>& fields, size_t index, int extra) {
+    RecordBuilder builder = Build(fields);
+    long long start = 0;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const long long length = static_cast<long long>(fields[i].text.size()) + 1;
+        if (i == index) {
+            builder.OverrideLength(i, Digits(length + extra, 4));
+        } else if (i > index) {
+            builder.OverrideStart(i, Digits(start + extra, 5));
+        }
+        start += length;
+    }
+    return builder;
+}
+
+class StructureCheckTest : public CheckTest {};
+
+const std::vector<FieldSpec> kBook = {
+    {"001", u"RU\\NLR\\1"},
+    {"200",
+     u"1 \x1F"
+     u"aЗаглавие\x1F"
+     u"fИ. Иванов"},
+    {"700",
+     u" 1\x1F"
+     u"aИванов"},
+};
+
+// ---------------------------------------------------------------------------------
+// The raw structure of the undecoded bytes.
+
+struct RawCase {
+    const char* name;
+    RecordBuilder builder;
+    int structureKind;
+    int state;
+    const char16_t* line;  // the message of line 1, when there is a finding
+};
+
+class RawStructureTest : public CheckTest, public ::testing::WithParamInterface<RawCase> {};
+
+TEST_P(RawStructureTest, FindsTheFirstFault) {
+    const RawCase& c = GetParam();
+    SetKind(CheckKind::RecordStructure, c.structureKind);
+    const std::string bytes = c.builder.BuildBytes(FixtureEncoding::kCp1251);
+    g_recordLength = static_cast<int>(bytes.size());
+    Text out = u"kept";
+    int state = -1;
+    CheckRawRecordStructure(bytes, 0, out, 1, 0, 0, state);
+    EXPECT_EQ(state, c.state);
+    if (c.state == kRawStructureSound) {
+        EXPECT_EQ(out, u"kept");
+        return;
+    }
+    // The line, an empty line, and the field layout of the record.
+    const Text decoded = sys::DecodeCodePage(sys::CodePage::kCp1251, bytes);
+    const Text head = Line(1, c.line) + u"\r\n\r\n" + u"000: " + decoded.substr(0, 24) + u"\r\n";
+    EXPECT_EQ(out.substr(0, head.size()), head);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RawStructureTest,
+    ::testing::Values(
+        RawCase{"sound", Build(kBook), 1, kRawStructureSound, nullptr},
+        // A terminator two bytes before the end the directory gives is seen by the probe,
+        // under any switch, and named by the entry before the field.
+        RawCase{"terminator_two_early_kind_off", ClaimLonger(kBook, 1, 2), 0, kRawLengthError,
+                u"Ошибка в структуре записи - длина поля 001, указанная в справочнике, не "
+                u"равна реальной длине поля"},
+        RawCase{"terminator_two_early_kind_on", ClaimLonger(kBook, 1, 2), 1, kRawLengthError,
+                u"Ошибка в структуре записи - длина поля 001, указанная в справочнике, не "
+                u"равна реальной длине поля"},
+        RawCase{"first_field_too_long_names_no_tag", ClaimLonger(kBook, 0, 3), 0, kRawLengthError,
+                u"Ошибка в структуре записи - длина поля , указанная в справочнике, не равна "
+                u"реальной длине поля"},
+        // One byte early escapes the probe; the next field then does not follow a
+        // terminator.
+        RawCase{"terminator_one_early_kind_on", ClaimLonger(kBook, 1, 1), 1, kRawOffsetError,
+                u"Ошибка в длине или смещении - поле 700"},
+        RawCase{"terminator_one_early_kind_off", ClaimLonger(kBook, 1, 1), 0, kRawStructureSound,
+                nullptr},
+        // The next field's probe then begins inside this one and meets its terminator.
+        RawCase{"field_too_short", ClaimLonger(kBook, 1, -2), 0, kRawLengthError,
+                u"Ошибка в структуре записи - длина поля 200, указанная в справочнике, не "
+                u"равна реальной длине поля"},
+        RawCase{"start_past_the_data", Build(kBook).OverrideStart(2, "99999"), 1, kRawOffsetError,
+                u"Ошибка в длине или смещении - поле 700"},
+        RawCase{"short_200", Build({{"001", u"x"}, {"200", u"1 "}}), 1, kRawShortField,
+                u"Ошибка в структуре записи - поле 200"},
+        RawCase{"short_200_kind_off", Build({{"001", u"x"}, {"200", u"1 "}}), 0, kRawStructureSound,
+                nullptr},
+        RawCase{"short_001_and_003_pass", Build({{"001", u"x"}, {"003", u"ab"}}), 1,
+                kRawStructureSound, nullptr},
+        RawCase{"blank_length_is_short", Build(kBook).OverrideLength(2, "    "), 1, kRawShortField,
+                u"Ошибка в структуре записи - поле 700"}),
+    [](const ::testing::TestParamInfo<RawCase>& p) { return std::string(p.param.name); });
+
+TEST_F(StructureCheckTest, RawStructureNumbersOnCountsAndMarks) {
+    const std::string bytes = ClaimLonger(kBook, 1, 2).BuildBytes(FixtureEncoding::kCp1251);
+    g_recordLength = static_cast<int>(bytes.size());
+    SetKind(CheckKind::RecordStructure, 0);
+    Text out;
+    int state = 0;
+    CheckRawRecordStructure(bytes, 4, out, 17, 1, 1, state);
+    EXPECT_EQ(state, kRawLengthError);
+    const Text line = Line(5,
+                           u"Ошибка в структуре записи - длина поля 001, указанная в справочнике, "
+                           u"не равна реальной длине поля");
+    EXPECT_EQ(out.substr(0, line.size()), line);
+    // Counted under the record-structure kind although that switch is off.
+    EXPECT_EQ(g_errorRecordsByCheckKind[CheckKind::RecordStructure], 1);
+    ASSERT_EQ(marked_.size(), 1u);
+    EXPECT_EQ(marked_[0].recordNumber, 17);
+    EXPECT_EQ(marked_[0].record, sys::DecodeCodePage(sys::CodePage::kCp1251, bytes));
+
+    marked_.clear();
+    g_errorRecordsByCheckKind.fill(0);
+    CheckRawRecordStructure(bytes, 0, out, 17, 0, 0, state);
+    EXPECT_TRUE(marked_.empty());
+    EXPECT_EQ(g_errorRecordsByCheckKind[CheckKind::RecordStructure], 0);
+}
+
+TEST_F(StructureCheckTest, RawStructureWithoutDirectoryFindsNothing) {
+    Text out = u"kept";
+    int state = -1;
+    CheckRawRecordStructure(std::string(40, 'x') + "\x1D", 0, out, 1, 1, 1, state);
+    EXPECT_EQ(state, kRawStructureSound);
+    EXPECT_EQ(out, u"kept");
+    // The bytes end at a NUL, so the broken field behind it is never seen.
+    std::string bytes = ClaimLonger(kBook, 1, 2).BuildBytes(FixtureEncoding::kCp1251);
+    bytes[10] = '\0';
+    CheckRawRecordStructure(bytes, 0, out, 1, 1, 1, state);
+    EXPECT_EQ(state, kRawStructureSound);
+    EXPECT_TRUE(marked_.empty());
+}
+
+// ---------------------------------------------------------------------------------
+// The directory of the decoded record.
+
+RecordBuilder WithTags(const std::vector<std::string>& tags) {
+    RecordBuilder builder;
+    builder.Control("001", u"id");
+    for (const std::string& tag : tags) {
+        builder.Raw(tag,
+                    u"  \x1F"
+                    u"ax");
+    }
+    return builder;
+}
+
+TEST_F(StructureCheckTest, DirectoryOfASoundRecordEmptiesTheReport) {
+    Text out = u"old";
+    int state = -1;
+    CheckDirectory(Build(kBook).BuildText(), 0, out, 1, 1, 1, state);
+    EXPECT_EQ(state, kDirectorySound);
+    EXPECT_EQ(out, u"");
+    EXPECT_TRUE(marked_.empty());
+}
+
+TEST_F(StructureCheckTest, DirectoryNamesElevenUndefinedTagsThenDots) {
+    const std::vector<std::string> undefined = {"104", "107", "108", "109", "111", "112",
+                                                "113", "114", "118", "119", "129", "132"};
+    Text out;
+    int state = 0;
+    CheckDirectory(WithTags(undefined).BuildText(), 2, out, 9, 1, 1, state);
+    EXPECT_EQ(state, kDirectoryUndefinedTags);
+    EXPECT_EQ(out, Line(3,
+                        u"Теги полей 104, 107, 108, 109, 111, 112, 113, 114, 118, 119, "
+                        u"129... не определены в формате RUSMARC"));
+    EXPECT_EQ(g_errorRecordsByCheckKind[CheckKind::TagsDefined], 1);
+    EXPECT_EQ(g_errorRecordsByCheckKind[CheckKind::RecordStructure], 0);
+    ASSERT_EQ(marked_.size(), 1u);
+    EXPECT_EQ(marked_[0].recordNumber, 9);
+
+    // Eleven fit without the dots; defined and local tags are not named.
+    std::vector<std::string> eleven(undefined.begin(), undefined.end() - 1);
+    eleven.insert(eleven.begin(), {"200", "689", "999"});
+    CheckDirectory(WithTags(eleven).BuildText(), 0, out, 9, 0, 0, state);
+    EXPECT_EQ(out, Line(1,
+                        u"Теги полей 104, 107, 108, 109, 111, 112, 113, 114, 118, 119, "
+                        u"129 не определены в формате RUSMARC"));
+}
+
+TEST_F(StructureCheckTest, DirectoryOffsetErrorReplacesTheUndefinedTags) {
+    const RecordBuilder builder = WithTags({"104", "200", "700"}).OverrideStart(3, "00001");
+    Text out;
+    int state = 0;
+    CheckDirectory(builder.BuildText(), 0, out, 5, 1, 1, state);
+    EXPECT_EQ(state, kDirectoryOffsetError);
+    EXPECT_EQ(out, Line(1, u"Ошибка в длине или смещении"));
+    EXPECT_EQ(g_errorRecordsByCheckKind[CheckKind::RecordStructure], 1);
+    EXPECT_EQ(g_errorRecordsByCheckKind[CheckKind::TagsDefined], 0);
+    EXPECT_EQ(marked_.size(), 1u);
+}
+
+TEST_F(StructureCheckTest, DirectoryFindingsFollowTheirSwitches) {
+    const Text record = WithTags({"104", "200", "700"}).OverrideStart(3, "00001").BuildText();
+    struct Case {
+        int structureKind;
+        int tagsKind;
+        int state;
+    };
+    for (const Case& c : {Case{1, 0, kDirectoryOffsetError}, Case{0, 1, kDirectoryUndefinedTags},
+                          Case{0, 0, kDirectorySound}}) {
+        SetKind(CheckKind::RecordStructure, c.structureKind);
+        SetKind(CheckKind::TagsDefined, c.tagsKind);
+        Text out = u"old";
+        int state = -1;
+        CheckDirectory(record, 0, out, 1, 0, 0, state);
+        EXPECT_EQ(state, c.state) << c.structureKind << c.tagsKind;
+        EXPECT_EQ(out.empty(), c.state == kDirectorySound);
+    }
+}
+
+TEST_F(StructureCheckTest, DirectoryShortFieldOutside001And003) {
+    Text out;
+    int state = 0;
+    CheckDirectory(Build({{"001", u"x"}, {"003", u"ab"}, {"200", u"1 "}}).BuildText(), 0, out, 1, 1,
+                   0, state);
+    EXPECT_EQ(state, kDirectoryShortField);
+    EXPECT_EQ(out, Line(1, u"Ошибка в структуре записи - поле 200"));
+    EXPECT_EQ(g_errorRecordsByCheckKind[CheckKind::RecordStructure], 1);
+
+    CheckDirectory(Build({{"001", u"x"}, {"003", u"ab"}}).BuildText(), 0, out, 1, 1, 0, state);
+    EXPECT_EQ(state, kDirectorySound);
+    // A record without any field terminator has no directory.
+    CheckDirectory(Text(30, u'1') + u"\x1D", 0, out, 1, 1, 0, state);
+    EXPECT_EQ(state, kDirectorySound);
+}
+
+// ---------------------------------------------------------------------------------
+// Line breaks and control characters.
+
+TEST_F(StructureCheckTest, LineBreakIsQuotedWithTwentyCharactersAround) {
+    const Text after20 = u"abcdefghijklmnopqrst";
+    const Text before20 = u"ABCDEFGHIJKLMNOPQRST";
+    const Text message =
+        u"Запись содержит символ <возврат каретки> - десятичный код 13, - в строке текста: '";
+    struct Case {
+        Text record;
+        Text context;
+    };
+    const std::vector<Case> cases = {
+        // Fewer than 20 before: nothing of them is quoted.
+        {u"01234\n" + after20 + u"xyz", u"... <ВК> " + after20 + u"..."},
+        {u"0123456" + before20 + u"\n" + after20, u"..." + before20 + u" <ВК> " + after20 + u"..."},
+        {u"\n" + after20, u" <ВК> " + after20 + u"..."},
+        {before20 + u"\nshort", u"..." + before20 + u" <ВК> ..."},
+    };
+    for (const Case& c : cases) {
+        Text out;
+        int found = 0;
+        CheckLineBreak(c.record, 1, out, found);
+        EXPECT_EQ(found, 1);
+        EXPECT_EQ(out, Line(2, message + c.context + u"'"));
+    }
+    Text out = u"old";
+    int found = 1;
+    CheckLineBreak(u"no line break\r here", 0, out, found);
+    EXPECT_EQ(found, 0);
+    EXPECT_EQ(out, u"");
+    EXPECT_TRUE(marked_.empty());
+}
+
+TEST_F(StructureCheckTest, ControlCharactersOneLinePerFieldButTheFirst) {
+    const Text record = Build({{"001", u"id\x07"},
+                               {"200",
+                                u"1 \x1F"
+                                u"ab\x07"
+                                u"c\x01"
+                                u"d"},
+                               {"300",
+                                u"  \x1F"
+                                u"aclean"},
+                               {"700",
+                                u" 1\x1F"
+                                u"a\x02"
+                                u"x"}})
+                            .BuildText();
+    g_recordLength = static_cast<int>(record.size());
+    Text out;
+    int found = 0;
+    CheckNonPrintingChars(record, 3, out, found);
+    EXPECT_EQ(found, 1);
+    const Text tail = u"' - обнаружен непечатный символ с десятичным кодом ";
+    EXPECT_EQ(out, Lines({Line(4,
+                               u"В поле 200 после текста: '1 \x1F"
+                               u"ab" +
+                                   tail + u"7"),
+                          Line(5,
+                               u"В поле 700 после текста: ' 1\x1F"
+                               u"a" +
+                                   tail + u"2")}));
+}
+
+TEST_F(StructureCheckTest, ControlCharactersOnlyWithinTheRecordLength) {
+    const Text record = Build({{"001", u"id"},
+                               {"200",
+                                u"1 \x1F"
+                                u"a\x07"},
+                               {"700",
+                                u" 1\x1F"
+                                u"a\x02"}})
+                            .BuildText();
+    Text out = u"old";
+    int found = 1;
+    // Longer than the record text: no data area at all.
+    g_recordLength = static_cast<int>(record.size()) + 1;
+    CheckNonPrintingChars(record, 0, out, found);
+    EXPECT_EQ(found, 0);
+    EXPECT_EQ(out, u"");
+    // Shorter: the fields past it are not examined.
+    g_recordLength = static_cast<int>(record.size()) - 4;
+    CheckNonPrintingChars(record, 0, out, found);
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(out.find(u"700"), Text::npos);
+    EXPECT_NE(out.find(u"200"), Text::npos);
+}
+
+// ---------------------------------------------------------------------------------
+// Every real record of the shared collection goes through every check of this folder.
+
+struct SweepResult {
+    int records = 0;
+    int rawFaults = 0;
+    int directoryOffsetErrors = 0;
+    Text leaderReports;
+};
+
+// Runs the checks of one decoded record and of its fields against the default profile.
+void CheckDecoded(const Text& record, int number, SweepResult& result) {
+    Text out;
+    int state = 0;
+    CheckLineBreak(record, 0, out, state);
+    CheckDirectory(record, 0, out, number, 1, 1, state);
+    result.directoryOffsetErrors += state == kDirectoryOffsetError ? 1 : 0;
+    CheckNonPrintingChars(record, 0, out, state);
+    CheckLeader(record, 0, out);
+    result.leaderReports += out;
+    out.clear();
+    CheckMandatoryFields(record, kDefaultMandatoryFields, out);
+    CheckNonRepeatableFields(record, kDefaultNonRepeatableFields, out);
+    std::vector<int> tags;
+    GetDirectoryTags(record, tags);
+    std::vector<int> seen(1000, 0);
+    for (int tag : tags) {
+        if (tag < 1 || tag > 999) {
+            continue;
+        }
+        const int entry = ProfileEntryOfTag(tag);
+        const Text tagText = FromAscii(std::to_string(1000 + tag).substr(1));
+        const int occurrence = ++seen[static_cast<size_t>(tag)];
+        Text field;
+        GetField(tagText, record, field, occurrence);
+        int last = 0;
+        CheckFieldStructure(record, field, tagText, occurrence, 0, last, g_ind1Values[entry],
+                            g_ind2Values[entry], g_allowedSubfields[entry],
+                            g_mandatorySubfields[entry], g_nonRepeatableSubfields[entry], out,
+                            number, 1, 1);
+        if (tag / 100 == 4) {
+            CheckNonRepeatableEmbeddedFields(field, last, last, kDefaultNonRepeatableFields, out,
+                                             state);
+        }
+    }
+}
+
+SweepResult Sweep(const std::string& relative) {
+    const std::string bytes = testing::ReadFileBytes(testing::SharedDataPath(relative));
+    SweepResult result;
+    size_t from = 0;
+    while (from < bytes.size()) {
+        size_t end = bytes.find('\x1D', from);
+        end = end == std::string::npos ? bytes.size() : end + 1;
+        const std::string raw = bytes.substr(from, end - from);
+        from = end;
+        const int number = ++result.records;
+        g_recordLength = static_cast<int>(raw.size());
+        Text out;
+        int state = 0;
+        CheckRawRecordStructure(raw, 0, out, number, 1, 1, state);
+        result.rawFaults += state != kRawStructureSound ? 1 : 0;
+        CheckDecoded(sys::DecodeCodePage(sys::CodePage::kCp1251, raw), number, result);
+        CheckDecoded(sys::DecodeUtf8(raw), number, result);
+    }
+    return result;
+}
+
+class RealRecordsTest : public StructureCheckTest {
+  protected:
+    void SetUp() override {
+        StructureCheckTest::SetUp();
+        SetDefaultFormatProfile();
+    }
+};
+
+TEST_F(RealRecordsTest, EveryFileIsCheckedWithoutACrash) {
+    for (const char* file :
+         {"nlr/TEST2.ISO", "nlr/ur.iso", "marcrecord/rusmarc_1.iso", "neb/7-rusmarc.mrc",
+          "neb/damaged-rsl-10-broken.mrc", "neb/marc21-twin-01002988236.mrc",
+          "neb/nlr-005177748.mrc", "neb/nlr-005177757-p9.mrc", "neb/nlr-009670326-language.mrc",
+          "neb/nlr-009671045-series.mrc", "neb/not-iso2709-marcxml.mrc",
+          "neb/rgb-01002988236-rusmarc.iso", "neb/rgb-01003543129-1-series.iso",
+          "neb/rgb-01003543129-2-series.iso", "neb/rgb-01010085686-set.iso", "neb/rusmarc2marc.mrc",
+          "unimarc-fr/bib.mrc"}) {
+        EXPECT_GT(Sweep(file).records, 0) << file;
+    }
+}
+
+TEST_F(RealRecordsTest, CleanFilesHaveASoundStructure) {
+    for (const char* file : {"nlr/TEST1.ISO", "nlr-reordered/test1.iso"}) {
+        const SweepResult result = Sweep(file);
+        EXPECT_EQ(result.records, 81) << file;
+        EXPECT_EQ(result.rawFaults, 0) << file;
+    }
+}
+
+TEST_F(RealRecordsTest, DamagedFilesAreFound) {
+    const SweepResult damaged = Sweep("neb/damaged-marc21-1251-split.mrc");
+    EXPECT_GT(damaged.rawFaults, 0);
+    // A Cyrillic letter in the type of record.
+    const SweepResult cyrillic = Sweep("marcrecord/rusmarc_2.iso");
+    // (The line is justified, so only its words are sought.)
+    EXPECT_NE(cyrillic.leaderReports.find(u"'а'"), Text::npos);
+    EXPECT_NE(cyrillic.leaderReports.find(u"кириллицы"), Text::npos);
+}
+
+}  // namespace
+}  // namespace vorlane
