@@ -4,13 +4,8 @@
 
 namespace vorlane {
 
-std::function<void(TextView record, TextView tag, int recordNumber)> g_logErrorRecord;
-int g_ownHoldingsRecord = 0;
-
 void MarkFaultyRecord(int markFlag, TextView record, TextView tag, int recordNumber) {
-    if (markFlag == 1 && g_logErrorRecord) {
-        g_logErrorRecord(record, tag, recordNumber);
-    }
+    MarkErrorRecord(markFlag, record, tag, recordNumber);
 }
 
 void CountFaultyRecord(int countFlag, CheckKind kind) {

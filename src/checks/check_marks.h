@@ -6,19 +6,11 @@
 
 #include <functional>
 
+#include "checks/check_report.h"
 #include "record/wide_string.h"
 #include "settings/settings.h"
 
 namespace vorlane {
-
-// Notes a record in the list of faulty records: the record, the tag of the faulty field
-// (which the list does not use) and the record's number. Empty until the list of
-// faulty records is connected; while it is empty, marking does nothing.
-extern std::function<void(TextView record, TextView tag, int recordNumber)> g_logErrorRecord;
-
-// 1 while the record under examination is one of the institution's own holdings
-// records; the record check sets it for every record before its fields are checked.
-extern int g_ownHoldingsRecord;
 
 // With markFlag 1: the record goes to the list of faulty records through g_logErrorRecord.
 void MarkFaultyRecord(int markFlag, TextView record, TextView tag, int recordNumber);

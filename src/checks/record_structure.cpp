@@ -6,7 +6,9 @@
 
 #include "cardtext/card_text.h"
 #include "checks/check_marks.h"
-#include "checks/field_layout_dependency.h"
+#include "display/field_layout.h"
+#include "record/record_decoding.h"
+#include "record/record_encoding.h"
 #include "checks/field_presence.h"
 #include "record/error_line.h"
 
@@ -185,7 +187,7 @@ void CheckRawRecordStructure(RawRecordView raw, int errNo, Text& out, int record
     AppendLineEnd(report);
     Text layout;
     int layoutStatus = 0;
-    BuildFieldLayout(decoded, layout, layoutStatus);
+    BuildFieldLayout(decoded, layout, layoutStatus, g_inputEncoding);
     if (layoutStatus == 0) {
         report += layout;
     }

@@ -22,7 +22,7 @@ struct MarkedRecord {
     int recordNumber = 0;
 };
 
-class CheckTest : public ::testing::Test {
+class FlagsCheckTest : public ::testing::Test {
   protected:
     void SetUp() override {
         savedKinds_ = g_checkKinds;

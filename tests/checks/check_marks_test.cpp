@@ -7,9 +7,9 @@
 namespace vorlane {
 namespace {
 
-using testing::CheckTest;
+using testing::FlagsCheckTest;
 
-class CheckMarksTest : public CheckTest {};
+class CheckMarksTest : public FlagsCheckTest {};
 
 TEST_F(CheckMarksTest, MarksAndCountsOnlyUnderTheirFlags) {
     MarkFaultyRecord(0, u"rec", u"200", 4);

@@ -10,12 +10,12 @@
 namespace vorlane {
 namespace {
 
-using testing::CheckTest;
+using testing::FlagsCheckTest;
 using testing::Embedded;
 using testing::RecordBuilder;
 using testing::Sub;
 
-class FieldPresenceTest : public CheckTest {};
+class FieldPresenceTest : public FlagsCheckTest {};
 
 // A record with the leader positions 5 to 8 given and the fields named: data fields
 // with one $a each (the 105, 106 and 135 values given where they matter).

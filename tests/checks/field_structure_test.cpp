@@ -12,10 +12,10 @@
 namespace vorlane {
 namespace {
 
-using testing::CheckTest;
+using testing::FlagsCheckTest;
 using testing::RecordBuilder;
 
-class FieldStructureTest : public CheckTest {
+class FieldStructureTest : public FlagsCheckTest {
   protected:
     // The lines of one field, numbered on from errNo.
     static Text Numbered(int errNo, const std::vector<Text>& messages) {

@@ -10,7 +10,7 @@
 namespace vorlane {
 namespace {
 
-using testing::CheckTest;
+using testing::FlagsCheckTest;
 using testing::RecordBuilder;
 
 // A record of 714 characters whose first field terminator stands at index 240, with a
@@ -32,10 +32,10 @@ Text Patched(int pos, TextView value) {
     return RecordWithLeader(leader);
 }
 
-class LeaderCheckTest : public CheckTest {
+class LeaderCheckTest : public FlagsCheckTest {
   protected:
     void SetUp() override {
-        CheckTest::SetUp();
+        FlagsCheckTest::SetUp();
         g_recordLength = 714;
     }
 };

@@ -18,7 +18,7 @@
 namespace vorlane {
 namespace {
 
-using testing::CheckTest;
+using testing::FlagsCheckTest;
 using testing::FixtureEncoding;
 using testing::RecordBuilder;
 
@@ -59,7 +59,7 @@ RecordBuilder ClaimLonger(const std::vector<FieldSpec>& fields, size_t index, in
     return builder;
 }
 
-class StructureCheckTest : public CheckTest {};
+class StructureCheckTest : public FlagsCheckTest {};
 
 const std::vector<FieldSpec> kBook = {
     {"001", u"RU\\NLR\\1"},
@@ -83,7 +83,7 @@ struct RawCase {
     const char16_t* line;  // the message of line 1, when there is a finding
 };
 
-class RawStructureTest : public CheckTest, public ::testing::WithParamInterface<RawCase> {};
+class RawStructureTest : public FlagsCheckTest, public ::testing::WithParamInterface<RawCase> {};
 
 TEST_P(RawStructureTest, FindsTheFirstFault) {
     const RawCase& c = GetParam();
