@@ -1,0 +1,949 @@
+#include "cardtext/tracing_items.h"
+
+#include "cardtext/added_entry_headings.h"
+#include "cardtext/card_text.h"
+#include "cardtext/code_tables.h"
+#include "cardtext/embedded_areas.h"
+#include "cardtext/field_text_areas.h"
+#include "cardtext/names.h"
+#include "cardtext/tracing.h"
+#include "cardtext/uniform_titles.h"
+#include "settings/neighbour_globals.h"
+
+namespace vorlane {
+
+namespace {
+
+constexpr TextView kSubjectSystemCode = u"KVRU";
+constexpr TextView kMainCardEnding = u" (о.к.). ";
+constexpr TextView kSeriesTitle = u". (Загл.сер.)";
+constexpr TextView kCoverTitle = u". (Загл.обл.)";
+// Spelt with a blank, as the titles linked to a name or corporate entry carry it.
+constexpr TextView kLinkedCoverTitle = u". (Загл. обл.).";
+constexpr TextView kLinkedSeriesTitle = u" (Загл.сер.).";
+constexpr TextView kAnalyticMark = u"(ан.оп.).";
+
+bool EndsWithSentenceMark(TextView text) {
+    return !text.empty() && (text.back() == u'!' || text.back() == u'.' || text.back() == u'?');
+}
+
+bool Present(TextView tag, TextView record, int occurrence) {
+    return GetFieldLength(tag, record, occurrence) >= 0;
+}
+
+// Calls visit(occurrence, fieldText) for the occurrences of the tag from the first up
+// to the first missing or empty one.
+template <typename Visit>
+void ForEachOccurrence(TextView tag, TextView record, Visit visit) {
+    Text field;
+    for (int n = 1; Present(tag, record, n); ++n) {
+        GetField(tag, record, field, n);
+        if (field.empty()) {
+            return;
+        }
+        visit(n, TextView(field));
+    }
+}
+
+// Puts the next numeral in front of body (after a blank when asked) and appends the
+// entry to out.
+void AppendNumbered(Text& out, TextView body, bool blankInFront) {
+    Text numeral;
+    TracingNumeral(g_tracingNumber, numeral);
+    ++g_tracingNumber;
+    if (blankInFront) {
+        out += u" ";
+    }
+    out += numeral;
+    out += u". ";
+    out += body;
+}
+
+bool CurrentNumeralIsFirst() {
+    Text numeral;
+    TracingNumeral(g_tracingNumber, numeral);
+    return numeral == u"I";
+}
+
+// "." unless the body already ends a sentence, then the blank or the main-card ending.
+void AppendStopAndEnding(Text& body, bool mainCard) {
+    if (!EndsWithSentenceMark(body)) {
+        body += u".";
+    }
+    body += mainCard ? kMainCardEnding : TextView(u" ");
+}
+
+bool PassesSubjectFilter(TextView field) {
+    Text code;
+    GetSubfield(u"2", field, code);
+    UpperCase(code, code);
+    return code == kSubjectSystemCode;
+}
+
+bool IsAnalyticRecord(TextView record) {
+    return CharAt(record, 8) == u'a';
+}
+
+// The text before its third blank (the whole text when it has fewer).
+Text CutBeforeThirdBlank(TextView text) {
+    const int third = FindNthSubstring(text, u" ", 3);
+    return Text(third < 0 ? text : text.substr(0, static_cast<size_t>(third)));
+}
+
+// The relator abbreviation of a name field's first $4 (empty when there is none).
+Text RelatorOf(TextView record, TextView field) {
+    Text code;
+    GetSubfield(u"4", field, code);
+    Text abbreviation;
+    if (!code.empty()) {
+        LookupRelatorAbbreviation(record, code, abbreviation);
+    }
+    return abbreviation;
+}
+
+bool PairsWith(TextView fieldText, TextView number, TextView tag) {
+    const InterfieldLink link = FirstInterfieldLink(fieldText);
+    return link.number == number && link.tag == tag;
+}
+
+// A title found for a name entry goes after ". " (after " " when the body is empty or
+// already ends a sentence).
+void AppendTitleToBody(Text& body, TextView title) {
+    body += (body.empty() || EndsWithSentenceMark(body)) ? u" " : u". ";
+    body += title;
+}
+
+// Calls visit(fieldText) for the fields embedded under tag in a 461, from the first
+// up to the first empty one; with an empty tag, for every embedded field.
+template <typename Visit>
+void ForEachEmbedded(TextView tag, TextView linkField, Visit visit) {
+    Text embedded;
+    if (!tag.empty()) {
+        for (int n = 1;; ++n) {
+            GetEmbeddedField(tag, linkField, embedded, n);
+            if (embedded.empty()) {
+                return;
+            }
+            visit(TextView(embedded));
+        }
+    }
+    Text rest(linkField);
+    Text embeddedTag;
+    while (!rest.empty()) {
+        TakeFirstEmbeddedField(rest, rest, embeddedTag, embedded);
+        if (embeddedTag.empty()) {
+            return;
+        }
+        visit(TextView(embedded));
+    }
+}
+
+// The titles of the record's own fields of titleTag that pair with the entry; gives
+// back how many were appended.
+int AppendRecordTitles(TextView record, TextView titleTag, TextView number, TextView entryTag,
+                       bool coverMark, Text& body) {
+    int found = 0;
+    for (int q = 1; Present(titleTag, record, q); ++q) {
+        if (!PairsWith(FieldText(titleTag, record, q), number, entryTag)) {
+            continue;
+        }
+        Text title;
+        int result = kAreaAbsent;
+        FormatUniformTitleField(record, titleTag, q, title, result);
+        if (result != kAreaProduced || title.empty()) {
+            continue;
+        }
+        AppendTitleToBody(body, title);
+        if (coverMark) {
+            body += kLinkedCoverTitle;
+        }
+        ++found;
+    }
+    return found;
+}
+
+// The titles in the 461 fields that pair with the entry: the fields embedded under
+// embeddedTag (every embedded field when it is empty). A 461 that describes a series
+// makes the entry a series entry when asked.
+int AppendSetTitles(TextView record, TextView embeddedTag, TextView number, TextView entryTag,
+                    bool coverMark, bool* seriesEntry, Text& body) {
+    int found = 0;
+    Text embedded200;
+    for (int s = 1; Present(u"461", record, s); ++s) {
+        const Text set = FieldText(u"461", record, s);
+        if (seriesEntry != nullptr) {
+            GetEmbeddedField(u"200", set, embedded200, 1);
+            if (CharAt(embedded200, 1) == u'9') {
+                *seriesEntry = true;
+            }
+        }
+        ForEachEmbedded(embeddedTag, set, [&](TextView embedded) {
+            if (!PairsWith(embedded, number, entryTag)) {
+                return;
+            }
+            Text title;
+            int result = kAreaProduced;
+            FormatUniformTitleHeadingInd10(embedded, title, result);
+            if (title.empty()) {
+                return;
+            }
+            AppendTitleToBody(body, title);
+            if (coverMark) {
+                body += kLinkedCoverTitle;
+            }
+            ++found;
+        });
+    }
+    return found;
+}
+
+// The text of a related title: the first $a, then the subfields in field order, each
+// value without a final "." or ". ".
+Text RelatedTitleText(TextView field) {
+    Text text;
+    GetSubfield(u"a", field, text);
+    StripTrailingDot(text, text);
+    int bCount = 0;
+    int hCount = 0;
+    int nCount = 0;
+    bool groupOpen = false;
+    bool qOrV = false;
+    Text rest(field);
+    Text code;
+    Text value;
+    while (!rest.empty()) {
+        TakeFirstSubfield(rest, rest, code, value);
+        if (code.empty()) {
+            break;
+        }
+        if (value.empty()) {
+            continue;
+        }
+        StripTrailingDot(value, value);
+        switch (code[0]) {
+            case u'b':
+                text += bCount++ == 0 ? u". " : u"; ";
+                text += value;
+                break;
+            case u'e':
+            case u'l':
+                text += u": ";
+                text += value;
+                break;
+            case u'h':
+                if (EndsWithSentenceMark(value)) {
+                    text += u" ";
+                } else {
+                    text += hCount == 0 ? u". " : u"; ";
+                }
+                ++hCount;
+                text += value;
+                break;
+            case u'i':
+                if (hCount > 0) {
+                    text += u", ";
+                } else {
+                    text += EndsWithSentenceMark(value) ? u" " : u". ";
+                }
+                text += value;
+                break;
+            case u'k':
+            case u'm':
+                text += u" (";
+                text += value;
+                text += u")";
+                break;
+            case u'n':
+                text += nCount++ == 0 ? u" (" : u"; ";
+                text += value;
+                groupOpen = true;
+                break;
+            case u'q':
+                text += groupOpen ? u") " : u". ";
+                text += value;
+                qOrV = true;
+                break;
+            case u's':
+                text += u"(";
+                text += value;
+                text += u")";
+                break;
+            case u'v':
+                text += groupOpen ? u") " : u". ";
+                text += value;
+                groupOpen = false;
+                qOrV = true;
+                break;
+            default:
+                break;
+        }
+    }
+    if (groupOpen && !qOrV) {
+        text += u") ";
+    }
+    StripTrailingDot(text, text);
+    return text;
+}
+
+// The name heading of an embedded field of a 604 and the co-author part that follows
+// it: two or more further names give the mark, one gives ", " and that name.
+void AppendSecondName(Text& heading, int count, TextView secondField, bool sized) {
+    if (count >= 2) {
+        AppendString(heading, CoAuthorMark(heading));
+    } else if (count == 1) {
+        Text second;
+        int result = kAreaProduced;
+        if (sized) {
+            FormatPersonalNameHeadingSized(secondField, second, result);
+        } else {
+            FormatPersonalName(secondField, second);
+        }
+        heading += u", ";
+        heading += second;
+    }
+}
+
+int CountEmbedded(TextView tag, TextView linkField) {
+    Text embedded;
+    int count = 0;
+    for (;;) {
+        GetEmbeddedField(tag, linkField, embedded, count + 1);
+        if (embedded.empty()) {
+            return count;
+        }
+        ++count;
+    }
+}
+
+bool EmbeddedCarriesSubjectSystem(TextView tag, TextView linkField) {
+    bool found = false;
+    ForEachEmbedded(tag, linkField,
+                    [&](TextView embedded) { found = found || PassesSubjectFilter(embedded); });
+    return found;
+}
+
+}  // namespace
+
+void TraceTitle(TextView record, Text& out, int mainCardOccurrence, int& status) {
+    if (!Present(u"200", record, 1)) {
+        status = kAreaAbsent;
+        return;
+    }
+    Text entries;
+    if (CharAt(FieldText(u"200", record, 1), 1) == u'9') {
+        Text body = u"Загл.";
+        body += mainCardOccurrence == 1 ? kMainCardEnding : TextView(u" ");
+        AppendNumbered(entries, body, false);
+    }
+    out.swap(entries);
+    status = kAreaProduced;
+}
+
+void TraceSeries(TextView record, Text& out, int mainCardOccurrence, int& status) {
+    if (!Present(u"225", record, 1)) {
+        status = kAreaAbsent;
+        return;
+    }
+    Text entries;
+    ForEachOccurrence(u"225", record, [&](int n, TextView field) {
+        if (CharAt(field, 1) != u'9') {
+            return;
+        }
+        Text body;
+        GetSubfield(u"a", field, body);
+        Text rest(field);
+        Text code;
+        Text value;
+        while (!rest.empty()) {
+            TakeFirstSubfield(rest, rest, code, value);
+            if (code.empty()) {
+                break;
+            }
+            if (value.empty()) {
+                continue;
+            }
+            if (code == u"e") {
+                body += u" : ";
+            } else if (code == u"i") {
+                body += u". ";
+            } else if (code == u"v") {
+                body += u" ; ";
+            } else {
+                continue;
+            }
+            body += value;
+        }
+        if (body.empty()) {
+            return;
+        }
+        body += kSeriesTitle;
+        body += n == mainCardOccurrence ? TextView(u". (о.к.). ") : TextView(u". ");
+        AppendNumbered(entries, body, false);
+    });
+    out.swap(entries);
+    status = kAreaProduced;
+}
+
+void TraceSet(TextView record, Text& out, int mainCardOccurrence, int& status) {
+    if (!Present(u"461", record, 1)) {
+        status = kAreaAbsent;
+        return;
+    }
+    Text entries;
+    ForEachOccurrence(u"461", record, [&](int n, TextView field) {
+        Text embedded;
+        GetEmbeddedField(u"001", field, embedded, 1);
+        if (!embedded.empty()) {
+            return;  // the set is a record of its own
+        }
+        GetEmbeddedField(u"200", field, embedded, 1);
+        if (CharAt(embedded, 1) != u'9') {
+            return;
+        }
+        Text text;
+        GetSubfield(u"a", embedded, text);
+        Text rest(field);
+        Text code;
+        Text value;
+        while (!rest.empty()) {
+            TakeFirstSubfield(rest, rest, code, value);
+            if (code.empty()) {
+                break;
+            }
+            if (value.empty()) {
+                continue;
+            }
+            if (code == u"e") {
+                text += u" : ";
+            } else if (code == u"i") {
+                text += u". ";
+            } else if (code == u"v") {
+                text += u" ; ";
+            } else {
+                continue;
+            }
+            text += value;
+        }
+        if (text.empty()) {
+            return;
+        }
+        text += kSeriesTitle;
+        text += n == mainCardOccurrence ? TextView(u". (о.к.). ") : TextView(u". ");
+        Text heading;
+        int result = kAreaProduced;
+        FormatEmbeddedMainHeading(field, heading, result);
+        if (!heading.empty()) {
+            heading += EndsWithSentenceMark(heading) ? u" " : u". ";
+        }
+        heading += text;
+        AppendNumbered(entries, heading, false);
+    });
+    out.swap(entries);
+    status = kAreaProduced;
+}
+
+void TraceRelatedTitle(TextView record, TextView tag, Text& out, int mainCardOccurrence,
+                       int& status) {
+    if (!Present(tag, record, 1)) {
+        status = kAreaAbsent;
+        return;
+    }
+    Text titleProper;
+    GetSubfield(u"a", FieldText(u"200", record, 1), titleProper);
+    const Text titleKey = CutBeforeThirdBlank(titleProper);
+    const bool is500 = tag == u"500";
+    const bool is512 = tag == u"512";
+
+    Text entries;
+    Text field;
+    for (int n = 1; Present(tag, record, n); ++n) {
+        GetField(tag, record, field, n);
+        if (field.empty()) {
+            break;
+        }
+        const bool qualifies = is500 ? (CharAt(field, 1) == u'1' && CharAt(field, 2) == u'0')
+                                     : (CharAt(field, 1) == u'1' && CharAt(field, 2) == u' ');
+        if (!qualifies) {
+            break;  // the walk ends at the first field that does not qualify
+        }
+        Text link;
+        GetSubfield(u"6", field, link);
+        if (!link.empty()) {
+            // A 500 linked to a name field is traced with that name.
+            const InterfieldLink parts = ParseInterfieldLink(link);
+            const bool toName = !parts.tag.empty() && parts.tag.front() == u'7';
+            if (!is500 || toName) {
+                continue;
+            }
+        }
+        Text text = RelatedTitleText(field);
+        // A variant that begins with the same three words as the title proper is the
+        // title itself; a field with nothing to show takes no numeral either.
+        if (text.empty() || CutBeforeThirdBlank(text) == titleKey) {
+            continue;
+        }
+        if (is512) {
+            text += kCoverTitle;
+        }
+        text += n == mainCardOccurrence ? TextView(u". (о.к.). ") : TextView(u". ");
+        AppendNumbered(entries, text, !CurrentNumeralIsFirst());
+    }
+    out.swap(entries);
+    status = kAreaProduced;
+}
+
+void TraceNameEntry(TextView record, TextView tag, Text& out, char16_t bibliographicLevel,
+                    int mainCardOccurrence, int& status) {
+    if (!Present(tag, record, 1)) {
+        status = kAreaAbsent;
+        return;
+    }
+    const bool firstNameTag = tag == u"701" || tag == u"721";
+    const bool alwaysReturned = tag == u"701" || tag == u"702";
+    Text firstName;
+    int firstNumber = g_tracingNumber;
+
+    Text entries;
+    Text field;
+    Text member;
+    Text value;
+    int i = 1;
+    while (Present(tag, record, i)) {
+        GetField(tag, record, field, i);
+        if (field.empty()) {
+            break;
+        }
+        const Text relator = RelatorOf(record, field);
+        Text body;
+        FormatPersonalName(field, body);
+        if (!relator.empty()) {
+            body += u", ";
+            body += relator;
+        }
+        if (i == 1 && firstNameTag) {
+            firstName = body;
+            firstNumber = g_tracingNumber;
+        }
+
+        Text first6;
+        GetSubfield(u"6", field, first6);
+        const InterfieldLink link = ParseInterfieldLink(first6);
+        bool chain = false;
+        bool titleFound = false;
+        bool seriesEntry = false;
+        int last = i;
+        if (first6.empty()) {
+            // no title is looked for
+        } else if ((link.tag == tag && tag != u"790") || link.tag.empty()) {
+            chain = true;
+            // The chain goes on while the following fields carry the link number; a
+            // field without $6 ends it and is traced by an entry of its own.
+            for (int k = i + 1; Present(tag, record, k); ++k) {
+                GetField(tag, record, member, k);
+                bool joined = false;
+                bool ends = false;
+                for (int s = 1;; ++s) {
+                    GetSubfieldN(u"6", member, value, s);
+                    if (value.empty()) {
+                        break;
+                    }
+                    const InterfieldLink own = ParseInterfieldLink(value);
+                    if (own.number != link.number) {
+                        ends = true;  // a joined field stays joined; the next entry follows it
+                        break;
+                    }
+                    if (s == 1) {
+                        joined = true;
+                        last = k;
+                        Text name;
+                        FormatPersonalName(member, name);
+                        body += u", ";
+                        body += name;
+                        if (!relator.empty()) {
+                            body += u", ";
+                            body += relator;
+                        }
+                    }
+                    if (!own.tag.empty() && own.tag != tag) {
+                        int found = AppendSetTitles(record, link.tag, link.number, tag, false,
+                                                    &seriesEntry, body);
+                        if (found == 0) {
+                            found = AppendRecordTitles(record, own.tag, link.number, tag,
+                                                       own.tag == u"512", body);
+                        }
+                        titleFound = titleFound || found > 0;
+                    }
+                }
+                if (!joined || ends) {
+                    break;
+                }
+            }
+        } else if (link.tag.front() == u'5') {
+            const bool cover = link.tag == u"512";
+            int found = AppendSetTitles(record, link.tag, link.number, tag, cover, nullptr, body);
+            if (found == 0) {
+                found = AppendRecordTitles(record, link.tag, link.number, tag, cover, body);
+            }
+            titleFound = found > 0;
+        }
+
+        if (first6.empty() || chain || titleFound || alwaysReturned) {
+            if (seriesEntry) {
+                body += kLinkedSeriesTitle;
+            }
+            AppendStopAndEnding(body, mainCardOccurrence == last);
+            AppendNumbered(entries, body, false);
+        }
+        i = last + 1;
+    }
+
+    if (g_manyAuthorsMode == 1 && firstNameTag &&
+        (bibliographicLevel == u'a' || bibliographicLevel == u'm' || bibliographicLevel == u'9')) {
+        // One entry for all the co-authors, taking the numeral of the first of them.
+        Text body = firstName;
+        AppendString(body, CoAuthorMark(firstName));
+        AppendStopAndEnding(body, mainCardOccurrence == 1);
+        entries.clear();
+        g_tracingNumber = firstNumber;
+        AppendNumbered(entries, body, false);
+    }
+    out.swap(entries);
+    status = kAreaProduced;
+}
+
+void TraceSubject600(TextView record, Text& out, int mainCardOccurrence, int& status) {
+    if (!Present(u"600", record, 1)) {
+        status = kAreaAbsent;
+        return;
+    }
+    Text entries;
+    if (!IsAnalyticRecord(record)) {
+        ForEachOccurrence(u"600", record, [&](int n, TextView field) {
+            if (!PassesSubjectFilter(field)) {
+                return;
+            }
+            Text body;
+            FormatPersonalName(field, body);
+            body += CharAt(field, 1) == u'0' ? u", о нем" : u", о ней";
+            AppendStopAndEnding(body, n == mainCardOccurrence);
+            AppendNumbered(entries, body, false);
+        });
+    }
+    out.swap(entries);
+    status = kAreaProduced;
+}
+
+void TraceSubject601(TextView record, Text& out, int mainCardOccurrence, int& status) {
+    if (!Present(u"601", record, 1)) {
+        status = kAreaAbsent;
+        return;
+    }
+    Text entries;
+    if (!IsAnalyticRecord(record)) {
+        ForEachOccurrence(u"601", record, [&](int n, TextView field) {
+            if (!PassesSubjectFilter(field)) {
+                return;
+            }
+            Text body;
+            int result = kAreaAbsent;
+            FormatCorporateHeading(record, u"601", body, n, result);
+            if (result != kAreaProduced || body.empty()) {
+                return;
+            }
+            AppendStopAndEnding(body, n == mainCardOccurrence);
+            AppendNumbered(entries, body, false);
+        });
+    }
+    out.swap(entries);
+    status = kAreaProduced;
+}
+
+namespace {
+
+// The ending of the subjects of several persons, and the entry.
+void AppendAboutThem(Text& entries, Text& body, bool mainCard) {
+    if (body.empty()) {
+        return;
+    }
+    body += u", о них.";
+    body += mainCard ? kMainCardEnding : TextView(u" ");
+    AppendNumbered(entries, body, false);
+}
+
+}  // namespace
+
+void TraceSubject602(TextView record, Text& out, int mainCardOccurrence, int& status) {
+    if (!Present(u"602", record, 1)) {
+        status = kAreaAbsent;
+        return;
+    }
+    Text entries;
+    if (!IsAnalyticRecord(record)) {
+        ForEachOccurrence(u"602", record, [&](int n, TextView field) {
+            if (!PassesSubjectFilter(field)) {
+                return;
+            }
+            Text body;
+            Text rest(field);
+            Text code;
+            Text value;
+            while (!rest.empty()) {
+                TakeFirstSubfield(rest, rest, code, value);
+                if (code.empty()) {
+                    break;
+                }
+                if (value.empty()) {
+                    continue;
+                }
+                if (code == u"a") {
+                    body += value;
+                } else if (code == u"f") {
+                    body += u"( ";
+                    body += value;
+                    body += u")";
+                }
+            }
+            AppendAboutThem(entries, body, n == mainCardOccurrence);
+        });
+    }
+    out.swap(entries);
+    status = kAreaProduced;
+}
+
+void TraceSubject605(TextView record, Text& out, int mainCardOccurrence, int& status) {
+    if (!Present(u"605", record, 1)) {
+        status = kAreaAbsent;
+        return;
+    }
+    Text entries;
+    if (!IsAnalyticRecord(record)) {
+        ForEachOccurrence(u"605", record, [&](int n, TextView field) {
+            if (!PassesSubjectFilter(field)) {
+                return;
+            }
+            Text body;
+            Text rest(field);
+            Text code;
+            Text value;
+            while (!rest.empty()) {
+                TakeFirstSubfield(rest, rest, code, value);
+                if (code.empty()) {
+                    break;
+                }
+                if (value.empty()) {
+                    continue;
+                }
+                switch (code[0]) {
+                    case u'a':
+                        body += value;
+                        break;
+                    case u'h':
+                        body += u", ";
+                        body += value;
+                        break;
+                    case u'i':
+                        body += u". ";
+                        body += value;
+                        break;
+                    case u'k':
+                        body += u" (";
+                        body += value;
+                        body += u") ";
+                        break;
+                    case u'l':
+                    case u'm':
+                    case u'q':
+                        body += u"; ";
+                        body += value;
+                        break;
+                    default:
+                        break;
+                }
+            }
+            AppendAboutThem(entries, body, n == mainCardOccurrence);
+        });
+    }
+    out.swap(entries);
+    status = kAreaProduced;
+}
+
+void TraceSubject604(TextView record, Text& out, int mainCardOccurrence, int& status) {
+    if (!Present(u"604", record, 1)) {
+        status = kAreaAbsent;
+        return;
+    }
+    Text entries;
+    ForEachOccurrence(u"604", record, [&](int n, TextView field) {
+        const bool through500 = EmbeddedCarriesSubjectSystem(u"500", field);
+        if (!through500 && !EmbeddedCarriesSubjectSystem(u"501", field)) {
+            return;
+        }
+        Text text;
+        Text embedded;
+        Text second;
+        int result = kAreaProduced;
+        const int count701 = CountEmbedded(u"701", field);
+        if (GetEmbeddedField(u"700", field, embedded, 1), !embedded.empty()) {
+            FormatPersonalName(embedded, text);
+            GetEmbeddedField(u"701", field, second, 1);
+            AppendSecondName(text, count701, second, false);
+        } else if (GetEmbeddedField(u"710", field, embedded, 1), !embedded.empty()) {
+            FormatCorporateNameFromField(embedded, text, result);
+        } else if (GetEmbeddedField(u"720", field, embedded, 1), !embedded.empty()) {
+            FormatPersonalNameHeadingSized(embedded, text, result);
+            if (count701 == 0) {
+                GetEmbeddedField(u"721", field, second, 1);
+                AppendSecondName(text, CountEmbedded(u"721", field), second, true);
+            }
+        }
+
+        const TextView titleTag = through500 ? u"500" : u"501";
+        const int titleCount = CountEmbedded(titleTag, field);
+        Text title;
+        if (titleCount > 0) {
+            GetEmbeddedField(titleTag, field, embedded, titleCount);
+            FormatUniformTitleHeadingInd10(embedded, title, result);
+        }
+        if (!title.empty()) {
+            AppendTitleToBody(text, title);
+        }
+        if (text.empty()) {
+            return;
+        }
+        text += n == mainCardOccurrence ? TextView(u". (о.к.). ") : TextView(u". ");
+        AppendNumbered(entries, text, n > 1);
+    });
+    out.swap(entries);
+    status = kAreaProduced;
+}
+
+void TraceCorporateEntry(TextView record, TextView tag, Text& out, int mainCardOccurrence,
+                         int& status) {
+    if (!Present(tag, record, 1)) {
+        status = kAreaAbsent;
+        return;
+    }
+    Text entries;
+    ForEachOccurrence(tag, record, [&](int n, TextView field) {
+        Text body;
+        int result = kAreaAbsent;
+        FormatCorporateName(record, tag, n, body, result);
+        if (result != kAreaProduced || body.empty()) {
+            return;
+        }
+        Text first6;
+        GetSubfield(u"6", field, first6);
+        if (!first6.empty()) {
+            const InterfieldLink link = ParseInterfieldLink(first6);
+            for (int q = 1; !link.tag.empty() && Present(link.tag, record, q); ++q) {
+                if (!PairsWith(FieldText(link.tag, record, q), link.number, tag)) {
+                    continue;
+                }
+                Text title;
+                int titleResult = kAreaAbsent;
+                FormatUniformTitleField(record, link.tag, q, title, titleResult);
+                if (titleResult != kAreaProduced || title.empty()) {
+                    continue;
+                }
+                body += EndsWithSentenceMark(body) ? u" " : u". ";
+                body += title;
+                body += u".";
+            }
+        }
+        AppendStopAndEnding(body, n == mainCardOccurrence);
+        AppendNumbered(entries, body, false);
+    });
+    out.swap(entries);
+    status = kAreaProduced;
+}
+
+void TraceIssuedWith(TextView record, Text& out, int mainCardOccurrence, int& status) {
+    if (!Present(u"423", record, 1)) {
+        status = kAreaAbsent;
+        return;
+    }
+    const bool standard = IsStandardRecord(record);
+    Text entries;
+    ForEachOccurrence(u"423", record, [&](int n, TextView field) {
+        Text title;
+        Text embedded;
+        GetEmbeddedField(u"210", field, embedded, 1);
+        if (embedded.empty()) {
+            GetEmbeddedField(u"215", field, embedded, 1);
+        }
+        if (!embedded.empty()) {
+            GetEmbeddedField(u"200", field, embedded, 1);
+            if (CharAt(embedded, 1) == u'1') {
+                GetSubfield(u"a", embedded, title);
+                if (FindNthSubstring(title, u" ", 3) >= 0) {
+                    title = CutBeforeThirdBlank(title);
+                    title += u"..";
+                }
+            }
+        }
+        Text body;
+        int result = kAreaProduced;
+        if (standard) {
+            FormatEmbeddedPatentNumber(field, body, result);
+        } else {
+            FormatEmbeddedMainHeading(field, body, result);
+        }
+        if (!body.empty()) {
+            body += EndsWithSentenceMark(body) ? u" " : u". ";
+        }
+        body += title;
+        if (body.empty()) {
+            return;
+        }
+        if (n == mainCardOccurrence) {
+            body += u". (о.к.). ";
+        }
+        body += kAnalyticMark;
+        AppendNumbered(entries, body, n > 1);
+    });
+    out.swap(entries);
+    status = kAreaProduced;
+}
+
+void TraceAnalytics464(TextView record, Text& out, Trace464Kind& kind, int& status) {
+    kind = kTrace464None;
+    if (!Present(u"464", record, 1)) {
+        status = kAreaAbsent;
+        return;
+    }
+    const bool standard = IsStandardRecord(record);
+    Text blocks;
+    const auto appendBlock = [&blocks](Text& block) {
+        Text wrapped;
+        WrapParagraph(block, wrapped, 10, 7);
+        if (wrapped.empty()) {
+            return;
+        }
+        if (!blocks.empty()) {
+            blocks += g_lineEndCr;
+            blocks += g_lineEndLf;
+        }
+        blocks += wrapped;
+    };
+    ForEachOccurrence(u"464", record, [&](int, TextView field) {
+        Text embedded;
+        Text block;
+        int result = kAreaProduced;
+        GetEmbeddedField(u"200", field, embedded, 1);
+        if (!embedded.empty() && (CharAt(embedded, 1) == u'9' || standard)) {
+            FormatTitleAreaFromField(embedded, u"", block, result);
+            kind = standard ? kTrace464Standard : kTrace464Title;
+            appendBlock(block);
+        }
+        GetEmbeddedField(u"509", field, embedded, 1);
+        if (CharAt(embedded, 1) == u'0' && CharAt(embedded, 2) == u'0') {
+            FormatUniformTitleHeadingInd00(embedded, block, result);
+            kind = kTrace464UniformTitle;
+            appendBlock(block);
+        }
+    });
+    out.swap(blocks);
+    status = kAreaProduced;
+}
+
+}  // namespace vorlane
