@@ -26,8 +26,7 @@ int FindNextAnalyticTitle(TextView hostId, long startPos, long& nextPos, Text& o
             continue;
         }
         RecordText analytic;
-        const int savedLength = g_recordLength;
-        g_recordLength = entry.length;
+        RecordLengthScope lengthOfAnalytic(entry.length);
         const bool read = g_recordFetcher &&
                           g_recordFetcher(entry.recordNumber, {entry.offset, entry.length}, analytic);
         Text title;
@@ -49,7 +48,6 @@ int FindNextAnalyticTitle(TextView hostId, long startPos, long& nextPos, Text& o
                 outNumbers = numbers;
             }
         }
-        g_recordLength = savedLength;
         if (!outTitle.empty()) {
             nextPos = static_cast<long>(*it + 1) * kLinkEntrySize;
             return 1;

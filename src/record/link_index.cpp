@@ -484,10 +484,8 @@ bool FetchIndexedRecord(int32_t recordNumber, RecordText& out) {
         return false;
     }
     const RecordOffsetEntry entry = g_linkIndex->OffsetOf(recordNumber);
-    const int savedLength = g_recordLength;
-    g_recordLength = entry.length;
+    RecordLengthScope lengthOfFetched(entry.length);
     const bool ok = g_recordFetcher(recordNumber, entry, out);
-    g_recordLength = savedLength;
     if (!ok) {
         out.clear();
     }
@@ -500,12 +498,10 @@ void ReadHostEntryRecord(const LinkIndexEntry& host, Text& out) {
         out.clear();
         return;
     }
-    const int savedLength = g_recordLength;
-    g_recordLength = host.length;
+    RecordLengthScope lengthOfFetched(host.length);
     if (!g_recordFetcher(host.recordNumber, {host.offset, host.length}, out)) {
         out.clear();
     }
-    g_recordLength = savedLength;
 }
 }  // namespace
 

@@ -24,6 +24,19 @@ constexpr int kDirectoryEntryLength = 12;
 // the card and check code still reads it where the record's size matters.
 extern int g_recordLength;
 
+// Sets g_recordLength for the read of another record (a linked one) and gives the
+// previous value back on every path.
+class RecordLengthScope {
+public:
+    explicit RecordLengthScope(int length) : saved_(g_recordLength) { g_recordLength = length; }
+    ~RecordLengthScope() { g_recordLength = saved_; }
+    RecordLengthScope(const RecordLengthScope&) = delete;
+    RecordLengthScope& operator=(const RecordLengthScope&) = delete;
+
+private:
+    int saved_;
+};
+
 // Fields, by tag and 1-based occurrence.
 void GetField(TextView tag, TextView record, Text& out, int n);
 void GetFieldMax(TextView tag, TextView record, Text& out, int n, int maxLen);
