@@ -17,4 +17,11 @@ extern Text g_inputFilePath;
 // (sys::InputPositionScope).
 extern sys::InputFile g_inputFile;
 
+// The number of records the last load found, and the number of the record shown
+// (0 while no record is shown).
+extern int g_recordCount;
+extern int g_currentRecordNumber;
+// 1 once a file has been loaded.
+extern int g_fileLoaded;
+
 }  // namespace vorlane

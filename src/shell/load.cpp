@@ -1,0 +1,131 @@
+#include "shell/load.h"
+
+#include <string>
+#include <system_error>
+
+#include "display/display_globals.h"
+#include "printing/print_script.h"
+#include "settings/settings_file.h"
+#include "shell/shell_globals.h"
+#include "shell/start_up.h"
+#include "sys/utf8.h"
+#include "sys/work_folder.h"
+
+namespace vorlane {
+
+std::unique_ptr<LoadedFile> g_loadedFile;
+
+namespace {
+
+std::u16string Utf16(const std::string& utf8) { return sys::DecodeUtf8(utf8); }
+
+void AddWarning(LoadOutcome& outcome, const std::u16string& text) {
+    if (!outcome.warnings.empty()) {
+        outcome.warnings += u"\n";
+    }
+    outcome.warnings += text;
+}
+
+}  // namespace
+
+void CloseLoadedFile() {
+    if (!g_loadedFile) {
+        return;
+    }
+    if (g_linkIndex == g_loadedFile->index.get()) {
+        g_linkIndex = nullptr;
+        g_recordFetcher = nullptr;
+    }
+    g_loadedFile->index.reset();
+    g_loadedFile->columns.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(g_loadedFile->folder, ignored);
+    g_loadedFile.reset();
+}
+
+LoadOutcome LoadInputFile(const std::string& path, bool interactive, const ScanHooks& hooks) {
+    static int loadNumber = 0;
+    LoadOutcome outcome;
+
+    sys::InputFile probe;
+    if (path.empty() || !probe.Open(path)) {
+        outcome.message = u"Не удалось открыть входной файл " + Utf16(path);
+        return outcome;
+    }
+    if (probe.Size() > kLargestIndexableFile) {
+        outcome.message = u"Файл " + Utf16(path) +
+                          u" слишком велик: файлы от 2 ГБ и больше не обрабатываются";
+        return outcome;
+    }
+    probe.Close();
+
+    auto loaded = std::make_unique<LoadedFile>();
+    loaded->path = path;
+    const sys::IoResult folder =
+        sys::GetWorkSubfolder("load-" + std::to_string(++loadNumber), loaded->folder);
+    if (!folder) {
+        outcome.message = u"Не удалось создать рабочую папку: " + folder.message();
+        return outcome;
+    }
+    std::string error;
+    loaded->index = LinkIndex::Create(loaded->folder.string(), error);
+    if (!loaded->index) {
+        std::filesystem::remove_all(loaded->folder);
+        outcome.message = Utf16(error);
+        return outcome;
+    }
+    if (interactive) {
+        loaded->columns = std::make_unique<IndexColumnFiles>(loaded->folder);
+        if (!loaded->columns->Create()) {
+            outcome.message = Utf16(loaded->columns->LastError());
+            loaded->index.reset();
+            std::filesystem::remove_all(loaded->folder);
+            return outcome;
+        }
+    }
+
+    // From here on the new load replaces the old one.
+    CloseLoadedFile();
+    ResetPerFileState();
+    std::filesystem::path printFolder;
+    const sys::IoResult script = GetPrintFolder(printFolder);
+    const sys::IoResult written = script ? WritePrintScript(printFolder) : script;
+    if (!written) {
+        AddWarning(outcome, u"Не удалось записать сценарий печати карточек: " + written.message());
+    }
+    static bool snapshotTaken = false;
+    if (interactive && !snapshotTaken) {
+        const SettingsFileOutcome snapshot = WriteInitialSettingsFile();
+        snapshotTaken = snapshot.ok;
+        if (!snapshot.ok) {
+            AddWarning(outcome, snapshot.message);
+        }
+    }
+
+    g_inputFile.Close();
+    if (!g_inputFile.Open(path)) {
+        outcome.message = u"Не удалось открыть входной файл " + Utf16(path);
+        g_recordCount = 0;
+        g_currentRecordNumber = 0;
+        g_fileLoaded = 0;
+        return outcome;
+    }
+    g_linkIndex = loaded->index.get();
+    InstallRecordFetcher(g_inputFile, *loaded->index);
+    g_inputFilePath = interactive ? Utf16(path) : Text();
+    g_fileLoaded = 1;
+    g_multiVolumeLinks.clear();
+
+    loaded->scan = ScanInputFile(g_inputFile, *loaded->index, hooks);
+    g_recordCount = loaded->scan.recordCount;
+    g_currentRecordNumber = g_recordCount > 0 ? 1 : 0;
+    outcome.ok = loaded->scan.ok;
+    if (!loaded->scan.ok) {
+        outcome.message = loaded->scan.message;
+    }
+    g_inputFile.Seek(0);
+    g_loadedFile = std::move(loaded);
+    return outcome;
+}
+
+}  // namespace vorlane

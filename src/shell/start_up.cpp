@@ -1,0 +1,38 @@
+#include "shell/start_up.h"
+
+#include "cardtext/card_text.h"
+#include "cardtext/code_tables.h"
+#include "cardtext/tracing.h"
+#include "checks/check_report.h"
+#include "display/display_globals.h"
+#include "record/lists.h"
+#include "record/record_encoding.h"
+#include "settings/default_format_profile.h"
+#include "settings/settings.h"
+
+namespace vorlane {
+
+void PrepareRun() {
+    static bool prepared = false;
+    if (prepared) {
+        return;
+    }
+    SetDefaultSettings();
+    FillCodeTables();
+    SetDefaultFormatProfile();
+    g_logErrorRecord = [](TextView record, TextView tag, int recordNumber) {
+        LogErrorRecordNumber(record, tag, recordNumber);
+    };
+    prepared = true;
+}
+
+void ResetPerFileState() {
+    ResetCardTextGlobals();
+    ResetTracingGlobals();
+    ResetEncodingsForLoad();
+    PrepareSettingsForFileLoad();
+    g_recordHasErrors = 0;
+    g_listEntryPosition = 0;
+}
+
+}  // namespace vorlane

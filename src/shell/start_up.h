@@ -1,0 +1,17 @@
+// What the program prepares once at start-up and again at every load, before any
+// card text is built or any record is checked.
+#pragma once
+
+namespace vorlane {
+
+// The first initial update: default settings and format profile, the built-in code
+// tables, and the checks' list of faulty records connected to its writer. Runs once;
+// later calls do nothing.
+void PrepareRun();
+
+// The per-file state every load resets: card width and line ends, the roman numerals
+// and the tracing number, the encodings of the previous file, the user's choice of a
+// display encoding, the list-entry position. The settings themselves stay.
+void ResetPerFileState();
+
+}  // namespace vorlane
