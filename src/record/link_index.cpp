@@ -137,6 +137,14 @@ void LinkIndex::Write(FileSlot& slot, long position, const std::string& bytes) {
     }
 }
 
+void LinkIndex::Flush() {
+    for (FileSlot* slot : {&offsetFile_, &setFile_, &hostFile_, &file464_, &analyticFile_, &otherFile_}) {
+        if (slot->stream != nullptr && std::fflush(slot->stream) != 0 && error_.empty()) {
+            error_ = "Ошибка записи рабочего файла " + slot->name + ": " + std::strerror(errno);
+        }
+    }
+}
+
 LinkIndex::FileSlot& LinkIndex::SlotOf(LinkFile file) {
     switch (file) {
         case LinkFile::kSet:

@@ -71,6 +71,8 @@ public:
     const std::string& error() const { return error_; }
     bool ok() const { return error_.empty(); }
     const std::string& folder() const { return folder_; }
+    // Writes what is buffered to the files (the end of a scan); a failure goes to error().
+    void Flush();
 
     // The record offset index, with the encoding the scan decided for each record.
     void AppendRecordOffset(const RecordOffsetEntry& entry, uint8_t encoding);

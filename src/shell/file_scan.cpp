@@ -64,6 +64,11 @@ ScanResult ScanInputFile(sys::InputFile& file, LinkIndex& index, const ScanHooks
         }
     }
     result.endedAtDosEof = file.Tell() < size;
+    index.Flush();
+    if (!index.ok()) {
+        result.ok = false;
+        result.message = sys::DecodeUtf8(index.error());
+    }
     return result;
 }
 

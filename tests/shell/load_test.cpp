@@ -1,0 +1,61 @@
+#include "shell/load.h"
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "shell/shell_globals.h"
+#include "shell/start_up.h"
+#include "support/record_builder.h"
+#include "sys/utf8.h"
+
+namespace vorlane {
+namespace {
+
+class LoadTest : public ::testing::Test {
+protected:
+    void SetUp() override { PrepareRun(); }
+    void TearDown() override { CloseLoadedFile(); }
+};
+
+TEST_F(LoadTest, LoadsARealFileIntoWorkFilesOfItsOwn) {
+    const LoadOutcome outcome = LoadInputFile(testing::SharedDataPath("nlr/TEST1.ISO"), true);
+    ASSERT_TRUE(outcome.ok) << sys::EncodeUtf8(outcome.message);
+    EXPECT_EQ(g_recordCount, 81);
+    EXPECT_EQ(g_currentRecordNumber, 1);
+    EXPECT_EQ(g_fileLoaded, 1);
+    ASSERT_TRUE(g_loadedFile);
+    EXPECT_TRUE(std::filesystem::exists(g_loadedFile->folder / "ISOCNV.SMH"));
+    EXPECT_EQ(std::filesystem::file_size(g_loadedFile->folder / "ISOCNV.SMH"), 81u * 8);
+    EXPECT_TRUE(std::filesystem::exists(g_loadedFile->folder / "BBK1.STR"));
+    EXPECT_EQ(sys::EncodeUtf8(g_inputFilePath), testing::SharedDataPath("nlr/TEST1.ISO"));
+    Text record;
+    ASSERT_TRUE(FetchIndexedRecord(81, record));
+    EXPECT_FALSE(FieldText(u"001", record).empty());
+}
+
+TEST_F(LoadTest, AFileThatCannotBeOpenedKeepsThePreviousLoad) {
+    ASSERT_TRUE(LoadInputFile(testing::SharedDataPath("nlr/TEST2.ISO"), true).ok);
+    const std::filesystem::path folder = g_loadedFile->folder;
+    const LoadOutcome outcome = LoadInputFile("/nonexistent/file.iso", true);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_NE(outcome.message.find(u"/nonexistent/file.iso"), std::u16string::npos);
+    EXPECT_EQ(g_recordCount, 1);
+    EXPECT_EQ(g_loadedFile->folder, folder);
+    EXPECT_TRUE(std::filesystem::exists(folder / "ISOCNV.SMH"));
+    Text record;
+    EXPECT_TRUE(FetchIndexedRecord(1, record));
+}
+
+TEST_F(LoadTest, ANewLoadRemovesTheWorkFilesOfTheOldOne) {
+    ASSERT_TRUE(LoadInputFile(testing::SharedDataPath("nlr/TEST2.ISO"), false).ok);
+    const std::filesystem::path old = g_loadedFile->folder;
+    EXPECT_FALSE(std::filesystem::exists(old / "BBK1.STR"));  // batch loads make no column files
+    EXPECT_TRUE(g_inputFilePath.empty());
+    ASSERT_TRUE(LoadInputFile(testing::SharedDataPath("nlr/ur.iso"), true).ok);
+    EXPECT_FALSE(std::filesystem::exists(old));
+    EXPECT_NE(g_loadedFile->folder, old);
+}
+
+}  // namespace
+}  // namespace vorlane
