@@ -7,6 +7,7 @@
 #include "cardtext/series_areas.h"
 #include "cardtext/standard_numbers.h"
 #include "cardtext/title_area.h"
+#include "cardtext/tracing.h"
 #include "cardtext/uniform_titles.h"
 #include "display/display_globals.h"
 #include "forms/card_layout_globals.h"
@@ -24,14 +25,6 @@ constexpr TextView kBriefRecordMark = u"(КРАТКАЯ ЗАПИСЬ)";
 
 Text LineEnd() {
     return g_lineEndCr + g_lineEndLf;
-}
-
-bool IsStandard(TextView record) {
-    Text field;
-    GetField(u"105", record, field, 1);
-    Text coded;
-    GetSubfield(u"a", field, coded);
-    return CharAt(coded, 5) == u'l';
 }
 
 // The uniform title of the record's 500 fields with indicators "11", or the empty text.
@@ -232,7 +225,7 @@ void FormatParallelScriptBlock(TextView record, Text& out) {
 
     Text heading;
     int headingResult = kAreaAbsent;
-    if (IsStandard(record)) {
+    if (IsStandardRecord(record)) {
         FormatPatentDocumentNumbers(record, heading, headingResult);
     } else if (HasHeading509(record)) {
         FormatField509Heading(record, heading, 1, headingResult);
