@@ -392,7 +392,7 @@ void AppendShelfMark(TextView mark, int result, int j, Text& marks) {
 
 }  // namespace
 
-void ApplyDescriptionEndingA(Text& text) {
+void ApplyBriefDescriptionEnding(Text& text) {
     if (text.empty()) {
         return;
     }
@@ -419,7 +419,7 @@ void FormatLinkedSetDescription(TextView record, TextView areaTags, Text& out, i
     const Text field = FieldText(u"461", record, 1);
     const ParagraphRules rules{false, areaTags, u"c", u").", ListsIsbn(areaTags), false, false};
     Text text = BuildItem(field, rules, true);
-    ApplyDescriptionEndingA(text);
+    ApplyBriefDescriptionEnding(text);
     out += text;
     status = kAreaProduced;
 }
@@ -491,7 +491,7 @@ void FormatFetchedRecordBrief(TextView record, TextView areaTags, Text& out, Tex
 
     const ParagraphRules rules{false, areaTags, u"c", u")", ListsIsbn(areaTags), false, false};
     Text text = BuildDescriptionParagraph(FieldSource::OwnFields(record), rules);
-    ApplyDescriptionEndingA(text);
+    ApplyBriefDescriptionEnding(text);
     shelfMarks += marks;
     out += text;
     status = kAreaProduced;

@@ -43,8 +43,8 @@ void FormatLinkedDescription(TextView linkTag, TextView record, Text& out, int& 
 
 // The item of the first 461, its embedded 001 not looked at: the areas listed in
 // areaTags (200, 205, 210, 215, 225), 210 without its $c, the ISBN only when areaTags
-// lists "010", the description unwrapped; ending A (see below). kAreaAbsent (out
-// untouched) when the record has no 461.
+// lists "010", the description unwrapped; closed by ApplyBriefDescriptionEnding.
+// kAreaAbsent (out untouched) when the record has no 461.
 void FormatLinkedSetDescription(TextView record, TextView areaTags, Text& out, int& status);
 
 // The item of the given occurrence (from 1) of 463, its embedded 001 not looked at:
@@ -59,16 +59,17 @@ void FormatLinkedSourceDescription(TextView record, TextView areaTags, Text& out
 // The short description of a linked record read whole from the input file, from its
 // own fields: the areas listed in areaTags, 210 without its $c, series closed by ")",
 // the notes of the fields embedded anywhere in it, the ISBN only when areaTags lists
-// "010"; no heading, subject or classification part; ending A. The marks of its 852
-// fields (or, when none gives one, of its 899 fields), joined by ",  ", are appended
-// to shelfMarks. The status is always kAreaProduced.
+// "010"; no heading, subject or classification part; closed by
+// ApplyBriefDescriptionEnding. The marks of its 852 fields (or, when none gives one,
+// of its 899 fields), joined by ",  ", are appended to shelfMarks. The status is
+// always kAreaProduced.
 void FormatFetchedRecordBrief(TextView record, TextView areaTags, Text& out, Text& shelfMarks,
                               int& status);
 
-// Ending A of the set and fetched-record descriptions: a text that is not empty loses
+// The closing of the set and fetched-record descriptions: a text that is not empty loses
 // its last two characters and gets " " when its last character was "!", "." or "?",
 // else ". ". A text ending in ". ", as areas and notes do, comes out unchanged.
-void ApplyDescriptionEndingA(Text& text);
+void ApplyBriefDescriptionEnding(Text& text);
 
 // The older database a record was converted from, by the first 801 with second
 // indicator "1": 1 for the $2 "wmulp_isis" or "wmfet_isis", 2 for "nobe_isis", else 0.

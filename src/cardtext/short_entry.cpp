@@ -267,16 +267,19 @@ void FormatParallelScriptBlock(TextView record, Text& out) {
     // title note taken from the 540 finds a name only through a 541 of the record.
     const Text titleField = FieldText(note.empty() ? u"540" : u"541", record, 1);
     const Text linkedName = LinkedNameHeading(record, titleField);
-    for (const Text& piece :
-         {linkedName.empty() ? Text{} : Wrapped(linkedName, base, base + 3), wrappedNote}) {
+    const auto appendOnItsLine = [&block](TextView piece) {
         if (piece.empty()) {
-            continue;
+            return;
         }
         if (!block.empty()) {
             block += LineEnd();
         }
         block += piece;
+    };
+    if (!linkedName.empty()) {
+        appendOnItsLine(Wrapped(linkedName, base, base + 3));
     }
+    appendOnItsLine(wrappedNote);
 
     out += LineEnd() + LineEnd() + LineEnd();
     out += block;

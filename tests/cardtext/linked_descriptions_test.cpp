@@ -401,7 +401,7 @@ TEST_F(LinkedDescriptionsTest, SetDescriptionOfARecordWithoutASetLeavesTheOutput
     EXPECT_EQ(out, kUntouched);
 }
 
-TEST_F(LinkedDescriptionsTest, EndingAReplacesTheLastTwoCharacters) {
+TEST_F(LinkedDescriptionsTest, BriefDescriptionEndingReplacesTheLastTwoCharacters) {
     struct Case {
         Text text;
         Text expected;
@@ -412,12 +412,12 @@ TEST_F(LinkedDescriptionsTest, EndingAReplacesTheLastTwoCharacters) {
     };
     for (const Case& c : cases) {
         Text text = c.text;
-        ApplyDescriptionEndingA(text);
+        ApplyBriefDescriptionEnding(text);
         EXPECT_EQ(text, c.expected);
     }
 }
 
-TEST_F(LinkedDescriptionsTest, SetDescriptionEndsWithEndingA) {
+TEST_F(LinkedDescriptionsTest, SetDescriptionEndsWithTheBriefDescriptionEnding) {
     const Text link =
         Link({Embedded("710", u"02", {{'a', u"Орг"}}), Embedded("200", u"1 ", {{'a', u"A"}}),
               Embedded("675", u"  ", {{'a', u"821"}})});
@@ -479,7 +479,7 @@ TEST_F(LinkedDescriptionsTest, SourceDescriptionOfOneOccurrenceWithItsShelfMarks
     }
 }
 
-TEST_F(LinkedDescriptionsTest, SourceDescriptionEndingB) {
+TEST_F(LinkedDescriptionsTest, SourceDescriptionGetsAStopUnlessItEndsInOneOrABlank) {
     struct Case {
         const char* what;
         std::vector<Sub> embedded;
