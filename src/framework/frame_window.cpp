@@ -142,7 +142,8 @@ FrameWindow::FrameWindow() {
     MapUpdate(cmd::kPrevPane, [](CommandUi& ui) { ui.Enable(false); });
 
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
-        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { IdleUpdate(); });
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
+                [this] { IdleUpdate(); });
     }
 }
 
@@ -357,7 +358,7 @@ void FrameWindow::ShowToolBar(bool shown) {
 }
 
 void FrameWindow::SetMessageText(const QString& text) {
-    if (QStatusBar* bar = statusBar()) {
+    if (QStatusBar* bar = findChild<QStatusBar*>()) {
         if (text.isEmpty()) {
             bar->clearMessage();
         } else {
@@ -444,7 +445,9 @@ void FrameWindow::IdleUpdate() {
     if (toolBar_ != nullptr) {
         UpdateActions(toolBar_->actions(), true);
     }
-    UpdateActions(menuBar()->actions(), true);
+    if (auto* bar = qobject_cast<QMenuBar*>(menuWidget())) {
+        UpdateActions(bar->actions(), true);
+    }
 }
 
 bool FrameWindow::RouteNotification(int controlId, Notification code) {

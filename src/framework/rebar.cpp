@@ -126,7 +126,7 @@ void ReBar::AddBar(QWidget* bar) {
 
 QWidget* ReBar::BandOf(QWidget* bar) const {
     return std::find(bars_.begin(), bars_.end(), bar) == bars_.end() ? nullptr
-                                                                      : bar->parentWidget();
+                                                                     : bar->parentWidget();
 }
 
 void ReBar::SetBarVisible(QWidget* bar, bool visible) {

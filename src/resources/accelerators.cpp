@@ -4,6 +4,7 @@ namespace vorlane {
 
 namespace {
 
+// clang-format off
 constexpr Accelerator kMainAccelerators[] = {
     {"Ctrl+N", cmd::kFileNew},
     {"Ctrl+O", cmd::kFileOpen},
@@ -20,6 +21,7 @@ constexpr Accelerator kMainAccelerators[] = {
     {"F6", cmd::kNextPane},
     {"Shift+F6", cmd::kPrevPane},
 };
+// clang-format on
 
 }  // namespace
 

@@ -100,7 +100,7 @@ constexpr int kSettingsStatus = 172;
 // The controls of the dialog bars.
 namespace ctrl {
 
-constexpr int kStatic = -1;         // labels, which nothing addresses
+constexpr int kStatic = -1;          // labels, which nothing addresses
 constexpr int kRecordNumber = 1000;  // the edits of bars 130, 131 and 132 share it
 constexpr int kMultiVolumeLinks = 1001;
 constexpr int kProgress = 1002;
@@ -115,10 +115,10 @@ constexpr int kSettingsStatus = 2039;
 // Strings of the string table that are not command prompts.
 namespace str {
 
-constexpr int kMainFrame = 128;        // the document string of the single-document template
-constexpr int kAppTitle = 57344;       // the application's title, also the caption of messages
-constexpr int kIdleMessage = 57345;    // the message pane while no prompt is shown
-constexpr int kUntitled = 61443;       // the title of a document that has no path
+constexpr int kMainFrame = 128;      // the document string of the single-document template
+constexpr int kAppTitle = 57344;     // the application's title, also the caption of messages
+constexpr int kIdleMessage = 57345;  // the message pane while no prompt is shown
+constexpr int kUntitled = 61443;     // the title of a document that has no path
 
 }  // namespace str
 

@@ -16,15 +16,15 @@ enum class BarControlKind {
 
 struct BarControl {
     BarControlKind kind;
-    int id;                     // ctrl::kStatic for the labels
-    std::u16string_view text;   // the label's text; empty for the other controls
-    bool disabled;              // shown grayed, not editable by the user
-    bool autoScroll;            // an edit that scrolls when its text is longer than it
+    int id;                    // ctrl::kStatic for the labels
+    std::u16string_view text;  // the label's text; empty for the other controls
+    bool disabled;             // shown grayed, not editable by the user
+    bool autoScroll;           // an edit that scrolls when its text is longer than it
 };
 
 struct DialogBarTemplate {
     int id;
-    int width;   // in dialog units of the bars' 8-point font
+    int width;  // in dialog units of the bars' 8-point font
     int height;
     std::span<const BarControl> controls;
 };

@@ -15,8 +15,8 @@ enum class MenuEntryKind { Popup, Item, Separator };
 struct MenuEntry {
     MenuEntryKind kind;
     std::u16string_view text;
-    CommandId command;                // 0 for popups and separators
-    bool grayed;                      // shown disabled until something enables it
+    CommandId command;                 // 0 for popups and separators
+    bool grayed;                       // shown disabled until something enables it
     std::span<const MenuEntry> items;  // the contents of a popup
 };
 

@@ -8,7 +8,16 @@
 namespace vorlane {
 
 // What a toolbar button's image shows; the window draws it.
-enum class ToolbarImage { None, NewDocument, OpenFile, Blank, About, LeftArrow, RightArrow, SlantedArrow };
+enum class ToolbarImage {
+    None,
+    NewDocument,
+    OpenFile,
+    Blank,
+    About,
+    LeftArrow,
+    RightArrow,
+    SlantedArrow
+};
 
 struct ToolbarButton {
     CommandId command;  // 0 for a separator

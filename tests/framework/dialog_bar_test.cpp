@@ -40,8 +40,8 @@ TEST(DialogBar, ControlsOfTheTemplateInOrder) {
 }
 
 TEST(DialogBar, SizedFromItsDialogUnits) {
-    DialogBar narrow(*FindDialogBar(bar::kCurrentRecord));   // 56 units wide
-    DialogBar wide(*FindDialogBar(bar::kSettingsStatus));    // 251 units wide
+    DialogBar narrow(*FindDialogBar(bar::kCurrentRecord));  // 56 units wide
+    DialogBar wide(*FindDialogBar(bar::kSettingsStatus));   // 251 units wide
     EXPECT_EQ(narrow.width(), DialogUnitsToPixels(QSize(56, 15), narrow.font()).width());
     EXPECT_GT(wide.width(), 4 * narrow.width());
 }

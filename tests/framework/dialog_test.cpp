@@ -27,7 +27,8 @@ class OptionsDialog : public Dialog {
         layout->addWidget(edit = new QLineEdit(this));
         layout->addWidget(box = new QCheckBox(QStringLiteral("Проверка маркера"), this));
         layout->addWidget(combo = new QComboBox(this));
-        combo->addItems({QStringLiteral("DOS"), QStringLiteral("WIN-1251"), QStringLiteral("UTF-8")});
+        combo->addItems(
+            {QStringLiteral("DOS"), QStringLiteral("WIN-1251"), QStringLiteral("UTF-8")});
         layout->addWidget(first = new QRadioButton(QStringLiteral("Проверка всех записей"), this));
         layout->addWidget(second = new QRadioButton(QStringLiteral("Только полных"), this));
         layout->addWidget(ok = MakeOkButton());

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
 #include <QAction>
@@ -41,8 +42,7 @@ class FakePrompts : public UserPrompts {
         return !savePath.isEmpty();
     }
     bool ChooseFont(QWidget*, QFont&) override { return false; }
-    void ShowMessage(QWidget*, const QString& caption, const QString& text,
-                     MessageIcon) override {
+    void ShowMessage(QWidget*, const QString& caption, const QString& text, MessageIcon) override {
         messages.push_back(caption + QStringLiteral(": ") + text);
     }
 
@@ -65,6 +65,7 @@ class MainWindowTest : public ::testing::Test {
         for (const DialogBarTemplate& bar : MainDialogBars()) {
             DialogBar* dialogBar = frame_->CreateDialogBar(bar);
             rebar->AddBar(dialogBar);
+            bars_[bar.id] = dialogBar;
         }
         frame_->CreateStatusBar(MainStatusPanes());
     }
@@ -90,17 +91,17 @@ class MainWindowTest : public ::testing::Test {
     QAction* MenuAction(CommandId id) const { return frame_->CommandAction(id); }
 
     DialogBar* Bar(int templateId) const {
-        for (DialogBar* bar : frame_->findChildren<DialogBar*>()) {
-            if (bar->TemplateId() == templateId) {
-                return bar;
-            }
+        auto it = bars_.find(templateId);
+        if (it == bars_.end()) {
+            ADD_FAILURE() << "no bar " << templateId;
+            return nullptr;
         }
-        ADD_FAILURE() << "no bar " << templateId;
-        return nullptr;
+        return it->second;
     }
 
     std::unique_ptr<Document> document_;
     std::unique_ptr<FrameWindow> frame_;
+    std::map<int, DialogBar*> bars_;
 };
 
 }  // namespace vorlane::framework::testing

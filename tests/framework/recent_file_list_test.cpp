@@ -12,11 +12,10 @@ class RecentFiles : public testing::Test {
   protected:
     void SetUp() override { Clear(); }
     void TearDown() override { Clear(); }
-    static void Clear() {
-        QSettings(kOrganisation, kApplication).clear();
-    }
+    static void Clear() { QSettings(kOrganisation, kApplication).clear(); }
 
-    static inline const QString kOrganisation = QStringLiteral("Local AppWizard-Generated Applications");
+    static inline const QString kOrganisation =
+        QStringLiteral("Local AppWizard-Generated Applications");
     static inline const QString kApplication = QStringLiteral("quillet-test");
 };
 
@@ -65,7 +64,8 @@ TEST_F(RecentFiles, MenuTextNumbersTheEntries) {
     list.Add(QStringLiteral("/data/far/away/folders/of/records/Q&A.iso"));
     list.Add(QDir::current().filePath(QStringLiteral("TEST1.ISO")));
     EXPECT_EQ(list.MenuText(0, QDir::currentPath()), QStringLiteral("&1 TEST1.ISO"));
-    EXPECT_EQ(list.MenuText(1, QDir::currentPath()), QStringLiteral("&2 /data/.../of/records/Q&&A.iso"));
+    EXPECT_EQ(list.MenuText(1, QDir::currentPath()),
+              QStringLiteral("&2 /data/.../of/records/Q&&A.iso"));
 }
 
 TEST(AbbreviatePath, KeepsTheFirstFolderAndTheName) {

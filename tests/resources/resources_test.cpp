@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -71,9 +72,14 @@ TEST(MainMenu, BarFromLeftToRight) {
 }
 
 struct PopupCase {
+    const char* name;
     std::u16string_view title;
     std::vector<Expected> items;
 };
+
+void PrintTo(const PopupCase& popup, std::ostream* os) {
+    *os << popup.name;
+}
 
 class MainMenuPopup : public testing::TestWithParam<PopupCase> {};
 
@@ -84,7 +90,8 @@ TEST_P(MainMenuPopup, ItemsInOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Popups, MainMenuPopup,
     testing::Values(
-        PopupCase{u"&Файл",
+        PopupCase{"File",
+                  u"&Файл",
                   {
                       {kItem, u"&Загрузить...\tCtrl+O", 57601},
                       {kItem, u"&Добавить\tCtrl+S", 32779},
@@ -106,17 +113,20 @@ INSTANTIATE_TEST_SUITE_P(
                       Sep(),
                       {kItem, u"Выход", 57665},
                   }},
-        PopupCase{u"&Редактор", {Sep(), {kItem, u"&Копировать\tCtrl+C", 57634}}},
-        PopupCase{u"&Вид",
+        PopupCase{"Edit", u"&Редактор", {Sep(), {kItem, u"&Копировать\tCtrl+C", 57634}}},
+        PopupCase{"View",
+                  u"&Вид",
                   {{kItem, u"&Панель инструментов", 59392}, {kItem, u"&Строка статуса", 59393}}},
-        PopupCase{u"Показать",
+        PopupCase{"Show",
+                  u"Показать",
                   {
                       {kItem, u"Биб. карточка", 32771},
                       {kItem, u"Поля RUSMARC", 32772},
                       {kItem, u"", 32784},
                       {kItem, u"Ошибки записи", 32783},
                   }},
-        PopupCase{u"&Настройки",
+        PopupCase{"Settings",
+                  u"&Настройки",
                   {
                       {kItem, u"&Виды проверок качества", 32788},
                       {kItem, u"&Проверяемые поля", 32789},
@@ -134,9 +144,11 @@ INSTANTIATE_TEST_SUITE_P(
                       {kItem, u"Настройка формата: поля 8-го блока", 32806},
                       {kItem, u"Кодировка формы", 32811},
                   }},
-        PopupCase{u"Печать карточек",
+        PopupCase{"PrintCards",
+                  u"Печать карточек",
                   {{kItem, u"Формы вывода библ. описаний", 32816}, {kItem, u"", 32814}}},
-        PopupCase{u"&Справка", {{kItem, u"&О программе", 57670}}}));
+        PopupCase{"Help", u"&Справка", {{kItem, u"&О программе", 57670}}}),
+    [](const testing::TestParamInfo<PopupCase>& param) { return std::string(param.param.name); });
 
 TEST(MainMenu, OnlyTheRecentFileStandInIsGrayed) {
     std::vector<CommandId> grayed;
@@ -167,11 +179,10 @@ TEST(MainAccelerators, KeysOfTheCommands) {
         actual.emplace_back(std::string(accelerator.keys), accelerator.command);
     }
     std::vector<std::pair<std::string, CommandId>> expected = {
-        {"Ctrl+O", 57601},        {"Ctrl+S", 32779},    {"Ctrl+P", 57607},
-        {"Ctrl+C", 57634},        {"Ctrl+Ins", 57634},  {"Ctrl+X", 57635},
-        {"Shift+Del", 57635},     {"Ctrl+V", 57637},    {"Shift+Ins", 57637},
-        {"Ctrl+N", 57600},        {"Ctrl+Z", 57643},    {"Alt+Backspace", 57643},
-        {"F6", 57680},            {"Shift+F6", 57681},
+        {"Ctrl+O", 57601},    {"Ctrl+S", 32779},   {"Ctrl+P", 57607},    {"Ctrl+C", 57634},
+        {"Ctrl+Ins", 57634},  {"Ctrl+X", 57635},   {"Shift+Del", 57635}, {"Ctrl+V", 57637},
+        {"Shift+Ins", 57637}, {"Ctrl+N", 57600},   {"Ctrl+Z", 57643},    {"Alt+Backspace", 57643},
+        {"F6", 57680},        {"Shift+F6", 57681},
     };
     std::sort(actual.begin(), actual.end());
     std::sort(expected.begin(), expected.end());
@@ -191,9 +202,8 @@ TEST(MainAccelerators, CoverEveryShortcutShownInTheMenu) {
             ++shown;
             std::string ascii(keys.begin(), keys.end());
             bool found = std::any_of(
-                MainAccelerators().begin(), MainAccelerators().end(), [&](const Accelerator& a) {
-                    return a.keys == ascii && a.command == item.command;
-                });
+                MainAccelerators().begin(), MainAccelerators().end(),
+                [&](const Accelerator& a) { return a.keys == ascii && a.command == item.command; });
             EXPECT_TRUE(found) << ascii;
         }
     }
@@ -206,11 +216,14 @@ TEST(MainToolbar, ButtonsInOrderWithTheirToolTips) {
         std::u16string_view tip;
     };
     const std::vector<Button> expected = {
-        {cmd::kFileNew, u"New"},     {cmd::kFileOpen, u"Open"},
+        {cmd::kFileNew, u"New"},
+        {cmd::kFileOpen, u"Open"},
         {cmd::kUnhandledToolbarButton, u""},
         {0, u""},  // separator
-        {cmd::kAppAbout, u"About"},  {cmd::kPrevRecord, u"Previous"},
-        {cmd::kNextRecord, u"Next"}, {cmd::kGotoRecord, u"Goto"},
+        {cmd::kAppAbout, u"About"},
+        {cmd::kPrevRecord, u"Previous"},
+        {cmd::kNextRecord, u"Next"},
+        {cmd::kGotoRecord, u"Goto"},
     };
     std::span<const ToolbarButton> buttons = MainToolbar();
     ASSERT_EQ(buttons.size(), expected.size());
@@ -253,7 +266,9 @@ TEST(MainDialogBars, TheTenBarsInTheOrderTheRebarTakesThem) {
         {132, 95, 16, {{kLabel, -1, u"Номер", false}, {kEdit, 1000, u"", false}}},
         {133, 128, 14, {{kLabel, -1, u"Связи многотома", false}, {kCombo, 1001, u"", false}}},
         {142, 109, 16, {{kLabel, -1, u"Связи-аналит.", false}, {kCombo, 1004, u"", false}}},
-        {144, 153, 12,
+        {144,
+         153,
+         12,
          {{kLabel, -1, u"Другие связи 4-го блока", false}, {kCombo, 1005, u"", false}}},
         {148, 100, 14, {{kEdit, 1007, u"", true}}},
         {155, 240, 15, {{kEdit, 1210, u"", true}}},
