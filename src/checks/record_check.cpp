@@ -12,6 +12,7 @@
 #include "checks/record_structure.h"
 #include "display/field_layout.h"
 #include "record/lists.h"
+#include "record/record_encoding.h"
 #include "settings/default_format_profile.h"
 #include "settings/neighbour_globals.h"
 

@@ -16,6 +16,7 @@
 #include "checks/field_dispatch.h"
 #include "display/display_globals.h"
 #include "record/lists.h"
+#include "record/record_encoding.h"
 #include "record/record_text.h"
 #include "record/wide_string.h"
 #include "settings/default_format_profile.h"
