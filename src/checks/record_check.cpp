@@ -281,13 +281,9 @@ void CheckRecord(TextView record, int recordNumber, TextView mandatoryFields,
 }
 
 Text CheckRecordWithDefaultSettings(TextView record) {
-    static const bool settingsReady = [] {
-        SetDefaultSettings();
-        SetDefaultFormatProfile();
-        FillCodeTables();
-        return true;
-    }();
-    (void)settingsReady;
+    SetDefaultSettings();
+    SetDefaultFormatProfile();
+    FillCodeTables();
     struct RecordLengthScope {
         int saved = g_recordLength;
         ~RecordLengthScope() { g_recordLength = saved; }

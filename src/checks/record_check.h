@@ -49,10 +49,10 @@ void CheckRecord(TextView record, int recordNumber, const FormatProfileArguments
 // 852 (of its first 899 when the 852 is missing or empty) is exactly "QXB".
 int IsOwnHoldingsRecord(TextView record);
 
-// For the fuzz target: checks the record with the built-in settings and format profile
-// (set up on the first call), counting on and marking off, with g_recordLength set to the
-// record's length for the call, and gives the report back. Leaves the link lists and
-// counters as any check of a record does.
+// For the fuzz target: puts the built-in settings and format profile in force, fills the
+// code tables, and checks the record with counting on and marking off, with g_recordLength set to
+// the record's length for the call, and gives the report back. Leaves the link lists and counters
+// as any check of a record does.
 Text CheckRecordWithDefaultSettings(TextView record);
 
 }  // namespace vorlane
