@@ -1,0 +1,541 @@
+#include "checks/field_dispatch.h"
+
+#include <algorithm>
+#include <array>
+
+#include "cardtext/notes.h"
+#include "checks/block0_checks.h"
+#include "checks/check_report.h"
+#include "checks/coded_fields.h"
+#include "checks/field_structure.h"
+#include "checks/value_checks.h"
+#include "record/error_line.h"
+#include "record/lists.h"
+
+namespace vorlane {
+
+LinkFieldCheck g_linkFieldCheck = nullptr;
+
+namespace {
+
+// The tags that have an entry in the table.
+constexpr std::array<int, 166> kEntryTags = {
+    5,   10,  11,  12,  13,  14,  15,  16,  17,  20,  21,  22,  29,  33,  35,  36,  39,  71,  73,
+    79,  100, 101, 102, 105, 106, 110, 115, 116, 117, 120, 121, 122, 123, 124, 125, 126, 127, 128,
+    130, 131, 135, 139, 140, 141, 145, 146, 181, 182, 183, 200, 203, 205, 206, 207, 208, 210, 211,
+    215, 225, 229, 230, 239, 251, 283, 300, 301, 302, 305, 309, 311, 313, 316, 317, 318, 320, 321,
+    322, 323, 324, 325, 326, 327, 330, 333, 334, 335, 336, 337, 338, 345, 371, 500, 501, 503, 506,
+    507, 509, 510, 511, 512, 513, 514, 515, 516, 517, 518, 520, 530, 531, 532, 540, 541, 545, 560,
+    600, 601, 602, 605, 606, 607, 608, 610, 615, 616, 617, 620, 621, 623, 631, 632, 660, 661, 675,
+    676, 679, 680, 686, 689, 700, 701, 702, 703, 710, 711, 712, 713, 716, 720, 721, 722, 723, 730,
+    740, 741, 742, 790, 791, 794, 801, 802, 830, 850, 852, 856, 886, 899,
+};
+
+std::array<bool, kTagCount> BuildEntryTable() {
+    std::array<bool, kTagCount> table{};
+    for (int tag : kEntryTags) {
+        table[static_cast<size_t>(tag)] = true;
+    }
+    return table;
+}
+
+const std::array<bool, kTagCount>& EntryTable() {
+    static const std::array<bool, kTagCount> table = BuildEntryTable();
+    return table;
+}
+
+// The coded-data checks that take the field text alone, by tag.
+using PlainCodedCheck = void (*)(TextView, int, int&, Text&);
+struct PlainCodedEntry {
+    int tag;
+    PlainCodedCheck check;
+};
+constexpr std::array<PlainCodedEntry, 25> kPlainCodedChecks = {{
+    {101, CheckField101}, {102, CheckField102}, {110, CheckField110}, {115, CheckField115},
+    {116, CheckField116}, {117, CheckField117}, {120, CheckField120}, {121, CheckField121},
+    {122, CheckField122}, {123, CheckField123}, {124, CheckField124}, {125, CheckField125},
+    {126, CheckField126}, {127, CheckField127}, {128, CheckField128}, {130, CheckField130},
+    {131, CheckField131}, {135, CheckField135}, {139, CheckField139}, {140, CheckField140},
+    {141, CheckField141}, {145, CheckField145}, {146, CheckField146}, {181, CheckField181},
+    {182, CheckField182},
+}};
+
+PlainCodedCheck FindPlainCodedCheck(int tag) {
+    for (const PlainCodedEntry& entry : kPlainCodedChecks) {
+        if (entry.tag == tag) {
+            return entry.check;
+        }
+    }
+    return nullptr;
+}
+
+bool IsCodedFieldTag(int tag) {
+    return tag == 100 || tag == 105 || tag == 106 || FindPlainCodedCheck(tag) != nullptr;
+}
+
+bool IsStandardNumberTag(int tag) {
+    return tag == 10 || tag == 11 || tag == 13 || tag == 15 || tag == 16;
+}
+
+// The entries whose findings the record check lists itself (the other entries leave it
+// to the structure check, which lists its own findings).
+bool EntryLogs(int tag) {
+    return tag == 5 || IsStandardNumberTag(tag) || IsCodedFieldTag(tag);
+}
+
+bool IsLanguageCodeTag(int tag) {
+    return (tag >= 510 && tag <= 518) || tag == 520 || (tag >= 530 && tag <= 532) || tag == 540 ||
+           tag == 541 || tag == 675 || tag == 676;
+}
+
+bool IsRelatorCodeTag(int tag) {
+    return (tag >= 700 && tag <= 703) || (tag >= 710 && tag <= 713) || (tag >= 720 && tag <= 723) ||
+           tag == 730 || tag == 790 || tag == 791;
+}
+
+// A leader position (0-based); 0 when the record is too short to have it.
+char16_t LeaderAt(TextView record, int position) {
+    return CharAt(record, position + 1);
+}
+
+char16_t FirstChar(TextView text) {
+    return text.empty() ? char16_t{0} : text[0];
+}
+
+char16_t SecondChar(TextView text) {
+    return text.size() < 2 ? char16_t{0} : text[1];
+}
+
+// The first character of the first $a of the record's first 106 (0 when there is none).
+char16_t Field106Code(TextView record) {
+    return FirstChar(SubfieldText(u"a", FieldText(u"106", record)));
+}
+
+// The characters at positions 4 to 7 of the first $a of the record's first 105, as far
+// as the value has them.
+Text Field105Codes(TextView record) {
+    const Text value = SubfieldText(u"a", FieldText(u"105", record));
+    return value.size() > 4 ? value.substr(4, 4) : Text();
+}
+
+bool AnyCodeIn(TextView codes, TextView set) {
+    return std::any_of(codes.begin(), codes.end(),
+                       [set](char16_t ch) { return CharInSet(set, ch) != 0; });
+}
+
+// Whether the first subfield with the code has a non-empty value.
+bool HasSubfield(TextView fieldText, TextView code) {
+    return !SubfieldText(code, fieldText).empty();
+}
+
+// A consistency rule: when it does not hold, its message becomes the next line.
+void Rule(bool holds, TextView message, int& n, Text& out) {
+    if (!holds) {
+        AppendErrorLine(out, ++n, message);
+    }
+}
+
+constexpr TextView kLeader6C = u"В маркере в поз.6 должен стоять код 'c'";
+constexpr TextView kLeader7S = u"В маркере в поз.7 должен стоять код 's'";
+constexpr TextView kLeader6E = u"В маркере в поз.6 должен стоять код 'e'";
+constexpr TextView kLeader6EF = u"В маркере в поз.6 должен стоять код 'e' или 'f'";
+constexpr TextView k106S = u"Значение кода в 106 поле в подполе 'a' должно быть равно 's'";
+
+void CheckConsistency(TextView record, int tag, TextView fieldText, FieldCheckRecordState& state,
+                      int& n, Text& out) {
+    const char16_t type = LeaderAt(record, 6);
+    const char16_t level = LeaderAt(record, 7);
+    switch (tag) {
+        case 13:
+            Rule(type == u'c', kLeader6C, n, out);
+            break;
+        case 14: {
+            const Text system = SubfieldText(u"2", fieldText);
+            Rule(system == u"sici" || system == u"biblid",
+                 u"Идентификатор системы должен иметь значения 'sici' или 'biblid'", n, out);
+            break;
+        }
+        case 16:
+            Rule(CharInSet(u"gij", type) != 0,
+                 u"В маркере в поз.6 должен стоять код из списка 'gij'", n, out);
+            break;
+        case 29:
+            Rule(AnyCodeIn(Field105Codes(record), u"lk"),
+                 u"В 105 поле в подполе 'a' в поз. 4-7 значения кодов должно быть 'l' или 'k'", n,
+                 out);
+            break;
+        case 39:
+            Rule(AnyCodeIn(Field105Codes(record), u"k"),
+                 u"В 105 поле в подполе 'a' в поз. 4-7 значение кода должно быть равно 'k'", n,
+                 out);
+            break;
+        case 105:
+            Rule(type == u'a', u"В маркере в поз.6 должен стоять код 'a'", n, out);
+            Rule(CharInSet(u"ma9", level) != 0,
+                 u"В маркере в поз.7 должен стоять код 'm' (для аналитов - 'a')", n, out);
+            break;
+        case 110:
+        case 207:
+        case 520:
+        case 530:
+        case 531:
+            Rule(level == u's', kLeader7S, n, out);
+            break;
+        case 115:
+            Rule(type == u'g', u"В маркере в поз.6 должен стоять код 'g'", n, out);
+            break;
+        case 116:
+            Rule(CharInSet(u"kr", type) != 0, u"В маркере в поз.6 должен стоять код 'k' или 'r'", n,
+                 out);
+            break;
+        case 120:
+        case 121:
+        case 123:
+        case 124:
+            Rule(CharInSet(u"ef", type) != 0, kLeader6EF, n, out);
+            break;
+        case 125:
+        case 127:
+            Rule(CharInSet(u"cij", type) != 0,
+                 u"В маркере в поз.6 должен стоять код 'c' или 'i' или 'j'", n, out);
+            break;
+        case 126:
+            Rule(CharInSet(u"ij", type) != 0, u"В маркере в поз.6 должен стоять код 'i' или 'j'", n,
+                 out);
+            break;
+        case 128:
+            Rule(CharInSet(u"cj", type) != 0, u"В маркере в поз.6 должен стоять код 'c' или 'j'", n,
+                 out);
+            break;
+        case 130:
+            Rule(Field106Code(record) == u't',
+                 u"Значение кода в 106 поле в подполе 'a' должно быть равно 't'", n, out);
+            break;
+        case 131:
+        case 206:
+            Rule(type == u'e', kLeader6E, n, out);
+            break;
+        case 135:
+        case 336:
+        case 337:
+            Rule(Field106Code(record) == u's', k106S, n, out);
+            break;
+        case 208:
+            Rule(type == u'c', kLeader6C, n, out);
+            break;
+        case 210: {
+            ++state.field210Count;
+            const char16_t ind1 = FirstChar(fieldText);
+            if (state.field210Count == 1) {
+                Rule(ind1 == kBlank,
+                     u"Значение первого индикатора в первом вхождении поля 210 должно быть "
+                     u"равно ' ' (пробел)",
+                     n, out);
+            } else {
+                Rule(CharInSet(u"01", ind1) != 0,
+                     u"Значение первого индикатора во 2-м и следующих вхождениях поля 210 "
+                     u"должно быть равно '0' или '1'",
+                     n, out);
+            }
+            break;
+        }
+        case 229:
+            Rule(AnyCodeIn(Field105Codes(record), u"klpm"),
+                 u"В 105 поле в подполе 'a' в поз. 4-7 значения кодов должны быть из списка: "
+                 u"'klpm'",
+                 n, out);
+            break;
+        case 239:
+            Rule(AnyCodeIn(Field105Codes(record), u"kl"),
+                 u"В 105 поле в подполе 'a' в поз. 4-7 значения кодов должны быть из списка: "
+                 u"'kl'",
+                 n, out);
+            break;
+        case 326:
+            Rule(level == u's', u"Значение кода в маркере в поз. 7 должно быть равно 's'", n, out);
+            break;
+        case 509:
+            Rule(CharInSet(u"ef", type) != 0, u"В маркере в поз.6 должен стоять код из списка 'ef'",
+                 n, out);
+            break;
+        default:
+            break;
+    }
+}
+
+// The five profile strings of one field: copies of its tag's, some adjusted for it.
+struct FieldProfile {
+    Text ind1Values;
+    Text ind2Values;
+    Text allowedSubfields;
+    Text mandatorySubfields;
+    Text nonRepeatableSubfields;
+};
+
+FieldProfile ProfileOfTag(const FormatProfileArguments& profile, int tag) {
+    const size_t k = static_cast<size_t>(ProfileEntryOfTag(tag));
+    return {profile.ind1Values[k], profile.ind2Values[k], profile.allowedSubfields[k],
+            profile.mandatorySubfields[k], profile.nonRepeatableSubfields[k]};
+}
+
+void Minus(Text& codes, TextView taken) {
+    RemoveChars(codes, taken, codes);
+}
+
+// Whether scanning 105 $a/4-7 from position 4, the first 'l' or 'k' met is a 'k'.
+bool First105LOrKIsK(TextView record) {
+    for (char16_t ch : Field105Codes(record)) {
+        if (ch == u'l' || ch == u'k') {
+            return ch == u'k';
+        }
+    }
+    return false;
+}
+
+// Whether the record's first 461 is there and its first embedded 200 has a first
+// indicator other than '9' (or it embeds no 200 at all).
+bool SetLinkWithoutSummaryTitle(TextView record) {
+    Text link;
+    int result = 0;
+    GetSetLinkField(record, link, result);
+    if (result != 0) {
+        return false;
+    }
+    Text title;
+    GetEmbeddedField(u"200", link, title, 1);
+    return FirstChar(title) != u'9';
+}
+
+void AdjustProfile(TextView record, int tag, TextView fieldText, FieldProfile& p) {
+    const char16_t level = LeaderAt(record, 7);
+    const char16_t hierarchy = LeaderAt(record, 8);
+    switch (tag) {
+        case 20:
+        case 21:
+        case 22:
+            // With both present the second rule wins.
+            if (HasSubfield(fieldText, u"b")) {
+                Minus(p.mandatorySubfields, u"z");
+            } else if (HasSubfield(fieldText, u"z")) {
+                Minus(p.mandatorySubfields, u"b");
+            }
+            break;
+        case 29:
+            if (!First105LOrKIsK(record)) {
+                Minus(p.mandatorySubfields, u"ad");
+            }
+            if (CharInSet(u"12", SecondChar(fieldText)) != 0) {
+                Minus(p.nonRepeatableSubfields, u"b");
+            }
+            break;
+        case 36:
+            if (!HasSubfield(fieldText, u"p")) {
+                Minus(p.mandatorySubfields, u"dm2");
+            }
+            break;
+        case 101:
+            if (LeaderAt(record, 5) != u'a') {
+                Minus(p.mandatorySubfields, u"a");
+            }
+            break;
+        case 200:
+            if (!HasSubfield(fieldText, u"d")) {
+                Minus(p.mandatorySubfields, u"z");
+            }
+            if (g_ownHoldingsRecord == 1) {
+                p.ind1Values = u"019";
+            }
+            break;
+        case 206:
+            if (HasSubfield(fieldText, u"b")) {
+                Minus(p.mandatorySubfields, u"a");
+            }
+            break;
+        case 210:
+            if ((level == u'm' && hierarchy == u'2') || SetLinkWithoutSummaryTitle(record) ||
+                SecondChar(fieldText) == u'1') {
+                Minus(p.mandatorySubfields, u"a");
+            }
+            break;
+        case 215:
+            if (!(level == u'm' && hierarchy == u'0')) {
+                Minus(p.mandatorySubfields, u"a");
+            }
+            break;
+        case 225:
+            if (!HasSubfield(fieldText, u"d")) {
+                Minus(p.mandatorySubfields, u"z");
+            }
+            break;
+        case 600:
+        case 601:
+        case 602:
+        case 605:
+        case 606:
+        case 607:
+        case 608:
+            if (g_ownHoldingsRecord == 1) {
+                Minus(p.nonRepeatableSubfields, u"2");
+            }
+            break;
+        case 615:
+            Minus(p.mandatorySubfields, HasSubfield(fieldText, u"n") ? u"a" : u"n");
+            break;
+        case 886:
+            if (CharInSet(u"12", FirstChar(fieldText)) == 0) {
+                Minus(p.mandatorySubfields, u"a");
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+bool KindOn(CheckKind kind) {
+    return g_checkKinds[kind] == 1;
+}
+
+// The content check of the entry, when it has one and its switch is on. Sets the record
+// flag that its findings set.
+void CheckContent(TextView record, int tag, TextView fieldText, FieldCheckRecordState& state, int n,
+                  Text& out) {
+    out.clear();
+    int last = n;
+    if (tag == 5 || IsStandardNumberTag(tag)) {
+        if (!KindOn(CheckKind::FieldContents)) {
+            return;
+        }
+        switch (tag) {
+            case 5:
+                CheckField005(fieldText, n, out);
+                break;
+            case 10:
+                CheckIsbn(fieldText, n, last, out);
+                break;
+            case 11:
+                CheckIssn(fieldText, n, last, out);
+                break;
+            case 13:
+                CheckIsmn(fieldText, n, last, out);
+                break;
+            case 15:
+                CheckIsrn(fieldText, n, last, out);
+                break;
+            default:
+                CheckIsrc(fieldText, n, last, out);
+                break;
+        }
+        state.contentFindings = state.contentFindings || !out.empty();
+        return;
+    }
+    if (IsCodedFieldTag(tag)) {
+        if (!KindOn(CheckKind::CodedFields)) {
+            return;
+        }
+        if (tag == 100) {
+            CheckField100(record, fieldText, n, last, out);
+        } else if (tag == 105) {
+            const int notHierarchyLevel1 = LeaderAt(record, 8) != u'1' ? 1 : 0;
+            CheckField105(fieldText, notHierarchyLevel1, n, last, out);
+        } else if (tag == 106) {
+            CheckField106(record, fieldText, n, last, out);
+        } else {
+            FindPlainCodedCheck(tag)(fieldText, n, last, out);
+        }
+        state.codedFieldFindings = state.codedFieldFindings || !out.empty();
+        return;
+    }
+    // The checks under no switch set no flag.
+    if (tag == 211) {
+        CheckDate(SubfieldText(u"a", fieldText), n, 8, last, out, 1950, 9999);
+    } else if (tag == 856) {
+        const Text changed = SubfieldText(u"e", fieldText);
+        if (!changed.empty()) {
+            CheckDate(changed, n, 12, last, out, 1950, 9999);
+        }
+    } else if (IsLanguageCodeTag(tag)) {
+        CheckLanguageCode(SubfieldText(u"z", fieldText), u"z", n, last, out);
+    } else if (IsRelatorCodeTag(tag)) {
+        CheckRelatorCode(SubfieldText(u"4", fieldText), n, last, out);
+    } else if (tag == 801) {
+        CheckField801(fieldText, n, last, out);
+    }
+}
+
+void DispatchLinkField(TextView record, int tag, TextView tagText, int occurrence,
+                       TextView fieldText, const FormatProfileArguments& profile, int recordNumber,
+                       int countFlag, int markFlag, FieldCheckParts& parts) {
+    // A link field's own strings are fixed: its first indicator blank, any subfield
+    // allowed, and the embedded fields ($1) mandatory.
+    const TextView ind2Values = tag == 604 ? u" " : u"01";
+    int n = 0;
+    CheckFieldStructure(record, fieldText, tagText, occurrence, 0, n, u" ", ind2Values, u"", u"1",
+                        u"", parts.structure, recordNumber, countFlag, markFlag);
+    if (g_linkFieldCheck != nullptr) {
+        int last = n;
+        g_linkFieldCheck(n, last, tagText, record, fieldText, profile.nonRepeatableFields,
+                         profile.ind1Values, profile.ind2Values, profile.allowedSubfields,
+                         profile.mandatorySubfields, profile.nonRepeatableSubfields, parts.content,
+                         recordNumber, countFlag, markFlag);
+    }
+    if (markFlag == 1 && !parts.IsEmpty()) {
+        LogErrorRecordNumber(record, tagText, recordNumber);
+    }
+}
+
+}  // namespace
+
+FormatProfileArguments ProfileInForce() {
+    return {g_mandatoryFields,
+            g_nonRepeatableFields,
+            g_ind1Values,
+            g_ind2Values,
+            g_allowedSubfields,
+            g_mandatorySubfields,
+            g_nonRepeatableSubfields};
+}
+
+bool HasFieldCheckEntry(int tag) {
+    return tag >= 0 && tag < kTagCount && EntryTable()[static_cast<size_t>(tag)];
+}
+
+bool IsCheckedLinkField(int tag) {
+    if (tag < 0 || tag >= kTagCount || HasFieldCheckEntry(tag)) {
+        return false;
+    }
+    return tag / 100 == 4 || tag == 604 || tag == 576 || tag == 577;
+}
+
+void FieldCheckDispatch(TextView record, int tag, TextView tagText, int occurrence,
+                        TextView fieldText, const FormatProfileArguments& profile, int recordNumber,
+                        int countFlag, int markFlag, FieldCheckRecordState& state,
+                        FieldCheckParts& parts) {
+    parts = FieldCheckParts();
+    if (IsCheckedLinkField(tag)) {
+        DispatchLinkField(record, tag, tagText, occurrence, fieldText, profile, recordNumber,
+                          countFlag, markFlag, parts);
+        return;
+    }
+    if (!HasFieldCheckEntry(tag)) {
+        return;
+    }
+    int n = 0;
+    CheckConsistency(record, tag, fieldText, state, n, parts.consistency);
+    // Field 005 is a control field: it has no structure to check.
+    if (tag != 5) {
+        FieldProfile strings = ProfileOfTag(profile, tag);
+        AdjustProfile(record, tag, fieldText, strings);
+        int last = n;
+        CheckFieldStructure(record, fieldText, tagText, occurrence, n, last, strings.ind1Values,
+                            strings.ind2Values, strings.allowedSubfields,
+                            strings.mandatorySubfields, strings.nonRepeatableSubfields,
+                            parts.structure, recordNumber, countFlag, markFlag);
+        n = last;
+    }
+    CheckContent(record, tag, fieldText, state, n, parts.content);
+    if (markFlag == 1 && EntryLogs(tag) && !parts.IsEmpty()) {
+        LogErrorRecordNumber(record, tagText, recordNumber);
+    }
+}
+
+}  // namespace vorlane

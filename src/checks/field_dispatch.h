@@ -1,0 +1,77 @@
+// Which checks one field occurrence goes through, and against which format-profile
+// strings. A fixed table keyed by the tag: 166 tags have an entry; the link fields
+// (every other tag beginning with 4, and 604, 576, 577) take a common way of their own;
+// every other tag is not checked at field level.
+//
+// An entry may hold consistency rules (what the leader or another field must be when
+// this field is present), an adjustment of the tag's profile strings for this one field,
+// the structure check against those strings, and a check of the field's values. The
+// findings come back in three parts, numbered on from one another: the consistency
+// lines, the structure lines (or those of a link field's structure), the content lines
+// (or those of the fields embedded in a link field).
+#pragma once
+
+#include "record/record_text.h"
+#include "settings/settings.h"
+
+namespace vorlane {
+
+// The format profile the record is checked against: the two field lists and the five
+// per-tag columns (entry k belongs to tag k + 1). Read, never written.
+struct FormatProfileArguments {
+    TextView mandatoryFields;
+    TextView nonRepeatableFields;
+    const ProfileColumn& ind1Values;
+    const ProfileColumn& ind2Values;
+    const ProfileColumn& allowedSubfields;
+    const ProfileColumn& mandatorySubfields;
+    const ProfileColumn& nonRepeatableSubfields;
+};
+
+// The profile in force (the settings' globals).
+FormatProfileArguments ProfileInForce();
+
+// What the dispatch keeps for one record; the record check starts a fresh one for each.
+struct FieldCheckRecordState {
+    bool codedFieldFindings = false;  // a coded-data check (kind 7) found something
+    bool contentFindings = false;     // a content check (kind 16) found something
+    int field210Count = 0;            // the 210 fields dispatched so far
+};
+
+// The three parts of a field's findings, each empty or numbered lines joined by CR LF.
+struct FieldCheckParts {
+    Text consistency;
+    Text structure;
+    Text content;
+    bool IsEmpty() const { return consistency.empty() && structure.empty() && content.empty(); }
+};
+
+// The check of the fields embedded in one link field, with the profile in full. Until
+// that check is built the hook is empty, and a link field gets its own structure check
+// and nothing else: its embedded fields are then not checked at all.
+using LinkFieldCheck = void (*)(int errNo, int& errNoOut, TextView tag, TextView record,
+                                TextView fieldText, TextView nonRepeatableFields,
+                                const ProfileColumn& ind1Values, const ProfileColumn& ind2Values,
+                                const ProfileColumn& allowedSubfields,
+                                const ProfileColumn& mandatorySubfields,
+                                const ProfileColumn& nonRepeatableSubfields, Text& out,
+                                int recordNumber, int countFlag, int markFlag);
+extern LinkFieldCheck g_linkFieldCheck;
+
+// Whether the table has an entry for the tag.
+bool HasFieldCheckEntry(int tag);
+// Whether a tag without an entry is checked as a link field.
+bool IsCheckedLinkField(int tag);
+
+// Runs the checks of one field occurrence: tag as a number and as its three-digit text,
+// occurrence its 1-based number among the fields of the tag, fieldText its data without
+// the field terminator. parts is overwritten. Sets the record's coded-field and content
+// flags, counts the 210 fields, and notes the record in the list of faulty records (with
+// markFlag 1) for the tags whose findings the record check lists itself. The structure
+// check and the link field check count and mark their own findings.
+void FieldCheckDispatch(TextView record, int tag, TextView tagText, int occurrence,
+                        TextView fieldText, const FormatProfileArguments& profile, int recordNumber,
+                        int countFlag, int markFlag, FieldCheckRecordState& state,
+                        FieldCheckParts& parts);
+
+}  // namespace vorlane

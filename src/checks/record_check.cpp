@@ -1,0 +1,298 @@
+#include "checks/record_check.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "cardtext/card_text.h"
+#include "cardtext/code_tables.h"
+#include "checks/check_report.h"
+#include "checks/driver_dependencies.h"
+#include "checks/field_presence.h"
+#include "checks/leader_check.h"
+#include "checks/record_structure.h"
+#include "display/field_layout.h"
+#include "record/lists.h"
+#include "record/record_encoding.h"
+#include "settings/default_format_profile.h"
+#include "settings/neighbour_globals.h"
+
+namespace vorlane {
+namespace {
+
+// The stop state of the record-level sections: only this value stops the later checks.
+constexpr int kStopChecks = 1;
+
+bool KindOn(CheckKind kind) {
+    return g_checkKinds[kind] == 1;
+}
+
+void Count(int countFlag, CheckKind kind) {
+    if (countFlag == 1) {
+        ++g_errorRecordsByCheckKind[kind];
+    }
+}
+
+// The record's report, built by appending its sections.
+class RecordReport {
+  public:
+    // CR LF, whatever the report holds.
+    void LineEnd() {
+        text_ += g_lineEndCr;
+        text_ += g_lineEndLf;
+    }
+    // The separator of a section: a line end once the report holds something.
+    void Separator() {
+        if (!text_.empty()) {
+            LineEnd();
+        }
+    }
+    void Append(TextView text) { text_ += text; }
+    // A section with its heading on a line of its own.
+    void Section(TextView heading, TextView lines) {
+        Separator();
+        Append(heading);
+        LineEnd();
+        Append(lines);
+    }
+    bool IsEmpty() const { return text_.empty(); }
+    Text& Buffer() { return text_; }
+
+  private:
+    Text text_;
+};
+
+// Whether the scope of the settings takes the record in.
+bool InScope(TextView record) {
+    if (g_recordScope == kScopeAllRecords) {
+        return true;
+    }
+    // Only the records of full level (encoding level blank).
+    return g_recordScope == kScopeFullRecordsOnly && CharAt(record, 18) == kBlank;
+}
+
+// The fields in the order they are checked: ascending tag, and within a tag in directory
+// order, each with its occurrence number among the fields of its tag.
+struct FieldVisit {
+    int tag;
+    int occurrence;
+};
+
+std::vector<FieldVisit> FieldOrder(TextView record) {
+    std::vector<int> tags;
+    GetDirectoryTags(record, tags);
+    std::sort(tags.begin(), tags.end());
+    std::vector<int> occurrences;
+    CountRepeats(tags, occurrences, static_cast<int>(tags.size()));
+    std::vector<FieldVisit> order;
+    order.reserve(tags.size());
+    for (size_t i = 0; i < tags.size(); ++i) {
+        order.push_back({tags[i], occurrences[i]});
+    }
+    return order;
+}
+
+bool TagSwitchedOn(int tag) {
+    return tag >= 0 && tag < kTagCount && g_tagSwitches[static_cast<size_t>(tag)] == 1;
+}
+
+void CheckFields(TextView record, const FormatProfileArguments& profile, int recordNumber,
+                 int countFlag, int markFlag, FieldCheckRecordState& state, RecordReport& report) {
+    Text tagText;
+    Text fieldText;
+    FieldCheckParts parts;
+    for (const FieldVisit& visit : FieldOrder(record)) {
+        if (!TagSwitchedOn(visit.tag)) {
+            continue;
+        }
+        FormatZeroPadded(visit.tag, 3, tagText);
+        GetField(tagText, record, fieldText, visit.occurrence);
+        FieldCheckDispatch(record, visit.tag, tagText, visit.occurrence, fieldText, profile,
+                           recordNumber, countFlag, markFlag, state, parts);
+        if (parts.IsEmpty()) {
+            continue;
+        }
+        report.Separator();
+        report.Append(tagText);
+        report.Append(u":");
+        for (const Text* part : {&parts.consistency, &parts.structure, &parts.content}) {
+            if (!part->empty()) {
+                report.LineEnd();
+                report.Append(*part);
+            }
+        }
+        if (countFlag == 1) {
+            ++g_errorRecordsByTag[static_cast<size_t>(visit.tag)];
+        }
+    }
+}
+
+// The record-level sections and the field loop, in their order.
+void CheckSections(TextView record, const FormatProfileArguments& profile, int recordNumber,
+                   int countFlag, int markFlag, FieldCheckRecordState& state,
+                   RecordReport& report) {
+    int stop = 0;
+    Text text;
+
+    int found = 0;
+    CheckLineBreak(record, 0, text, found);
+    if (!text.empty()) {
+        // Even at the start: the report then begins with an empty line.
+        report.LineEnd();
+        report.Append(text);
+        stop = kStopChecks;
+    }
+
+    if (stop == 0 && (KindOn(CheckKind::RecordStructure) || KindOn(CheckKind::TagsDefined))) {
+        int directoryState = kDirectorySound;
+        CheckDirectory(record, 0, text, recordNumber, countFlag, markFlag, directoryState);
+        if (!text.empty()) {
+            report.Section(kDirectoryReportHeading, text);
+        }
+        stop = directoryState;
+    }
+
+    if (g_recordEndWithoutFieldEnd == 1) {
+        report.Separator();
+        report.Append(kRecordEndWithoutFieldEndLine);
+        report.LineEnd();
+    }
+
+    if (stop == kStopChecks) {
+        return;
+    }
+
+    if (g_inputEncoding != kRecordEncodingUtf8) {
+        CheckNonPrintingChars(record, 0, text, found);
+        if (!text.empty()) {
+            report.LineEnd();
+            report.Append(text);
+        }
+    }
+
+    if (KindOn(CheckKind::MandatoryFields)) {
+        text.clear();
+        CheckMandatoryFields(record, profile.mandatoryFields, text);
+        if (!text.empty()) {
+            report.Section(kMandatoryFieldsReportHeading, text);
+            if (markFlag == 1) {
+                LogErrorRecordNumber(record, u"", recordNumber);
+            }
+            Count(countFlag, CheckKind::MandatoryFields);
+        }
+    }
+
+    if (KindOn(CheckKind::NonRepeatableFields)) {
+        text.clear();
+        CheckNonRepeatableFields(record, profile.nonRepeatableFields, text);
+        if (!text.empty()) {
+            report.Section(kNonRepeatableFieldsReportHeading, text);
+            if (markFlag == 1) {
+                LogErrorRecordNumber(record, u"", recordNumber);
+            }
+            Count(countFlag, CheckKind::NonRepeatableFields);
+        }
+    }
+
+    if (KindOn(CheckKind::Leader)) {
+        CheckLeader(record, 0, text);
+        if (!text.empty()) {
+            // The leader's block stands after an empty line.
+            if (!report.IsEmpty()) {
+                report.LineEnd();
+                report.LineEnd();
+            }
+            report.Append(kLeaderReportHeading);
+            report.LineEnd();
+            report.Append(text);
+            if (markFlag == 1) {
+                LogErrorRecordNumber(record, u"000", recordNumber);
+            }
+            Count(countFlag, CheckKind::Leader);
+        }
+    }
+
+    CheckFields(record, profile, recordNumber, countFlag, markFlag, state, report);
+}
+
+// Records of these types (authority and classification data) are not checked.
+bool IsUncheckedRecordType(TextView record) {
+    const char16_t type = CharAt(record, 7);
+    return type == u'x' || type == u'y' || type == u'z';
+}
+
+}  // namespace
+
+int IsOwnHoldingsRecord(TextView record) {
+    Text holdings = FieldText(u"852", record);
+    if (holdings.empty()) {
+        holdings = FieldText(u"899", record);
+    }
+    return SubfieldText(u"a", holdings) == kOwnHoldingsInstitution ? 1 : 0;
+}
+
+void CheckRecord(TextView record, int recordNumber, const FormatProfileArguments& profile,
+                 Text& reportText, int countFlag, int markFlag, int& status) {
+    status = 0;
+    g_ownHoldingsRecord = 0;
+    if (!InScope(record)) {
+        return;
+    }
+    g_ownHoldingsRecord = IsOwnHoldingsRecord(record);
+
+    // The link selectors of the view offer what the field layout offers for the record.
+    CollectVolumeAndAnalyticLinks(record);
+    int linkStatus = 0;
+    CollectReciprocalLinks(record, linkStatus);
+
+    FieldCheckRecordState state;
+    RecordReport report;
+    if (!IsUncheckedRecordType(record)) {
+        CheckSections(record, profile, recordNumber, countFlag, markFlag, state, report);
+    }
+
+    if (countFlag == 1) {
+        if (state.codedFieldFindings) {
+            ++g_errorRecordsByCheckKind[CheckKind::CodedFields];
+        }
+        if (state.contentFindings) {
+            ++g_errorRecordsByCheckKind[CheckKind::FieldContents];
+        }
+    }
+    // Subfields quoted from the record read as $a, $b and so on.
+    ReplaceChar(report.Buffer(), kSubfieldMarker, u'$');
+    if (markFlag == 0) {
+        reportText.swap(report.Buffer());
+    } else {
+        // Marking is the result: the record has gone to the list of faulty records.
+        reportText.clear();
+    }
+}
+
+void CheckRecord(TextView record, int recordNumber, TextView mandatoryFields,
+                 TextView nonRepeatableFields, const ProfileColumn& ind1Values,
+                 const ProfileColumn& ind2Values, const ProfileColumn& allowedSubfields,
+                 const ProfileColumn& mandatorySubfields,
+                 const ProfileColumn& nonRepeatableSubfields, Text& reportText, int countFlag,
+                 int markFlag, int& status) {
+    const FormatProfileArguments profile{
+        mandatoryFields,    nonRepeatableFields,   ind1Values, ind2Values, allowedSubfields,
+        mandatorySubfields, nonRepeatableSubfields};
+    CheckRecord(record, recordNumber, profile, reportText, countFlag, markFlag, status);
+}
+
+Text CheckRecordWithDefaultSettings(TextView record) {
+    SetDefaultSettings();
+    SetDefaultFormatProfile();
+    FillCodeTables();
+    struct RecordLengthScope {
+        int saved = g_recordLength;
+        ~RecordLengthScope() { g_recordLength = saved; }
+    } lengthScope;
+    g_recordLength = static_cast<int>(record.size());
+    Text report;
+    int status = 0;
+    CheckRecord(record, 1, ProfileInForce(), report, 1, 0, status);
+    return report;
+}
+
+}  // namespace vorlane

@@ -1,0 +1,58 @@
+// The check of one decoded record as a whole: every quality check that the switches
+// turn on, in a fixed order, under section headings, and then every field by the rules of
+// its tag. The result is the record's error list, as the error-list rendering shows it,
+// the batch mode writes it into its protocol, and the statistics and the list of faulty
+// records consume it through their counters and marks.
+//
+// On its way it fills the record's link lists for the view's link selectors, and it
+// decides whether the record belongs to the institution's own holdings, which several
+// field checks consult while the record is checked.
+#pragma once
+
+#include "checks/field_dispatch.h"
+#include "record/record_text.h"
+#include "settings/settings.h"
+
+namespace vorlane {
+
+// The institution code of the own holdings, in $a of 852 (or of 899 without an 852).
+inline constexpr TextView kOwnHoldingsInstitution = u"QXB";
+
+// The fixed line for a record whose last field has no terminator before the record's.
+inline constexpr TextView kRecordEndWithoutFieldEndLine =
+    u"   Перед символом-разделителем записи должен стоять символ-разделитель поля";
+
+// Checks the record (its leader, directory and fields as the record text holds them)
+// under g_recordScope, g_checkKinds and g_tagSwitches, against the format profile given.
+// recordNumber is the record's 1-based number in the loaded file, for the list of faulty
+// records. reportText receives the report, subfield delimiters shown as "$", with every
+// line it holds: it is not cut to fit any size. With countFlag 1 the statistics counters
+// grow; with markFlag 1 the record goes to the list of faulty records once it has a
+// finding, and reportText becomes empty. A record outside the scope leaves reportText as
+// it was, its link lists untouched and every counter as it stood. status is always 0.
+//
+// Reads g_inputEncoding (no control-character check for UTF-8 records),
+// g_recordEndWithoutFieldEnd and g_recordLength; writes g_ownHoldingsRecord and, from
+// element 0, g_multiVolumeLinks, g_analyticLinks and g_otherLinks.
+void CheckRecord(TextView record, int recordNumber, TextView mandatoryFields,
+                 TextView nonRepeatableFields, const ProfileColumn& ind1Values,
+                 const ProfileColumn& ind2Values, const ProfileColumn& allowedSubfields,
+                 const ProfileColumn& mandatorySubfields,
+                 const ProfileColumn& nonRepeatableSubfields, Text& reportText, int countFlag,
+                 int markFlag, int& status);
+
+// The same with the profile given as one argument.
+void CheckRecord(TextView record, int recordNumber, const FormatProfileArguments& profile,
+                 Text& reportText, int countFlag, int markFlag, int& status);
+
+// 1 when the record is one of the institution's own holdings: the first $a of its first
+// 852 (of its first 899 when the 852 is missing or empty) is exactly "QXB".
+int IsOwnHoldingsRecord(TextView record);
+
+// For the fuzz target: puts the built-in settings and format profile in force, fills the
+// code tables, and checks the record with counting on and marking off, with g_recordLength set to
+// the record's length for the call, and gives the report back. Leaves the link lists and counters
+// as any check of a record does.
+Text CheckRecordWithDefaultSettings(TextView record);
+
+}  // namespace vorlane

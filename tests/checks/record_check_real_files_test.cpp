@@ -1,0 +1,200 @@
+// The record check on the real record files of ../shared/data, loaded as a load loads
+// them (scanned, structure-checked, decoded and indexed), then every record checked as
+// the display checks it.
+#include <stdlib.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "checks/driver_test_support.h"
+#include "checks/record_check.h"
+#include "checks/record_structure.h"
+#include "display/display_globals.h"
+#include "record/link_index.h"
+#include "record/record_encoding.h"
+#include "shell/file_scan.h"
+#include "support/record_builder.h"
+
+namespace vorlane {
+namespace {
+
+using testing::SharedDataPath;
+using testing::driver::Numbered;
+using testing::driver::ReportLines;
+using Lines = std::vector<std::string>;
+
+struct LoadedRecord {
+    RecordText decoded;  // empty when the raw structure did not allow decoding
+    int length = 0;
+    int encoding = 0;
+    bool endWithoutFieldEnd = false;
+};
+
+class RealFilesCheckTest : public testing::driver::CheckSettingsTest {
+  protected:
+    void SetUp() override {
+        CheckSettingsTest::SetUp();
+        char pattern[] = "/tmp/vorlane-check-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder_ = pattern;
+    }
+    void TearDown() override {
+        g_linkIndex = nullptr;
+        g_recordFetcher = nullptr;
+        index_.reset();
+        std::filesystem::remove_all(folder_);
+        ResetEncodingsForLoad();
+        CheckSettingsTest::TearDown();
+    }
+
+    // Loads a file of the shared collection: its records and their link index.
+    std::vector<LoadedRecord> Load(const std::string& relative) {
+        std::string error;
+        g_linkIndex = nullptr;
+        index_ = LinkIndex::Create(folder_, error);
+        EXPECT_TRUE(index_) << error;
+        g_linkIndex = index_.get();
+        ResetEncodingsForLoad();
+        EXPECT_TRUE(file_.Open(SharedDataPath(relative))) << relative;
+        InstallRecordFetcher(file_, *index_);
+        std::vector<LoadedRecord> records;
+        ScanHooks hooks;
+        hooks.rawStructureState = [](const RawRecord& raw, int recordNumber) {
+            Text out;
+            int state = 0;
+            CheckRawRecordStructure(raw.bytes, 0, out, recordNumber, 0, 0, state);
+            return state;
+        };
+        hooks.afterRecord = [&](const RawRecord& raw, const RecordText* decoded, int number, int) {
+            LoadedRecord record;
+            if (decoded != nullptr) {
+                record.decoded = *decoded;
+            }
+            record.length = static_cast<int>(raw.length);
+            record.encoding = index_->EncodingOf(number);
+            record.endWithoutFieldEnd = raw.endWithoutFieldEnd;
+            records.push_back(std::move(record));
+        };
+        EXPECT_TRUE(ScanInputFile(file_, *index_, hooks).ok) << relative;
+        return records;
+    }
+
+    // Checks record n (1-based) of the loaded file as the display does.
+    Text CheckLoaded(const std::vector<LoadedRecord>& records, int n, int countFlag = 0,
+                     int markFlag = 0) {
+        const LoadedRecord& record = records.at(static_cast<size_t>(n - 1));
+        g_recordLength = record.length;
+        g_inputEncoding = record.encoding;
+        g_recordEndWithoutFieldEnd = record.endWithoutFieldEnd ? 1 : 0;
+        ClearLinkLists();
+        Text report;
+        int status = -1;
+        CheckRecord(record.decoded, n, ProfileInForce(), report, countFlag, markFlag, status);
+        EXPECT_EQ(status, 0);
+        return report;
+    }
+
+    std::string folder_;
+    std::unique_ptr<LinkIndex> index_;
+    sys::InputFile file_;
+};
+
+TEST_F(RealFilesCheckTest, EveryRecordOfEveryFileIsChecked) {
+    const std::vector<std::string> files = {
+        "nlr/TEST1.ISO",
+        "nlr/TEST2.ISO",
+        "nlr/ur.iso",
+        "nlr-reordered/test1.iso",
+        "marcrecord/rusmarc_1.iso",
+        "marcrecord/rusmarc_2.iso",
+        "neb/7-rusmarc.mrc",
+        "neb/damaged-marc21-1251-split.mrc",
+        "neb/damaged-rsl-10-broken.mrc",
+        "neb/marc21-twin-01002988236.mrc",
+        "neb/nlr-005177748.mrc",
+        "neb/nlr-005177757-p9.mrc",
+        "neb/nlr-009670326-language.mrc",
+        "neb/nlr-009671045-series.mrc",
+        "neb/not-iso2709-marcxml.mrc",
+        "neb/rgb-01002988236-rusmarc.iso",
+        "neb/rgb-01003543129-1-series.iso",
+        "neb/rgb-01003543129-2-series.iso",
+        "neb/rgb-01010085686-set.iso",
+        "neb/rusmarc2marc.mrc",
+        "unimarc-fr/bib.mrc",
+    };
+    int checked = 0;
+    int withFindings = 0;
+    int withVolumes = 0;
+    for (const std::string& name : files) {
+        SCOPED_TRACE(name);
+        const std::vector<LoadedRecord> records = Load(name);
+        for (size_t n = 1; n <= records.size(); ++n) {
+            const Text report = CheckLoaded(records, static_cast<int>(n), 1);
+            ++checked;
+            withFindings += report.empty() ? 0 : 1;
+            withVolumes += g_multiVolumeLinks.empty() ? 0 : 1;
+            // Marking gives an empty report and lists the record at most once.
+            g_errorRecordListFile.Clear();
+            g_lastErrorRecordListed = 0;
+            EXPECT_EQ(CheckLoaded(records, static_cast<int>(n), 0, 1), u"");
+            EXPECT_LE(ListedLines().size(), 1u);
+        }
+    }
+    EXPECT_GT(checked, 170);
+    EXPECT_GT(withFindings, 0);
+    // The sets of TEST1 find their volumes through the link index.
+    EXPECT_GT(withVolumes, 0);
+}
+
+class RealRecordReportTest : public RealFilesCheckTest {
+  protected:
+    void SetUp() override {
+        RealFilesCheckTest::SetUp();
+        // The coded-data checks of block 1 have tests of their own.
+        g_checkKinds[CheckKind::CodedFields] = 0;
+    }
+};
+
+TEST_F(RealRecordReportTest, AFaultlessRecordHasAnEmptyReport) {
+    const std::vector<LoadedRecord> records = Load("nlr/TEST2.ISO");
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(ReportLines(CheckLoaded(records, 1)), Lines{});
+}
+
+TEST_F(RealRecordReportTest, LettersInAnIsbnAndABadCataloguingDate) {
+    // 010 $a "0-АГ-И"; 801 $c "5.".
+    const std::vector<LoadedRecord> records = Load("marcrecord/rusmarc_1.iso");
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(ReportLines(CheckLoaded(records, 1)),
+              (Lines{"010:",
+                     Numbered(1,
+                              "Неправильно заполнен ISBN! Возможны только цифры в группах или "
+                              "знак дефис между группами"),
+                     "801:", Numbered(1, "Дата должна занимать 8 байтов"),
+                     Numbered(2, "В дате в одной из позиций обнаружена не цифра")}));
+}
+
+TEST_F(RealRecordReportTest, ACyrillicTypeOfRecordAndLocalSubfieldsOfHoldings) {
+    // Leader/06 holds a Cyrillic "а"; both 899 carry a $9 that 899 does not allow.
+    const std::vector<LoadedRecord> records = Load("marcrecord/rusmarc_2.iso");
+    ASSERT_EQ(records.size(), 1u);
+    const std::string holdingsLine =
+        Numbered(1,
+                 "Идентификатор подполя '9' недопустим для этого поля. Допустимы следующие "
+                 "идентификаторы: '67abchijklmptxz'");
+    EXPECT_EQ(ReportLines(CheckLoaded(records, 1)),
+              (Lines{"000:",
+                     Numbered(1,
+                              "Значение 'тип записи', равное 'а', недопустимо (использован "
+                              "символ кириллицы). Допустимы следующие значения: "
+                              "'abcdefgijklmr'"),
+                     "105:", Numbered(1, "В маркере в поз.6 должен стоять код 'a'"),
+                     "899:", holdingsLine, "899:", holdingsLine}));
+}
+
+}  // namespace
+}  // namespace vorlane
