@@ -6,7 +6,7 @@
 #include "cardtext/card_text.h"
 #include "cardtext/code_tables.h"
 #include "checks/check_report.h"
-#include "checks/driver_dependencies.h"
+#include "display/display_globals.h"
 #include "checks/field_presence.h"
 #include "checks/leader_check.h"
 #include "checks/record_structure.h"

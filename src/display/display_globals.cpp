@@ -9,6 +9,7 @@ std::vector<int> g_analyticLinks;
 std::vector<int> g_otherLinks;
 int g_recordHasErrors = 0;
 int g_lineFeedSeen = 0;
+int g_recordEndWithoutFieldEnd = 0;
 
 void SetLinkAt(std::vector<int>& list, size_t i, int recordNumber) {
     if (list.size() <= i) {

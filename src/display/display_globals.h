@@ -40,5 +40,7 @@ void ClearLinkLists();
 extern int g_recordHasErrors;
 // 1 when a line feed was met in the record being read.
 extern int g_lineFeedSeen;
+// 1 when the record being read ends with 0x1D without a field terminator before it.
+extern int g_recordEndWithoutFieldEnd;
 
 }  // namespace vorlane

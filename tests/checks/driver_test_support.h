@@ -12,7 +12,7 @@
 #include "cardtext/card_text.h"
 #include "cardtext/code_tables.h"
 #include "checks/check_report.h"
-#include "checks/driver_dependencies.h"
+#include "display/display_globals.h"
 #include "checks/field_dispatch.h"
 #include "display/display_globals.h"
 #include "record/lists.h"

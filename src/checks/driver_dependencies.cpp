@@ -1,7 +1,0 @@
-#include "checks/driver_dependencies.h"
-
-namespace vorlane {
-
-int g_recordEndWithoutFieldEnd = 0;
-
-}  // namespace vorlane

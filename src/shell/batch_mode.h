@@ -1,0 +1,30 @@
+// Batch mode: the whole input file checked without a window, into an error protocol
+// (-E) and an output file (-K), guided by a settings file (-N).
+//
+//   -E: one entry per record whose check found errors, in record order.
+//   -K: every record in the output form -F ("FRMDUL", the default: the catalogue card
+//       as the window shows it; "PROVERF": the RUSMARC field layout), each followed by
+//       three line feeds, and, for every record whose raw structure is faulty, the
+//       structure block. It is written after the scan, so that a set shows all its
+//       volumes and a host all its analytics.
+// Both files are UTF-16LE with a byte-order mark.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+#include "shell/command_line.h"
+
+namespace vorlane {
+
+enum class BatchForm { kCard, kFieldLayout };
+
+// Exit codes: 0 the file was checked (whatever its records held); 2 the run could not
+// be made (bad command line, an input that cannot be opened, a file that cannot be
+// created, read or written). Messages go to errors as UTF-8.
+int RunBatch(const CommandLine& line, std::ostream& errors);
+
+// The form an -F value names, in either case; false for an unknown name.
+bool ParseBatchForm(const std::string& name, BatchForm& form);
+
+}  // namespace vorlane
