@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the fuzz target of the record reader with clang and runs it for a bounded
-# time, seeded from tests/data and ../shared/data. Fails on a crash, a hang, a leak
+# Builds the fuzz targets (the record reader, the record check) with clang and runs each
+# for a bounded time, seeded from tests/data and ../shared/data. Fails on a crash, a hang, a leak
 # or a sanitizer report. Usage: tools/fuzz.sh [seconds]   (default 60)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -8,17 +8,19 @@ bash tools/setup-debian.sh
 seconds=${1:-60}
 build=build-fuzz
 CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVORLANE_FUZZ=ON -DVORLANE_TESTS=OFF
-cmake --build "$build" --target record_reader_fuzz
+  -DVORLANE_FUZZ=ON -DVORLANE_TESTS=OFF -DVORLANE_GUI=OFF
+cmake --build "$build" --target record_reader_fuzz record_check_fuzz
 
-# New inputs go to a corpus of the build; the seed folders are only read.
-corpus="$build/fuzz-corpus/record_reader"
-artifacts="$build/fuzz-artifacts/"
-mkdir -p "$corpus" "$artifacts"
 seeds=()
 for dir in tests/data ../shared/data; do
   [ -d "$dir" ] && seeds+=("$dir")
 done
-"$build/fuzz/record_reader_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-  -max_len=65536 -print_final_stats=1 -artifact_prefix="$artifacts" \
-  "$corpus" "${seeds[@]}"
+for target in record_reader_fuzz record_check_fuzz; do
+  # New inputs go to a corpus of the build; the seed folders are only read.
+  corpus="$build/fuzz-corpus/$target"
+  artifacts="$build/fuzz-artifacts/$target-"
+  mkdir -p "$corpus" "$build/fuzz-artifacts"
+  "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -max_len=65536 -print_final_stats=1 -artifact_prefix="$artifacts" \
+    "$corpus" "${seeds[@]}"
+done

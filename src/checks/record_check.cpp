@@ -281,14 +281,14 @@ void CheckRecord(TextView record, int recordNumber, TextView mandatoryFields,
 }
 
 Text CheckRecordWithDefaultSettings(TextView record) {
-    SetDefaultSettings();
-    SetDefaultFormatProfile();
-    FillCodeTables();
-    struct RecordLengthScope {
-        int saved = g_recordLength;
-        ~RecordLengthScope() { g_recordLength = saved; }
-    } lengthScope;
-    g_recordLength = static_cast<int>(record.size());
+    // The built-in settings, once: no check changes them.
+    static const bool prepared = [] {
+        SetDefaultSettings();
+        SetDefaultFormatProfile();
+        return FillCodeTables();
+    }();
+    (void)prepared;
+    RecordLengthScope lengthScope(static_cast<int>(record.size()));
     Text report;
     int status = 0;
     CheckRecord(record, 1, ProfileInForce(), report, 1, 0, status);
