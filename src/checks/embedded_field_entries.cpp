@@ -1,0 +1,422 @@
+#include "checks/embedded_field_entries.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "cardtext/card_text.h"
+#include "checks/check_marks.h"
+#include "checks/check_report.h"
+#include "checks/coded_fields.h"
+#include "checks/field_structure.h"
+#include "checks/link_check_dependencies.h"
+#include "checks/value_checks.h"
+
+namespace vorlane {
+namespace {
+
+// How an entry comes to the five strings of the structure check, and the rule messages
+// it writes before the structure lines.
+enum class Preparation {
+    kNoEntry,
+    kOwnStrings,
+    kNoMandatory,      // 101, 215: no subfield is required
+    kRule014,          // the system identifier in $2
+    kAdjust020,        // $b or $z, one of them stands for the other
+    kAdjust029,        // by the kind of document in 105 and indicator 2
+    kAdjust036,        // $d, $m and $2 only with $p
+    kAdjust200,        // by the link to another record, the link tag and $d; own holdings
+    kAdjust206,        // $a not with $b
+    kRule210,          // indicator 1 by the 210's place among the embedded 210 fields
+    kAdjust225,        // $z only with $d
+    kFixed500,         // inside 604, the strings of a subject uniform title
+    kFixed501,         // fixed strings whatever the profile holds
+    kAdjustSubject6xx, // own holdings: $2 may repeat
+    kAdjust615,        // $a or $n, by $n
+    kAdjust886,        // $a by indicator 1
+};
+
+// The check of the embedded field's contents that follows its structure lines.
+enum class Content {
+    kNone,
+    kField005,
+    kIsbn,
+    kIssn,
+    kIsmn,
+    kIsrn,
+    kIsrc,
+    kCoded,  // the coded-data check of the same tag (100 to 182)
+    kDate211,
+    kDate856,
+    kLanguage,
+    kRelator,
+    kField801,
+};
+
+struct Entry {
+    Preparation preparation = Preparation::kNoEntry;
+    Content content = Content::kNone;
+};
+
+struct EntryRow {
+    std::vector<int> tags;
+    Preparation preparation;
+    Content content;
+};
+
+using EntryTable = std::array<Entry, kTagCount>;
+
+EntryTable BuildEntryTable() {
+    using P = Preparation;
+    using C = Content;
+    const std::vector<EntryRow> rows = {
+        {{12,  17,  33,  35,  39,  71,  73,  79,  183, 203, 205, 207, 208, 229, 230,
+          239, 251, 283, 300, 301, 302, 305, 309, 311, 313, 316, 317, 318, 320, 321,
+          322, 323, 324, 325, 326, 327, 330, 333, 334, 335, 336, 337, 338, 345, 371,
+          503, 506, 507, 509, 545, 560, 610, 616, 617, 620, 621, 623, 631, 632, 660,
+          661, 679, 680, 686, 689, 716, 740, 741, 742, 794, 802, 830, 850, 852, 899},
+         P::kOwnStrings,
+         C::kNone},
+        {{5}, P::kOwnStrings, C::kField005},
+        {{10}, P::kOwnStrings, C::kIsbn},
+        {{11}, P::kOwnStrings, C::kIssn},
+        {{13}, P::kOwnStrings, C::kIsmn},
+        {{15}, P::kOwnStrings, C::kIsrn},
+        {{16}, P::kOwnStrings, C::kIsrc},
+        {{14}, P::kRule014, C::kNone},
+        {{20, 21, 22}, P::kAdjust020, C::kNone},
+        {{29}, P::kAdjust029, C::kNone},
+        {{36}, P::kAdjust036, C::kNone},
+        {{100, 102, 105, 106, 110, 115, 116, 117, 120, 121, 122, 123, 124, 125, 126, 127, 128,
+          130, 131, 135, 139, 140, 141, 145, 146, 181, 182},
+         P::kOwnStrings,
+         C::kCoded},
+        {{101}, P::kNoMandatory, C::kCoded},
+        {{200}, P::kAdjust200, C::kNone},
+        {{206}, P::kAdjust206, C::kNone},
+        {{210}, P::kRule210, C::kNone},
+        {{211}, P::kOwnStrings, C::kDate211},
+        {{215}, P::kNoMandatory, C::kNone},
+        {{225}, P::kAdjust225, C::kNone},
+        {{500}, P::kFixed500, C::kNone},
+        {{501}, P::kFixed501, C::kNone},
+        {{510, 511, 512, 513, 514, 515, 516, 517, 518, 520, 530, 531, 532, 540, 541, 675, 676},
+         P::kOwnStrings,
+         C::kLanguage},
+        {{600, 601, 602, 605, 606, 607, 608}, P::kAdjustSubject6xx, C::kNone},
+        {{615}, P::kAdjust615, C::kNone},
+        {{700, 701, 702, 703, 710, 711, 712, 713, 720, 721, 722, 723, 730, 790, 791},
+         P::kOwnStrings,
+         C::kRelator},
+        {{801}, P::kOwnStrings, C::kField801},
+        {{856}, P::kOwnStrings, C::kDate856},
+        {{886}, P::kAdjust886, C::kNone},
+    };
+    EntryTable table{};
+    for (const EntryRow& row : rows) {
+        for (int tag : row.tags) {
+            table[static_cast<size_t>(tag)] = {row.preparation, row.content};
+        }
+    }
+    return table;
+}
+
+const EntryTable& Entries() {
+    static const EntryTable table = BuildEntryTable();
+    return table;
+}
+
+// The tag as its entry names it: three digits.
+Text TagDigits(int tagValue) {
+    Text digits = FromAscii(std::to_string(tagValue));
+    while (digits.size() < 3) {
+        digits.insert(digits.begin(), u'0');
+    }
+    return digits;
+}
+
+// A subfield counts as present when its first occurrence has a value.
+bool HasSubfield(TextView code, TextView fieldData) {
+    return !SubfieldText(code, fieldData).empty();
+}
+
+Text Without(TextView text, TextView codes) {
+    Text out;
+    RemoveChars(text, codes, out);
+    return out;
+}
+
+struct StructureStrings {
+    Text ind1Values;
+    Text ind2Values;
+    Text allowedSubfields;
+    Text mandatorySubfields;
+    Text nonRepeatableSubfields;
+};
+
+StructureStrings OwnStrings(const EmbeddedFieldProfile& profile, int tagValue) {
+    const size_t k = static_cast<size_t>(ProfileEntryOfTag(tagValue));
+    return {profile.ind1Values[k], profile.ind2Values[k], profile.allowedSubfields[k],
+            profile.mandatorySubfields[k], profile.nonRepeatableSubfields[k]};
+}
+
+// 029: the record describes a standard or patent document when, of 105 $a/4-7 read in
+// order, the first 'l' or 'k' is a 'k'.
+bool FirstLegalOrStandardCodeIsK(TextView record) {
+    Text field105;
+    GetField(u"105", record, field105, 1);
+    const Text codes = SubfieldText(u"a", field105);
+    for (int pos = 4; pos <= 7; ++pos) {
+        const char16_t c = CharAt(codes, pos + 1);
+        if (c == u'l' || c == u'k') {
+            return c == u'k';
+        }
+    }
+    return false;
+}
+
+bool ContainsLinkToRecord(TextView linkFieldData) {
+    return FindSubstring(linkFieldData, u"\u001F1001") >= 0;
+}
+
+void Prepare(Preparation preparation, EmbeddedFieldContext& context, int tagValue,
+             TextView fieldData, StructureStrings& strings, CheckReportBuilder& rules) {
+    strings = OwnStrings(context.profile, tagValue);
+    const char16_t ind1 = CharAt(fieldData, 1);
+    const char16_t ind2 = CharAt(fieldData, 2);
+    switch (preparation) {
+        case Preparation::kNoEntry:
+        case Preparation::kOwnStrings:
+            return;
+        case Preparation::kNoMandatory:
+            strings.mandatorySubfields.clear();
+            return;
+        case Preparation::kRule014: {
+            const Text system = SubfieldText(u"2", fieldData);
+            if (system != u"sici" && system != u"biblid") {
+                rules.Add(u"Идентификатор системы должен иметь значения 'sici' или 'biblid'");
+            }
+            return;
+        }
+        case Preparation::kAdjust020: {
+            // Each adjustment starts from the profile's string: with both $z and $b
+            // present only 'z' is taken out.
+            const Text own = strings.mandatorySubfields;
+            if (HasSubfield(u"z", fieldData)) {
+                strings.mandatorySubfields = Without(own, u"b");
+            }
+            if (HasSubfield(u"b", fieldData)) {
+                strings.mandatorySubfields = Without(own, u"z");
+            }
+            return;
+        }
+        case Preparation::kAdjust029:
+            if (ind2 == u'1' || ind2 == u'2') {
+                strings.nonRepeatableSubfields = Without(strings.nonRepeatableSubfields, u"b");
+            }
+            if (!FirstLegalOrStandardCodeIsK(context.record)) {
+                strings.mandatorySubfields = Without(strings.mandatorySubfields, u"ad");
+            }
+            return;
+        case Preparation::kAdjust036:
+            if (!HasSubfield(u"p", fieldData)) {
+                strings.mandatorySubfields = Without(strings.mandatorySubfields, u"dm2");
+            }
+            return;
+        case Preparation::kAdjust200: {
+            const bool hasD = HasSubfield(u"d", fieldData);
+            if (ContainsLinkToRecord(context.linkFieldData)) {
+                // The title of a record that the link names: the record itself holds it.
+                strings.mandatorySubfields.clear();
+            } else if (context.linkTag == u"481" || context.linkTag == u"482") {
+                if (!hasD) {
+                    strings.mandatorySubfields = Without(strings.mandatorySubfields, u"z");
+                }
+            } else {
+                strings.mandatorySubfields =
+                    Without(strings.mandatorySubfields, hasD ? TextView(u"5") : TextView(u"5z"));
+            }
+            if (g_ownHoldingsRecord == 1) {
+                strings.ind1Values = u"019";
+            }
+            return;
+        }
+        case Preparation::kAdjust206:
+            if (HasSubfield(u"b", fieldData)) {
+                strings.mandatorySubfields = Without(strings.mandatorySubfields, u"a");
+            }
+            return;
+        case Preparation::kRule210:
+            strings.mandatorySubfields.clear();
+            ++context.embedded210Count;
+            if (context.embedded210Count == 1) {
+                if (ind1 != kBlank) {
+                    rules.Add(
+                        u"Значение первого индикатора в первом вхождении поля 210 должно быть "
+                        u"равно ' ' (пробел)");
+                }
+            } else if (ind1 != u'0' && ind1 != u'1') {
+                rules.Add(
+                    u"Значение первого индикатора во 2-м и следующих вхождениях поля 210 должно "
+                    u"быть равно '0' или '1'");
+            }
+            return;
+        case Preparation::kAdjust225:
+            if (!HasSubfield(u"d", fieldData)) {
+                strings.mandatorySubfields = Without(strings.mandatorySubfields, u"z");
+            }
+            return;
+        case Preparation::kFixed500:
+            if (context.linkTag == u"604") {
+                strings.allowedSubfields = u"367abhijklmnqrsuwxyz2";
+                strings.mandatorySubfields = u"a2";
+                strings.nonRepeatableSubfields = u"367akmquw2";
+            }
+            return;
+        case Preparation::kFixed501: {
+            const bool inSubject = context.linkTag == u"604";
+            strings.ind1Values = u"012";
+            strings.ind2Values = u" ";
+            strings.allowedSubfields = inSubject ? u"367abejkmrsuwxyz2" : u"367abekmrsuw";
+            strings.mandatorySubfields = u"a";
+            strings.nonRepeatableSubfields = inSubject ? u"367aekmuw2" : u"367aekmuw";
+            return;
+        }
+        case Preparation::kAdjustSubject6xx:
+            if (g_ownHoldingsRecord == 1) {
+                strings.nonRepeatableSubfields = Without(strings.nonRepeatableSubfields, u"2");
+            }
+            return;
+        case Preparation::kAdjust615:
+            strings.mandatorySubfields = Without(strings.mandatorySubfields,
+                                                 HasSubfield(u"n", fieldData) ? u"a" : u"n");
+            return;
+        case Preparation::kAdjust886:
+            if (ind1 != u'1' && ind1 != u'2') {
+                strings.mandatorySubfields = Without(strings.mandatorySubfields, u"a");
+            }
+            return;
+    }
+}
+
+// Runs the entry's content check from the running number n on; out receives its lines.
+void CheckContents(Content content, const EmbeddedFieldContext& context, int tagValue,
+                   TextView fieldData, int n, Text& out) {
+    int last = n;
+    out.clear();
+    switch (content) {
+        case Content::kNone:
+            return;
+        case Content::kField005:
+            // Field 005 has no structure lines before its own.
+            CheckField005(fieldData, 0, out);
+            return;
+        case Content::kIsbn:
+        case Content::kIssn:
+        case Content::kIsmn:
+        case Content::kIsrn:
+        case Content::kIsrc:
+            if (!CheckKindOn(CheckKind::FieldContents)) {
+                return;
+            }
+            switch (content) {
+                case Content::kIsbn:
+                    CheckIsbn(fieldData, n, last, out);
+                    break;
+                case Content::kIssn:
+                    CheckIssn(fieldData, n, last, out);
+                    break;
+                case Content::kIsmn:
+                    CheckIsmn(fieldData, n, last, out);
+                    break;
+                case Content::kIsrn:
+                    CheckIsrn(fieldData, n, last, out);
+                    break;
+                default:
+                    CheckIsrc(fieldData, n, last, out);
+                    break;
+            }
+            return;
+        case Content::kCoded:
+        case Content::kField801:
+            CheckCodedField(TagDigits(tagValue), context.record, fieldData, n, last, out);
+            return;
+        case Content::kDate211:
+            // An absent $a is checked as the empty date, which is too short.
+            CheckDate(SubfieldText(u"a", fieldData), n, 8, last, out, 1950, 9999);
+            return;
+        case Content::kDate856: {
+            const Text accessDate = SubfieldText(u"e", fieldData);
+            if (!accessDate.empty()) {
+                CheckDate(accessDate, n, 12, last, out, 1950, 9999);
+            }
+            return;
+        }
+        case Content::kLanguage:
+            CheckLanguageCode(SubfieldText(u"z", fieldData), u"z", n, last, out);
+            return;
+        case Content::kRelator:
+            CheckRelatorCode(SubfieldText(u"4", fieldData), n, last, out);
+            return;
+    }
+}
+
+}  // namespace
+
+Text EmbeddedFieldBlock::ReportText() const {
+    Text text = heading;
+    for (const Text* part : {&ruleLines, &structureLines, &contentLines}) {
+        if (!part->empty()) {
+            text += g_lineEndCr;
+            text += g_lineEndLf;
+            text += *part;
+        }
+    }
+    return text;
+}
+
+int EmbeddedTagValue(TextView tag) {
+    return ReadDecimal(tag);
+}
+
+bool HasEmbeddedFieldEntry(int tagValue) {
+    return tagValue >= 0 && tagValue < kTagCount &&
+           Entries()[static_cast<size_t>(tagValue)].preparation != Preparation::kNoEntry;
+}
+
+bool CheckEmbeddedField(EmbeddedFieldContext& context, TextView tag, TextView fieldData,
+                        EmbeddedFieldBlock& block) {
+    block = EmbeddedFieldBlock();
+    const int tagValue = EmbeddedTagValue(tag);
+    if (!HasEmbeddedFieldEntry(tagValue)) {
+        return false;
+    }
+    const Entry& entry = Entries()[static_cast<size_t>(tagValue)];
+    const bool isField005 = entry.content == Content::kField005;
+    if (isField005 && !CheckKindOn(CheckKind::FieldContents)) {
+        return false;
+    }
+    block.heading = u"   Встр. " + TagDigits(tagValue) + u":";
+
+    CheckReportBuilder rules(0);
+    StructureStrings strings;
+    Prepare(entry.preparation, context, tagValue, fieldData, strings, rules);
+    int n = rules.Number();
+    int last = n;
+    rules.Finish(last, block.ruleLines);
+
+    if (!isField005) {
+        CheckFieldStructure(context.record, fieldData, tag, 1, n, last, strings.ind1Values,
+                            strings.ind2Values, strings.allowedSubfields,
+                            strings.mandatorySubfields, strings.nonRepeatableSubfields,
+                            block.structureLines, context.recordNumber, context.countFlag,
+                            context.markFlag);
+        n = last;
+    }
+
+    CheckContents(entry.content, context, tagValue, fieldData, n, block.contentLines);
+    block.codedFindings = entry.content == Content::kCoded && !block.contentLines.empty();
+    return true;
+}
+
+}  // namespace vorlane

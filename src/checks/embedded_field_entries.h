@@ -1,0 +1,73 @@
+// The checks that a field embedded in a link field goes through, one entry per embedded
+// tag: the five format-profile strings its structure check gets (the tag's own, fixed
+// texts, or copies adjusted to the embedded field), the rule messages written before the
+// structure lines, and the content check that follows them.
+//
+// 166 tags have an entry. Every other embedded tag (001, 003, the tags of block 4, 576,
+// 577, 604, the tags of block 9 but 899, and any tag RUSMARC does not define) is not
+// checked as a field; the link field check lists the undefined ones apart from this.
+#pragma once
+
+#include "record/record_text.h"
+#include "settings/settings.h"
+
+namespace vorlane {
+
+// The five per-tag columns of the format profile the embedded fields are checked
+// against (entry k belongs to tag k + 1). Read, never written: an adjustment works on a
+// copy for one embedded field.
+struct EmbeddedFieldProfile {
+    const ProfileColumn& ind1Values;
+    const ProfileColumn& ind2Values;
+    const ProfileColumn& allowedSubfields;
+    const ProfileColumn& mandatorySubfields;
+    const ProfileColumn& nonRepeatableSubfields;
+};
+
+// What the embedded fields of one link field are checked within. The link field check
+// makes one for each link field it checks; the count of embedded 210 fields grows as
+// the walk meets them.
+struct EmbeddedFieldContext {
+    TextView record;         // the whole record (its leader, 105, and what 100 and 106 read)
+    TextView linkTag;        // the link field's tag: "461", "604" ...
+    TextView linkFieldData;  // the link field's text: indicators and subfields
+    const EmbeddedFieldProfile& profile;
+    int recordNumber = 0;
+    int countFlag = 0;  // passed on to the structure check
+    int markFlag = 0;   // passed on to the structure check
+    int embedded210Count = 0;
+};
+
+// The findings on one embedded field, each part numbered lines joined by CR LF; the
+// lines of the three parts are numbered on from one another, from 1.
+struct EmbeddedFieldBlock {
+    Text heading;  // "   Встр. 200:", with the tag as its entry names it
+    Text ruleLines;
+    Text structureLines;
+    Text contentLines;
+    // The content lines came from a coded-data check of block 1 (100 to 182).
+    bool codedFindings = false;
+
+    bool IsEmpty() const {
+        return ruleLines.empty() && structureLines.empty() && contentLines.empty();
+    }
+    // The block as it stands in the report: the heading, then each part that is not
+    // empty on lines of its own. No line end before the heading or after the last line.
+    Text ReportText() const;
+};
+
+// The embedded tag as its entry is chosen: its three characters read as a decimal number
+// (leading blanks skipped, reading stopped at the first non-digit, 0 without digits).
+int EmbeddedTagValue(TextView tag);
+
+// Whether the tag value has an entry.
+bool HasEmbeddedFieldEntry(int tagValue);
+
+// Checks one embedded field by the entry of its tag. tag is the embedded tag's three
+// characters, fieldData the embedded field without its tag (indicators and subfields,
+// for 005 its value). block is overwritten. Returns false, with the block empty, when
+// the tag value has no entry, and for 005 while the check of field contents is off.
+bool CheckEmbeddedField(EmbeddedFieldContext& context, TextView tag, TextView fieldData,
+                        EmbeddedFieldBlock& block);
+
+}  // namespace vorlane

@@ -1,0 +1,158 @@
+#include "checks/link_field_check.h"
+
+#include "cardtext/card_text.h"
+#include "checks/check_marks.h"
+#include "checks/embedded_field_entries.h"
+#include "checks/field_presence.h"
+#include "record/error_line.h"
+
+namespace vorlane {
+namespace {
+
+// The undefined embedded tags are listed up to this length, eleven tags; one more tag
+// shows as "..." and the rest as nothing.
+constexpr size_t kUndefinedTagListLimit = 53;
+
+void AppendLineEnd(Text& text) {
+    text += g_lineEndCr;
+    text += g_lineEndLf;
+}
+
+// Appends piece to a part of the report, on a line of its own when the part holds text.
+void JoinToPart(Text& part, TextView piece) {
+    if (!part.empty()) {
+        AppendLineEnd(part);
+    }
+    part += piece;
+}
+
+Text NumberedLine(int n, TextView s1, TextView s2 = {}, TextView s3 = {}) {
+    Text line;
+    ComposeNumberedLine(n, 0, s1, s2, s3, {}, {}, {}, {}, kErrorLineFirstIndent,
+                        kErrorLineNextIndent, line);
+    return line;
+}
+
+void NoteUndefinedTag(Text& list, TextView tag) {
+    if (list.size() < kUndefinedTagListLimit) {
+        if (!list.empty()) {
+            list += u", ";
+        }
+        list += tag;
+    } else if (list.size() == kUndefinedTagListLimit) {
+        list += u"...";
+    }
+}
+
+}  // namespace
+
+void CheckLinkField(int errNo, int& errNoOut, TextView tag, TextView record, TextView fieldData,
+                    TextView nonRepeatableFields, const ProfileColumn& ind1Values,
+                    const ProfileColumn& ind2Values, const ProfileColumn& allowedSubfields,
+                    const ProfileColumn& mandatorySubfields,
+                    const ProfileColumn& nonRepeatableSubfields, Text& out, int recordNumber,
+                    int countFlag, int markFlag) {
+    // Leader/08, the hierarchical level.
+    const char16_t hierarchy = CharAt(record, 9);
+    int linkNumber = errNo;
+    // The lines on the link field as a whole, and those on its embedded fields.
+    Text linkPart;
+    Text embeddedPart;
+
+    Text repeated;
+    int status = 0;
+    CheckNonRepeatableEmbeddedFields(fieldData, errNo, linkNumber, nonRepeatableFields, repeated,
+                                     status);
+    if (!repeated.empty()) {
+        // An empty line sets it apart from the link field's own structure lines.
+        AppendLineEnd(linkPart);
+        linkPart += repeated;
+        CountFaultyRecord(countFlag, CheckKind::NonRepeatableFields);
+    }
+
+    const EmbeddedFieldProfile profile{ind1Values, ind2Values, allowedSubfields,
+                                       mandatorySubfields, nonRepeatableSubfields};
+    EmbeddedFieldContext context{record,       tag,       fieldData, profile,
+                                 recordNumber, countFlag, markFlag};
+    bool linksToRecord = false;
+    bool codedFindings = false;
+    Text undefinedTags;
+    Text embedded;
+    Text embeddedTag;
+    EmbeddedFieldBlock block;
+    for (int n = 1;; ++n) {
+        int nonEmpty = 1;
+        GetSubfieldSpan(u"1", fieldData, embedded, n, nonEmpty);
+        if (embedded.empty()) {
+            // The walk ends at the first empty $1 or after the last one; what follows an
+            // empty $1 is not checked.
+            if (nonEmpty == 0) {
+                JoinToPart(embeddedPart, NumberedLine(1, u"Подполе $1 не заполнено"));
+            } else if (n == 1) {
+                JoinToPart(embeddedPart, NumberedLine(1, u"Отсутствует обязательное подполе $1"));
+            }
+            break;
+        }
+        Mid(embedded, embeddedTag, 1, 3);
+        if (embeddedTag == u"001") {
+            linksToRecord = true;
+            if (embedded.size() == 3) {
+                JoinToPart(embeddedPart,
+                           NumberedLine(1, u"Отсутствует ссылка в поле связи - $1001..."));
+            }
+            continue;
+        }
+        if (CheckKindOn(CheckKind::TagsDefined)) {
+            int undefined = 0;
+            IsTagUndefined(embeddedTag, undefined);
+            if (undefined == 1) {
+                NoteUndefinedTag(undefinedTags, embeddedTag);
+            }
+        }
+        const TextView embeddedData = TextView(embedded).substr(embeddedTag.size());
+        if (CheckEmbeddedField(context, embeddedTag, embeddedData, block) && !block.IsEmpty()) {
+            JoinToPart(embeddedPart, block.ReportText());
+            codedFindings = codedFindings || block.codedFindings;
+        }
+    }
+    if (codedFindings) {
+        CountFaultyRecord(countFlag, CheckKind::CodedFields);
+    }
+
+    const bool setOrHostLink = tag == u"461" || tag == u"463";
+    if (linksToRecord && tag == u"461" && hierarchy != u'2') {
+        JoinToPart(linkPart, NumberedLine(++linkNumber,
+                                          u"В записи на физическую единицу код иерархического "
+                                          u"уровня в маркере должен иметь значение, равное '2'"));
+    }
+    if (linksToRecord && tag == u"463" && hierarchy != u'1' && hierarchy != u'2') {
+        JoinToPart(linkPart,
+                   NumberedLine(++linkNumber,
+                                u" Для записи с иерархическими связями значение кода "
+                                u"иерархического уровня в маркере должно иметь значения, равные "
+                                u"'1' или '2'"));
+    }
+    if (!linksToRecord && setOrHostLink && hierarchy != u'0' && hierarchy != kBlank) {
+        JoinToPart(linkPart, NumberedLine(++linkNumber,
+                                          u"В 'плоской' записи код иерархического уровня должен "
+                                          u"иметь значения, равные '0' или ' ' (пробел)"));
+    }
+
+    if (!undefinedTags.empty()) {
+        JoinToPart(embeddedPart, NumberedLine(++linkNumber, u"Теги полей ", undefinedTags,
+                                              u" не определены в формате RUSMARC"));
+        CountFaultyRecord(countFlag, CheckKind::TagsDefined);
+    }
+
+    Text result = linkPart;
+    if (!linkPart.empty() && !embeddedPart.empty()) {
+        AppendLineEnd(result);
+    }
+    result += embeddedPart;
+    // Messages that quote field data show the subfield delimiter as '$'.
+    ReplaceChar(result, kSubfieldMarker, u'$');
+    out.swap(result);
+    errNoOut = errNo;
+}
+
+}  // namespace vorlane
