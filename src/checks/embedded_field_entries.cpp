@@ -20,20 +20,20 @@ namespace {
 enum class Preparation {
     kNoEntry,
     kOwnStrings,
-    kNoMandatory,      // 101, 215: no subfield is required
-    kRule014,          // the system identifier in $2
-    kAdjust020,        // $b or $z, one of them stands for the other
-    kAdjust029,        // by the kind of document in 105 and indicator 2
-    kAdjust036,        // $d, $m and $2 only with $p
-    kAdjust200,        // by the link to another record, the link tag and $d; own holdings
-    kAdjust206,        // $a not with $b
-    kRule210,          // indicator 1 by the 210's place among the embedded 210 fields
-    kAdjust225,        // $z only with $d
-    kFixed500,         // inside 604, the strings of a subject uniform title
-    kFixed501,         // fixed strings whatever the profile holds
-    kAdjustSubject6xx, // own holdings: $2 may repeat
-    kAdjust615,        // $a or $n, by $n
-    kAdjust886,        // $a by indicator 1
+    kNoMandatory,       // 101, 215: no subfield is required
+    kRule014,           // the system identifier in $2
+    kAdjust020,         // $b or $z, one of them stands for the other
+    kAdjust029,         // by the kind of document in 105 and indicator 2
+    kAdjust036,         // $d, $m and $2 only with $p
+    kAdjust200,         // by the link to another record, the link tag and $d; own holdings
+    kAdjust206,         // $a not with $b
+    kRule210,           // indicator 1 by the 210's place among the embedded 210 fields
+    kAdjust225,         // $z only with $d
+    kFixed500,          // inside 604, the strings of a subject uniform title
+    kFixed501,          // fixed strings whatever the profile holds
+    kAdjustSubject6xx,  // own holdings: $2 may repeat
+    kAdjust615,         // $a or $n, by $n
+    kAdjust886,         // $a by indicator 1
 };
 
 // The check of the embedded field's contents that follows its structure lines.
@@ -87,8 +87,8 @@ EntryTable BuildEntryTable() {
         {{20, 21, 22}, P::kAdjust020, C::kNone},
         {{29}, P::kAdjust029, C::kNone},
         {{36}, P::kAdjust036, C::kNone},
-        {{100, 102, 105, 106, 110, 115, 116, 117, 120, 121, 122, 123, 124, 125, 126, 127, 128,
-          130, 131, 135, 139, 140, 141, 145, 146, 181, 182},
+        {{100, 102, 105, 106, 110, 115, 116, 117, 120, 121, 122, 123, 124, 125,
+          126, 127, 128, 130, 131, 135, 139, 140, 141, 145, 146, 181, 182},
          P::kOwnStrings,
          C::kCoded},
         {{101}, P::kNoMandatory, C::kCoded},
@@ -288,8 +288,8 @@ void Prepare(Preparation preparation, EmbeddedFieldContext& context, int tagValu
             }
             return;
         case Preparation::kAdjust615:
-            strings.mandatorySubfields = Without(strings.mandatorySubfields,
-                                                 HasSubfield(u"n", fieldData) ? u"a" : u"n");
+            strings.mandatorySubfields =
+                Without(strings.mandatorySubfields, HasSubfield(u"n", fieldData) ? u"a" : u"n");
             return;
         case Preparation::kAdjust886:
             if (ind1 != u'1' && ind1 != u'2') {
@@ -406,11 +406,10 @@ bool CheckEmbeddedField(EmbeddedFieldContext& context, TextView tag, TextView fi
     rules.Finish(last, block.ruleLines);
 
     if (!isField005) {
-        CheckFieldStructure(context.record, fieldData, tag, 1, n, last, strings.ind1Values,
-                            strings.ind2Values, strings.allowedSubfields,
-                            strings.mandatorySubfields, strings.nonRepeatableSubfields,
-                            block.structureLines, context.recordNumber, context.countFlag,
-                            context.markFlag);
+        CheckFieldStructure(
+            context.record, fieldData, tag, 1, n, last, strings.ind1Values, strings.ind2Values,
+            strings.allowedSubfields, strings.mandatorySubfields, strings.nonRepeatableSubfields,
+            block.structureLines, context.recordNumber, context.countFlag, context.markFlag);
         n = last;
     }
 

@@ -70,8 +70,8 @@ void CheckLinkField(int errNo, int& errNoOut, TextView tag, TextView record, Tex
         CountFaultyRecord(countFlag, CheckKind::NonRepeatableFields);
     }
 
-    const EmbeddedFieldProfile profile{ind1Values, ind2Values, allowedSubfields,
-                                       mandatorySubfields, nonRepeatableSubfields};
+    const EmbeddedFieldProfile profile{ind1Values, ind2Values, allowedSubfields, mandatorySubfields,
+                                       nonRepeatableSubfields};
     EmbeddedFieldContext context{record,       tag,       fieldData, profile,
                                  recordNumber, countFlag, markFlag};
     bool linksToRecord = false;

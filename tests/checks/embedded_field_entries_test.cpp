@@ -40,8 +40,8 @@ Text SecondIndicator(TextView values) {
 }
 Text NotAllowed(TextView codes, TextView allowed) {
     return u"Идентификатор подполя '" + Text(codes) +
-           u"' недопустим для этого поля. Допустимы следующие идентификаторы: '" +
-           Text(allowed) + u"'";
+           u"' недопустим для этого поля. Допустимы следующие идентификаторы: '" + Text(allowed) +
+           u"'";
 }
 
 const Text kFirst210 =
@@ -187,8 +187,7 @@ TEST_F(EmbeddedFieldEntriesTest, EntryChosenByTagValue) {
     ASSERT_TRUE(CheckEmbeddedField(context, u"20a", Field({{u'a', u"1"}}), block));
     EXPECT_EQ(U8(block.heading), "   Встр. 020:");
     EXPECT_EQ(AllMessages(block), U8All({Missing(u"bz")}));
-    EXPECT_EQ(U8(block.ReportText()),
-              U8(u"   Встр. 020:\r\n     1. " + Missing(u"bz")));
+    EXPECT_EQ(U8(block.ReportText()), U8(u"   Встр. 020:\r\n     1. " + Missing(u"bz")));
 }
 
 struct StringsCase {
@@ -209,40 +208,93 @@ TEST_F(EmbeddedFieldEntriesTest, StructureStringsOfEachEntry) {
         {"020 with $z alone", u"461", u"", u"020", Field({{u'z', u"1"}}), {}},
         {"021 with $b alone", u"461", u"", u"021", Field({{u'b', u"1"}}), {}},
         {"020 with neither", u"461", u"", u"020", Field({{u'a', u"1"}}), {Missing(u"bz")}},
-        {"020 with an empty $z", u"461", u"", u"020", Field({{u'z', u""}, {u'a', u"1"}}),
+        {"020 with an empty $z",
+         u"461",
+         u"",
+         u"020",
+         Field({{u'z', u""}, {u'a', u"1"}}),
          {Missing(u"b")}},
         // 029: $b may repeat under indicator 2 '1' or '2'; $a and $d only for a standard.
-        {"029 $b repeated, ind2 1", u"461", u"", u"029",
-         Field({{u'a', u"1"}, {u'd', u"1"}, {u'b', u"x"}, {u'b', u"y"}}, u" 1"), {}},
-        {"029 $b repeated, ind2 0", u"461", u"", u"029",
+        {"029 $b repeated, ind2 1",
+         u"461",
+         u"",
+         u"029",
+         Field({{u'a', u"1"}, {u'd', u"1"}, {u'b', u"x"}, {u'b', u"y"}}, u" 1"),
+         {}},
+        {"029 $b repeated, ind2 0",
+         u"461",
+         u"",
+         u"029",
          Field({{u'a', u"1"}, {u'd', u"1"}, {u'b', u"x"}, {u'b', u"y"}}, u" 0"),
          {Repeated(u"b")}},
-        {"029, the first of l and k a k", u"461", u"", u"029", Field({{u'b', u"x"}}), {Missing(u"ad")},
-         0, RecordWith(u'0', u" k l")},
-        {"029, the first of l and k an l", u"461", u"", u"029", Field({{u'b', u"x"}}), {}, 0,
+        {"029, the first of l and k a k",
+         u"461",
+         u"",
+         u"029",
+         Field({{u'b', u"x"}}),
+         {Missing(u"ad")},
+         0,
+         RecordWith(u'0', u" k l")},
+        {"029, the first of l and k an l",
+         u"461",
+         u"",
+         u"029",
+         Field({{u'b', u"x"}}),
+         {},
+         0,
          RecordWith(u'0', u"yl k")},
         {"029 without 105", u"461", u"", u"029", Field({{u'b', u"x"}}), {}},
         // 036: $d, $m and $2 only with $p.
         {"036 without $p", u"461", u"", u"036", Field({{u'a', u"1"}}), {}},
-        {"036 with $p", u"461", u"", u"036", Field({{u'a', u"1"}, {u'p', u"1"}}),
+        {"036 with $p",
+         u"461",
+         u"",
+         u"036",
+         Field({{u'a', u"1"}, {u'p', u"1"}}),
          {Missing(u"dm2")}},
         // 200: nothing required of the title of a linked record; $5 never inside a link
         // field but 481 and 482; $z only with $d.
         {"200 beside a link", u"461", linked, u"200", Field({{u'b', u"1"}}, u"1 "), {}},
         {"200 in 461 without $d", u"461", u"", u"200", Field({{u'a', u"1"}}, u"1 "), {}},
-        {"200 in 461 with $d", u"461", u"", u"200", Field({{u'a', u"1"}, {u'd', u"1"}}, u"1 "),
+        {"200 in 461 with $d",
+         u"461",
+         u"",
+         u"200",
+         Field({{u'a', u"1"}, {u'd', u"1"}}, u"1 "),
          {Missing(u"z")}},
-        {"200 in 481 without $d", u"481", u"", u"200", Field({{u'a', u"1"}}, u"1 "),
+        {"200 in 481 without $d",
+         u"481",
+         u"",
+         u"200",
+         Field({{u'a', u"1"}}, u"1 "),
          {Missing(u"5")}},
-        {"200 in 481 with $d", u"481", u"", u"200", Field({{u'a', u"1"}, {u'd', u"1"}}, u"1 "),
+        {"200 in 481 with $d",
+         u"481",
+         u"",
+         u"200",
+         Field({{u'a', u"1"}, {u'd', u"1"}}, u"1 "),
          {Missing(u"5z")}},
         {"200 in 482 beside a link", u"482", linked, u"200", Field({{u'b', u"1"}}, u"1 "), {}},
-        {"200 of indicator 9", u"461", u"", u"200", Field({{u'a', u"1"}}, u"9 "),
+        {"200 of indicator 9",
+         u"461",
+         u"",
+         u"200",
+         Field({{u'a', u"1"}}, u"9 "),
          {FirstIndicator(u"01")}},
-        {"200 of indicator 9, own holdings", u"461", u"", u"200", Field({{u'a', u"1"}}, u"9 "),
-         {}, 1},
-        {"200 of indicator 2, own holdings", u"461", u"", u"200", Field({{u'a', u"1"}}, u"2 "),
-         {FirstIndicator(u"019")}, 1},
+        {"200 of indicator 9, own holdings",
+         u"461",
+         u"",
+         u"200",
+         Field({{u'a', u"1"}}, u"9 "),
+         {},
+         1},
+        {"200 of indicator 2, own holdings",
+         u"461",
+         u"",
+         u"200",
+         Field({{u'a', u"1"}}, u"2 "),
+         {FirstIndicator(u"019")},
+         1},
         // 206: $a not with $b. 215: nothing required. 225: $z only with $d.
         {"206 with $b", u"461", u"", u"206", Field({{u'b', u"1"}}), {}},
         {"206 without $b", u"461", u"", u"206", Field({{u'c', u"1"}}), {Missing(u"ab")}},
@@ -250,29 +302,65 @@ TEST_F(EmbeddedFieldEntriesTest, StructureStringsOfEachEntry) {
         {"225 without $d", u"461", u"", u"225", Field({{u'c', u"1"}}), {Missing(u"a")}},
         {"225 with $d", u"461", u"", u"225", Field({{u'd', u"1"}}), {Missing(u"az")}},
         // 500: the strings of a subject uniform title inside 604, the profile's elsewhere.
-        {"500 in 461", u"461", u"", u"500", Field({{u'a', u"1"}, {u'a', u"2"}, {u'x', u"1"}}, u"11"),
+        {"500 in 461",
+         u"461",
+         u"",
+         u"500",
+         Field({{u'a', u"1"}, {u'a', u"2"}, {u'x', u"1"}}, u"11"),
          {NotAllowed(u"x", u"abc"), Missing(u"b"), Repeated(u"a")}},
-        {"500 in 604", u"604", u"", u"500", Field({{u'a', u"1"}, {u'a', u"2"}, {u'x', u"1"}}, u"11"),
+        {"500 in 604",
+         u"604",
+         u"",
+         u"500",
+         Field({{u'a', u"1"}, {u'a', u"2"}, {u'x', u"1"}}, u"11"),
          {Missing(u"2"), Repeated(u"a")}},
-        {"500 in 604, indicators", u"604", u"", u"500", Field({{u'a', u"1"}, {u'2', u"s"}}, u"22"),
+        {"500 in 604, indicators",
+         u"604",
+         u"",
+         u"500",
+         Field({{u'a', u"1"}, {u'2', u"s"}}, u"22"),
          {FirstIndicator(u"01"), SecondIndicator(u"01")}},
         // 501: fixed strings; inside 604 $j, $x, $y, $z and $2 besides.
-        {"501 in 461", u"461", u"", u"501", Field({{u'a', u"1"}, {u'x', u"1"}, {u'2', u"s"}}, u"0 "),
+        {"501 in 461",
+         u"461",
+         u"",
+         u"501",
+         Field({{u'a', u"1"}, {u'x', u"1"}, {u'2', u"s"}}, u"0 "),
          {NotAllowed(u"x2", u"367abekmrsuw")}},
-        {"501 in 604", u"604", u"", u"501",
+        {"501 in 604",
+         u"604",
+         u"",
+         u"501",
          Field({{u'a', u"1"}, {u'j', u"1"}, {u'x', u"1"}, {u'y', u"1"}, {u'z', u"1"}, {u'2', u"s"}},
                u"0 "),
          {}},
-        {"501 indicators and repeats", u"604", u"", u"501",
+        {"501 indicators and repeats",
+         u"604",
+         u"",
+         u"501",
          Field({{u'b', u"1"}, {u'2', u"s"}, {u'2', u"t"}}, u"30"),
          {FirstIndicator(u"012"), SecondIndicator(u" "), Missing(u"a"), Repeated(u"2")}},
         // 600 to 608: $2 may repeat in a record of the own holdings.
-        {"606 with two $2", u"461", u"", u"606", Field({{u'a', u"1"}, {u'2', u"a"}, {u'2', u"b"}}),
+        {"606 with two $2",
+         u"461",
+         u"",
+         u"606",
+         Field({{u'a', u"1"}, {u'2', u"a"}, {u'2', u"b"}}),
          {Repeated(u"2")}},
-        {"606 with two $2, own holdings", u"461", u"", u"606",
-         Field({{u'a', u"1"}, {u'2', u"a"}, {u'2', u"b"}}), {}, 1},
-        {"606 with two $a, own holdings", u"461", u"", u"606",
-         Field({{u'a', u"1"}, {u'a', u"2"}}), {Repeated(u"a")}, 1},
+        {"606 with two $2, own holdings",
+         u"461",
+         u"",
+         u"606",
+         Field({{u'a', u"1"}, {u'2', u"a"}, {u'2', u"b"}}),
+         {},
+         1},
+        {"606 with two $a, own holdings",
+         u"461",
+         u"",
+         u"606",
+         Field({{u'a', u"1"}, {u'a', u"2"}}),
+         {Repeated(u"a")},
+         1},
         // 615: $a or $n, by $n.
         {"615 with $n", u"461", u"", u"615", Field({{u'n', u"1"}}), {}},
         {"615 without $n", u"461", u"", u"615", Field({{u'x', u"1"}}), {Missing(u"a")}},
@@ -282,8 +370,12 @@ TEST_F(EmbeddedFieldEntriesTest, StructureStringsOfEachEntry) {
         // 101: no subfield required (its language codes are checked by its own check).
         {"101", u"461", u"", u"101", Field({{u'c', u"eng"}}, u"0 "), {}},
         // A plain entry: the profile's own strings.
-        {"014 own strings after the rule", u"461", u"", u"014",
-         Field({{u'b', u"1"}, {u'2', u"sici"}}), {Missing(u"a")}},
+        {"014 own strings after the rule",
+         u"461",
+         u"",
+         u"014",
+         Field({{u'b', u"1"}, {u'2', u"sici"}}),
+         {Missing(u"a")}},
     };
     for (const StringsCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -291,9 +383,8 @@ TEST_F(EmbeddedFieldEntriesTest, StructureStringsOfEachEntry) {
         if (!c.record.empty()) {
             record_ = c.record;
         }
-        const std::vector<std::string> actual =
-            Check(c.linkTag, c.linkData.empty() ? TextView(u" 0") : TextView(c.linkData), c.tag,
-                  c.data);
+        const std::vector<std::string> actual = Check(
+            c.linkTag, c.linkData.empty() ? TextView(u" 0") : TextView(c.linkData), c.tag, c.data);
         EXPECT_EQ(actual, U8All(c.expected)) << JoinLines(actual);
         g_ownHoldingsRecord = 0;
         record_ = RecordWith(u'0');
@@ -399,7 +490,8 @@ TEST_F(EmbeddedFieldEntriesTest, Embedded105ByTheHierarchicalLevel) {
 TEST_F(EmbeddedFieldEntriesTest, DatesOf211And856) {
     EXPECT_EQ(Check(u"211", Field({{u'b', u"1"}})), U8All({u"Дата должна занимать 8 байтов"}));
     EXPECT_EQ(Check(u"211", Field({{u'a', u"19991231"}})), U8All({}));
-    EXPECT_EQ(Check(u"211", Field({{u'a', u"19491231"}})), U8All({u"В дате некорректно указан год"}));
+    EXPECT_EQ(Check(u"211", Field({{u'a', u"19491231"}})),
+              U8All({u"В дате некорректно указан год"}));
     EXPECT_EQ(Check(u"856", Field({{u'u', u"http://x"}})), U8All({}));
     EXPECT_EQ(Check(u"856", Field({{u'e', u"200012011230"}})), U8All({}));
     Text expected;
@@ -414,9 +506,9 @@ TEST_F(EmbeddedFieldEntriesTest, LanguageAndRelatorCodes) {
     EXPECT_EQ(Check(u"700", Field({{u'a', u"N"}})), U8All({}));
     for (const auto& [tag, code, subfield] :
          std::vector<std::tuple<Text, Text, char16_t>>{{u"541", u"RUS", u'z'},
-                                                        {u"676", u"xx", u'z'},
-                                                        {u"791", u"12", u'4'},
-                                                        {u"720", u"999", u'4'}}) {
+                                                       {u"676", u"xx", u'z'},
+                                                       {u"791", u"12", u'4'},
+                                                       {u"720", u"999", u'4'}}) {
         SCOPED_TRACE(U8(tag));
         Text expected;
         int last = 0;

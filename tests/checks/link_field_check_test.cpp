@@ -87,8 +87,8 @@ class LinkFieldCheckTest : public testing::FlagsCheckTest {
 
     // Runs the check; errNoOut must come back as errNo, and no subfield delimiter may be
     // left in the result.
-    Text Check(TextView tag, TextView record, TextView fieldData, int errNo = 0,
-               int countFlag = 0, int markFlag = 0) {
+    Text Check(TextView tag, TextView record, TextView fieldData, int errNo = 0, int countFlag = 0,
+               int markFlag = 0) {
         int errNoOut = -1;
         Text out = u"left over";
         CheckLinkField(errNo, errNoOut, tag, record, fieldData, nonRepeatableFields_, ind1_, ind2_,
@@ -112,15 +112,15 @@ class LinkFieldCheckTest : public testing::FlagsCheckTest {
 // that may occur once) of which the second has one structure finding, in a record of
 // hierarchical level 1.
 TEST_F(LinkFieldCheckTest, ReportOfASetLinkWithRepeatedTitle) {
-    const Text field = Field({Embedded("001", u"RU\\NLR\\set"),
-                              Embedded("200", u"1 ", {{u'a', u"Первый"}}),
-                              Embedded("200", u"5 ", {{u'a', u"Второй"}})},
-                             u" 0");
+    const Text field =
+        Field({Embedded("001", u"RU\\NLR\\set"), Embedded("200", u"1 ", {{u'a', u"Первый"}}),
+               Embedded("200", u"5 ", {{u'a', u"Второй"}})},
+              u" 0");
     const Text out = Check(u"461", RecordOfLevel(u'1'), field, 1, 1);
 
-    const Text expected = u"\r\n" + Joined({Line(2, kRepeatedHead + u"200"),
-                                            Line(3, kSetLevelMessage), u"   Встр. 200:",
-                                            Line(1, FirstIndicator(u"01"))});
+    const Text expected =
+        u"\r\n" + Joined({Line(2, kRepeatedHead + u"200"), Line(3, kSetLevelMessage),
+                          u"   Встр. 200:", Line(1, FirstIndicator(u"01"))});
     EXPECT_EQ(U8(out), U8(expected));
     // The hierarchy line is wrapped: its continuation starts at column 10.
     EXPECT_NE(Line(3, kSetLevelMessage).find(u"\r\n          "), Text::npos);
@@ -129,12 +129,12 @@ TEST_F(LinkFieldCheckTest, ReportOfASetLinkWithRepeatedTitle) {
 }
 
 TEST_F(LinkFieldCheckTest, NothingFoundGivesTheEmptyReport) {
-    const Text field = Field({Embedded("001", u"RU\\NLR\\set"),
-                              Embedded("200", u"1 ", {{u'a', u"Заглавие"}})},
-                             u" 0");
+    const Text field = Field(
+        {Embedded("001", u"RU\\NLR\\set"), Embedded("200", u"1 ", {{u'a', u"Заглавие"}})}, u" 0");
     EXPECT_EQ(U8(Check(u"461", RecordOfLevel(u'2'), field, 3, 1)), "");
-    EXPECT_EQ(U8(Check(u"464", RecordOfLevel(u'0'), Field({Embedded("700", u" 1", {{u'a', u"N"}})}))),
-              "");
+    EXPECT_EQ(
+        U8(Check(u"464", RecordOfLevel(u'0'), Field({Embedded("700", u" 1", {{u'a', u"N"}})}))),
+        "");
     for (int kind = 0; kind < kCheckKindCount; ++kind) {
         EXPECT_EQ(g_errorRecordsByCheckKind[kind], 0) << kind;
     }
@@ -182,14 +182,22 @@ TEST_F(LinkFieldCheckTest, HierarchyLevelRules) {
         Text message;  // empty: no line
     };
     const std::vector<Case> cases = {
-        {u"461", true, u'2', u""},          {u"461", true, u'1', kSetLevelMessage},
-        {u"461", true, u'0', kSetLevelMessage}, {u"463", true, u'2', u""},
-        {u"463", true, u'1', u""},          {u"463", true, u'0', kHostLevelMessage},
-        {u"463", true, u' ', kHostLevelMessage}, {u"461", false, u'0', u""},
-        {u"461", false, u' ', u""},         {u"461", false, u'2', kFlatLevelMessage},
-        {u"463", false, u'1', kFlatLevelMessage}, {u"463", false, u' ', u""},
-        {u"464", true, u'0', u""},          {u"464", false, u'2', u""},
-        {u"423", true, u'0', u""},          {u"604", false, u'1', u""},
+        {u"461", true, u'2', u""},
+        {u"461", true, u'1', kSetLevelMessage},
+        {u"461", true, u'0', kSetLevelMessage},
+        {u"463", true, u'2', u""},
+        {u"463", true, u'1', u""},
+        {u"463", true, u'0', kHostLevelMessage},
+        {u"463", true, u' ', kHostLevelMessage},
+        {u"461", false, u'0', u""},
+        {u"461", false, u' ', u""},
+        {u"461", false, u'2', kFlatLevelMessage},
+        {u"463", false, u'1', kFlatLevelMessage},
+        {u"463", false, u' ', u""},
+        {u"464", true, u'0', u""},
+        {u"464", false, u'2', u""},
+        {u"423", true, u'0', u""},
+        {u"604", false, u'1', u""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(U8(c.tag) + (c.link ? " linked, level " : " flat, level ") +
@@ -216,8 +224,8 @@ TEST_F(LinkFieldCheckTest, UndefinedEmbeddedTags) {
               U8(Line(3, Undefined(u"104, 109, 190, 240, 250, 260, 290, 350, 390, 699, 888..."))));
     EXPECT_EQ(g_errorRecordsByCheckKind[CheckKind::TagsDefined], 1);
 
-    const Text twice = Field({Embedded("104", u"  ", {{u'a', u"x"}}),
-                              Embedded("104", u"  ", {{u'a', u"y"}})});
+    const Text twice =
+        Field({Embedded("104", u"  ", {{u'a', u"x"}}), Embedded("104", u"  ", {{u'a', u"y"}})});
     EXPECT_EQ(U8(Check(u"464", RecordOfLevel(u'0'), twice)), U8(Line(1, Undefined(u"104, 104"))));
 
     SetKind(CheckKind::TagsDefined, 0);
@@ -229,25 +237,26 @@ TEST_F(LinkFieldCheckTest, UndefinedEmbeddedTags) {
 // that quotes a subfield delimiter shows it as '$'. 623 has an entry and is undefined.
 TEST_F(LinkFieldCheckTest, UndefinedTagsLineAfterTheBlocks) {
     SetProfile(623, u"", u"", u"", u"b", u"");
-    const Text field = u" 0" + Subfields({Embedded("623", u"  ", {{u'a', u"x"}})}) +
-                       u"\u001F120\u001Faxx";
+    const Text field =
+        u" 0" + Subfields({Embedded("623", u"  ", {{u'a', u"x"}})}) + u"\u001F120\u001Faxx";
     const Text out = Check(u"463", RecordOfLevel(u'1'), field, 1);
     // The second embedded field's tag runs into its data, which then has no indicators.
-    EXPECT_EQ(U8(out),
-              U8(Joined({Line(2, kFlatLevelMessage), u"   Встр. 623:", Line(1, Missing(u"b")),
-                         u"   Встр. 020:",
-                         Line(1, u"Две позиции до первого разделителя подполя должны быть "
-                                 u"отведены под индикаторы"),
-                         Line(2, u"В поле отсутствуют подполя"), Line(3, Undefined(u"623, 20$"))})));
+    EXPECT_EQ(U8(out), U8(Joined({Line(2, kFlatLevelMessage), u"   Встр. 623:",
+                                  Line(1, Missing(u"b")), u"   Встр. 020:",
+                                  Line(1,
+                                       u"Две позиции до первого разделителя подполя должны быть "
+                                       u"отведены под индикаторы"),
+                                  Line(2, u"В поле отсутствуют подполя"),
+                                  Line(3, Undefined(u"623, 20$"))})));
 }
 
 // An embedded field of block 4, or of block 9 but 899, is only looked up as a tag.
 TEST_F(LinkFieldCheckTest, TagsWithoutEntryGetNoBlock) {
     SetProfile(899, u"", u"", u"", u"j", u"");
     SetProfile(901, u"", u"", u"", u"j", u"");
-    const Text field = Field({Embedded("461", u" 0", {{u'a', u"x"}}),
-                              Embedded("901", u"  ", {{u'a', u"x"}}),
-                              Embedded("899", u"  ", {{u'a', u"x"}})});
+    const Text field =
+        Field({Embedded("461", u" 0", {{u'a', u"x"}}), Embedded("901", u"  ", {{u'a', u"x"}}),
+               Embedded("899", u"  ", {{u'a', u"x"}})});
     EXPECT_EQ(U8(Check(u"464", RecordOfLevel(u'0'), field)),
               U8(Joined({u"   Встр. 899:", Line(1, Missing(u"j"))})));
 }
@@ -257,9 +266,9 @@ TEST_F(LinkFieldCheckTest, TagsWithoutEntryGetNoBlock) {
 TEST_F(LinkFieldCheckTest, OneBlockPerEmbeddedFieldWithFindings) {
     SetProfile(700, u"", u"01", u"", u"a", u"");
     SetProfile(701, u"", u"01", u"", u"a", u"");
-    const Text field = Field({Embedded("700", u" 5", {{u'b', u"N"}}),
-                              Embedded("701", u" 1", {{u'a', u"N"}}),
-                              Embedded("701", u" 1", {{u'a', u"N"}, {u'4', u"07"}})});
+    const Text field =
+        Field({Embedded("700", u" 5", {{u'b', u"N"}}), Embedded("701", u" 1", {{u'a', u"N"}}),
+               Embedded("701", u" 1", {{u'a', u"N"}, {u'4', u"07"}})});
     Text relator;
     int last = 0;
     CheckRelatorCode(u"07", 0, last, relator);
@@ -290,9 +299,9 @@ TEST_F(LinkFieldCheckTest, CodedFindingsCountedOncePerLinkField) {
 // The structure checks of the embedded fields mark the record under the embedded tag;
 // the link field check marks nothing itself.
 TEST_F(LinkFieldCheckTest, MarksComeFromTheStructureChecks) {
-    const Text field = Field({Embedded("200", u"5 ", {{u'a', u"T"}}),
-                              Embedded("200", u"1 ", {{u'a', u"T"}}),
-                              Embedded("104", u"  ", {{u'a', u"x"}})});
+    const Text field =
+        Field({Embedded("200", u"5 ", {{u'a', u"T"}}), Embedded("200", u"1 ", {{u'a', u"T"}}),
+               Embedded("104", u"  ", {{u'a', u"x"}})});
     const Text record = RecordOfLevel(u'2');
     EXPECT_FALSE(Check(u"461", record, field, 0, 0, 1).empty());
     ASSERT_EQ(marked_.size(), 1u);
@@ -319,9 +328,9 @@ TEST_F(LinkFieldCheckTest, TitleInASeeAlsoLink) {
     const Text record = RecordOfLevel(u'0');
     EXPECT_EQ(U8(Check(u"481", record, Field({Embedded("200", u"1 ", {{u'a', u"T"}})}))),
               U8(Joined({u"   Встр. 200:", Line(1, Missing(u"5"))})));
-    EXPECT_EQ(U8(Check(u"481", record,
-                       Field({Embedded("200", u"1 ", {{u'a', u"T"}, {u'd', u"P"}})}))),
-              U8(Joined({u"   Встр. 200:", Line(1, Missing(u"5z"))})));
+    EXPECT_EQ(
+        U8(Check(u"481", record, Field({Embedded("200", u"1 ", {{u'a', u"T"}, {u'd', u"P"}})}))),
+        U8(Joined({u"   Встр. 200:", Line(1, Missing(u"5z"))})));
     EXPECT_EQ(U8(Check(u"470", record, Field({Embedded("200", u"1 ", {{u'a', u"T"}})}))), "");
 }
 
