@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "cardtext/card_text.h"
+#include "checks/block0_checks.h"
 #include "checks/check_marks.h"
 #include "checks/check_report.h"
 #include "checks/coded_fields.h"
 #include "checks/field_structure.h"
-#include "checks/link_check_dependencies.h"
 #include "checks/value_checks.h"
 
 namespace vorlane {

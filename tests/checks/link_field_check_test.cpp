@@ -12,6 +12,8 @@
 #include "check_marks_fixture.h"
 #include "check_test_support.h"
 #include "checks/coded_fields.h"
+#include "checks/field_dispatch.h"
+#include "checks/record_check.h"
 #include "checks/value_checks.h"
 #include "record/record_decoding.h"
 #include "record/record_encoding.h"
@@ -334,63 +336,126 @@ TEST_F(LinkFieldCheckTest, TitleInASeeAlsoLink) {
     EXPECT_EQ(U8(Check(u"470", record, Field({Embedded("200", u"1 ", {{u'a', u"T"}})}))), "");
 }
 
-// Every link field of the real files, checked with the built-in profile, as a record of
-// the own holdings and as another: no delimiter in the result, errNoOut = errNo.
-TEST_F(LinkFieldCheckTest, RealFiles) {
-    SetDefaultFormatProfile();
+// The record check runs the link field check after the link field's own structure check:
+// its lines number on from those, and its embedded-field lines from 1.
+TEST_F(LinkFieldCheckTest, InTheRecordCheck) {
+    struct LinkFieldCheckInstalled {
+        LinkFieldCheck saved = g_linkFieldCheck;
+        LinkFieldCheckInstalled() { g_linkFieldCheck = &CheckLinkField; }
+        ~LinkFieldCheckInstalled() { g_linkFieldCheck = saved; }
+    } installed;
+    const Text record = RecordBuilder()
+                            .Leader(u"     nam1 22      i 450 ")
+                            .Control("001", u"RU\\test\\1")
+                            .Field("461", u" 2", {{u'a', u"x"}})
+                            .BuildText();
+    const Text report = CheckRecordWithDefaultSettings(record);
+    const Text expected =
+        Joined({u"461:", Line(1, u"Второй индикатор должен иметь значения '01'"),
+                Line(2, Missing(u"1")), Line(3, kFlatLevelMessage), Line(1, kMissing1)});
+    EXPECT_NE(report.find(expected), Text::npos) << U8(report);
+}
+
+// The records of every file of the real collection, decoded as a load decodes them.
+struct SharedRecord {
+    std::string file;
+    int number = 0;
+    RecordEncoding encoding = kEncodingUnknown;
+    RecordText text;
+};
+
+std::vector<SharedRecord> ReadSharedRecords() {
+    std::vector<SharedRecord> records;
     const std::filesystem::path root = testing::SharedDataPath("");
-    ASSERT_TRUE(std::filesystem::is_directory(root)) << root;
-    int linkFields = 0;
-    int reports = 0;
+    EXPECT_TRUE(std::filesystem::is_directory(root)) << root;
+    if (!std::filesystem::is_directory(root)) {
+        return records;
+    }
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
         const std::string extension = entry.path().extension().string();
         if (!entry.is_regular_file() || extension == ".md" || extension == ".txt") {
             continue;
         }
-        SCOPED_TRACE(entry.path().string());
         sys::InputFile file;
-        ASSERT_TRUE(file.Open(entry.path().string()));
+        EXPECT_TRUE(file.Open(entry.path().string())) << entry.path();
         ResetEncodingsForLoad();
         for (int number = 1;; ++number) {
             RawRecord raw;
             if (ReadRecordBytes(file, raw) != RecordRead::kComplete) {
                 break;
             }
-            InputEncodingScope scope(ScanRecordEncoding(raw.bytes, number));
-            RecordText record;
-            DecodeRecord(raw.bytes, record);
-            std::vector<int> tags;
-            GetDirectoryTags(record, tags);
-            std::vector<int> seen(kTagCount, 0);
-            for (int tag : tags) {
-                if (tag < 0 || tag >= kTagCount ||
-                    !(tag / 100 == 4 || tag == 604 || tag == 576 || tag == 577)) {
-                    continue;
-                }
-                const int occurrence = ++seen[static_cast<size_t>(tag)];
-                const Text tagText = FromAscii(std::to_string(tag));
-                Text fieldData;
-                GetField(tagText, record, fieldData, occurrence);
-                ++linkFields;
-                for (int own : {0, 1}) {
-                    g_ownHoldingsRecord = own;
-                    int errNoOut = -1;
-                    Text out;
-                    CheckLinkField(1, errNoOut, tagText, record, fieldData, g_nonRepeatableFields,
-                                   g_ind1Values, g_ind2Values, g_allowedSubfields,
-                                   g_mandatorySubfields, g_nonRepeatableSubfields, out, number, 1,
-                                   1);
-                    EXPECT_EQ(errNoOut, 1);
-                    EXPECT_EQ(out.find(kSubfieldMarker), Text::npos);
-                    reports += out.empty() ? 0 : 1;
-                }
-                g_ownHoldingsRecord = 0;
-            }
+            SharedRecord record;
+            record.file = entry.path().string();
+            record.number = number;
+            record.encoding = ScanRecordEncoding(raw.bytes, number);
+            InputEncodingScope scope(record.encoding);
+            DecodeRecord(raw.bytes, record.text);
+            records.push_back(std::move(record));
         }
         ResetEncodingsForLoad();
     }
+    return records;
+}
+
+// Every link field of the real files, checked with the built-in profile, as a record of
+// the own holdings and as another: no delimiter in the result, errNoOut = errNo.
+TEST_F(LinkFieldCheckTest, RealFiles) {
+    SetDefaultFormatProfile();
+    int linkFields = 0;
+    int reports = 0;
+    for (const SharedRecord& record : ReadSharedRecords()) {
+        SCOPED_TRACE(record.file + " record " + std::to_string(record.number));
+        std::vector<int> tags;
+        GetDirectoryTags(record.text, tags);
+        std::vector<int> seen(kTagCount, 0);
+        for (int tag : tags) {
+            if (tag < 0 || tag >= kTagCount ||
+                !(tag / 100 == 4 || tag == 604 || tag == 576 || tag == 577)) {
+                continue;
+            }
+            const int occurrence = ++seen[static_cast<size_t>(tag)];
+            const Text tagText = FromAscii(std::to_string(tag));
+            Text fieldData;
+            GetField(tagText, record.text, fieldData, occurrence);
+            ++linkFields;
+            for (int own : {0, 1}) {
+                g_ownHoldingsRecord = own;
+                int errNoOut = -1;
+                Text out;
+                CheckLinkField(1, errNoOut, tagText, record.text, fieldData, g_nonRepeatableFields,
+                               g_ind1Values, g_ind2Values, g_allowedSubfields, g_mandatorySubfields,
+                               g_nonRepeatableSubfields, out, record.number, 1, 1);
+                EXPECT_EQ(errNoOut, 1);
+                EXPECT_EQ(out.find(kSubfieldMarker), Text::npos);
+                reports += out.empty() ? 0 : 1;
+            }
+            g_ownHoldingsRecord = 0;
+        }
+    }
     EXPECT_GT(linkFields, 60);
     EXPECT_GT(reports, 0);
+}
+
+// The record check with the link field check in its dispatch: every record of the real
+// files gets its whole error list, the embedded fields' blocks among it.
+TEST_F(LinkFieldCheckTest, RealFilesWholeRecordCheck) {
+    struct LinkFieldCheckInstalled {
+        LinkFieldCheck saved = g_linkFieldCheck;
+        LinkFieldCheckInstalled() { g_linkFieldCheck = &CheckLinkField; }
+        ~LinkFieldCheckInstalled() { g_linkFieldCheck = saved; }
+    } installed;
+    int records = 0;
+    int embeddedBlocks = 0;
+    for (const SharedRecord& record : ReadSharedRecords()) {
+        SCOPED_TRACE(record.file + " record " + std::to_string(record.number));
+        InputEncodingScope scope(record.encoding);
+        const Text report = CheckRecordWithDefaultSettings(record.text);
+        EXPECT_EQ(report.find(kSubfieldMarker), Text::npos);
+        embeddedBlocks += report.find(u"   Встр. ") != Text::npos ? 1 : 0;
+        ++records;
+    }
+    EXPECT_GT(records, 90);
+    EXPECT_GT(embeddedBlocks, 0);
 }
 
 }  // namespace
