@@ -6,6 +6,8 @@
 #include <string>
 
 #include "checks/coded_fields.h"
+#include "checks/field_dispatch.h"
+#include "checks/link_field_check.h"
 #include "checks/record_check.h"
 #include "checks/record_structure.h"
 #include "record/record_decoding.h"
@@ -32,6 +34,7 @@ void CheckEveryField(const RecordText& record) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    g_linkFieldCheck = &CheckLinkField;
     sys::InputFile file;
     file.OpenBytes(std::string(reinterpret_cast<const char*>(data), size));
     RawRecord raw;

@@ -4,6 +4,8 @@
 #include "cardtext/code_tables.h"
 #include "cardtext/tracing.h"
 #include "checks/check_report.h"
+#include "checks/field_dispatch.h"
+#include "checks/link_field_check.h"
 #include "display/display_globals.h"
 #include "record/lists.h"
 #include "record/record_encoding.h"
@@ -23,6 +25,7 @@ void PrepareRun() {
     g_logErrorRecord = [](TextView record, TextView tag, int recordNumber) {
         LogErrorRecordNumber(record, tag, recordNumber);
     };
+    g_linkFieldCheck = &CheckLinkField;
     prepared = true;
 }
 
