@@ -296,7 +296,13 @@ Text CardShelfMarkList(TextView record) {
     if (OptionOn(ListOption::DepartmentForm)) {
         Text department;
         FilterListByPrefix(list, u"ТХ", department);
-        list = exchangeFund && !list.empty() ? list + u"; " + department : department;
+        // Under both forms the exchange-fund items stay, followed by the department's
+        // when there are any (never by a separator alone).
+        if (!exchangeFund || list.empty()) {
+            list = department;
+        } else if (!department.empty()) {
+            list += u"; " + department;
+        }
     }
     return list;
 }

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <limits>
+#include <new>
 #include <string>
 
 #include "cardtext/card_text.h"
 #include "cardtext/notes.h"
+#include "checks/record_check.h"
 #include "checks/record_structure.h"
 #include "display/display_globals.h"
 #include "display/field_layout.h"
@@ -20,7 +22,6 @@ namespace vorlane {
 
 DisplayMode g_displayMode = DisplayMode::None;
 RecordText g_currentRecord;
-int g_recordEndWithoutFieldEnd = 0;
 LinkedCardBuilders g_linkedCardBuilders;
 
 namespace {
@@ -226,8 +227,11 @@ void RenderRecord(Text& out, sys::InputFile& dataFile, DisplayMode mode, int err
         hierarchicalLevel = HierarchicalLevelOf(decoded);
 
         if (asVolume != 1) {
+            // The message of a short field is dropped: the checks report the record whole.
             report.clear();
-            (void)countStatistics;
+            int checkStatus = 0;
+            CheckRecord(decoded, recordNumber, ProfileInForce(), report, countStatistics, 0,
+                        checkStatus);
         }
         if (!report.empty()) {
             g_recordHasErrors = 1;
@@ -258,7 +262,13 @@ void RenderRecord(Text& out, sys::InputFile& dataFile, DisplayMode mode, int err
                 if (asVolume != 1) {
                     Text layout;
                     if (g_protocolLayout == 1 && !report.empty()) {
-                        layout = FormatFieldLayout(decoded, g_inputEncoding);
+                        // The layout text alone: the record check stays the last to fill
+                        // the link lists in this mode.
+                        try {
+                            layout = FormatFieldLayout(decoded, g_inputEncoding);
+                        } catch (const std::bad_alloc&) {
+                            layout.clear();
+                        }
                     }
                     text =
                         FormatErrorListText(report, recordNumber, identifier, layout, errorHeader);

@@ -32,10 +32,6 @@ extern DisplayMode g_displayMode;
 // is broken.
 extern RecordText g_currentRecord;
 
-// 1 when the byte before the record terminator of the record last read is not a field
-// terminator; the record check reports it.
-extern int g_recordEndWithoutFieldEnd;
-
 // The structure-error text that stands for a record whose raw structure is broken, in
 // every display mode; the structure check's message follows it after a line end.
 inline constexpr TextView kStructureErrorText = u"  ОШИБКА В СТРУКТУРЕ ЗАПИСИ!";

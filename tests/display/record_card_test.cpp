@@ -171,8 +171,12 @@ TEST_F(RecordCardTest, TheExchangeFundFormShowsOnlyItsShelfMarksAndTheSystematic
     EXPECT_EQ(plain.find(u"Т1"), Text::npos);
 
     g_listOptions[ListOption::ExchangeFundForm] = 1;
-    EXPECT_EQ(Narrow(Card(record)), Narrow(Line(15, u"КЭВ 12") + kCrLf + Line(7, u"Заглавие.") +
-                                           kCrLf + kCrLf + Line(7, u"Т1")));
+    const Text exchangeCard =
+        Line(15, u"КЭВ 12") + kCrLf + Line(7, u"Заглавие.") + kCrLf + kCrLf + Line(7, u"Т1");
+    EXPECT_EQ(Narrow(Card(record)), Narrow(exchangeCard));
+    // With the department form as well the shelf marks end without a separator.
+    g_listOptions[ListOption::DepartmentForm] = 1;
+    EXPECT_EQ(Narrow(Card(record)), Narrow(exchangeCard));
 }
 
 TEST_F(RecordCardTest, ANestedCardHasNoSubjectsNoClassificationAndNoOwnShelfMarksWhenAsked) {

@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "checks/record_check.h"
 #include "checks/record_structure.h"
 #include "display/field_layout.h"
 #include "display/render_test_support.h"
 #include "record/record_decoding.h"
+#include "settings/neighbour_globals.h"
 #include "support/indexed_records.h"
 #include "support/record_builder.h"
 #include "sys/code_pages.h"
@@ -113,14 +115,16 @@ TEST_F(RenderRecordTest, NulBytesInsideARecordAreReadAsBlanks) {
     EXPECT_EQ(g_currentRecord.find(u'\0'), Text::npos);
 }
 
-TEST_F(RenderRecordTest, ARecordWhoseLastFieldHasNoTerminatorRendersAndIsFlagged) {
+TEST_F(RenderRecordTest, ARecordWhoseLastFieldHasNoTerminatorRendersAndIsReported) {
     RecordBuilder b = Book(u"A");
     b.DropFieldEnd(b.FieldCount() - 1);
     LoadedInput input(b.BuildBytes(FixtureEncoding::kCp1251));
     const Text layout = input.Show(1, DisplayMode::RusmarcFields);
     EXPECT_EQ(g_recordEndWithoutFieldEnd, 1);
     EXPECT_NE(layout.find(u"200: 1 $aЗаглавие"), Text::npos);
-    EXPECT_EQ(g_recordHasErrors, 0);
+    EXPECT_NE(input.Show(1, DisplayMode::ErrorList).find(kRecordEndWithoutFieldEndLine),
+              Text::npos);
+    EXPECT_EQ(g_recordHasErrors, 1);
 }
 
 TEST_F(RenderRecordTest, CollectiveHeadingTagIs740WhenTheRecordHasA740) {
@@ -237,7 +241,8 @@ TEST_F(RenderRecordTest, ABrokenRecordIsTheStructureErrorTextInEveryMode) {
         EXPECT_EQ(g_collectiveHeadingTag, u"740");
         EXPECT_EQ(g_recordTypeCode, u'q');
     }
-    // The next sound record clears the flag.
+    // The next record without findings clears the flag.
+    g_recordScope = 2;  // no record is checked
     input.Show(1, DisplayMode::Card);
     EXPECT_EQ(g_recordHasErrors, 0);
 }
@@ -311,6 +316,79 @@ TEST_F(RenderRecordTest, ErrorListHeaderAndLayoutFollowTheHeaderSwitches) {
                   Narrow(c.expected));
         EXPECT_EQ(FormatErrorListText(u"", 12, u"RU\\12", layout, c.errorHeader), u"");
     }
+}
+
+TEST_F(RenderRecordTest, ErrorListModeShowsTheReportOfTheRecordCheck) {
+    const Text record = Book(u"RU\\12").BuildText();
+    std::vector<Text> records(11, Book(u"other").BuildText());
+    records.push_back(record);
+    LoadedInput input(FileOf(records));
+    g_recordLength = static_cast<int>(record.size());
+    Text report;
+    int status = 0;
+    CheckRecord(record, 12, ProfileInForce(), report, 0, 0, status);
+    ASSERT_FALSE(report.empty());
+
+    g_protocolLayout = 0;
+    EXPECT_EQ(Narrow(input.Show(12, DisplayMode::ErrorList)), Narrow(report));
+    EXPECT_EQ(g_recordHasErrors, 1);
+    g_protocolLayout = 1;
+    EXPECT_EQ(Narrow(input.Show(12, DisplayMode::ErrorList)),
+              Narrow(FormatErrorListText(report, 12, u"RU\\12",
+                                         FormatFieldLayout(record, kEncodingCp1251), 0)));
+    // The flag follows the checks in every mode.
+    g_recordHasErrors = 0;
+    input.Show(12, DisplayMode::Card);
+    EXPECT_EQ(g_recordHasErrors, 1);
+
+    // A record the checks pass over renders as the empty text, without header.
+    g_recordScope = 2;
+    EXPECT_EQ(input.Show(12, DisplayMode::ErrorList), u"");
+    EXPECT_EQ(g_recordHasErrors, 0);
+}
+
+TEST_F(RenderRecordTest, TheListExportCountsTheFindingsOnlyWhenAsked) {
+    LoadedInput input(FileOf({Book(u"A").BuildText()}));
+    for (const int count : {0, 1}) {
+        g_errorRecordsByCheckKind.fill(0);
+        g_inputFile.Seek(0);
+        Text out;
+        int level = 0;
+        RenderRecord(out, g_inputFile, DisplayMode::NoText, 1, count, 0, 0, 1, level);
+        EXPECT_EQ(out, u"");
+        int counted = 0;
+        for (const std::int32_t n : g_errorRecordsByCheckKind) {
+            counted += n;
+        }
+        EXPECT_EQ(counted > 0, count == 1) << count;
+    }
+}
+
+TEST_F(RenderRecordTest, AVolumeIsNotCheckedButAShortFieldStillMarksIt) {
+    // 215 holds two characters: a raw finding that does not stop the record.
+    const Text volume = Book(u"V").Raw("215", u"  ").BuildText();
+    const Text sound = Book(u"W").BuildText();
+    LoadedInput input(FileOf({volume, sound}));
+    g_linkedCardBuilders.multiVolume = [](TextView, Text& out, int, int, int) {
+        out += u"<volume>";
+    };
+    for (const auto& [number, faulty] : {std::pair{1, 1}, std::pair{2, 0}}) {
+        SCOPED_TRACE(number);
+        g_recordHasErrors = 0;
+        g_inputFile.Seek(input.index().OffsetOf(number).offset);
+        Text out;
+        int level = 0;
+        RenderRecord(out, g_inputFile, DisplayMode::Card, 0, 0, 1, 1, number, level);
+        EXPECT_EQ(out, u"<volume>");
+        EXPECT_EQ(g_recordHasErrors, faulty);
+    }
+    // A volume never clears the flag of its set.
+    g_recordHasErrors = 1;
+    g_inputFile.Seek(input.index().OffsetOf(2).offset);
+    Text out;
+    int level = 0;
+    RenderRecord(out, g_inputFile, DisplayMode::Card, 0, 0, 1, 1, 2, level);
+    EXPECT_EQ(g_recordHasErrors, 1);
 }
 
 // ---------------------------------------------------------------------------------
@@ -434,6 +512,7 @@ TEST_F(RenderRecordTest, SetMembersAndAnalyticsAreNeverShownAsOrdinaryCards) {
             .BuildText();
     LoadedInput input(FileOf({host, analytic, volume}));
     // Without their builders they get no card text at all.
+    g_linkedCardBuilders = {};
     EXPECT_EQ(input.Show(2, DisplayMode::Card), u"");
     EXPECT_EQ(input.Show(3, DisplayMode::Card), u"");
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cardtext/card_text.h"
+#include "cardtext/code_tables.h"
 #include "display/display_globals.h"
 #include "display/record_card.h"
 #include "display/render_record.h"
@@ -103,16 +104,22 @@ class LoadedInput {
 // Settings, card-text globals and display state as a load leaves them, around a test.
 class RenderTest : public ::testing::Test {
   protected:
-    void SetUp() override { Reset(); }
-    void TearDown() override { Reset(); }
+    void SetUp() override {
+        installedBuilders_ = g_linkedCardBuilders;
+        Reset();
+    }
+    void TearDown() override {
+        Reset();
+        g_linkedCardBuilders = installedBuilders_;
+    }
 
     static void Reset() {
+        FillCodeTables();
         SetDefaultSettings();
         SetDefaultFormatProfile();
         ResetCardTextGlobals();
         g_cardWidth = kViewCardWidth;
         g_displayMode = DisplayMode::Card;
-        g_linkedCardBuilders = {};
         g_currentRecord.clear();
         g_recordHasErrors = 0;
         g_recordEndWithoutFieldEnd = 0;
@@ -121,7 +128,11 @@ class RenderTest : public ::testing::Test {
         ClearLinkLists();
         g_setVolumeOrder.clear();
         g_recordLength = 0;
+        g_inputFilePath.clear();  // no department siglum on cards without holdings
     }
+
+  private:
+    LinkedCardBuilders installedBuilders_;
 };
 
 // The lines of a text kept as UTF-8 with bare line feeds, each line feed read as CR LF.
