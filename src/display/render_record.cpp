@@ -22,6 +22,7 @@ namespace vorlane {
 
 DisplayMode g_displayMode = DisplayMode::None;
 RecordText g_currentRecord;
+// Empty until the builders of the volume and analytic cards are installed here.
 LinkedCardBuilders g_linkedCardBuilders;
 
 namespace {
