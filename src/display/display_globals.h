@@ -11,7 +11,7 @@ namespace vorlane {
 
 // Leader/06 (type of record) of the record last rendered for display.
 extern char16_t g_recordTypeCode;
-// "740" when the first 740 of the record last rendered is non-empty, else "710": the
+// "740" when the record last rendered has a field 740 (empty or not), else "710": the
 // tag of the corporate main heading.
 extern Text g_collectiveHeadingTag;
 // The link lists of the record shown: the record numbers (1-based) that the view's

@@ -178,6 +178,12 @@ void CollectVolumeAndAnalyticLinks(TextView record) {
     CollectAnalytics(index, own);
 }
 
+void CollectAnalyticLinks(TextView record) {
+    if (g_linkIndex != nullptr) {
+        CollectAnalytics(*g_linkIndex, OwnIdentifier(record));
+    }
+}
+
 void CollectReciprocalLinks(TextView record, int& status) {
     status = 0;
     if (g_linkIndex == nullptr) {

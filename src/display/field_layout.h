@@ -51,6 +51,11 @@ Text FormatFieldLayout(TextView record, int inputEncoding);
 // Nothing is written while no file is indexed (g_linkIndex null).
 void CollectVolumeAndAnalyticLinks(TextView record);
 
+// Fills g_analyticLinks from element 0 on with the analytics that name the record as
+// their host (once for every host-table entry that registers it as a possible host), as
+// CollectVolumeAndAnalyticLinks does for a record that is not analytic.
+void CollectAnalyticLinks(TextView record);
+
 // Fills g_otherLinks from element 0 on with the records that the record names in one
 // of its other block-4 link fields (421 ... 482, not 462) and that name the record in
 // theirs: one element per matching pair, by tag, occurrence and subfield. status := 0.

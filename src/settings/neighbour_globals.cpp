@@ -2,7 +2,6 @@
 
 namespace vorlane {
 
-Text g_currentRecord;
 std::int32_t g_manyAuthorsMode = 0;
 CheckKindArray<std::int32_t> g_errorRecordsByCheckKind{};
 std::array<std::int32_t, kTagCount> g_errorRecordsByTag{};

@@ -6,14 +6,12 @@
 #include <array>
 #include <cstdint>
 
+#include "display/render_record.h"  // g_currentRecord
 #include "printing/form_marks.h"
 #include "record/wide_string.h"
 #include "settings/settings.h"
 
 namespace vorlane {
-
-// The current decoded record (owned by the read-and-render step).
-extern Text g_currentRecord;
 
 // 1 when the record has three or more personal names in 701 (else 721) and no 700/720
 // heading (owned by the tracing builder).

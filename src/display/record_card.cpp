@@ -1,0 +1,479 @@
+#include "display/record_card.h"
+
+#include <span>
+
+#include "cardtext/analytic_titles.h"
+#include "cardtext/card_lists.h"
+#include "cardtext/card_text.h"
+#include "cardtext/classification.h"
+#include "cardtext/description_areas.h"
+#include "cardtext/linked_descriptions.h"
+#include "cardtext/names.h"
+#include "cardtext/notes.h"
+#include "cardtext/series_areas.h"
+#include "cardtext/shelf_marks.h"
+#include "cardtext/standard_numbers.h"
+#include "cardtext/subject_headings.h"
+#include "cardtext/subject_tracings.h"
+#include "cardtext/title_area.h"
+#include "cardtext/tracing.h"
+#include "cardtext/uniform_titles.h"
+#include "display/display_globals.h"
+#include "display/field_layout.h"
+#include "display/render_record.h"
+#include "record/link_index.h"
+#include "record/lists.h"
+#include "record/record_encoding.h"
+#include "settings/settings.h"
+#include "shell/shell_globals.h"
+
+namespace vorlane {
+
+std::vector<int> g_setVolumeOrder;
+
+void SetVolumeOrderAt(size_t k, int value) {
+    if (g_setVolumeOrder.size() <= k) {
+        g_setVolumeOrder.resize(k + 1, 0);
+    }
+    g_setVolumeOrder[k] = value;
+}
+
+namespace {
+
+constexpr int kSetLinkTag = 461;
+const Text kNoIdentifier = u"NULL";
+
+// The notes of the card's note list, after 300 and 327, in this order.
+constexpr TextView kNoteListTags = u"337338320301302305311309313316317321322323324325326333336";
+
+// The LBC editions with a line of their own, after the two lines without edition.
+constexpr TextView kLbcEditions[] = {u"LBC/M",  u"LBC/A",  u"LBC/SL", u"LBC/SL-A",
+                                     u"LBC/PL", u"LBC/RL", u"LBC/L"};
+
+bool OptionOn(ListOption option) {
+    return g_listOptions[option] == 1;
+}
+
+Text LineEnd() {
+    return g_lineEndCr + g_lineEndLf;
+}
+
+// A formatter gave text: it reported the field present and wrote something.
+bool Gave(int status, const Text& text) {
+    return status == kAreaProduced && !text.empty();
+}
+
+Text Wrapped(Text text, int firstIndent, int nextIndent) {
+    Text out;
+    WrapParagraph(text, out, firstIndent, nextIndent);
+    return out;
+}
+
+// The text of a record-level formatter of the usual form, empty unless it gave text.
+template <typename Formatter>
+Text AreaText(Formatter format) {
+    Text text;
+    int status = kAreaAbsent;
+    format(text, status);
+    return Gave(status, text) ? text : Text();
+}
+
+Text Trimmed(TextView text) {
+    Text out;
+    TrimBlanks(text, out);
+    return out;
+}
+
+// A record with a 509 whose first indicator is not "1" takes its heading from its
+// first 509.
+bool Has509Heading(TextView record) {
+    Text field;
+    for (int n = 1; GetFieldLength(u"509", record, n) >= 0; ++n) {
+        GetField(u"509", record, field, n);
+        if (CharAt(field, 1) != u'1') {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Everything the rendering of one volume inside its set's card changes of the set's
+// state, given back when the volume is done: the record length, the heading tag and
+// the type of record, the encodings, and the link lists (a volume renders none of its
+// own, but the structure check of a broken one would lay it out and so refill them).
+class VolumeRenderScope {
+  public:
+    VolumeRenderScope()
+        : length_(g_recordLength),
+          headingTag_(g_collectiveHeadingTag),
+          typeCode_(g_recordTypeCode),
+          inputEncoding_(g_inputEncoding),
+          displayEncoding_(g_displayEncoding),
+          multiVolume_(g_multiVolumeLinks),
+          analytic_(g_analyticLinks),
+          other_(g_otherLinks) {}
+    ~VolumeRenderScope() {
+        g_recordLength = length_;
+        g_collectiveHeadingTag = headingTag_;
+        g_recordTypeCode = typeCode_;
+        g_inputEncoding = inputEncoding_;
+        g_displayEncoding = displayEncoding_;
+        g_multiVolumeLinks.swap(multiVolume_);
+        g_analyticLinks.swap(analytic_);
+        g_otherLinks.swap(other_);
+    }
+    VolumeRenderScope(const VolumeRenderScope&) = delete;
+    VolumeRenderScope& operator=(const VolumeRenderScope&) = delete;
+
+  private:
+    int length_;
+    Text headingTag_;
+    char16_t typeCode_;
+    RecordEncoding inputEncoding_;
+    DisplayEncoding displayEncoding_;
+    std::vector<int> multiVolume_, analytic_, other_;
+};
+
+// The cards of the volumes of a set, each rendered as a volume from the input file,
+// put in the order of their volume numbers (equal numbers in the order they were
+// indexed). g_multiVolumeLinks receives the volumes in the same order.
+Text VolumeCards(TextView record) {
+    if (g_linkIndex == nullptr) {
+        return {};
+    }
+    const Text own = OwnIdentifier(record);
+    const auto& links = g_linkIndex->Entries(LinkFile::kSet);
+    std::vector<Text> cards;
+    for (size_t e : g_linkIndex->EntriesLinkingTo(LinkFile::kSet, own)) {
+        const LinkIndexEntry& link = links[e];
+        if (link.tag != kSetLinkTag || Trimmed(link.id2) == kNoIdentifier) {
+            continue;
+        }
+        const size_t k = cards.size();
+        SetLinkAt(g_multiVolumeLinks, k, link.recordNumber);
+        Text volume;
+        {
+            const VolumeRenderScope keep;
+            if (g_inputFile.Seek(link.offset)) {
+                g_recordLength = link.length;
+                int level = 0;
+                // The volume's own number picks its kept encoding; a volume shows no
+                // number of its own, so nothing else sees it.
+                RenderRecord(volume, g_inputFile, g_displayMode, 0, 0, 1, static_cast<int>(k) + 1,
+                             link.recordNumber, level);
+            }
+        }
+        if (!volume.empty()) {
+            cards.push_back(LineEnd() + LineEnd() + volume);
+        }
+    }
+    const size_t count = cards.size();
+    if (count == 0) {
+        return {};
+    }
+    if (g_setVolumeOrder.size() < count + 1) {
+        g_setVolumeOrder.resize(count + 1, 0);
+    }
+    const std::span<int> order(g_setVolumeOrder.data() + 1, count);
+    SortIntsToOrder(order, static_cast<int>(count));
+    ApplyOrder(order, std::span<int>(g_multiVolumeLinks.data(), count), static_cast<int>(count));
+    Text block;
+    for (int from : order) {
+        block += cards[static_cast<size_t>(from)];
+    }
+    return block;
+}
+
+// The description's titles of the records of the file that are analytics of this one,
+// each with its patent numbers in front.
+Text AnalyticTitles(TextView record) {
+    const Text own = OwnIdentifier(record);
+    Text titles, numbers, title;
+    long position = 0;
+    long next = 0;
+    while (FindNextAnalyticTitle(own, position, next, numbers, title, 0) == 1) {
+        if (!numbers.empty()) {
+            titles += numbers + u". ";
+        }
+        titles += title;
+        position = next;
+    }
+    return titles;
+}
+
+Text HeadingBlock(TextView record, bool standards, TextView uniformTitle) {
+    Text heading;
+    int status = kAreaAbsent;
+    if (standards) {
+        FormatPatentDocumentNumbers(record, heading, status);
+    } else if (Has509Heading(record)) {
+        FormatField509Heading(record, heading, 1, status);
+    } else {
+        FormatFirst700Heading(record, heading, status);
+        if (status == kAreaAbsent && heading.empty()) {
+            Text corporate;
+            int corporateStatus = kAreaAbsent;
+            FormatCorporateHeading(record, g_collectiveHeadingTag, corporate, 1, corporateStatus);
+            if (Gave(corporateStatus, corporate)) {
+                heading = corporate;
+                heading += uniformTitle.empty() ? Text(u".") : u". " + Text(uniformTitle);
+                status = kAreaProduced;
+            } else if (corporateStatus == kAreaAbsent) {
+                FormatFirst720Heading(record, heading, status);
+            }
+        }
+    }
+    if (!Gave(status, heading)) {
+        heading = uniformTitle;
+    }
+    return Wrapped(heading, 4, 10);
+}
+
+Text ClassificationLines(TextView record) {
+    const Text end = LineEnd();
+    Text lines;
+    const auto line = [&](TextView label, const Text& numbers) {
+        if (!numbers.empty()) {
+            lines += end + end + Wrapped(Text(label) + numbers, 7, 4);
+        }
+    };
+    line(u"УДК  ", AreaText([&](Text& t, int& s) { FormatUdcNumbers(record, t, s); }));
+    line(u"ГРНТИ  ", AreaText([&](Text& t, int& s) { FormatGrntiNumbers(record, t, s); }));
+    line(u"ББК  ", AreaText([&](Text& t, int& s) { FormatLbcNumbersLetterFirst(record, t, s); }));
+    line(u"ББК  ", AreaText([&](Text& t, int& s) { FormatLbcNumbersDigitFirst(record, t, s); }));
+    for (TextView edition : kLbcEditions) {
+        line(u"ББК  ",
+             AreaText([&](Text& t, int& s) { FormatLbcNumbersOfEdition(record, t, edition, s); }));
+    }
+    return lines;
+}
+
+// The general systematic catalogue's indexes of the record; of a record inside another
+// card, merged after those of its set.
+Text SystematicIndexes(TextView record, int nested) {
+    const auto indexesOf = [](TextView r) {
+        return AreaText([&](Text& t, int& s) {
+            int hasMain = 0;
+            int hasSecond = 0;
+            FormatSystematicIndexes(r, t, 1, kGeneralSystematicCatalogue, hasMain, hasSecond, s);
+        });
+    };
+    Text own = indexesOf(record);
+    if (nested != 1) {
+        return own;
+    }
+    Text setRecord;
+    LoadSetRecord(OwnIdentifier(record), setRecord);
+    const Text ofSet = setRecord.empty() ? Text() : indexesOf(setRecord);
+    if (ofSet.empty()) {
+        return own;
+    }
+    Text merged;
+    int appended = 0;
+    MergePlusLists(ofSet, own, merged, appended);
+    return merged;
+}
+
+}  // namespace
+
+Text CardShelfMarkList(TextView record) {
+    Text list, copyNote, copyNumber;
+    int status = kAreaAbsent;
+    FormatShelfMarks899(record, list, u"", 0, copyNote, copyNumber, status);
+    if (!Gave(status, list)) {
+        list.clear();
+        status = kAreaAbsent;
+        FormatShelfMarks852(record, list, u"", 0, copyNote, copyNumber, status);
+        if (!Gave(status, list)) {
+            return {};
+        }
+    }
+    RemoveDuplicateListItems(list, list);
+    const bool exchangeFund = OptionOn(ListOption::ExchangeFundForm);
+    if (exchangeFund) {
+        FilterListByPrefix(list, u"КЭВ", list);
+    }
+    if (OptionOn(ListOption::DepartmentForm)) {
+        Text department;
+        FilterListByPrefix(list, u"ТХ", department);
+        list = exchangeFund && !list.empty() ? list + u"; " + department : department;
+    }
+    return list;
+}
+
+void BuildRecordCard(TextView record, Text& out, int nested, int omitHostShelfMarks) {
+    if (record.empty()) {
+        return;
+    }
+    const RecordLengthScope keepLength(g_recordLength);
+    const sys::InputPositionScope keepPosition(g_inputFile);
+    const Text end = LineEnd();
+    const bool exchangeFund = OptionOn(ListOption::ExchangeFundForm);
+    const bool departmentForm = OptionOn(ListOption::DepartmentForm);
+
+    Text volumeCards;
+    if (CharAt(record, 9) == u'1' && nested != 1 && OptionOn(ListOption::FullSetDescription)) {
+        volumeCards = VolumeCards(record);
+    }
+
+    CollectAnalyticLinks(record);
+    int linkStatus = 0;
+    CollectReciprocalLinks(record, linkStatus);
+
+    Text shelfMarks;
+    if (nested != 1 || omitHostShelfMarks == 0) {
+        shelfMarks = Wrapped(CardShelfMarkList(record), 15, 10);
+    }
+
+    const bool standards = IsStandardRecord(record);
+    int sourceBase = kSourceBaseNone;
+    GetRecordSourceBase(record, sourceBase);
+
+    Text uniformTitle = AreaText([&](Text& t, int& s) { FormatUniformTitle(record, t, 0, s); });
+    if (!uniformTitle.empty()) {
+        uniformTitle += u".";
+    }
+    const Text heading = HeadingBlock(record, standards, uniformTitle);
+
+    // The description: title and responsibility to series.
+    Text description;
+    const Text title = AreaText([&](Text& t, int& s) {
+        int ind1 = 0;
+        FormatTitleArea(record, u"", u"", t, ind1, s);
+    });
+    if (!title.empty()) {
+        description += title;
+        const Text issuedWith =
+            AreaText([&](Text& t, int& s) { FormatIssuedWithTitles(record, t, s); });
+        description += issuedWith.empty() ? AnalyticTitles(record) : issuedWith;
+    }
+    description += AreaText([&](Text& t, int& s) { FormatEditionArea(record, u"", t, s); });
+    description += AreaText([&](Text& t, int& s) { FormatMathematicalDataArea(record, t, s); });
+    if (standards) {
+        const Text text229 = AreaText([&](Text& t, int& s) { FormatField229(record, t, s); });
+        if (!text229.empty()) {
+            description += description.empty() ? text229 : u"- " + text229;
+        }
+    }
+    description += AreaText([&](Text& t, int& s) {
+        if (sourceBase == kSourceBaseWmulpOrWmfet) {
+            FormatPublicationAreaDatesFirst(record, t, s);
+        } else {
+            FormatPublicationArea(record, u"", t, s);
+        }
+    });
+    description +=
+        AreaText([&](Text& t, int& s) { FormatPhysicalDescriptionArea(record, u"", 1, t, s); });
+    description +=
+        AreaText([&](Text& t, int& s) { FormatSeriesArea(record, standards ? u"f" : u"", t, s); });
+
+    Text isbn, notes300, notes327, noteList, notes330;
+    Text notesBlock, convertedNotes;
+    if (sourceBase == kSourceBaseNone) {
+        isbn = AreaText([&](Text& t, int& s) { FormatIsbnArea(record, t, s); });
+        if (standards) {
+            const Text oks = AreaText([&](Text& t, int& s) { FormatOksNumbers(record, t, s); });
+            if (!oks.empty()) {
+                description += description.empty() ? u"- " : u"- Группа ";
+                description += oks + u". ";
+            }
+        }
+        notes300 = AreaText([&](Text& t, int& s) { FormatNotesOfTag(u"300", record, t, s); });
+        notes327 = AreaText([&](Text& t, int& s) { FormatNotesOfTag(u"327", record, t, s); });
+        noteList = AreaText(
+            [&](Text& t, int& s) { FormatNotesByTagList(record, t, kNoteListTags, s, 0); });
+        notes330 = AreaText([&](Text& t, int& s) { FormatNotesOfTag(u"330", record, t, s); });
+    } else if (sourceBase == kSourceBaseNobe) {
+        convertedNotes = AreaText([&](Text& t, int& s) { FormatNotes300And316(record, t, s); });
+        convertedNotes += AreaText([&](Text& t, int& s) { FormatBibliographyNote(record, t, s); });
+    } else if (sourceBase == kSourceBaseWmulpOrWmfet) {
+        notesBlock = AreaText([&](Text& t, int& s) { FormatNoteParagraph(record, t, s); });
+    }
+    if (!description.empty() && !isbn.empty() && notes300.empty() && notes327.empty() &&
+        noteList.empty()) {
+        description += isbn;
+    }
+    const Text descriptionBlock = Wrapped(description, 7, 4);
+
+    Text note330Block;
+    if (sourceBase == kSourceBaseNone && !exchangeFund) {
+        if (!notes327.empty()) {
+            Text paragraph = notes327;
+            if (!noteList.empty()) {
+                paragraph += u"- " + noteList;
+            }
+            paragraph += isbn;
+            if (!notes300.empty()) {
+                notesBlock += end + Wrapped(notes300, 7, 4);
+            }
+            notesBlock += end + Wrapped(paragraph, 7, 4);
+        } else {
+            Text paragraph = notes300;
+            if (!noteList.empty()) {
+                paragraph += notes300.empty() ? noteList : u"- " + noteList;
+            }
+            if (!notes300.empty() || !noteList.empty()) {
+                paragraph += isbn;
+            }
+            if (!paragraph.empty()) {
+                notesBlock = end + Wrapped(paragraph, 7, 4);
+            }
+        }
+        if (!notes330.empty()) {
+            note330Block = end + Wrapped(notes330, 7, 4);
+        }
+    }
+
+    Text subjectBlock;
+    if (nested != 1 && OptionOn(ListOption::SubjectHeadings)) {
+        Text subjects;
+        int status = kAreaProduced;
+        if (sourceBase == kSourceBaseNone) {
+            FormatSubjectChain(record, u"", subjects, 0, status);
+        } else {
+            FormatPlaceAndTopicSubjects(record, subjects, status);
+        }
+        if (!subjects.empty()) {
+            subjectBlock = end + end + Wrapped(subjects, 7, 4);
+        }
+    }
+
+    Text systematicBlock;
+    if (departmentForm || exchangeFund) {
+        const Text indexes = SystematicIndexes(record, nested);
+        if (!indexes.empty()) {
+            systematicBlock = end + end + Wrapped(indexes, 7, 10);
+        }
+    }
+
+    Text classificationBlock;
+    if (nested != 1 && !departmentForm && !exchangeFund) {
+        classificationBlock = ClassificationLines(record);
+    }
+
+    Text sourcesBlock;
+    const Text sources = AreaText([&](Text& t, int& s) { FormatLinkedSources(record, t, s); });
+    if (!sources.empty()) {
+        sourcesBlock = end + sources;
+    }
+
+    Text card;
+    if (!shelfMarks.empty()) {
+        card += shelfMarks + end;
+    }
+    if (!heading.empty()) {
+        card += heading + end;
+    }
+    card += descriptionBlock;
+    card += notesBlock;
+    card += note330Block;
+    card += convertedNotes;
+    card += subjectBlock;
+    card += classificationBlock;
+    card += volumeCards;
+    card += sourcesBlock;
+    card += systematicBlock;
+    out += card;
+}
+
+}  // namespace vorlane

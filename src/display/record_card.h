@@ -1,0 +1,59 @@
+// The catalogue card of an ordinary record on the screen: every record that is neither
+// analytic nor a volume of a set is shown through it, and with nested 1 it gives the
+// card of the host or set record that the analytic, volume and form cards show inside
+// their own. A set record gets the cards of its volumes after its own description.
+//
+// The card is a run of blocks, each a paragraph (or paragraphs) wrapped to g_cardWidth,
+// each left out when it has no text:
+//   shelf marks      899, else 852                                  15/10, line end after
+//   heading          029 / 509 / 700 / corporate + uniform title / 720 /
+//                    the uniform title alone                        4/10, line end after
+//   description      title (with the titles issued with it or of its analytics) to
+//                    series, the standards group, the ISBN when there are no notes  7/4
+//   notes            300, 327, the note list, the ISBN; or the note paragraph of a
+//                    record converted from "wmulp_isis"/"wmfet_isis"          7/4
+//   note 330                                                         7/4
+//   converted notes  300 and 316, the bibliography (records from "nobe_isis")
+//   subjects         with the subject-headings list option            7/4
+//   classification   "УДК  ", "ГРНТИ  ", nine "ББК  " lines            7/4
+//   volume cards     a set's volumes in the order of their numbers
+//   linked sources   the 463 sources described from their embedded fields
+//   systematic index with the department or exchange-fund form        7/10
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "record/record_text.h"
+
+namespace vorlane {
+
+// The numeric volume designations of the volume cards while a set's card is put
+// together: element k (from 1) belongs to the k-th volume card, written by the volume's
+// card builder (SetVolumeOrderAt). Once the cards are sorted, elements 1..k hold the
+// order they were put in instead (element j: the 0-based card taken j-th). Element 0 is
+// not used. The view empties it (clear) with the link lists before each record.
+extern std::vector<int> g_setVolumeOrder;
+
+// Writes element k of g_setVolumeOrder, growing it (with zeros) as far as needed.
+void SetVolumeOrderAt(size_t k, int value);
+
+// Appends the card of the record to out (an empty record gives nothing). nested 1: the
+// card of a host or set inside another card: no subject block, no classification lines,
+// no volume cards, and no shelf-mark block when omitHostShelfMarks is 1.
+//
+// Also fills, for the record, g_analyticLinks (the analytics naming it as their host)
+// and g_otherLinks (its reciprocal links), and for a set shown with its volumes
+// g_multiVolumeLinks (the volumes, in the order of their cards). Reading the volumes
+// moves g_inputFile and g_recordLength; both are given back, as are
+// g_collectiveHeadingTag, g_recordTypeCode, g_inputEncoding and the display encoding
+// after every volume.
+void BuildRecordCard(TextView record, Text& out, int nested, int omitHostShelfMarks);
+
+// The shelf marks of a card, unwrapped: those of the 899 fields, or of the 852 fields
+// when they give none, without repeated items, narrowed to the items beginning "КЭВ"
+// under the exchange-fund form and to those beginning "ТХ" under the department form.
+// The empty text when there are none.
+Text CardShelfMarkList(TextView record);
+
+}  // namespace vorlane

@@ -1,0 +1,277 @@
+#include "display/render_record.h"
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "cardtext/card_text.h"
+#include "cardtext/notes.h"
+#include "checks/record_structure.h"
+#include "display/display_globals.h"
+#include "display/field_layout.h"
+#include "display/record_card.h"
+#include "record/link_index.h"
+#include "record/record_decoding.h"
+#include "record/record_encoding.h"
+#include "record/record_reader.h"
+#include "settings/settings.h"
+
+namespace vorlane {
+
+DisplayMode g_displayMode = DisplayMode::None;
+RecordText g_currentRecord;
+int g_recordEndWithoutFieldEnd = 0;
+LinkedCardBuilders g_linkedCardBuilders;
+
+namespace {
+
+constexpr int kSetLinkTag = 461;
+// Characters that stand in records as control marks of other systems and are never
+// shown.
+constexpr TextView kHiddenMarks = u"\u0088\u0089";
+
+Text LineEnd() {
+    return g_lineEndCr + g_lineEndLf;
+}
+
+// The bytes of the record at the file's position. When the record offset index has an
+// entry for recordNumber that begins here, the read keeps within the entry's length and
+// indexed is set; otherwise the record runs to its terminator.
+RecordRead ReadRecordHere(sys::InputFile& file, int recordNumber, RawRecord& raw, bool& indexed) {
+    const std::int64_t at = file.Tell();
+    std::int64_t limit = std::numeric_limits<std::int64_t>::max();
+    indexed = false;
+    if (g_linkIndex != nullptr) {
+        const RecordOffsetEntry entry = g_linkIndex->OffsetOf(recordNumber);
+        if (entry.length > 0 && entry.offset == at) {
+            limit = entry.length;
+            indexed = true;
+        }
+    }
+    return ReadRecordBytesAt(file, at, limit, raw);
+}
+
+// The record's own encoding: the one the scan kept for it, or, for a record the index
+// does not know, the one its field 100 declares (the encoding in force when it declares
+// none).
+RecordEncoding OwnEncoding(const RawRecord& raw, int recordNumber, bool indexed) {
+    RecordEncoding code = indexed ? g_linkIndex->EncodingOf(recordNumber) : kEncodingUnknown;
+    if (code == kEncodingUnknown) {
+        DetectRecordEncoding(raw.bytes, code);
+    }
+    if (code == kEncodingUnknown) {
+        code = g_inputEncoding != kEncodingUnknown ? g_inputEncoding : kEncodingCp1251;
+    }
+    return code;
+}
+
+int HierarchicalLevelOf(TextView record) {
+    switch (CharAt(record, 9)) {
+        case u'1':
+            return 1;
+        case u'2':
+            return 2;
+        default:
+            return 0;
+    }
+}
+
+Text FieldLayoutOf(TextView record) {
+    Text layout;
+    int status = kFieldLayoutDone;
+    BuildFieldLayout(record, layout, status, g_inputEncoding);
+    return layout;
+}
+
+// The decorations of a card on the screen and in the list exports, innermost first.
+void DecorateCard(Text& text, TextView layout, TextView identifier, int recordNumber) {
+    const Text end = LineEnd();
+    if (g_listOptions[ListOption::CardWithFieldLayout] == 1) {
+        text += end + end + end;
+        text += layout;
+    }
+    if (g_listOptions[ListOption::RecordId] == 1) {
+        text = Text(identifier) + end + end + text;
+    }
+    if (g_listOptions[ListOption::SequenceNumber] == 1) {
+        text = FromAscii(std::to_string(recordNumber)) + u"      " + text;
+    }
+}
+
+}  // namespace
+
+CardChoice ChooseCardBuilder(TextView record, int asVolume) {
+    CardChoice choice;
+    const bool analytic = CharAt(record, 8) == u'a';
+    if (!analytic) {
+        bool member = false;
+        if (g_linkIndex != nullptr) {
+            const Text own = OwnIdentifier(record);
+            const auto& links = g_linkIndex->Entries(LinkFile::kSet);
+            for (size_t k : g_linkIndex->EntriesFrom(LinkFile::kSet, own)) {
+                if (links[k].tag == kSetLinkTag) {
+                    member = true;
+                    break;
+                }
+            }
+        }
+        if (!member) {
+            Text setLink;
+            int status = kAreaAbsent;
+            GetSetLinkField(record, setLink, status);
+            if (status == kAreaProduced) {
+                Text embedded200;
+                GetEmbeddedField(u"200", setLink, embedded200, 1);
+                if (!embedded200.empty() && CharAt(embedded200, 1) != u'9' &&
+                    !SubfieldText(u"v", embedded200).empty()) {
+                    member = true;
+                    choice.hasVolumeNumber = 1;
+                }
+            }
+        }
+        if (member || asVolume == 1) {
+            choice.kind = CardKind::MultiVolume;
+            return choice;
+        }
+        choice.kind = CardKind::Ordinary;
+        return choice;
+    }
+    if (asVolume == 1) {
+        choice.kind = CardKind::MultiVolume;
+    } else if (GetFieldLength(u"423", record, 1) < 0 &&
+               g_analyticDisplayMode == AnalyticDisplayMode::WithCommonTitle) {
+        choice.kind = CardKind::AnalyticWithCommonTitle;
+    } else {
+        choice.kind = CardKind::AnalyticWithoutCommonTitle;
+    }
+    return choice;
+}
+
+void BuildCardOfKind(const CardChoice& choice, TextView record, Text& out, int asVolume,
+                     int volumeOrdinal) {
+    switch (choice.kind) {
+        case CardKind::Ordinary:
+            BuildRecordCard(record, out, 0, 0);
+            break;
+        case CardKind::MultiVolume:
+            if (g_linkedCardBuilders.multiVolume) {
+                g_linkedCardBuilders.multiVolume(record, out, asVolume, choice.hasVolumeNumber,
+                                                 volumeOrdinal);
+            }
+            break;
+        case CardKind::AnalyticWithCommonTitle:
+            if (g_linkedCardBuilders.analyticWithCommonTitle) {
+                g_linkedCardBuilders.analyticWithCommonTitle(record, out, asVolume, volumeOrdinal);
+            }
+            break;
+        case CardKind::AnalyticWithoutCommonTitle:
+            if (g_linkedCardBuilders.analyticWithoutCommonTitle) {
+                g_linkedCardBuilders.analyticWithoutCommonTitle(record, out, asVolume,
+                                                                volumeOrdinal);
+            }
+            break;
+    }
+}
+
+Text FormatErrorListText(TextView report, int recordNumber, TextView identifier, TextView layout,
+                         int errorHeader) {
+    if (report.empty()) {
+        return {};
+    }
+    if (errorHeader != 1 && g_protocolLayout != 1) {
+        return Text(report);
+    }
+    const Text end = LineEnd();
+    Text text = FromAscii(std::to_string(recordNumber)) + u"      Идентификатор ";
+    text += identifier;
+    text += end + end;
+    if (g_protocolLayout == 1) {
+        text += layout;
+    }
+    text += end + u"      ПЕРЕЧЕНЬ ОШИБОК" + end;
+    text += report;
+    return text;
+}
+
+void RenderRecord(Text& out, sys::InputFile& dataFile, DisplayMode mode, int errorHeader,
+                  int countStatistics, int asVolume, int volumeOrdinal, int recordNumber,
+                  int& hierarchicalLevel) {
+    g_recordEndWithoutFieldEnd = 0;
+    if (asVolume != 1) {
+        g_recordHasErrors = 0;
+    }
+
+    RawRecord raw;
+    bool indexed = false;
+    if (ReadRecordHere(dataFile, recordNumber, raw, indexed) != RecordRead::kComplete) {
+        return;
+    }
+    g_recordEndWithoutFieldEnd = raw.endWithoutFieldEnd ? 1 : 0;
+    g_lineFeedSeen = raw.lineFeedSeen ? 1 : 0;
+    g_recordLength = static_cast<int>(raw.length);
+    SelectRecordEncoding(OwnEncoding(raw, recordNumber, indexed));
+
+    Text text;
+    RecordText decoded;
+    Text report;
+    int rawState = kRawStructureSound;
+    CheckRawRecordStructure(raw.bytes, 0, report, recordNumber, 0, 0, rawState);
+    if (rawState != kRawStructureSound && rawState != kRawShortField) {
+        text = Text(kStructureErrorText) + LineEnd() + report;
+        g_recordHasErrors = 1;
+        hierarchicalLevel = 0;
+    } else {
+        DecodeRecord(raw.bytes, decoded);
+        g_recordTypeCode = CharAt(decoded, 7);
+        hierarchicalLevel = HierarchicalLevelOf(decoded);
+
+        if (asVolume != 1) {
+            report.clear();
+            (void)countStatistics;
+        }
+        if (!report.empty()) {
+            g_recordHasErrors = 1;
+        }
+
+        const Text identifier = OwnIdentifier(decoded);
+        g_collectiveHeadingTag = GetFieldLength(u"740", decoded, 1) >= 0 ? u"740" : u"710";
+
+        switch (mode) {
+            case DisplayMode::Card: {
+                Text layout;
+                if (asVolume != 1 && g_listOptions[ListOption::CardWithFieldLayout] == 1) {
+                    layout = FieldLayoutOf(decoded);
+                }
+                BuildCardOfKind(ChooseCardBuilder(decoded, asVolume), decoded, text, asVolume,
+                                volumeOrdinal);
+                if (asVolume != 1) {
+                    DecorateCard(text, layout, identifier, recordNumber);
+                }
+                break;
+            }
+            case DisplayMode::RusmarcFields:
+                if (asVolume != 1) {
+                    text = FieldLayoutOf(decoded);
+                }
+                break;
+            case DisplayMode::ErrorList:
+                if (asVolume != 1) {
+                    Text layout;
+                    if (g_protocolLayout == 1 && !report.empty()) {
+                        layout = FormatFieldLayout(decoded, g_inputEncoding);
+                    }
+                    text =
+                        FormatErrorListText(report, recordNumber, identifier, layout, errorHeader);
+                }
+                break;
+            default:
+                break;
+        }
+    }
+
+    RemoveChars(text, kHiddenMarks, text);
+    out.swap(text);
+    g_currentRecord.swap(decoded);
+}
+
+}  // namespace vorlane

@@ -1,0 +1,119 @@
+// Reading one record of the loaded file and rendering it: the one road by which a
+// record reaches the screen and the list exports. The record is read from the input
+// at the caller's position, decoded by its own encoding (or the one the user chose),
+// its raw structure checked, the quality checks run on it, and it is rendered in a
+// display mode: as its catalogue card, as its RUSMARC field layout or as its error
+// list. On the way it leaves the decoded record and a few per-record values in
+// globals that the view, the print forms and the card builders read afterwards.
+#pragma once
+
+#include <functional>
+
+#include "record/record_text.h"
+#include "sys/input_file.h"
+
+namespace vorlane {
+
+// The renderings of a record.
+enum class DisplayMode : int {
+    None = 0,           // before the first display command: nothing is rendered
+    Card = 1,           // "Биб. карточка": the catalogue card, with the list decorations
+    RusmarcFields = 2,  // "Поля RUSMARC": the field layout
+    Blank = 3,          // the menu item without text: nothing but a structure error
+    ErrorList = 4,      // "Ошибки записи": the error list
+    NoText = 5,         // the list exports that only want the checks: nothing
+};
+
+// The rendering in force for the screen: None until the first display command; every
+// file load ends in Card.
+extern DisplayMode g_displayMode;
+
+// The decoded record last rendered: the empty text after a record whose raw structure
+// is broken.
+extern RecordText g_currentRecord;
+
+// 1 when the byte before the record terminator of the record last read is not a field
+// terminator; the record check reports it.
+extern int g_recordEndWithoutFieldEnd;
+
+// The structure-error text that stands for a record whose raw structure is broken, in
+// every display mode; the structure check's message follows it after a line end.
+inline constexpr TextView kStructureErrorText = u"  ОШИБКА В СТРУКТУРЕ ЗАПИСИ!";
+
+// Reads the record at the position of dataFile, decodes it, checks it and renders it by
+// mode into out (overwritten). When the data end before a complete record, out,
+// g_currentRecord and hierarchicalLevel are left as they were.
+//
+// - errorHeader 1: the error list gets its header even while g_protocolLayout is 0.
+// - countStatistics: passed to the record check as its count flag.
+// - asVolume 1: the record is a volume rendered inside its set's card: no quality
+//   checks, no list decorations, always the set member's card, nothing in modes 2 and 4.
+// - volumeOrdinal: the volume's 1-based place among the set's volume cards (0 for a
+//   record shown by itself).
+// - recordNumber: the record's number in the loaded file. It stands in the decorations
+//   and headers, goes to the checks, and picks the record's offset entry and kept
+//   encoding from the record offset index when that entry begins at the position read.
+// - hierarchicalLevel: 1 for Leader/08 "1", 2 for "2", 0 for anything else and for a
+//   record whose raw structure is broken.
+//
+// Leaves g_currentRecord, g_recordLength (the bytes read), g_inputEncoding,
+// g_recordTypeCode, g_collectiveHeadingTag, g_recordEndWithoutFieldEnd,
+// g_recordHasErrors (not reset for a volume) and the link lists of the record (the
+// last of the record check, the field layout and the card builder to fill them).
+void RenderRecord(Text& out, sys::InputFile& dataFile, DisplayMode mode, int errorHeader,
+                  int countStatistics, int asVolume, int volumeOrdinal, int recordNumber,
+                  int& hierarchicalLevel);
+
+// Which card builder describes a record.
+enum class CardKind {
+    Ordinary,                    // BuildRecordCard (record_card.h)
+    MultiVolume,                 // a volume of a set, or a record rendered as one
+    AnalyticWithCommonTitle,     // an analytic record without 423, shown under its collection
+    AnalyticWithoutCommonTitle,  // any other analytic record, in the " // " form
+};
+
+struct CardChoice {
+    CardKind kind = CardKind::Ordinary;
+    // 1 when the record counts as a set member only through the volume designation
+    // ($v) of the 200 embedded in its first 461, not through the set link index.
+    int hasVolumeNumber = 0;
+};
+
+// The card builder for a decoded record, the first rule that fits:
+// - asVolume 1, or a record that is not analytic and belongs to a set: a 461 of it is
+//   indexed, or its first 461 embeds a 200 whose first indicator is not "9" and whose
+//   $v is not empty (hasVolumeNumber 1);
+// - an analytic record (Leader/07 "a") without 423 while g_analyticDisplayMode is
+//   WithCommonTitle: the card with the common title;
+// - any other analytic record: the card without common title;
+// - any other record: the ordinary card.
+CardChoice ChooseCardBuilder(TextView record, int asVolume);
+
+// The card builders of set members and analytic records. Each appends the card of the
+// record to out. While one is not installed, such records get no card text at all:
+// they are never shown as ordinary cards.
+struct LinkedCardBuilders {
+    std::function<void(TextView record, Text& out, int asVolume, int hasVolumeNumber,
+                       int volumeOrdinal)>
+        multiVolume;
+    std::function<void(TextView record, Text& out, int asVolume, int volumeOrdinal)>
+        analyticWithCommonTitle;
+    std::function<void(TextView record, Text& out, int asVolume, int volumeOrdinal)>
+        analyticWithoutCommonTitle;
+};
+extern LinkedCardBuilders g_linkedCardBuilders;
+
+// Appends the card of a record by the builder chosen for it (the one place that
+// dispatches between the builders).
+void BuildCardOfKind(const CardChoice& choice, TextView record, Text& out, int asVolume,
+                     int volumeOrdinal);
+
+// The error-list rendering of a check report: the report alone, or, with errorHeader 1
+// or g_protocolLayout 1, after its header: recordNumber, six blanks, "Идентификатор "
+// and the identifier, two line ends; the layout (only while g_protocolLayout is 1);
+// a line end, "      ПЕРЕЧЕНЬ ОШИБОК" and a line end. An empty report gives the empty
+// text, without header.
+Text FormatErrorListText(TextView report, int recordNumber, TextView identifier, TextView layout,
+                         int errorHeader);
+
+}  // namespace vorlane

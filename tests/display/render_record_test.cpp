@@ -1,0 +1,517 @@
+#include "display/render_record.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "checks/record_structure.h"
+#include "display/field_layout.h"
+#include "display/render_test_support.h"
+#include "record/record_decoding.h"
+#include "support/indexed_records.h"
+#include "support/record_builder.h"
+#include "sys/code_pages.h"
+#include "sys/utf8.h"
+
+namespace vorlane {
+namespace {
+
+using testing::Embedded;
+using testing::FileOf;
+using testing::FixtureEncoding;
+using testing::kCrLf;
+using testing::LeaderWith;
+using testing::LoadedInput;
+using testing::RecordBuilder;
+using testing::Sub;
+
+std::string Narrow(TextView text) {
+    return sys::EncodeUtf8(text);
+}
+
+// A record with an identifier and a title, and field 100 declaring code page 1251.
+RecordBuilder Book(TextView id, TextView title = u"Заглавие") {
+    RecordBuilder b;
+    b.Control("001", id)
+        .Field("100", u"  ", {{'a', u"20000101d2000    u  y0rusy0189    ca"}})
+        .Field("200", u"1 ", {{'a', Text(title)}});
+    return b;
+}
+
+class RenderRecordTest : public testing::RenderTest {};
+
+// ---------------------------------------------------------------------------------
+// Reading the record.
+
+TEST_F(RenderRecordTest, EndOfDataLeavesTheOutputTheRecordAndTheLevelAsTheyWere) {
+    for (const std::string& bytes : {std::string(), std::string("\r\n")}) {
+        LoadedInput input(bytes);
+        g_currentRecord = u"earlier";
+        g_recordHasErrors = 1;
+        g_recordEndWithoutFieldEnd = 1;
+        Text out = u"kept";
+        int level = 7;
+        g_inputFile.Seek(0);
+        RenderRecord(out, g_inputFile, DisplayMode::Card, 0, 0, 0, 0, 1, level);
+        EXPECT_EQ(out, u"kept");
+        EXPECT_EQ(g_currentRecord, u"earlier");
+        EXPECT_EQ(level, 7);
+        EXPECT_EQ(g_recordHasErrors, 0);
+        EXPECT_EQ(g_recordEndWithoutFieldEnd, 0);
+    }
+}
+
+TEST_F(RenderRecordTest, ARecordCutOffBeforeItsTerminatorRendersNothing) {
+    const std::string bytes = Book(u"A").DropRecordEnd().BuildBytes(FixtureEncoding::kCp1251);
+    LoadedInput input(bytes);
+    Text out = u"kept";
+    int level = 7;
+    g_inputFile.Seek(0);
+    RenderRecord(out, g_inputFile, DisplayMode::RusmarcFields, 0, 0, 0, 0, 1, level);
+    EXPECT_EQ(out, u"kept");
+    EXPECT_EQ(level, 7);
+}
+
+TEST_F(RenderRecordTest, LeavesTheDecodedRecordItsLengthAndItsLeaderValues) {
+    const Text record = RecordBuilder()
+                            .Leader(LeaderWith(u'm', u'2'))
+                            .Control("001", u"A")
+                            .Field("200", u"1 ", {{'a', u"Том"}})
+                            .BuildText();
+    LoadedInput input(FileOf({Book(u"first").BuildText(), record}));
+    int level = -1;
+    input.Show(2, DisplayMode::RusmarcFields, &level);
+    EXPECT_EQ(g_currentRecord, record);
+    EXPECT_EQ(g_recordLength, static_cast<int>(record.size()));
+    EXPECT_EQ(g_recordTypeCode, u'a');
+    EXPECT_EQ(level, 2);
+    EXPECT_EQ(g_recordEndWithoutFieldEnd, 0);
+}
+
+TEST_F(RenderRecordTest, HierarchicalLevelFollowsLeaderPositionEight) {
+    const std::pair<char16_t, int> cases[] = {
+        {u'0', 0}, {u'1', 1}, {u'2', 2}, {u' ', 0}, {u'x', 0}};
+    for (const auto& [code, expected] : cases) {
+        SCOPED_TRACE(Narrow(Text(1, code)));
+        LoadedInput input(FileOf(
+            {RecordBuilder().Leader(LeaderWith(u'm', code)).Control("001", u"A").BuildText()}));
+        int level = -1;
+        input.Show(1, DisplayMode::Blank, &level);
+        EXPECT_EQ(level, expected);
+    }
+}
+
+TEST_F(RenderRecordTest, NulBytesInsideARecordAreReadAsBlanks) {
+    std::string bytes = Book(u"A", u"Ab").BuildBytes(FixtureEncoding::kCp1251);
+    const size_t at = bytes.find("Ab");
+    ASSERT_NE(at, std::string::npos);
+    bytes[at + 1] = '\0';
+    LoadedInput input(bytes);
+    input.Show(1, DisplayMode::RusmarcFields);
+    EXPECT_NE(g_currentRecord.find(u"A "), Text::npos);
+    EXPECT_EQ(g_currentRecord.find(u'\0'), Text::npos);
+}
+
+TEST_F(RenderRecordTest, ARecordWhoseLastFieldHasNoTerminatorRendersAndIsFlagged) {
+    RecordBuilder b = Book(u"A");
+    b.DropFieldEnd(b.FieldCount() - 1);
+    LoadedInput input(b.BuildBytes(FixtureEncoding::kCp1251));
+    const Text layout = input.Show(1, DisplayMode::RusmarcFields);
+    EXPECT_EQ(g_recordEndWithoutFieldEnd, 1);
+    EXPECT_NE(layout.find(u"200: 1 $aЗаглавие"), Text::npos);
+    EXPECT_EQ(g_recordHasErrors, 0);
+}
+
+TEST_F(RenderRecordTest, CollectiveHeadingTagIs740WhenTheRecordHasA740) {
+    const std::pair<Text, TextView> cases[] = {
+        {Book(u"A").BuildText(), u"710"},
+        {Book(u"B").Field("740", u"02", {{'a', u"Совещание"}}).BuildText(), u"740"},
+        // The field counts even when it holds nothing.
+        {Book(u"C").Raw("740", u"").BuildText(), u"740"},
+    };
+    for (const auto& [record, expected] : cases) {
+        LoadedInput input(FileOf({record}));
+        g_collectiveHeadingTag = u"xxx";
+        input.Show(1, DisplayMode::Blank);
+        EXPECT_EQ(g_collectiveHeadingTag, expected);
+    }
+}
+
+// ---------------------------------------------------------------------------------
+// Encoding.
+
+TEST_F(RenderRecordTest, EachRecordIsDecodedByItsOwnEncoding) {
+    const Text cp1251 = Book(u"A", u"Первая").BuildText();
+    const std::string utf8 =
+        RecordBuilder()
+            .Control("001", u"B")
+            .Field("100", u"  ", {{'a', u"20000101d2000    u  y0rusy5050    ca"}})
+            .Field("200", u"1 ", {{'a', u"Вторая"}})
+            .BuildBytes(FixtureEncoding::kUtf8);
+    LoadedInput input(testing::EncodeAs(FixtureEncoding::kCp1251, cp1251) + utf8);
+    ASSERT_EQ(input.count(), 2);
+
+    EXPECT_NE(input.Show(2, DisplayMode::RusmarcFields).find(u"200: 1 $aВторая"), Text::npos);
+    EXPECT_EQ(g_inputEncoding, kEncodingUtf8);
+    EXPECT_EQ(g_displayEncoding, DisplayEncoding::Utf8);
+    EXPECT_NE(input.Show(1, DisplayMode::RusmarcFields).find(u"200: 1 $aПервая"), Text::npos);
+    EXPECT_EQ(g_inputEncoding, kEncodingCp1251);
+    EXPECT_EQ(g_displayEncoding, DisplayEncoding::Win1251);
+}
+
+TEST_F(RenderRecordTest, TheEncodingTheUserChoseDecodesEveryRecord) {
+    const std::string bytes = Book(u"A", u"Первая").BuildBytes(FixtureEncoding::kCp1251);
+    LoadedInput input(bytes);
+    g_displayEncoding = DisplayEncoding::Dos;
+    g_displayEncodingChosen = true;
+    input.Show(1, DisplayMode::Blank);
+    EXPECT_EQ(g_inputEncoding, kEncodingCp866);
+    EXPECT_EQ(g_currentRecord, sys::DecodeCodePage(sys::CodePage::kCp866, bytes));
+}
+
+// ---------------------------------------------------------------------------------
+// Display modes.
+
+TEST_F(RenderRecordTest, FieldModeGivesTheLayoutAndBlankModesNothing) {
+    const Text record = Book(u"A").BuildText();
+    LoadedInput input(FileOf({record}));
+    g_recordLength = static_cast<int>(record.size());
+    EXPECT_EQ(Narrow(input.Show(1, DisplayMode::RusmarcFields)),
+              Narrow(FormatFieldLayout(record, kEncodingCp1251)));
+    for (const DisplayMode mode : {DisplayMode::None, DisplayMode::Blank, DisplayMode::NoText,
+                                   static_cast<DisplayMode>(9)}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        EXPECT_EQ(input.Show(1, mode), u"");
+        EXPECT_EQ(g_currentRecord, record);
+    }
+}
+
+TEST_F(RenderRecordTest, AVolumeRendersNothingInTheFieldAndErrorModes) {
+    LoadedInput input(FileOf({Book(u"A").BuildText()}));
+    for (const DisplayMode mode : {DisplayMode::RusmarcFields, DisplayMode::ErrorList}) {
+        g_inputFile.Seek(0);
+        Text out = u"old";
+        int level = 0;
+        RenderRecord(out, g_inputFile, mode, 1, 0, 1, 1, 1, level);
+        EXPECT_EQ(out, u"");
+    }
+}
+
+// A record whose directory gives its first field a length that runs over the field's
+// terminator: its raw structure is broken.
+Text BrokenRecord() {
+    return Book(u"BAD").OverrideLength(0, "0009").BuildText();
+}
+
+TEST_F(RenderRecordTest, ABrokenRecordIsTheStructureErrorTextInEveryMode) {
+    const Text good = RecordBuilder()
+                          .Leader(LeaderWith(u'm', u'0'))
+                          .Control("001", u"GOOD")
+                          .Field("740", u"02", {{'a', u"Совещание"}})
+                          .BuildText();
+    LoadedInput input(FileOf({good, BrokenRecord()}));
+    int raw = 0;
+    Text message;
+    {
+        const RecordOffsetEntry entry = input.index().OffsetOf(2);
+        const std::string bytes = FileOf({BrokenRecord()});
+        g_recordLength = entry.length;
+        CheckRawRecordStructure(bytes, 0, message, 2, 0, 0, raw);
+        ASSERT_EQ(raw, kRawLengthError);
+    }
+    const Text expected = Text(kStructureErrorText) + kCrLf + message;
+    for (const DisplayMode mode :
+         {DisplayMode::Card, DisplayMode::RusmarcFields, DisplayMode::Blank, DisplayMode::ErrorList,
+          DisplayMode::NoText}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        input.Show(1, DisplayMode::Blank);
+        ASSERT_EQ(g_collectiveHeadingTag, u"740");
+        g_recordTypeCode = u'q';
+        int level = -1;
+        EXPECT_EQ(Narrow(input.Show(2, mode, &level)), Narrow(expected));
+        EXPECT_EQ(g_currentRecord, u"");
+        EXPECT_EQ(g_recordHasErrors, 1);
+        EXPECT_EQ(level, 0);
+        // The values of the record read before stay.
+        EXPECT_EQ(g_collectiveHeadingTag, u"740");
+        EXPECT_EQ(g_recordTypeCode, u'q');
+    }
+    // The next sound record clears the flag.
+    input.Show(1, DisplayMode::Card);
+    EXPECT_EQ(g_recordHasErrors, 0);
+}
+
+TEST_F(RenderRecordTest, ControlMarks88And89NeverReachTheRendering) {
+    LoadedInput input(RecordBuilder()
+                          .Control("001", u"A")
+                          .Field("100", u"  ", {{'a', u"20000101d2000    u  y0rusy5050    ca"}})
+                          .Field("200", u"1 ", {{'a', u"\u0088Заглавие\u0089"}})
+                          .BuildBytes(FixtureEncoding::kUtf8));
+    const Text layout = input.Show(1, DisplayMode::RusmarcFields);
+    EXPECT_NE(layout.find(u"200: 1 $aЗаглавие"), Text::npos);
+    EXPECT_EQ(layout.find(u'\u0088'), Text::npos);
+    EXPECT_EQ(layout.find(u'\u0089'), Text::npos);
+    EXPECT_NE(g_currentRecord.find(u"\u0088Заглавие\u0089"), Text::npos);
+}
+
+TEST_F(RenderRecordTest, CardDecorationsStandInFrontAndTheLayoutAfterTheCard) {
+    std::vector<Text> records;
+    for (int k = 1; k <= 12; ++k) {
+        records.push_back(Book(u"  RU\\" + FromAscii(std::to_string(k)) + u" ").BuildText());
+    }
+    LoadedInput input(FileOf(records));
+    const Text& record = records[11];
+    Text card;
+    g_recordLength = static_cast<int>(record.size());
+    BuildRecordCard(record, card, 0, 0);
+    ASSERT_FALSE(card.empty());
+    const Text layout = FormatFieldLayout(record, kEncodingCp1251);
+
+    const struct {
+        int number, id, layout;
+        Text expected;
+    } cases[] = {
+        {0, 0, 0, card},
+        {1, 0, 0, u"12      " + card},
+        {0, 1, 0, u"RU\\12" + kCrLf + kCrLf + card},
+        {0, 0, 1, card + kCrLf + kCrLf + kCrLf + layout},
+        {1, 1, 1, u"12      RU\\12" + kCrLf + kCrLf + card + kCrLf + kCrLf + kCrLf + layout},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number * 100 + c.id * 10 + c.layout);
+        g_listOptions[ListOption::SequenceNumber] = c.number;
+        g_listOptions[ListOption::RecordId] = c.id;
+        g_listOptions[ListOption::CardWithFieldLayout] = c.layout;
+        EXPECT_EQ(Narrow(input.Show(12, DisplayMode::Card)), Narrow(c.expected));
+    }
+}
+
+// ---------------------------------------------------------------------------------
+// The error list.
+
+TEST_F(RenderRecordTest, ErrorListHeaderAndLayoutFollowTheHeaderSwitches) {
+    const Text report = u"1. Ошибка";
+    const Text layout = u"000: leader" + kCrLf;
+    const Text head = u"12      Идентификатор RU\\12" + kCrLf + kCrLf;
+    const Text list = kCrLf + u"      ПЕРЕЧЕНЬ ОШИБОК" + kCrLf;
+    const struct {
+        int errorHeader, protocolLayout;
+        Text expected;
+    } cases[] = {
+        {0, 0, report},
+        {1, 0, head + list + report},
+        {0, 1, head + layout + list + report},
+        {1, 1, head + layout + list + report},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.errorHeader * 10 + c.protocolLayout);
+        g_protocolLayout = c.protocolLayout;
+        EXPECT_EQ(Narrow(FormatErrorListText(report, 12, u"RU\\12", layout, c.errorHeader)),
+                  Narrow(c.expected));
+        EXPECT_EQ(FormatErrorListText(u"", 12, u"RU\\12", layout, c.errorHeader), u"");
+    }
+}
+
+// ---------------------------------------------------------------------------------
+// The card builder of a record.
+
+class CardChoiceTest : public RenderRecordTest {
+  protected:
+    testing::IndexedRecords files_;
+};
+
+TEST_F(CardChoiceTest, TheFirstRuleThatFitsChoosesTheBuilder) {
+    const Text set =
+        RecordBuilder().Leader(LeaderWith(u'm', u'1')).Control("001", u"SET").BuildText();
+    const Text indexedVolume =
+        RecordBuilder()
+            .Leader(LeaderWith(u'm', u'2'))
+            .Control("001", u"V1")
+            .Field("461", u" 0",
+                   {Embedded("001", u"SET"), Embedded("200", u"1 ", {{'a', u"Т. 1"}})})
+            .BuildText();
+    const Text numberedVolume =
+        RecordBuilder()
+            .Leader(LeaderWith(u'm', u'2'))
+            .Control("001", u"V2")
+            .Field("461", u" 0", {Embedded("200", u"1 ", {{'a', u"Собр."}, {'v', u"Т. 2"}})})
+            .BuildText();
+    const Text volumeOfIndicator9 =
+        RecordBuilder()
+            .Control("001", u"V3")
+            .Field("461", u" 0", {Embedded("200", u"9 ", {{'a', u"Собр."}, {'v', u"Т. 3"}})})
+            .BuildText();
+    const Text analytic = RecordBuilder()
+                              .Leader(LeaderWith(u'a', u'2'))
+                              .Control("001", u"AN")
+                              .Field("463", u" 0", {Embedded("001", u"HOST")})
+                              .BuildText();
+    const Text analyticWith423 = RecordBuilder()
+                                     .Leader(LeaderWith(u'a', u'2'))
+                                     .Control("001", u"AN2")
+                                     .Field("423", u" 0", {Embedded("001", u"OTHER")})
+                                     .BuildText();
+    for (const Text* r : {&set, &indexedVolume, &numberedVolume, &volumeOfIndicator9, &analytic,
+                          &analyticWith423}) {
+        files_.Add(*r);
+    }
+    using K = CardKind;
+    const AnalyticDisplayMode with = AnalyticDisplayMode::WithCommonTitle;
+    const AnalyticDisplayMode without = AnalyticDisplayMode::WithoutCommonTitle;
+    const struct {
+        const char* what;
+        const Text* record;
+        int asVolume;
+        AnalyticDisplayMode analyticMode;
+        K kind;
+        int hasVolumeNumber;
+    } cases[] = {
+        {"set record", &set, 0, with, K::Ordinary, 0},
+        {"set record as a volume", &set, 1, with, K::MultiVolume, 0},
+        {"indexed volume", &indexedVolume, 0, with, K::MultiVolume, 0},
+        {"volume known by its $v", &numberedVolume, 0, with, K::MultiVolume, 1},
+        {"$v under indicator 9", &volumeOfIndicator9, 0, with, K::Ordinary, 0},
+        {"analytic", &analytic, 0, with, K::AnalyticWithCommonTitle, 0},
+        {"analytic, other mode", &analytic, 0, without, K::AnalyticWithoutCommonTitle, 0},
+        {"analytic with 423", &analyticWith423, 0, with, K::AnalyticWithoutCommonTitle, 0},
+        {"analytic as a volume", &analytic, 1, with, K::MultiVolume, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_analyticDisplayMode = c.analyticMode;
+        const CardChoice choice = ChooseCardBuilder(*c.record, c.asVolume);
+        EXPECT_EQ(choice.kind, c.kind);
+        EXPECT_EQ(choice.hasVolumeNumber, c.hasVolumeNumber);
+    }
+}
+
+// Card builders that only say who was called with what.
+struct BuilderCalls {
+    std::vector<std::string> calls;
+    void Install() {
+        g_linkedCardBuilders.multiVolume = [this](TextView record, Text& out, int asVolume,
+                                                  int hasVolumeNumber, int ordinal) {
+            calls.push_back("multi " + Narrow(OwnIdentifier(record)) + " " +
+                            std::to_string(asVolume) + std::to_string(hasVolumeNumber) +
+                            std::to_string(ordinal));
+            out += u"<multi-volume card>";
+        };
+        g_linkedCardBuilders.analyticWithCommonTitle = [this](TextView record, Text& out,
+                                                              int asVolume, int ordinal) {
+            calls.push_back("common " + Narrow(OwnIdentifier(record)) + " " +
+                            std::to_string(asVolume) + std::to_string(ordinal));
+            out += u"<common-title card>";
+        };
+        g_linkedCardBuilders.analyticWithoutCommonTitle = [this](TextView record, Text& out,
+                                                                 int asVolume, int ordinal) {
+            calls.push_back("part " + Narrow(OwnIdentifier(record)) + " " +
+                            std::to_string(asVolume) + std::to_string(ordinal));
+            out += u"<part-and-host card>";
+        };
+    }
+};
+
+TEST_F(RenderRecordTest, SetMembersAndAnalyticsAreNeverShownAsOrdinaryCards) {
+    const Text host = RecordBuilder()
+                          .Leader(LeaderWith(u'm', u'1'))
+                          .Control("001", u"HOST")
+                          .Field("200", u"1 ", {{'a', u"Сборник"}})
+                          .BuildText();
+    const Text analytic = RecordBuilder()
+                              .Leader(LeaderWith(u'a', u'2'))
+                              .Control("001", u"AN")
+                              .Field("200", u"1 ", {{'a', u"Статья"}})
+                              .Field("463", u" 0", {Embedded("001", u"HOST")})
+                              .BuildText();
+    const Text volume =
+        RecordBuilder()
+            .Leader(LeaderWith(u'm', u'2'))
+            .Control("001", u"VOL")
+            .Field("200", u"1 ", {{'a', u"Том"}})
+            .Field("461", u" 0",
+                   {Embedded("001", u"HOST"), Embedded("200", u"1 ", {{'v', u"Т. 1"}})})
+            .BuildText();
+    LoadedInput input(FileOf({host, analytic, volume}));
+    // Without their builders they get no card text at all.
+    EXPECT_EQ(input.Show(2, DisplayMode::Card), u"");
+    EXPECT_EQ(input.Show(3, DisplayMode::Card), u"");
+
+    BuilderCalls builders;
+    builders.Install();
+    g_listOptions[ListOption::SequenceNumber] = 1;
+    EXPECT_EQ(input.Show(2, DisplayMode::Card), u"2      <common-title card>");
+    EXPECT_EQ(input.Show(3, DisplayMode::Card), u"3      <multi-volume card>");
+    EXPECT_EQ(builders.calls, (std::vector<std::string>{"common AN 00", "multi VOL 000"}));
+}
+
+TEST_F(RenderRecordTest, AnAnalyticWithBoth423And463TakesItsHostFromThe423) {
+    const Text host423 =
+        RecordBuilder().Leader(LeaderWith(u'm', u'1')).Control("001", u"H423").BuildText();
+    const Text host463 =
+        RecordBuilder().Leader(LeaderWith(u'm', u'1')).Control("001", u"H463").BuildText();
+    const Text analytic = RecordBuilder()
+                              .Leader(LeaderWith(u'a', u'2'))
+                              .Control("001", u"AN")
+                              .Field("200", u"1 ", {{'a', u"Статья"}})
+                              .Field("463", u" 0", {Embedded("001", u"H463")})
+                              .Field("423", u" 0", {Embedded("001", u"H423")})
+                              .BuildText();
+    LoadedInput input(FileOf({host463, host423, analytic}));
+    input.Show(3, DisplayMode::RusmarcFields);
+    EXPECT_EQ(LinkedRecordNumbers(g_analyticLinks), (std::vector<int>{2}));
+
+    // Whatever the analytic display mode, such a record gets the " // " card.
+    BuilderCalls builders;
+    builders.Install();
+    g_analyticDisplayMode = AnalyticDisplayMode::WithCommonTitle;
+    EXPECT_EQ(input.Show(3, DisplayMode::Card), u"<part-and-host card>");
+    EXPECT_EQ(builders.calls, (std::vector<std::string>{"part AN 00"}));
+}
+
+// ---------------------------------------------------------------------------------
+// Real records.
+
+class RealFileRenderTest : public RenderRecordTest {
+  protected:
+    void SetUp() override {
+        RenderRecordTest::SetUp();
+        input_ = std::make_unique<LoadedInput>(
+            testing::ReadFileBytes(testing::SharedDataPath("nlr/TEST1.ISO")));
+    }
+    void TearDown() override {
+        input_.reset();
+        RenderRecordTest::TearDown();
+    }
+    std::unique_ptr<LoadedInput> input_;
+};
+
+TEST_F(RealFileRenderTest, FieldModeShowsTheLayoutOfTheRecord) {
+    ASSERT_EQ(input_->count(), 81);
+    const Text expected = testing::WithCrLf(sys::DecodeUtf8(testing::ReadFileBytes(
+        std::string(VORLANE_TEST_DATA) + "/field_layout/test1_record06_monograph.txt")));
+    EXPECT_EQ(Narrow(input_->Show(6, DisplayMode::RusmarcFields)), Narrow(expected));
+    EXPECT_EQ(g_inputEncoding, kEncodingCp1251);
+}
+
+TEST_F(RealFileRenderTest, ASetRecordListsItsVolumesInTheOrderOfTheSetLinks) {
+    // The volumes of record 2 (RU\NLR\bibl\5996) are the records whose 461 names it, as
+    // the scan met them.
+    std::vector<int> volumes;
+    const Text setId = u"RU\\NLR\\bibl\\5996";
+    for (int n = 1; n <= input_->count(); ++n) {
+        input_->Show(n, DisplayMode::Blank);
+        for (const Text& id : LinkIdentifiers(g_currentRecord, u"461")) {
+            if (id == setId) {
+                volumes.push_back(n);
+            }
+        }
+    }
+    ASSERT_GE(volumes.size(), 10u);
+    input_->Show(2, DisplayMode::RusmarcFields);
+    EXPECT_EQ(OwnIdentifier(g_currentRecord), setId);
+    EXPECT_EQ(LinkedRecordNumbers(g_multiVolumeLinks), volumes);
+}
+
+}  // namespace
+}  // namespace vorlane
