@@ -20,7 +20,6 @@ namespace vorlane {
 
 DisplayMode g_displayMode = DisplayMode::None;
 RecordText g_currentRecord;
-int g_recordEndWithoutFieldEnd = 0;
 LinkedCardBuilders g_linkedCardBuilders;
 
 namespace {
