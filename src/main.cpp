@@ -1,15 +1,20 @@
 // vorlane: RUSMARC records as catalogue cards, field layouts and error lists.
-#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "shell/batch_mode.h"
+#include "shell/command_line.h"
+#include "sys/signal_cleanup.h"
 
 int main(int argc, char** argv) {
-    (void)argv;
-    if (argc > 1) {
-        std::fprintf(stderr, "vorlane: пакетный режим ещё не реализован\n");
-        return 2;
+    vorlane::sys::InstallSignalCleanup();
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const vorlane::CommandLine line = vorlane::ParseCommandLine(args);
+    if (line.batch) {
+        return vorlane::RunBatch(line, std::cerr);
     }
-    std::printf(
-        "VORLANE: каталогизация записей RUSMARC (ISO 2709).\n"
-        "В этой сборке готовы основы: операции над текстом UTF-16, доступ к полям,\n"
-        "подполям и встроенным полям записи, перенос и выравнивание текста карточки.\n");
-    return 0;
+    std::cerr << "vorlane: окно программы в этой сборке ещё не готово; "
+                 "пакетный режим: vorlane -I<файл> -E<протокол> -K<вывод> [-F<форма>] [-N<настройки>]\n";
+    return 2;
 }

@@ -1,0 +1,135 @@
+#include "shell/batch_mode.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "support/record_builder.h"
+#include "sys/utf8.h"
+
+namespace vorlane {
+namespace {
+
+using testing::FixtureEncoding;
+using testing::RecordBuilder;
+
+class BatchModeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/vorlane-batch-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::string Path(const char* name) const { return (dir_ / name).string(); }
+    void WriteInput(const std::string& bytes) {
+        std::ofstream(Path("in.iso"), std::ios::binary) << bytes;
+    }
+    int Run(std::vector<std::string> args) {
+        errors_.str("");
+        return RunBatch(ParseCommandLine(args), errors_);
+    }
+    // A file written by batch mode, as text without its byte-order mark.
+    std::u16string ReadUtf16(const char* name) const {
+        std::ifstream in(Path(name), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_GE(bytes.size(), 2u);
+        EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
+        std::u16string text;
+        for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+            text.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                                 (static_cast<unsigned char>(bytes[i + 1]) << 8)));
+        }
+        return text;
+    }
+
+    std::filesystem::path dir_;
+    std::ostringstream errors_;
+};
+
+RecordBuilder Sound(TextView id) {
+    RecordBuilder b;
+    b.Control("001", id)
+        .Field("100", u"  ", {{'a', u"20050101d2005    k  y0rusy0189    ca"}})
+        .Field("101", u"0 ", {{'a', u"rus"}})
+        .Field("200", u"1 ", {{'a', u"Заглавие"}});
+    return b;
+}
+
+TEST_F(BatchModeTest, ARealFileWithoutFaultyRecordsGivesAProtocolOfItsMarkOnly) {
+    ASSERT_EQ(Run({"-I" + testing::SharedDataPath("nlr/TEST2.ISO"), "-E" + Path("p.txt")}), 0)
+        << errors_.str();
+    EXPECT_EQ(ReadUtf16("p.txt"), u"");
+    EXPECT_EQ(std::filesystem::file_size(Path("p.txt")), 2u);
+}
+
+TEST_F(BatchModeTest, StructureStatesInTheProtocolAndTheOutputFile) {
+    // Record 2: a field length that the directory contradicts (state 2). Record 3: a
+    // field start one byte off (state 1), and an ISBN with a letter.
+    const std::string sound = Sound(u"R1").BuildBytes(FixtureEncoding::kCp1251);
+    // 100 (field 1, 38 bytes with its terminator) claims two bytes more; the later starts
+    // follow the claim, as in a record whose field was shortened without a new directory.
+    const std::string lengthFault = Sound(u"R2")
+                                        .OverrideLength(1, "0040")
+                                        .OverrideStart(2, "00043")
+                                        .OverrideStart(3, "00050")
+                                        .BuildBytes(FixtureEncoding::kCp1251);
+    RecordBuilder shifted = Sound(u"R3");
+    shifted.Field("010", u"  ", {{'a', u"5-900x76-31-1"}});
+    const std::string offsetFault = shifted.OverrideStart(4, "99999").BuildBytes(FixtureEncoding::kCp1251);
+    WriteInput(sound + lengthFault + offsetFault);
+
+    ASSERT_EQ(Run({"-I" + Path("in.iso"), "-E" + Path("p.txt"), "-K" + Path("k.txt"), "-Fproverf"}), 0)
+        << errors_.str();
+    const std::u16string protocol = ReadUtf16("p.txt");
+    EXPECT_EQ(protocol.find(u"2      Идентификатор R2"), std::u16string::npos);  // state 2: no entry
+    const size_t entry3 = protocol.find(u"3      Идентификатор R3");
+    ASSERT_NE(entry3, std::u16string::npos);
+    EXPECT_NE(protocol.find(u"      ПЕРЕЧЕНЬ ОШИБОК\r\n", entry3), std::u16string::npos);
+    EXPECT_EQ(protocol.substr(protocol.size() - 3), u"\n\n\n");
+
+    const std::u16string output = ReadUtf16("k.txt");
+    // Record 1 (sound) is in the output in the PROVERF form, followed by three line feeds.
+    EXPECT_EQ(output.find(u"000: "), 0u);
+    const size_t block2 = output.find(u"  ОШИБКА В СТРУКТУРЕ ЗАПИСИ!\r\n");
+    ASSERT_NE(block2, std::u16string::npos);
+    EXPECT_NE(output.find(u"длина поля 100", block2), std::u16string::npos);
+    // Record 3: the structure message followed by its whole protocol entry.
+    const size_t block3 = output.find(u"  ОШИБКА В СТРУКТУРЕ ЗАПИСИ!\r\n3      Идентификатор R3");
+    EXPECT_NE(block3, std::u16string::npos);
+    EXPECT_EQ(output.substr(output.size() - 6), u"\r\n\r\n\r\n");
+}
+
+TEST_F(BatchModeTest, ProblemsGoToStandardErrorWithExitCode2) {
+    WriteInput(Sound(u"R1").BuildBytes(FixtureEncoding::kCp1251));
+    struct Case {
+        std::vector<std::string> args;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{"-E" + Path("p.txt")}, "-I"},
+        {{"-I" + Path("missing.iso")}, "не удалось открыть"},
+        {{"-I" + Path("in.iso"), "-Fcards"}, "неизвестная форма"},
+        {{"-I" + Path("in.iso"), "-E/nonexistent/dir/p.txt"}, "не удалось создать"},
+        {{"-I" + Path("in.iso"), "-N" + Path("in.iso")}, "in.iso"},  // not a settings file
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Run(c.args), 2) << c.expected;
+        EXPECT_NE(errors_.str().find(c.expected), std::string::npos) << errors_.str();
+    }
+}
+
+TEST_F(BatchModeTest, AnUnterminatedTailIsAWarningNotAFailure) {
+    const std::string sound = Sound(u"R1").BuildBytes(FixtureEncoding::kCp1251);
+    WriteInput(sound + sound.substr(0, 30));
+    EXPECT_EQ(Run({"-I" + Path("in.iso"), "-K" + Path("k.txt")}), 0);
+    EXPECT_NE(errors_.str().find("В ЗАПИСИ 2 ОБНАРУЖЕН СИМВОЛ КОНЦА ФАЙЛА"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vorlane
