@@ -1,0 +1,383 @@
+#include "display/analytic_cards.h"
+
+#include "cardtext/card_text.h"
+#include "cardtext/classification.h"
+#include "cardtext/description_areas.h"
+#include "cardtext/notes.h"
+#include "cardtext/series_areas.h"
+#include "cardtext/shelf_marks.h"
+#include "cardtext/subject_headings.h"
+#include "cardtext/title_area.h"
+#include "display/host_lookup.h"
+#include "display/volume_cards.h"
+#include "display/volume_cards_dependencies.h"
+#include "settings/settings.h"
+
+namespace vorlane {
+
+namespace {
+
+bool OptionOn(ListOption option) { return g_listOptions[option] == 1; }
+
+bool Produced(int result, const Text& text) { return result == kAreaProduced && !text.empty(); }
+
+bool EndsWithStop(TextView text) {
+    return !text.empty() && (text.back() == u'!' || text.back() == u'.' || text.back() == u'?');
+}
+
+Text LineEnd() { return g_lineEndCr + g_lineEndLf; }
+
+Text Wrapped(const Text& text, int firstIndent, int nextIndent) {
+    Text copy = text;
+    Text out;
+    WrapParagraph(copy, out, firstIndent, nextIndent);
+    return out;
+}
+
+// The record has a 509 whose first indicator is not "1": its heading comes from 509.
+bool Has509Heading(TextView record) {
+    Text field;
+    for (int n = 1; GetFieldLength(u"509", record, n) >= 0; ++n) {
+        GetField(u"509", record, field, n);
+        if (CharAt(field, 1) != u'1') {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The record's own shelf marks: 852 first, else 899. result is that of the formatter
+// called last; asked852 0 leaves 852 out.
+Text OwnShelfMarks(TextView record, bool ask852, bool& from852, int& result) {
+    Text marks, note, number;
+    from852 = false;
+    result = kAreaAbsent;
+    if (ask852) {
+        FormatShelfMarks852(record, marks, u"", 0, note, number, result);
+        from852 = Produced(result, marks);
+    }
+    if (!from852) {
+        marks.clear();
+        result = kAreaAbsent;
+        FormatShelfMarks899(record, marks, u"", 0, note, number, result);
+    }
+    if (result != kAreaProduced) {
+        marks.clear();
+    }
+    return marks;
+}
+
+// What both analytic cards make of the record itself, apart from the body.
+struct AnalyticParts {
+    bool standards = false;
+    Text heading;
+    Text notes;
+    Text subjects;
+    Text classification;
+};
+
+void BuildCommonParts(TextView record, const AnalyticHostInfo& info, AnalyticParts& parts) {
+    parts.standards = IsStandardsRecord(record);
+    FormatVolumeCardHeading(record, parts.standards, Has509Heading(record), parts.heading);
+    int result = kAreaAbsent;
+    FormatNotesByTagList(record, parts.notes, kAnalyticNoteTags, result, 0);
+    if (result != kAreaProduced) {
+        parts.notes.clear();
+    }
+    if (OptionOn(ListOption::SubjectHeadings)) {
+        Text text;
+        FormatSubjectBlock(record, info.heldRecord, 1, 1, text, 0, 1, result);
+        if (!text.empty()) {
+            parts.subjects = LineEnd() + LineEnd() + Wrapped(text, 7, 4);
+        }
+    }
+    AppendClassificationLines(record, TextView(), parts.classification);
+}
+
+// Appends the areas the part of a standards record takes: its 229, else the host's.
+void Append229(TextView record, const AnalyticHostInfo& info, Text& body, bool& marked) {
+    Text piece;
+    int result = kAreaAbsent;
+    FormatField229(record, piece, result);
+    if (Produced(result, piece)) {
+        if (!body.empty()) {
+            body += u"- ";
+        }
+        body += piece;
+        marked = true;
+    } else if (!info.host229.empty()) {
+        body += u"- " + info.host229;
+        marked = true;
+    }
+}
+
+// The standards group line: the record's OKS numbers, else the host's.
+void AppendStandardsGroup(TextView record, const AnalyticHostInfo& info, Text& body,
+                          bool& marked) {
+    Text numbers;
+    int result = kAreaAbsent;
+    FormatOksNumbers(record, numbers, result);
+    if (!Produced(result, numbers)) {
+        numbers = info.hostStandardsGroup;
+    }
+    if (numbers.empty()) {
+        return;
+    }
+    if (!body.empty()) {
+        body += u"- Группа ";
+    }
+    body += numbers + u". ";
+    marked = true;
+}
+
+// The part's title, edition and mathematical data areas.
+void AppendOwnAreas(TextView record, Text& body, bool& marked) {
+    Text piece;
+    int result = kAreaAbsent;
+    int ind1 = 0;
+    FormatTitleArea(record, u"", u"", piece, ind1, result);
+    if (Produced(result, piece)) {
+        body += piece;
+        marked = true;
+    }
+    piece.clear();
+    FormatEditionArea(record, u"", piece, result);
+    if (Produced(result, piece)) {
+        body += piece;
+        marked = true;
+    }
+    piece.clear();
+    FormatMathematicalDataArea(record, piece, result);
+    if (Produced(result, piece)) {
+        body += piece;
+        marked = true;
+    }
+}
+
+// The nested card of the record the host step held (a linked record whose brief
+// description gave no text), with its own length in force while it is built.
+Text HeldRecordCard(const AnalyticHostInfo& info, bool hasShelfBlock) {
+    Text nested;
+    if (info.heldRecord.empty()) {
+        return nested;
+    }
+    RecordLengthScope lengthOfHeld(info.heldRecordLength);
+    BuildRecordCard(info.heldRecord, nested, 1, hasShelfBlock ? 1 : 0);
+    return nested;
+}
+
+}  // namespace
+
+void BuildAnalyticCardWithCommonTitle(TextView record, Text& out, int asVolume,
+                                      int /*volumeOrdinal*/) {
+    RecordLengthScope keepLength(g_recordLength);
+    AnalyticHostInfo info;
+    GatherAnalyticHost(record, AnalyticCardForm::kCommonTitle, info);
+
+    // Shelf marks: the record's own after those of the hosts; without any of its own,
+    // the hosts' as the host step wrapped them.
+    Text shelfBlock;
+    bool hasShelfBlock = false;
+    bool from852 = false;
+    int result = kAreaAbsent;
+    Text own = OwnShelfMarks(record, true, from852, result);
+    if (!own.empty()) {
+        FilterCardShelfMarks(own);
+        info.hostShelfMarks += own;
+        if (!info.hostShelfMarks.empty()) {
+            shelfBlock = Wrapped(info.hostShelfMarks, 15, 10);
+            hasShelfBlock = true;
+        }
+    } else if (info.hasShelfMarks == 1) {
+        shelfBlock = info.wrappedShelfMarks;
+        hasShelfBlock = true;
+    }
+
+    AnalyticParts parts;
+    BuildCommonParts(record, info, parts);
+
+    Text body, piece;
+    bool marked = false;
+    AppendOwnAreas(record, body, marked);
+    if (parts.standards) {
+        Append229(record, info, body, marked);
+    }
+    piece.clear();
+    FormatPublicationArea(record, u"", piece, result);
+    if (Produced(result, piece)) {
+        body += piece;
+        marked = true;
+    } else if (!info.hostPublicationArea.empty()) {
+        body += info.hostPublicationArea;
+        marked = true;
+    }
+    piece.clear();
+    FormatPhysicalDescriptionArea(record, u"", 1, piece, result);
+    if (!info.pages.empty()) {
+        body += info.pages;
+        marked = true;
+    } else if (Produced(result, piece)) {
+        body += piece;
+        marked = true;
+    }
+    piece.clear();
+    FormatSeriesArea(record, u"f", piece, result);
+    if (Produced(result, piece)) {
+        body += piece;
+    } else if (!info.hostSeries.empty()) {
+        body += u"- " + info.hostSeries;
+        marked = true;
+    }
+    if (parts.standards) {
+        AppendStandardsGroup(record, info, body, marked);
+    }
+
+    // The collection the part belongs to stands after the shelf marks: its set and
+    // hosts as the host step described them, or else the nested card of a linked
+    // record whose description gave no text.
+    Text collection = info.setDescription;
+    if (!info.hostDescriptions.empty()) {
+        if (!collection.empty()) {
+            collection += u"- ";
+        }
+        collection += info.hostDescriptions;
+    }
+
+    Text card;
+    if (asVolume == 0) {
+        if (!collection.empty()) {
+            card += shelfBlock + Wrapped(collection, 7, 4) + LineEnd() + LineEnd();
+        } else {
+            if (hasShelfBlock) {
+                card += shelfBlock + LineEnd();
+            }
+            const Text nested = HeldRecordCard(info, hasShelfBlock);
+            if (!nested.empty()) {
+                card += nested + LineEnd() + LineEnd();
+            }
+        }
+    }
+    card += parts.heading + LineEnd();
+    if (marked) {
+        card += Wrapped(body, 7, 4);
+    }
+    if (!parts.notes.empty()) {
+        card += LineEnd() + Wrapped(parts.notes, 7, 4);
+    }
+    card += parts.subjects;
+    if (!OptionOn(ListOption::DepartmentForm) && !OptionOn(ListOption::ExchangeFundForm)) {
+        card += parts.classification;
+    }
+    out += card;
+}
+
+void BuildAnalyticCardWithoutCommonTitle(TextView record, Text& out, int asVolume,
+                                         int /*volumeOrdinal*/) {
+    RecordLengthScope keepLength(g_recordLength);
+    AnalyticHostInfo info;
+    GatherAnalyticHost(record, AnalyticCardForm::kPartAndHost, info);
+
+    // Shelf marks: with none delivered by a host description, the record's 852 (the
+    // hosts' after them) or else its 899; with one, the record's 899 after the hosts'.
+    Text shelfBlock = info.wrappedShelfMarks;
+    bool hasShelfBlock = info.hasShelfMarks == 1;
+    bool from852 = false;
+    int result = kAreaAbsent;
+    Text own = OwnShelfMarks(record, info.hostShelfFlag == 0, from852, result);
+    if (from852) {
+        own += info.hostShelfMarks;
+        info.hostShelfMarks.clear();
+        info.wrappedShelfMarks.clear();
+        shelfBlock.clear();
+    }
+    if (!own.empty()) {
+        FilterCardShelfMarks(own);
+        info.hostShelfMarks += own;
+        if (!info.hostShelfMarks.empty()) {
+            shelfBlock = Wrapped(info.hostShelfMarks, 15, 10);
+            hasShelfBlock = true;
+        }
+    }
+
+    AnalyticParts parts;
+    BuildCommonParts(record, info, parts);
+
+    Text body, piece;
+    bool marked = false;
+    AppendOwnAreas(record, body, marked);
+    if (parts.standards) {
+        Append229(record, info, body, marked);
+    }
+    // The part's own publication area and physical description are not written: the
+    // pages stand in the host's description.
+    if (!info.pages.empty()) {
+        marked = true;
+    }
+    bool ownSeries = false;
+    FormatSeriesArea(record, u"f", piece, result);
+    if (Produced(result, piece)) {
+        body += piece;
+        ownSeries = true;
+    } else if (!info.hostSeries.empty()) {
+        body += u"- (" + info.hostSeries + u").";
+        marked = true;
+    }
+    if (parts.standards) {
+        AppendStandardsGroup(record, info, body, marked);
+    }
+
+    if (marked && (info.setDescribed == 1 || info.hostDescribed == 1)) {
+        StripTrailingDot(body, body);
+        body += u" // ";
+        if (!info.hostNumbers.empty()) {
+            Text numbers;
+            StripTrailingDot(info.hostNumbers, numbers);
+            body += numbers + u". ";
+        }
+        if (info.setDescribed == 1) {
+            body += info.setDescription;
+        }
+        if (info.hostDescribed == 1) {
+            if (info.setDescribed == 1) {
+                body += u"- ";
+            }
+            body += info.hostDescriptions;
+        }
+        StripTrailingDot(body, body);
+        if (!EndsWithStop(body)) {
+            body += u'.';
+        }
+        if (!info.hostSeries.empty()) {
+            body += ownSeries ? u"(" + info.hostSeries + u")" : u" - (" + info.hostSeries + u")";
+            body += u'.';
+        }
+        if (!info.hostIssn.empty()) {
+            body += u" - " + info.hostIssn;
+        }
+    }
+    if (!parts.notes.empty() && !OptionOn(ListOption::ExchangeFundForm)) {
+        body += u" - " + parts.notes;
+    }
+
+    Text card;
+    if (asVolume == 0) {
+        if (hasShelfBlock) {
+            card += shelfBlock + LineEnd();
+        }
+        const Text nested = HeldRecordCard(info, hasShelfBlock);
+        if (!nested.empty()) {
+            card += nested + LineEnd() + LineEnd();
+        }
+    }
+    card += parts.heading + LineEnd();
+    if (marked) {
+        card += Wrapped(body, 7, 4);
+    }
+    card += parts.subjects;
+    if (!OptionOn(ListOption::DepartmentForm) && !OptionOn(ListOption::ExchangeFundForm)) {
+        card += parts.classification;
+    }
+    out += card;
+}
+
+}  // namespace vorlane

@@ -1,0 +1,431 @@
+#include "display/volume_cards.h"
+
+#include "cardtext/card_lists.h"
+#include "cardtext/card_text.h"
+#include "cardtext/classification.h"
+#include "cardtext/description_areas.h"
+#include "cardtext/linked_descriptions.h"
+#include "cardtext/names.h"
+#include "cardtext/notes.h"
+#include "cardtext/series_areas.h"
+#include "cardtext/shelf_marks.h"
+#include "cardtext/standard_numbers.h"
+#include "cardtext/subject_headings.h"
+#include "cardtext/title_area.h"
+#include "cardtext/uniform_titles.h"
+#include "display/display_globals.h"
+#include "display/field_layout.h"
+#include "display/volume_cards_dependencies.h"
+#include "record/link_index.h"
+#include "record/lists.h"
+#include "settings/settings.h"
+
+namespace vorlane {
+
+namespace {
+
+constexpr int kSetLinkTag = 461;
+constexpr int kAnalyticLinkTag = 463;
+const Text kNoIdentifier = u"NULL";
+
+// The notes of the volume card, in order.
+constexpr TextView kVolumeNoteTags = u"337338300327320301302305311309321322323324325326330333336";
+
+bool OptionOn(ListOption option) { return g_listOptions[option] == 1; }
+
+bool Produced(int result, const Text& text) { return result == kAreaProduced && !text.empty(); }
+
+Text LineEnd() { return g_lineEndCr + g_lineEndLf; }
+
+Text Trimmed(TextView text) {
+    Text out;
+    TrimBlanks(text, out);
+    return out;
+}
+
+// Wraps a copy of text (WrapParagraph trims what it is given) into a fresh text.
+Text Wrapped(const Text& text, int firstIndent, int nextIndent) {
+    Text copy = text;
+    Text out;
+    WrapParagraph(copy, out, firstIndent, nextIndent);
+    return out;
+}
+
+// The shelf marks of a record: 899 first, else 852, both with an empty location
+// filter; the extra outputs are not used by the cards.
+Text ShelfMarks899Then852(TextView record) {
+    Text marks, note, number;
+    int result = kAreaAbsent;
+    FormatShelfMarks899(record, marks, u"", 0, note, number, result);
+    if (result != kAreaProduced || marks.empty()) {
+        marks.clear();
+        result = kAreaAbsent;
+        FormatShelfMarks852(record, marks, u"", 0, note, number, result);
+        if (result != kAreaProduced) {
+            marks.clear();
+        }
+    }
+    return marks;
+}
+
+// One classification scheme of the card.
+struct ClassificationScheme {
+    const char16_t* label;
+    void (*numbers)(TextView record, Text& out, int& result);
+    const char16_t* edition;  // for the LBC editions; the numbers function is then unused
+};
+
+const ClassificationScheme kClassificationSchemes[] = {
+    {u"УДК  ", FormatUdcNumbers, nullptr},
+    {u"ГРНТИ  ", FormatGrntiNumbers, nullptr},
+    {u"ББК  ", FormatLbcNumbersLetterFirst, nullptr},
+    {u"ББК  ", FormatLbcNumbersDigitFirst, nullptr},
+    {u"ББК  ", nullptr, u"LBC/M"},
+    {u"ББК  ", nullptr, u"LBC/A"},
+    {u"ББК  ", nullptr, u"LBC/SL"},
+    {u"ББК  ", nullptr, u"LBC/SL-A"},
+    {u"ББК  ", nullptr, u"LBC/PL"},
+    {u"ББК  ", nullptr, u"LBC/RL"},
+    {u"ББК  ", nullptr, u"LBC/L"},
+};
+
+Text SchemeNumbers(const ClassificationScheme& scheme, TextView record) {
+    Text numbers;
+    int result = kAreaAbsent;
+    if (scheme.edition != nullptr) {
+        FormatLbcNumbersOfEdition(record, numbers, scheme.edition, result);
+    } else {
+        scheme.numbers(record, numbers, result);
+    }
+    return result == kAreaProduced ? numbers : Text();
+}
+
+// The analytics that name the record as their host, from element 0 of
+// g_analyticLinks: once for each host-table entry that registers the record as a
+// possible host.
+void CollectAnalyticsOf(TextView own) {
+    if (g_linkIndex == nullptr) {
+        return;
+    }
+    const auto& hosts = g_linkIndex->Entries(LinkFile::kHost);
+    const auto& analytics = g_linkIndex->Entries(LinkFile::kAnalytic);
+    size_t j = 0;
+    for (size_t h : g_linkIndex->EntriesFrom(LinkFile::kHost, own)) {
+        if (hosts[h].tag != kHostEntryHost) {
+            continue;
+        }
+        for (size_t k : g_linkIndex->EntriesLinkingTo(LinkFile::kAnalytic, own)) {
+            if (analytics[k].tag == kAnalyticLinkTag) {
+                SetLinkAt(g_analyticLinks, j++, analytics[k].recordNumber);
+            }
+        }
+    }
+}
+
+// The set of a volume: either the set record of the file (set found) or a
+// description of it from the volume's 461 (set described).
+struct SetOfVolume {
+    RecordText record;
+    int recordLength = 0;
+    bool found = false;
+    Text description;
+    bool described = false;
+};
+
+void LookUpSet(TextView record, TextView own, SetOfVolume& set) {
+    if (g_linkIndex == nullptr || CharAt(record, 9) != u'2') {
+        return;
+    }
+    const auto& links = g_linkIndex->Entries(LinkFile::kSet);
+    for (size_t k : g_linkIndex->EntriesFrom(LinkFile::kSet, own)) {
+        const LinkIndexEntry& link = links[k];
+        if (link.tag != kSetLinkTag) {
+            continue;
+        }
+        const Text linked = Trimmed(link.id2);
+        if (linked == kNoIdentifier) {
+            Text text;
+            int result = kAreaAbsent;
+            FormatLinkedDescription(u"461", record, text, result);
+            if (Produced(result, text)) {
+                set.description = text;
+                set.described = true;
+                return;
+            }
+            continue;
+        }
+        const long h = g_linkIndex->FindHostEntryOfType(linked, kHostEntrySet);
+        if (h < 0) {
+            continue;
+        }
+        const LinkIndexEntry& entry = g_linkIndex->Entries(LinkFile::kHost)[static_cast<size_t>(h)];
+        SetLinkAt(g_multiVolumeLinks, 0, entry.recordNumber);
+        RecordText read;
+        RecordLengthScope lengthOfSet(entry.length);
+        if (g_recordFetcher &&
+            g_recordFetcher(entry.recordNumber, {entry.offset, entry.length}, read)) {
+            set.record.swap(read);
+            set.recordLength = entry.length;
+            set.found = true;
+        }
+        return;
+    }
+}
+
+}  // namespace
+
+bool IsStandardsRecord(TextView record) {
+    Text field, codes;
+    GetField(u"105", record, field, 1);
+    GetSubfield(u"a", field, codes);
+    return codes.size() > 4 && codes[4] == u'l';
+}
+
+void FilterCardShelfMarks(Text& list) {
+    RemoveDuplicateListItems(list, list);
+    const bool exchangeFund = OptionOn(ListOption::ExchangeFundForm);
+    if (exchangeFund) {
+        FilterListByPrefix(list, u"КЭВ", list);
+    }
+    if (OptionOn(ListOption::DepartmentForm)) {
+        Text department;
+        FilterListByPrefix(list, u"ТХ", department);
+        if (exchangeFund && !list.empty()) {
+            list += u"; " + department;
+        } else {
+            list = department;
+        }
+    }
+}
+
+void FormatVolumeCardHeading(TextView record, bool standardsRecord, bool use509, Text& out) {
+    out.clear();
+    Text uniformTitle;
+    int result = kAreaAbsent;
+    FormatUniformTitle(record, uniformTitle, 0, result);
+    if (result != kAreaProduced) {
+        uniformTitle.clear();
+    }
+    Text heading;
+    result = kAreaAbsent;
+    if (standardsRecord) {
+        FormatPatentDocumentNumbers(record, heading, result);
+    } else if (use509) {
+        FormatField509Heading(record, heading, 1, result);
+    } else {
+        FormatFirst700Heading(record, heading, result);
+        if (result == kAreaAbsent && heading.empty()) {
+            FormatCorporateHeading(record, g_collectiveHeadingTag, heading, 1, result);
+            if (Produced(result, heading)) {
+                if (!uniformTitle.empty()) {
+                    heading += u". " + uniformTitle;
+                }
+            } else if (result == kAreaProduced) {
+                FormatFirst720Heading(record, heading, result);
+            }
+        }
+    }
+    if (Produced(result, heading)) {
+        out = Wrapped(heading, 4, 10);
+    }
+}
+
+void AppendClassificationLines(TextView record, TextView setRecord, Text& out) {
+    for (const ClassificationScheme& scheme : kClassificationSchemes) {
+        Text numbers;
+        if (!setRecord.empty()) {
+            numbers = SchemeNumbers(scheme, setRecord);
+        }
+        const Text own = SchemeNumbers(scheme, record);
+        if (!own.empty()) {
+            if (!numbers.empty()) {
+                numbers += u" + ";
+            }
+            numbers += own;
+        }
+        if (!numbers.empty()) {
+            out += LineEnd() + LineEnd() + Wrapped(scheme.label + numbers, 7, 4);
+        }
+    }
+}
+
+void BuildMultiVolumeCard(TextView record, Text& out, int asVolume, int hasVolumeNumber,
+                          int volumeOrdinal) {
+    RecordLengthScope keepLength(g_recordLength);
+    const bool standards = IsStandardsRecord(record);
+    const Text own = OwnIdentifier(record);
+    int result = kAreaAbsent;
+
+    // The set and the link lists.
+    SetOfVolume set;
+    if (asVolume == 0) {
+        LookUpSet(record, own, set);
+        if (hasVolumeNumber == 1) {
+            Text text;
+            FormatLinkedDescription(u"461", record, text, result);
+            if (Produced(result, text)) {
+                set.description += text;
+                set.described = true;
+            }
+        }
+        CollectAnalyticsOf(own);
+    }
+    CollectReciprocalLinks(record, result);
+
+    // The volume designation opens the title area and files the volume's number.
+    Text designation;
+    GetSetVolumeDesignation(record, designation);
+    if (!designation.empty() && volumeOrdinal >= 0) {
+        int number = 0;
+        DigitsToInt(designation, number);
+        SetVolumeOrderAt(static_cast<size_t>(volumeOrdinal), number);
+    }
+
+    Text shelfMarks;
+    if (asVolume == 0) {
+        shelfMarks = ShelfMarks899Then852(record);
+        if (!shelfMarks.empty()) {
+            FilterCardShelfMarks(shelfMarks);
+            shelfMarks = Wrapped(shelfMarks, 15, 10);
+        }
+    }
+    const bool hasShelfBlock = !shelfMarks.empty();
+
+    Text heading;
+    FormatVolumeCardHeading(record, standards, false, heading);
+
+    // The body paragraph.
+    Text body, piece;
+    bool marked = false;
+    int ind1 = 0;
+    FormatTitleArea(record, u"", u"", piece, ind1, result);
+    if (result == kAreaProduced) {
+        if (!designation.empty()) {
+            piece = designation + (ind1 == 1 ? u" : " : u". ") + piece;
+        }
+        if (!piece.empty()) {
+            body += piece;
+            marked = true;
+        }
+    }
+    piece.clear();
+    FormatIssuedWithTitles(record, piece, result);
+    if (Produced(result, piece)) {
+        body += piece;
+    }
+    piece.clear();
+    FormatEditionArea(record, u"", piece, result);
+    if (Produced(result, piece)) {
+        body += piece;
+        marked = true;
+    }
+    piece.clear();
+    FormatMathematicalDataArea(record, piece, result);
+    if (Produced(result, piece)) {
+        body += piece;
+        marked = true;
+    }
+    if (standards) {
+        piece.clear();
+        FormatField229(record, piece, result);
+        if (Produced(result, piece)) {
+            if (!body.empty()) {
+                body += u"- ";
+            }
+            body += piece;
+            marked = true;
+        }
+    }
+    piece.clear();
+    FormatPublicationArea(record, u"", piece, result);
+    if (Produced(result, piece)) {
+        body += piece;
+        marked = true;
+    }
+    piece.clear();
+    FormatPhysicalDescriptionArea(record, u"", 1, piece, result);
+    if (Produced(result, piece)) {
+        body += piece;
+        marked = true;
+    }
+    piece.clear();
+    FormatSeriesArea(record, u"f", piece, result);
+    if (Produced(result, piece)) {
+        body += piece;
+        marked = true;
+    }
+    Text isbn, notes;
+    FormatIsbnArea(record, isbn, result);
+    if (result != kAreaProduced) {
+        isbn.clear();
+    }
+    FormatNotesByTagList(record, notes, kVolumeNoteTags, result, 1);
+    if (result != kAreaProduced) {
+        notes.clear();
+    }
+
+    Text subjects, systematic, classification;
+    if (marked) {
+        if (notes.empty()) {
+            body += isbn;
+        } else if (!OptionOn(ListOption::ExchangeFundForm)) {
+            body += notes + isbn;
+        }
+        if (OptionOn(ListOption::SubjectHeadings)) {
+            Text text;
+            FormatSubjectBlock(record, set.record, 1, 1, text, set.found ? 1 : 0, 1, result);
+            if (!text.empty()) {
+                subjects = LineEnd() + LineEnd() + Wrapped(text, 7, 4);
+            }
+        }
+        if (OptionOn(ListOption::DepartmentForm) || OptionOn(ListOption::ExchangeFundForm)) {
+            Text text;
+            int hasMain = 0;
+            int hasSecond = 0;
+            FormatSystematicIndexes(record, text, 1, kGeneralSystematicCatalogue, hasMain,
+                                    hasSecond, result);
+            if (result == kAreaProduced && !text.empty()) {
+                systematic = Wrapped(text, 7, 10);
+            }
+        }
+        AppendClassificationLines(record, set.found ? TextView(set.record) : TextView(),
+                                  classification);
+    }
+
+    // The card.
+    Text card;
+    if (asVolume == 0) {
+        if (hasShelfBlock) {
+            card += shelfMarks;
+            if (!set.described) {
+                card += LineEnd();
+            }
+        }
+        if (set.described) {
+            card += set.description + LineEnd() + LineEnd();
+        } else if (set.found) {
+            Text nested;
+            {
+                RecordLengthScope lengthOfSet(set.recordLength);
+                BuildRecordCard(set.record, nested, 1, hasShelfBlock ? 1 : 0);
+            }
+            if (!nested.empty()) {
+                card += nested + LineEnd() + LineEnd();
+            }
+        }
+    }
+    card += heading + LineEnd();
+    if (marked && !body.empty()) {
+        card += Wrapped(body, 7, 4);
+    }
+    card += subjects;
+    if (!OptionOn(ListOption::DepartmentForm) && !OptionOn(ListOption::ExchangeFundForm)) {
+        card += classification;
+    }
+    if (!systematic.empty()) {
+        card += LineEnd() + LineEnd() + systematic;
+    }
+    out += card;
+}
+
+}  // namespace vorlane
