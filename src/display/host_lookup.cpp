@@ -484,7 +484,9 @@ private:
             description = places_ + (dates_.empty() ? u"- " : u", ") + description;
         } else if (!dates_.empty()) {
             StripTrailingDot(description, description);
-            if (CommonTitle()) {
+            // The part and host form keeps the publisher with the dates, and so its
+            // " : " in front of them; the date alone follows the place after ", ".
+            if (CommonTitle() || dates_.front() != kBlank) {
                 description += u", ";
             }
             description += dates_;

@@ -2,16 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
-#include <string>
 #include <vector>
 
-#include "cardtext/card_text.h"
-#include "display/display_globals.h"
-#include "settings/settings.h"
-#include "shell/shell_globals.h"
-#include "support/indexed_records.h"
+#include "display/card_fixture.h"
 #include "support/record_builder.h"
 
 namespace vorlane {
@@ -21,32 +14,8 @@ using testing::Embedded;
 using testing::LeaderWith;
 using testing::RecordBuilder;
 
-// Card text as the view makes it, no list option on, no department siglum, an empty
-// index and empty link lists for every test.
-class HostLookupTest : public ::testing::Test {
+class HostLookupTest : public testing::CardFixture {
   protected:
-    void SetUp() override {
-        if (const char* value = std::getenv("VORLANE_DEPARTMENT")) {
-            savedDepartment_ = value;
-        }
-        unsetenv("VORLANE_DEPARTMENT");
-        g_inputFilePath.clear();
-        ResetCardTextGlobals();
-        for (int& option : g_listOptions) {
-            option = 0;
-        }
-        ClearLinkLists();
-        savedLength_ = g_recordLength;
-        g_recordLength = 777;
-    }
-    void TearDown() override {
-        if (savedDepartment_) {
-            setenv("VORLANE_DEPARTMENT", savedDepartment_->c_str(), 1);
-        }
-        ClearLinkLists();
-        g_recordLength = savedLength_;
-    }
-
     AnalyticHostInfo Gather(const Text& record, AnalyticCardForm form) {
         ClearLinkLists();
         AnalyticHostInfo info;
@@ -54,12 +23,6 @@ class HostLookupTest : public ::testing::Test {
         EXPECT_EQ(g_recordLength, 777) << "the caller's record length is given back";
         return info;
     }
-
-    testing::IndexedRecords file_;
-
-  private:
-    std::optional<std::string> savedDepartment_;
-    int savedLength_ = 0;
 };
 
 // A collection that can be the host of analytics (Leader/08 "1").
@@ -114,6 +77,24 @@ TEST_F(HostLookupTest, AHostOfTheFileIsReadAndDescribedInEitherForm) {
     EXPECT_EQ(part.wrappedShelfMarks, u"");
     EXPECT_EQ(part.hasShelfMarks, 1);
     EXPECT_EQ(part.hostShelfFlag, 1);
+}
+
+TEST_F(HostLookupTest, APlaceAndADateWithoutPublisher) {
+    // The part and host form takes the publisher with the date; without one the date
+    // still follows the place after ", ".
+    const Text host = RecordBuilder()
+                          .Leader(LeaderWith(u'm', u'1'))
+                          .Control("001", u"H1")
+                          .Field("200", u"1 ", {{'a', u"Сборник"}})
+                          .Field("210", u"  ", {{'a', u"М."}, {'d', u"2000"}})
+                          .BuildText();
+    file_.Add(host);
+    const Text article = Analytic(u"A1").Field("463", u" 1", {Embedded("001", u"H1")}).BuildText();
+    file_.Add(article);
+    EXPECT_EQ(Gather(article, AnalyticCardForm::kPartAndHost).hostDescriptions,
+              u"Сборник.  - М, 2000. ");
+    EXPECT_EQ(Gather(article, AnalyticCardForm::kCommonTitle).hostDescriptions,
+              u"Сборник.  - М, 2000. ");
 }
 
 TEST_F(HostLookupTest, PagesOfThePartInTheHost) {
