@@ -9,23 +9,31 @@
 #include "cardtext/subject_headings.h"
 #include "cardtext/title_area.h"
 #include "display/host_lookup.h"
+#include "display/record_card.h"
 #include "display/volume_cards.h"
-#include "display/volume_cards_dependencies.h"
 #include "settings/settings.h"
+#include "shell/shell_globals.h"
+#include "sys/input_file.h"
 
 namespace vorlane {
 
 namespace {
 
-bool OptionOn(ListOption option) { return g_listOptions[option] == 1; }
+bool OptionOn(ListOption option) {
+    return g_listOptions[option] == 1;
+}
 
-bool Produced(int result, const Text& text) { return result == kAreaProduced && !text.empty(); }
+bool Produced(int result, const Text& text) {
+    return result == kAreaProduced && !text.empty();
+}
 
 bool EndsWithStop(TextView text) {
     return !text.empty() && (text.back() == u'!' || text.back() == u'.' || text.back() == u'?');
 }
 
-Text LineEnd() { return g_lineEndCr + g_lineEndLf; }
+Text LineEnd() {
+    return g_lineEndCr + g_lineEndLf;
+}
 
 Text Wrapped(const Text& text, int firstIndent, int nextIndent) {
     Text copy = text;
@@ -112,8 +120,7 @@ void Append229(TextView record, const AnalyticHostInfo& info, Text& body, bool& 
 }
 
 // The standards group line: the record's OKS numbers, else the host's.
-void AppendStandardsGroup(TextView record, const AnalyticHostInfo& info, Text& body,
-                          bool& marked) {
+void AppendStandardsGroup(TextView record, const AnalyticHostInfo& info, Text& body, bool& marked) {
     Text numbers;
     int result = kAreaAbsent;
     FormatOksNumbers(record, numbers, result);
@@ -170,7 +177,8 @@ Text HeldRecordCard(const AnalyticHostInfo& info, bool hasShelfBlock) {
 
 void BuildAnalyticCardWithCommonTitle(TextView record, Text& out, int asVolume,
                                       int /*volumeOrdinal*/) {
-    RecordLengthScope keepLength(g_recordLength);
+    const RecordLengthScope keepLength(g_recordLength);
+    const sys::InputPositionScope keepPosition(g_inputFile);
     AnalyticHostInfo info;
     GatherAnalyticHost(record, AnalyticCardForm::kCommonTitle, info);
 
@@ -245,12 +253,12 @@ void BuildAnalyticCardWithCommonTitle(TextView record, Text& out, int asVolume,
 
     Text card;
     if (asVolume == 0) {
+        if (hasShelfBlock) {
+            card += shelfBlock + LineEnd();
+        }
         if (!collection.empty()) {
-            card += shelfBlock + Wrapped(collection, 7, 4) + LineEnd() + LineEnd();
+            card += Wrapped(collection, 7, 4) + LineEnd() + LineEnd();
         } else {
-            if (hasShelfBlock) {
-                card += shelfBlock + LineEnd();
-            }
             const Text nested = HeldRecordCard(info, hasShelfBlock);
             if (!nested.empty()) {
                 card += nested + LineEnd() + LineEnd();
@@ -273,7 +281,8 @@ void BuildAnalyticCardWithCommonTitle(TextView record, Text& out, int asVolume,
 
 void BuildAnalyticCardWithoutCommonTitle(TextView record, Text& out, int asVolume,
                                          int /*volumeOrdinal*/) {
-    RecordLengthScope keepLength(g_recordLength);
+    const RecordLengthScope keepLength(g_recordLength);
+    const sys::InputPositionScope keepPosition(g_inputFile);
     AnalyticHostInfo info;
     GatherAnalyticHost(record, AnalyticCardForm::kPartAndHost, info);
 
@@ -297,6 +306,11 @@ void BuildAnalyticCardWithoutCommonTitle(TextView record, Text& out, int asVolum
             shelfBlock = Wrapped(info.hostShelfMarks, 15, 10);
             hasShelfBlock = true;
         }
+    }
+    // A host read from the file leaves its shelf marks unwrapped: they make the block
+    // when the record adds none of its own.
+    if (hasShelfBlock && shelfBlock.empty() && !info.hostShelfMarks.empty()) {
+        shelfBlock = Wrapped(info.hostShelfMarks, 15, 10);
     }
 
     AnalyticParts parts;

@@ -14,8 +14,7 @@ namespace vorlane {
 // publication area, the pages, the series and, for a standards record, the 229 and
 // standards group taken from the host where the part has none. Appended to out.
 // asVolume 1: no shelf-mark block, no collection part. volumeOrdinal is not used.
-void BuildAnalyticCardWithCommonTitle(TextView record, Text& out, int asVolume,
-                                      int volumeOrdinal);
+void BuildAnalyticCardWithCommonTitle(TextView record, Text& out, int asVolume, int volumeOrdinal);
 
 // The card in the form part " // " host: the part's heading and its own title,
 // edition and similar areas, then " // " and the descriptions of the host's set and

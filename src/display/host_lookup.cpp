@@ -25,7 +25,9 @@ constexpr TextView kPlaceOnly = u"bcdefgh";
 constexpr TextView kDatesOnly = u"abcefgh";
 constexpr TextView kPublisherAndDates = u"abefgh";
 
-bool Produced(int result, const Text& text) { return result == kAreaProduced && !text.empty(); }
+bool Produced(int result, const Text& text) {
+    return result == kAreaProduced && !text.empty();
+}
 
 bool EndsWithStop(TextView text) {
     return !text.empty() && (text.back() == u'!' || text.back() == u'.' || text.back() == u'?');
@@ -39,7 +41,9 @@ void CloseWithStop(Text& text) {
 }
 
 // An identifier as the link files hold it: at most 199 characters.
-Text LinkId(TextView value) { return Text(value.substr(3, kLinkIdMax)); }
+Text LinkId(TextView value) {
+    return Text(value.substr(3, kLinkIdMax));
+}
 
 // Calls visit(code, value) for each subfield of a field text in order.
 template <typename Visit>
@@ -109,7 +113,7 @@ bool ReadHostEntry(const LinkIndexEntry& entry, RecordText& out) {
 }
 
 class HostStep {
-public:
+  public:
     HostStep(TextView record, AnalyticCardForm form, AnalyticHostInfo& info)
         : record_(record), form_(form), info_(info) {}
 
@@ -129,7 +133,7 @@ public:
         }
     }
 
-private:
+  private:
     bool CommonTitle() const { return form_ == AnalyticCardForm::kCommonTitle; }
 
     void FindSources() {

@@ -40,10 +40,10 @@ struct AnalyticHostInfo {
     Text hostShelfMarks;     // gathered from the host descriptions, not wrapped
     Text wrappedShelfMarks;  // the host shelf marks wrapped at 15 / 10
     int hasShelfMarks = 0;
-    int hostShelfFlag = 0;      // part and host: a host description delivered shelf marks
-    RecordText heldRecord;      // the last linked record read whose description gave no text
-    int heldRecordLength = 0;   // its length in the input file
-    int heldRecordNumber = 0;   // its number in the file
+    int hostShelfFlag = 0;     // part and host: a host description delivered shelf marks
+    RecordText heldRecord;     // the last linked record read whose description gave no text
+    int heldRecordLength = 0;  // its length in the input file
+    int heldRecordNumber = 0;  // its number in the file
     Text setDescription;
     Text hostDescriptions;  // one per host, joined by "; "
     int setDescribed = 0;   // part and host

@@ -9,9 +9,11 @@
 #include "cardtext/notes.h"
 #include "checks/record_check.h"
 #include "checks/record_structure.h"
+#include "display/analytic_cards.h"
 #include "display/display_globals.h"
 #include "display/field_layout.h"
 #include "display/record_card.h"
+#include "display/volume_cards.h"
 #include "record/link_index.h"
 #include "record/record_decoding.h"
 #include "record/record_encoding.h"
@@ -22,8 +24,8 @@ namespace vorlane {
 
 DisplayMode g_displayMode = DisplayMode::None;
 RecordText g_currentRecord;
-// Empty until the builders of the volume and analytic cards are installed here.
-LinkedCardBuilders g_linkedCardBuilders;
+LinkedCardBuilders g_linkedCardBuilders{BuildMultiVolumeCard, BuildAnalyticCardWithCommonTitle,
+                                        BuildAnalyticCardWithoutCommonTitle};
 
 namespace {
 

@@ -8,34 +8,40 @@
 #include "cardtext/names.h"
 #include "cardtext/notes.h"
 #include "cardtext/series_areas.h"
-#include "cardtext/shelf_marks.h"
 #include "cardtext/standard_numbers.h"
 #include "cardtext/subject_headings.h"
 #include "cardtext/title_area.h"
 #include "cardtext/uniform_titles.h"
 #include "display/display_globals.h"
 #include "display/field_layout.h"
-#include "display/volume_cards_dependencies.h"
+#include "display/record_card.h"
 #include "record/link_index.h"
 #include "record/lists.h"
 #include "settings/settings.h"
+#include "shell/shell_globals.h"
+#include "sys/input_file.h"
 
 namespace vorlane {
 
 namespace {
 
 constexpr int kSetLinkTag = 461;
-constexpr int kAnalyticLinkTag = 463;
 const Text kNoIdentifier = u"NULL";
 
 // The notes of the volume card, in order.
 constexpr TextView kVolumeNoteTags = u"337338300327320301302305311309321322323324325326330333336";
 
-bool OptionOn(ListOption option) { return g_listOptions[option] == 1; }
+bool OptionOn(ListOption option) {
+    return g_listOptions[option] == 1;
+}
 
-bool Produced(int result, const Text& text) { return result == kAreaProduced && !text.empty(); }
+bool Produced(int result, const Text& text) {
+    return result == kAreaProduced && !text.empty();
+}
 
-Text LineEnd() { return g_lineEndCr + g_lineEndLf; }
+Text LineEnd() {
+    return g_lineEndCr + g_lineEndLf;
+}
 
 Text Trimmed(TextView text) {
     Text out;
@@ -49,23 +55,6 @@ Text Wrapped(const Text& text, int firstIndent, int nextIndent) {
     Text out;
     WrapParagraph(copy, out, firstIndent, nextIndent);
     return out;
-}
-
-// The shelf marks of a record: 899 first, else 852, both with an empty location
-// filter; the extra outputs are not used by the cards.
-Text ShelfMarks899Then852(TextView record) {
-    Text marks, note, number;
-    int result = kAreaAbsent;
-    FormatShelfMarks899(record, marks, u"", 0, note, number, result);
-    if (result != kAreaProduced || marks.empty()) {
-        marks.clear();
-        result = kAreaAbsent;
-        FormatShelfMarks852(record, marks, u"", 0, note, number, result);
-        if (result != kAreaProduced) {
-            marks.clear();
-        }
-    }
-    return marks;
 }
 
 // One classification scheme of the card.
@@ -98,28 +87,6 @@ Text SchemeNumbers(const ClassificationScheme& scheme, TextView record) {
         scheme.numbers(record, numbers, result);
     }
     return result == kAreaProduced ? numbers : Text();
-}
-
-// The analytics that name the record as their host, from element 0 of
-// g_analyticLinks: once for each host-table entry that registers the record as a
-// possible host.
-void CollectAnalyticsOf(TextView own) {
-    if (g_linkIndex == nullptr) {
-        return;
-    }
-    const auto& hosts = g_linkIndex->Entries(LinkFile::kHost);
-    const auto& analytics = g_linkIndex->Entries(LinkFile::kAnalytic);
-    size_t j = 0;
-    for (size_t h : g_linkIndex->EntriesFrom(LinkFile::kHost, own)) {
-        if (hosts[h].tag != kHostEntryHost) {
-            continue;
-        }
-        for (size_t k : g_linkIndex->EntriesLinkingTo(LinkFile::kAnalytic, own)) {
-            if (analytics[k].tag == kAnalyticLinkTag) {
-                SetLinkAt(g_analyticLinks, j++, analytics[k].recordNumber);
-            }
-        }
-    }
 }
 
 // The set of a volume: either the set record of the file (set found) or a
@@ -251,7 +218,8 @@ void AppendClassificationLines(TextView record, TextView setRecord, Text& out) {
 
 void BuildMultiVolumeCard(TextView record, Text& out, int asVolume, int hasVolumeNumber,
                           int volumeOrdinal) {
-    RecordLengthScope keepLength(g_recordLength);
+    const RecordLengthScope keepLength(g_recordLength);
+    const sys::InputPositionScope keepPosition(g_inputFile);
     const bool standards = IsStandardsRecord(record);
     const Text own = OwnIdentifier(record);
     int result = kAreaAbsent;
@@ -268,7 +236,7 @@ void BuildMultiVolumeCard(TextView record, Text& out, int asVolume, int hasVolum
                 set.described = true;
             }
         }
-        CollectAnalyticsOf(own);
+        CollectAnalyticLinks(record);
     }
     CollectReciprocalLinks(record, result);
 
@@ -283,9 +251,8 @@ void BuildMultiVolumeCard(TextView record, Text& out, int asVolume, int hasVolum
 
     Text shelfMarks;
     if (asVolume == 0) {
-        shelfMarks = ShelfMarks899Then852(record);
+        shelfMarks = CardShelfMarkList(record);
         if (!shelfMarks.empty()) {
-            FilterCardShelfMarks(shelfMarks);
             shelfMarks = Wrapped(shelfMarks, 15, 10);
         }
     }

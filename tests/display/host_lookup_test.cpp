@@ -119,10 +119,8 @@ TEST_F(HostLookupTest, PagesOfThePartInTheHost) {
                               .Field("463", u" 1", {Embedded("001", u"B2")})
                               .BuildText();
 
-    EXPECT_EQ(Gather(inIssue, AnalyticCardForm::kCommonTitle).hostDescriptions,
-              u"Журнал. - № 5.");
-    EXPECT_EQ(Gather(inIssue, AnalyticCardForm::kPartAndHost).hostDescriptions,
-              u"Журнал. - № 5.");
+    EXPECT_EQ(Gather(inIssue, AnalyticCardForm::kCommonTitle).hostDescriptions, u"Журнал. - № 5.");
+    EXPECT_EQ(Gather(inIssue, AnalyticCardForm::kPartAndHost).hostDescriptions, u"Журнал. - № 5.");
     EXPECT_EQ(Gather(inVolume, AnalyticCardForm::kCommonTitle).hostDescriptions,
               u"Книга. - 200 с.");
     EXPECT_EQ(Gather(inVolume, AnalyticCardForm::kPartAndHost).hostDescriptions,
@@ -168,8 +166,7 @@ TEST_F(HostLookupTest, WhereTheHostIsDescribedFrom) {
          kLinkSourceFile},
         {"an identifier of the file wins over an embedded 200",
          Analytic(u"A2")
-             .Field("463", u" 1",
-                    {Embedded("200", u"1 ", {{'a', u"Т"}}), Embedded("001", u"C1")})
+             .Field("463", u" 1", {Embedded("200", u"1 ", {{'a', u"Т"}}), Embedded("001", u"C1")})
              .BuildText(),
          kLinkSourceFile},
         {"an unknown identifier with an embedded 200",
@@ -181,9 +178,7 @@ TEST_F(HostLookupTest, WhereTheHostIsDescribedFrom) {
          Analytic(u"A4").Field("463", u" 1", {Embedded("001", u"X9")}).BuildText(),
          kLinkSourceFile},
         {"other embedded fields only",
-         Analytic(u"A5")
-             .Field("463", u" 1", {Embedded("210", u"  ", {{'a', u"М."}})})
-             .BuildText(),
+         Analytic(u"A5").Field("463", u" 1", {Embedded("210", u"  ", {{'a', u"М."}})}).BuildText(),
          kLinkSourceEmbedded},
     };
     for (const Case& c : cases) {
@@ -194,11 +189,10 @@ TEST_F(HostLookupTest, WhereTheHostIsDescribedFrom) {
 
 TEST_F(HostLookupTest, A423NamesTheHostWhileTheEmbeddedHostsAreThe463s) {
     file_.Add(Collection(u"C1", u"Сборник", u"М.", u"Наука", u"2001"));
-    const Text throughA423 =
-        Analytic(u"A1")
-            .Field("423", u" 1", {Embedded("001", u"C1")})
-            .Field("463", u" 1", {Embedded("200", u"1 ", {{'a', u"Другой"}})})
-            .BuildText();
+    const Text throughA423 = Analytic(u"A1")
+                                 .Field("423", u" 1", {Embedded("001", u"C1")})
+                                 .Field("463", u" 1", {Embedded("200", u"1 ", {{'a', u"Другой"}})})
+                                 .BuildText();
     file_.Add(throughA423);
     const AnalyticHostInfo found = Gather(throughA423, AnalyticCardForm::kPartAndHost);
     EXPECT_EQ(found.linkTag, u"423");
