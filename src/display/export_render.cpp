@@ -344,8 +344,7 @@ Text ExportRendering(TextView record, DisplayMode mode) {
             text += LineEnd();
             Text report;
             int checkStatus = 0;
-            CheckRecord(record, g_currentRecordNumber, ProfileInForce(), report, 0, 0,
-                        checkStatus);
+            CheckRecord(record, g_currentRecordNumber, ProfileInForce(), report, 0, 0, checkStatus);
             text += report;
             break;
         }

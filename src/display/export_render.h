@@ -87,9 +87,9 @@ struct ShelfMarkColumn {
     Text prefix;
     Text upper;
     Text lower;
-    Text rule;           // em dashes, as wide as the column
-    int upperPad = 0;    // blanks that centre upper over the rule
-    int lowerPad = 0;    // blanks that centre lower under the rule
+    Text rule;            // em dashes, as wide as the column
+    int upperPad = 0;     // blanks that centre upper over the rule
+    int lowerPad = 0;     // blanks that centre lower under the rule
     int upperExtent = 0;  // the columns of line 1 counted for the language note's place
 };
 
