@@ -601,4 +601,15 @@ void RenderRecordForExport(sys::InputFile& dataFile, Text& out, DisplayMode mode
     out += kExportRecordSeparator;
 }
 
+bool RenderRecordForExport(sys::InputFile& dataFile, DisplayMode mode, Text& out) {
+    Text text;
+    RenderRecordForExport(dataFile, text, mode);
+    if (text.empty()) {
+        return false;
+    }
+    text.resize(text.size() - kExportRecordSeparator.size());
+    out.swap(text);
+    return true;
+}
+
 }  // namespace vorlane

@@ -61,6 +61,10 @@ inline constexpr TextView kBriefRecordMark = u"(КРАТКАЯ ЗАПИСЬ)";
 // record is rendered they describe it.
 void RenderRecordForExport(sys::InputFile& dataFile, Text& out, DisplayMode mode);
 
+// The same for a caller that adds the separator itself: out := the export text alone,
+// and true; false, with out left as it was, when no complete record stands there.
+bool RenderRecordForExport(sys::InputFile& dataFile, DisplayMode mode, Text& out);
+
 // Appends the export card of a decoded ordinary record to out (an empty record gives
 // nothing). A set record shown with its volumes (the full-set-description option) gets
 // their cards, in the order of their volume numbers. Fills g_analyticLinks and

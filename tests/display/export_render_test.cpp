@@ -169,7 +169,22 @@ TEST_F(ExportRenderTest, NothingIsAppendedWhenNoCompleteRecordStandsThere) {
         Text out = u"kept";
         RenderRecordForExport(g_inputFile, out, DisplayMode::RusmarcFields);
         EXPECT_EQ(out, u"kept");
+        g_inputFile.Seek(0);
+        EXPECT_FALSE(RenderRecordForExport(g_inputFile, DisplayMode::RusmarcFields, out));
+        EXPECT_EQ(out, u"kept");
         EXPECT_EQ(g_currentRecord, u"shown");
+    }
+}
+
+TEST_F(ExportRenderTest, TheTextAloneIsGivenToACallerThatAddsTheSeparator) {
+    LoadedInput input(FileOf({Book(u"A").BuildText()}));
+    const Text withSeparator = Export(input, 1, DisplayMode::RusmarcFields);
+    for (const DisplayMode mode : {DisplayMode::RusmarcFields, DisplayMode::Blank}) {
+        g_inputFile.Seek(0);
+        Text out = u"old";
+        ASSERT_TRUE(RenderRecordForExport(g_inputFile, mode, out));
+        EXPECT_EQ(out + Text(kExportRecordSeparator),
+                  mode == DisplayMode::Blank ? Text(kExportRecordSeparator) : withSeparator);
     }
 }
 
