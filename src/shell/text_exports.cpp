@@ -13,7 +13,7 @@
 #include "record/record_text.h"
 #include "settings/neighbour_globals.h"
 #include "settings/settings.h"
-#include "shell/export_dependencies.h"
+#include "display/export_render.h"
 #include "shell/load.h"
 #include "shell/shell_globals.h"
 #include "sys/file_io.h"

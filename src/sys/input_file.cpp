@@ -1,8 +1,14 @@
 #include "sys/input_file.h"
 
+#include <algorithm>
+
 #include <utility>
 
 namespace vorlane::sys {
+
+namespace {
+constexpr size_t kRandomReadSize = 4096;
+}  // namespace
 namespace {
 
 // Large enough that a scan of a big file costs few system calls.
@@ -74,6 +80,7 @@ bool InputFile::Seek(std::int64_t offset) {
     windowStart_ = offset;
     windowLength_ = 0;
     at_ = 0;
+    nextReadSize_ = kRandomReadSize;
     return true;
 }
 
@@ -88,7 +95,9 @@ bool InputFile::Refill() {
     if (std::fseek(file_, static_cast<long>(position), SEEK_SET) != 0) {
         return false;
     }
-    const size_t got = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+    const size_t wanted = nextReadSize_ == 0 ? buffer_.size() : std::min(nextReadSize_, buffer_.size());
+    nextReadSize_ = std::min(wanted * 2, buffer_.size());
+    const size_t got = std::fread(buffer_.data(), 1, wanted, file_);
     window_ = buffer_.data();
     windowStart_ = position;
     windowLength_ = got;

@@ -86,6 +86,9 @@ private:
     size_t windowLength_ = 0;
     std::int64_t windowStart_ = 0;
     size_t at_ = 0;
+    // How much the next refill reads: small after a seek (a linked record is a few
+    // kilobytes), doubling while the reads go on in order, up to the whole buffer.
+    size_t nextReadSize_ = 0;
 };
 
 // Borrows the position of an input file for a read elsewhere in it (a linked record)

@@ -12,7 +12,7 @@
 #include "record/record_text.h"
 #include "settings/neighbour_globals.h"
 #include "settings/settings.h"
-#include "shell/export_dependencies.h"
+#include "display/export_render.h"
 #include "shell/navigation.h"
 #include "shell/shell_globals.h"
 #include "shell/shell_test_support.h"
