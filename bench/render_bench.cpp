@@ -1,6 +1,7 @@
-// Loading a file of 100,000 real-looking records (TEST1.ISO's 81 records repeated) and
-// rendering every record in each display mode, as the window shows them: records per
-// second per mode, and the peak memory of the process.
+// Loading a generated file of 100,000 records (sets with their volumes, hosts with their
+// analytics, monographs with other links; every identifier unique) and rendering every
+// record in each display mode, as the window shows them: records per second per mode,
+// and the peak memory of the process.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,12 +20,11 @@ using namespace vorlane;
 
 int main(int argc, char** argv) {
     const size_t wanted = argc > 1 ? std::stoul(argv[1]) : 100000;
-    const std::string sample = testing::ReadFileBytes(testing::SharedDataPath("nlr/TEST1.ISO"));
     const std::filesystem::path file = std::filesystem::temp_directory_path() / "vorlane-render-bench.iso";
     {
         std::ofstream out(file, std::ios::binary);
-        for (size_t written = 0; written < wanted; written += 81) {
-            out << sample;
+        for (const Text& record : bench::GenerateLinkedRecords(wanted)) {
+            out << testing::EncodeAs(testing::FixtureEncoding::kCp1251, record);
         }
     }
     PrepareRun();
