@@ -1,0 +1,269 @@
+#include "ui/main_frame.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QtGlobal>
+
+#include "framework/dialog_bar.h"
+#include "framework/prompts.h"
+#include "framework/rebar.h"
+#include "framework/text_convert.h"
+#include "resources/strings.h"
+#include "settings/dialogs/settings_file_dialogs.h"
+#include "settings/settings.h"
+#include "settings/settings_file.h"
+#include "shell/load.h"
+#include "shell/shell_globals.h"
+#include "sys/work_folder.h"
+#include "ui/window_globals.h"
+
+namespace vorlane {
+
+int g_initialUpdateCount = 0;
+framework::DialogBar* g_barCurrentRecord = nullptr;
+framework::DialogBar* g_barRecordCount = nullptr;
+framework::DialogBar* g_barGotoNumber = nullptr;
+framework::DialogBar* g_barMultiVolumeLinks = nullptr;
+framework::DialogBar* g_barAnalyticLinks = nullptr;
+framework::DialogBar* g_barOtherLinks = nullptr;
+framework::DialogBar* g_barErrorFlag = nullptr;
+framework::DialogBar* g_barEndOfFileWarning = nullptr;
+framework::DialogBar* g_barSettingsStatus = nullptr;
+framework::DialogBar* g_barProgress = nullptr;
+QFont g_viewFont;
+
+void ShowProgress(int percent) {
+    if (g_barProgress == nullptr) {
+        return;
+    }
+    QProgressBar* progress = g_barProgress->Progress(ctrl::kProgress);
+    if (progress == nullptr || progress->value() == percent) {
+        return;
+    }
+    progress->setValue(percent);
+    // Only what the window needs to repaint: a command chosen in the middle of a pass
+    // must wait until the pass is over.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+namespace {
+
+framework::DialogBar** BarGlobal(int templateId) {
+    switch (templateId) {
+        case bar::kCurrentRecord:
+            return &g_barCurrentRecord;
+        case bar::kRecordCount:
+            return &g_barRecordCount;
+        case bar::kGotoNumber:
+            return &g_barGotoNumber;
+        case bar::kMultiVolumeLinks:
+            return &g_barMultiVolumeLinks;
+        case bar::kAnalyticLinks:
+            return &g_barAnalyticLinks;
+        case bar::kOtherLinks:
+            return &g_barOtherLinks;
+        case bar::kErrorFlag:
+            return &g_barErrorFlag;
+        case bar::kEndOfFileWarning:
+            return &g_barEndOfFileWarning;
+        case bar::kSettingsStatus:
+            return &g_barSettingsStatus;
+        case bar::kProgress:
+            return &g_barProgress;
+        default:
+            return nullptr;
+    }
+}
+
+void ReportCreateFailure(std::string_view text) {
+    qWarning("%.*s", static_cast<int>(text.size()), text.data());
+}
+
+QString Filter(TextView label) {
+    return framework::ToQString(label);
+}
+
+void ShowOutcome(const SettingsFileOutcome& outcome) {
+    if (!outcome.message.empty()) {
+        framework::MessageBox(framework::ToQString(outcome.message));
+    }
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame() {
+    MapCommandEnabling();
+    MapCommand(cmd::kSaveSettingsFile, [this] { OnSaveSettingsFile(); });
+    MapCommand(cmd::kLoadSettingsFile, [this] { OnLoadSettingsFile(); });
+    MapCommand(cmd::kRestoreInitialSettings, [this] { OnRestoreInitialSettings(); });
+    // The card printing of this item was never there: it is disabled and does nothing.
+    MapCommand(cmd::kPrintCards, [] {});
+}
+
+CMainFrame::~CMainFrame() {
+    g_settingsStatusSink = nullptr;
+    for (const DialogBarTemplate& bar : MainDialogBars()) {
+        if (framework::DialogBar** global = BarGlobal(bar.id)) {
+            *global = nullptr;
+        }
+    }
+}
+
+void CMainFrame::MapCommandEnabling() {
+    auto loaded = [](framework::CommandUi& ui) { ui.Enable(g_fileLoaded != 0); };
+    auto never = [](framework::CommandUi& ui) { ui.Enable(false); };
+
+    // The records, their renderings and the settings dialogs need a loaded file.
+    for (CommandId id : {cmd::kShowCard,
+                         cmd::kShowRusmarcFields,
+                         cmd::kShowMode3,
+                         cmd::kShowErrors,
+                         cmd::kPrevRecord,
+                         cmd::kNextRecord,
+                         cmd::kGotoRecord,
+                         cmd::kFileSaveErrorRecordNumbers,
+                         cmd::kRestoreInitialSettings,
+                         cmd::kCheckKinds,
+                         cmd::kCheckedTags,
+                         cmd::kProtocolForm,
+                         cmd::kListForm,
+                         cmd::kMandatoryFields,
+                         cmd::kNonRepeatableFields,
+                         cmd::kBlock0Fields,
+                         cmd::kBlock1Fields,
+                         cmd::kBlock2Fields,
+                         cmd::kBlock3Fields,
+                         cmd::kBlock5Fields,
+                         cmd::kBlock6Fields,
+                         cmd::kBlock7Fields,
+                         cmd::kBlock8Fields,
+                         cmd::kDisplayEncoding,
+                         cmd::kAnalyticDisplay}) {
+        MapUpdate(id, loaded);
+    }
+    // The printing of the view's text and its preview are not offered.
+    for (CommandId id : {cmd::kFilePrint, cmd::kFilePrintDirect, cmd::kFilePrintPreview,
+                         cmd::kFilePrintSetup, cmd::kPrintCards}) {
+        MapUpdate(id, never);
+    }
+    // The output forms of the cards come with the card printing; until then the item
+    // stays disabled. The item without text beside it is enabled and does nothing.
+    MapUpdate(cmd::kPrintForms, never);
+    MapUpdate(cmd::kPrintMenuBlankItem, [](framework::CommandUi& ui) { ui.Enable(true); });
+}
+
+int CMainFrame::OnCreate() {
+    g_initialUpdateCount = 1;
+    if (FrameWindow::OnCreate() == -1) {
+        return -1;
+    }
+    LoadMenu(MainMenu());
+    LoadAccelerators(MainAccelerators());
+    for (QAction* entry : menuBar()->actions()) {
+        QMenu* popup = entry->menu();
+        if (popup != nullptr && popup->actions().contains(CommandAction(cmd::kPrintForms))) {
+            printMenu_ = popup;
+            connect(popup, &QMenu::aboutToShow, this, [this] { OnPrintMenuOpened(); });
+        }
+    }
+
+    QToolBar* toolBar = CreateToolBar(MainToolbar());
+    if (toolBar == nullptr) {
+        ReportCreateFailure(kToolbarCreateFailed);
+        return -1;
+    }
+    framework::ReBar* reBar = CreateReBar();
+    if (reBar == nullptr) {
+        ReportCreateFailure(kRebarCreateFailed);
+        return -1;
+    }
+    reBar->AddBar(toolBar);
+    for (const DialogBarTemplate& bar : MainDialogBars()) {
+        framework::DialogBar* dialogBar = CreateDialogBar(bar);
+        framework::DialogBar** global = BarGlobal(bar.id);
+        if (dialogBar == nullptr || global == nullptr) {
+            ReportCreateFailure(kDialogBarCreateFailed);
+            return -1;
+        }
+        *global = dialogBar;
+        reBar->AddBar(dialogBar);
+        if (!reBar->Contains(dialogBar)) {
+            ReportCreateFailure(kDialogBarAddFailed);
+            return -1;
+        }
+    }
+    if (CreateStatusBar(MainStatusPanes()) == nullptr) {
+        ReportCreateFailure(kStatusBarCreateFailed);
+        return -1;
+    }
+    g_settingsStatusSink = [](TextView text) {
+        if (g_barSettingsStatus != nullptr) {
+            g_barSettingsStatus->SetItemText(ctrl::kSettingsStatus, text);
+        }
+    };
+
+    g_fileLoaded = 0;
+    // Left 50, top 50, right 785, bottom 550.
+    SetNormalPlacement(QRect(QPoint(50, 50), QPoint(784, 549)));
+    return 0;
+}
+
+void CMainFrame::OnPrintMenuOpened() {
+    // Told when the user opens the menu, not by the update of its items (which runs
+    // on every opening and while the window is idle), and never twice at once.
+    if (g_initialUpdateCount >= 3 || noFileMessagePending_) {
+        return;
+    }
+    noFileMessagePending_ = true;
+    // After the opening: a message box inside it would fight the menu for the input.
+    QTimer::singleShot(0, this, [this] {
+        if (printMenu_ != nullptr) {
+            printMenu_->close();
+        }
+        framework::MessageBox(framework::ToQString(kNoFileLoadedMessage),
+                              framework::MessageIcon::Warning, this);
+        noFileMessagePending_ = false;
+    });
+}
+
+void CMainFrame::OnSaveSettingsFile() {
+    QString path;
+    if (!framework::Prompts().GetSaveFileName(this, Filter(kSettingsFileFilterLabel), path)) {
+        return;
+    }
+    framework::WaitCursor wait;
+    ShowOutcome(SaveSettingsFile(framework::ToText(path), ShowProgress));
+}
+
+void CMainFrame::OnLoadSettingsFile() {
+    QString path;
+    if (!framework::Prompts().GetOpenFileName(this, Filter(kSettingsFileFilterLabel), path)) {
+        return;
+    }
+    framework::WaitCursor wait;
+    ShowOutcome(LoadSettingsFile(framework::ToText(path), ShowProgress));
+}
+
+void CMainFrame::OnRestoreInitialSettings() {
+    framework::WaitCursor wait;
+    ShowOutcome(RestoreInitialSettings(ShowProgress));
+}
+
+void CMainFrame::OnClose() {
+    if (!CanCloseFrame()) {
+        return;
+    }
+    // The work files of the load and everything else of the run's private folder (the
+    // initial-settings snapshot, the card print script and its document) go with the
+    // window; the input file stays open until the process ends.
+    CloseLoadedFile();
+    sys::RemoveWorkFolder();
+    FrameWindow::OnClose();
+}
+
+}  // namespace vorlane

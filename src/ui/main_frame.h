@@ -1,0 +1,38 @@
+// The main window: the menu, the toolbar, the rebar with the ten dialog bars, the
+// status bar; which command is enabled when; the export and settings-file commands;
+// and, when it closes, the removal of the work files and of the run's work folder.
+#pragma once
+
+#include "framework/frame_window.h"
+
+class QMenu;
+
+namespace vorlane {
+
+class CMainFrame : public framework::FrameWindow {
+  public:
+    CMainFrame();
+    ~CMainFrame() override;
+
+    // The popup "Печать карточек".
+    QMenu* PrintMenu() const { return printMenu_; }
+
+  protected:
+    int OnCreate() override;
+    void OnClose() override;
+
+  private:
+    void MapCommandEnabling();
+    // The print menu opened: without a loaded file the user is told, once for this
+    // opening, to load one first.
+    void OnPrintMenuOpened();
+
+    void OnSaveSettingsFile();
+    void OnLoadSettingsFile();
+    void OnRestoreInitialSettings();
+
+    QMenu* printMenu_ = nullptr;
+    bool noFileMessagePending_ = false;
+};
+
+}  // namespace vorlane
