@@ -183,6 +183,7 @@ int CMainFrame::OnCreate() {
         return -1;
     }
     reBar->AddBar(toolBar);
+    ShowMenuTextsOnly();
     for (const DialogBarTemplate& bar : MainDialogBars()) {
         framework::DialogBar* dialogBar = CreateDialogBar(bar);
         framework::DialogBar** global = BarGlobal(bar.id);
@@ -211,6 +212,30 @@ int CMainFrame::OnCreate() {
     // Left 50, top 50, right 785, bottom 550.
     SetNormalPlacement(QRect(QPoint(50, 50), QPoint(784, 549)));
     return 0;
+}
+
+void CMainFrame::ShowMenuTextsOnly() {
+    // A toolbar button and the menu entry of its command share one action, whose
+    // image the menus would show; the menus show their texts alone.
+    for (QAction* button : ToolBar()->actions()) {
+        button->setIconVisibleInMenu(false);
+    }
+    // The menu bar shows an action's image in place of its text whatever the action
+    // says, so its plain items get actions of their own that send the same command.
+    QMenuBar* bar = menuBar();
+    for (QAction* entry : bar->actions()) {
+        if (entry->menu() != nullptr || entry->isSeparator() || entry->icon().isNull()) {
+            continue;
+        }
+        const CommandId id = entry->property(framework::kCommandProperty).toInt();
+        auto* textOnly = new QAction(entry->text(), this);
+        textOnly->setProperty(framework::kCommandProperty, id);
+        textOnly->setStatusTip(entry->statusTip());
+        textOnly->setEnabled(entry->isEnabled());
+        connect(textOnly, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
+        bar->insertAction(entry, textOnly);
+        bar->removeAction(entry);
+    }
 }
 
 void CMainFrame::OnPrintMenuOpened() {

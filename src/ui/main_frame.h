@@ -23,6 +23,7 @@ class CMainFrame : public framework::FrameWindow {
 
   private:
     void MapCommandEnabling();
+    void ShowMenuTextsOnly();
     // The print menu opened: without a loaded file the user is told, once for this
     // opening, to load one first.
     void OnPrintMenuOpened();

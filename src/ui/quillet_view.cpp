@@ -104,7 +104,8 @@ void CQuilletView::OnInitialUpdate() {
     if (g_initialUpdateCount == 1) {
         PrepareRun();
     }
-    if (g_initialUpdateCount != 1) {
+    // The file named on the command line is loaded by the first call already.
+    if (g_initialUpdateCount != 1 || !g_documentPath.isEmpty()) {
         LoadDocumentFile();
     }
     ++g_initialUpdateCount;

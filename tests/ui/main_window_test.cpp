@@ -298,3 +298,46 @@ TEST_F(WindowClose, BeforeAnyLoadClosesCleanly) {
 
 }  // namespace
 }  // namespace vorlane::testing
+
+namespace vorlane::testing {
+namespace {
+
+TEST(WindowStart, TheFileOfTheCommandLineIsLoadedAtOnce) {
+    WindowPrompts prompts;
+    CQuilletApp app(QString::fromStdString(SharedDataPath("nlr/TEST1.ISO")));
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ(g_barRecordCount->Edit(ctrl::kRecordNumber)->text(), QStringLiteral("81"));
+    EXPECT_EQ(g_barCurrentRecord->Edit(ctrl::kRecordNumber)->text(), QStringLiteral("1"));
+    EXPECT_TRUE(app.MainWindow()->isVisible());
+    app.DestroyMainWindow();
+    CloseLoadedFile();
+}
+
+TEST(WindowStart, AFileThatCannotBeOpenedLeavesAnEmptyWindow) {
+    WindowPrompts prompts;
+    CQuilletApp app(QStringLiteral("/nonexistent/records.iso"));
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(app.MainWindow()->isVisible());
+    EXPECT_EQ(g_fileLoaded, 0);
+    app.DestroyMainWindow();
+}
+
+using WindowMenuBar = WindowTest;
+
+TEST_F(WindowMenuBar, ThePlainItemsShowTheirTextsAndSendTheirCommands) {
+    QStringList texts;
+    for (QAction* entry : frame()->menuBar()->actions()) {
+        if (entry->menu() == nullptr && !entry->isSeparator()) {
+            texts << entry->text();
+            EXPECT_TRUE(entry->icon().isNull()) << entry->text().toStdString();
+        }
+    }
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Пред."), QStringLiteral("След."),
+                                  QStringLiteral("Перейти"), QStringLiteral("Шрифт")}));
+    // The popups show no toolbar images either.
+    EXPECT_FALSE(frame()->CommandAction(cmd::kFileOpen)->isIconVisibleInMenu());
+}
+
+}  // namespace
+}  // namespace vorlane::testing
