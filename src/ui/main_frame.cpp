@@ -14,12 +14,11 @@
 #include "framework/rebar.h"
 #include "framework/text_convert.h"
 #include "resources/strings.h"
-#include "settings/dialogs/settings_file_dialogs.h"
 #include "settings/settings.h"
-#include "settings/settings_file.h"
 #include "shell/load.h"
 #include "shell/shell_globals.h"
 #include "sys/work_folder.h"
+#include "ui/settings_commands.h"
 #include "ui/window_globals.h"
 
 namespace vorlane {
@@ -84,23 +83,12 @@ void ReportCreateFailure(std::string_view text) {
     qWarning("%.*s", static_cast<int>(text.size()), text.data());
 }
 
-QString Filter(TextView label) {
-    return framework::ToQString(label);
-}
-
-void ShowOutcome(const SettingsFileOutcome& outcome) {
-    if (!outcome.message.empty()) {
-        framework::MessageBox(framework::ToQString(outcome.message));
-    }
-}
-
 }  // namespace
 
 CMainFrame::CMainFrame() {
     MapCommandEnabling();
-    MapCommand(cmd::kSaveSettingsFile, [this] { OnSaveSettingsFile(); });
-    MapCommand(cmd::kLoadSettingsFile, [this] { OnLoadSettingsFile(); });
-    MapCommand(cmd::kRestoreInitialSettings, [this] { OnRestoreInitialSettings(); });
+    // The settings dialogs, and the settings files with the progress bar.
+    MapSettingsCommands(*this, this, ShowProgress);
     // The card printing of this item was never there: it is disabled and does nothing.
     MapCommand(cmd::kPrintCards, [] {});
 }
@@ -118,32 +106,11 @@ void CMainFrame::MapCommandEnabling() {
     auto loaded = [](framework::CommandUi& ui) { ui.Enable(g_fileLoaded != 0); };
     auto never = [](framework::CommandUi& ui) { ui.Enable(false); };
 
-    // The records, their renderings and the settings dialogs need a loaded file.
-    for (CommandId id : {cmd::kShowCard,
-                         cmd::kShowRusmarcFields,
-                         cmd::kShowMode3,
-                         cmd::kShowErrors,
-                         cmd::kPrevRecord,
-                         cmd::kNextRecord,
-                         cmd::kGotoRecord,
-                         cmd::kFileSaveErrorRecordNumbers,
-                         cmd::kRestoreInitialSettings,
-                         cmd::kCheckKinds,
-                         cmd::kCheckedTags,
-                         cmd::kProtocolForm,
-                         cmd::kListForm,
-                         cmd::kMandatoryFields,
-                         cmd::kNonRepeatableFields,
-                         cmd::kBlock0Fields,
-                         cmd::kBlock1Fields,
-                         cmd::kBlock2Fields,
-                         cmd::kBlock3Fields,
-                         cmd::kBlock5Fields,
-                         cmd::kBlock6Fields,
-                         cmd::kBlock7Fields,
-                         cmd::kBlock8Fields,
-                         cmd::kDisplayEncoding,
-                         cmd::kAnalyticDisplay}) {
+    // The records and their renderings need a loaded file (the settings commands say
+    // so themselves).
+    for (CommandId id :
+         {cmd::kShowCard, cmd::kShowRusmarcFields, cmd::kShowMode3, cmd::kShowErrors,
+          cmd::kPrevRecord, cmd::kNextRecord, cmd::kGotoRecord, cmd::kFileSaveErrorRecordNumbers}) {
         MapUpdate(id, loaded);
     }
     // The printing of the view's text and its preview are not offered.
@@ -254,29 +221,6 @@ void CMainFrame::OnPrintMenuOpened() {
                               framework::MessageIcon::Warning, this);
         noFileMessagePending_ = false;
     });
-}
-
-void CMainFrame::OnSaveSettingsFile() {
-    QString path;
-    if (!framework::Prompts().GetSaveFileName(this, Filter(kSettingsFileFilterLabel), path)) {
-        return;
-    }
-    framework::WaitCursor wait;
-    ShowOutcome(SaveSettingsFile(framework::ToText(path), ShowProgress));
-}
-
-void CMainFrame::OnLoadSettingsFile() {
-    QString path;
-    if (!framework::Prompts().GetOpenFileName(this, Filter(kSettingsFileFilterLabel), path)) {
-        return;
-    }
-    framework::WaitCursor wait;
-    ShowOutcome(LoadSettingsFile(framework::ToText(path), ShowProgress));
-}
-
-void CMainFrame::OnRestoreInitialSettings() {
-    framework::WaitCursor wait;
-    ShowOutcome(RestoreInitialSettings(ShowProgress));
 }
 
 void CMainFrame::OnClose() {

@@ -28,10 +28,6 @@ class CMainFrame : public framework::FrameWindow {
     // opening, to load one first.
     void OnPrintMenuOpened();
 
-    void OnSaveSettingsFile();
-    void OnLoadSettingsFile();
-    void OnRestoreInitialSettings();
-
     QMenu* printMenu_ = nullptr;
     bool noFileMessagePending_ = false;
 };
