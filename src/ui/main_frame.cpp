@@ -9,6 +9,7 @@
 #include <QToolBar>
 #include <QtGlobal>
 
+#include "framework/application.h"
 #include "framework/dialog_bar.h"
 #include "framework/prompts.h"
 #include "framework/rebar.h"
@@ -48,6 +49,37 @@ void ShowProgress(int percent) {
     // Only what the window needs to repaint: a command chosen in the middle of a pass
     // must wait until the pass is over.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+namespace {
+
+int g_busyDepth = 0;
+bool g_closeDeferred = false;
+
+}  // namespace
+
+BusyScope::BusyScope() {
+    ++g_busyDepth;
+}
+
+BusyScope::~BusyScope() {
+    if (--g_busyDepth == 0 && g_closeDeferred) {
+        g_closeDeferred = false;
+        QTimer::singleShot(0, [] {
+            framework::Application* app = framework::Application::Instance();
+            if (app != nullptr && app->MainWindow() != nullptr) {
+                app->MainWindow()->close();
+            }
+        });
+    }
+}
+
+bool BusyScope::Busy() {
+    return g_busyDepth > 0;
+}
+
+void BusyScope::DeferClose() {
+    g_closeDeferred = true;
 }
 
 namespace {
@@ -224,6 +256,10 @@ void CMainFrame::OnPrintMenuOpened() {
 }
 
 void CMainFrame::OnClose() {
+    if (BusyScope::Busy()) {
+        BusyScope::DeferClose();
+        return;
+    }
     if (!CanCloseFrame()) {
         return;
     }

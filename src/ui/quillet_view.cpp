@@ -124,6 +124,7 @@ void CQuilletView::LoadDocumentFile() {
         return;
     }
 
+    BusyScope busy;
     framework::WaitCursor wait;
     ScanHooks hooks;
     hooks.rawStructureState = [](const RawRecord& raw, int recordNumber) {

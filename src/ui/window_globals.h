@@ -36,4 +36,19 @@ extern QFont g_viewFont;
 // user's input, so that a long pass shows its progress.
 void ShowProgress(int percent);
 
+// Marks a load or a pass over the file while it runs. The window repaints meanwhile
+// (ShowProgress), so a request to close it can arrive in the middle of the work: it
+// waits, and the window closes when the work is over.
+class BusyScope {
+  public:
+    BusyScope();
+    ~BusyScope();
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+    static bool Busy();
+    // Remembers a close request that came while busy.
+    static void DeferClose();
+};
+
 }  // namespace vorlane

@@ -341,3 +341,35 @@ TEST_F(WindowMenuBar, ThePlainItemsShowTheirTextsAndSendTheirCommands) {
 
 }  // namespace
 }  // namespace vorlane::testing
+
+namespace vorlane::testing {
+namespace {
+
+using WindowCloseDuringLoad = WindowTest;
+
+TEST_F(WindowCloseDuringLoad, WaitsForTheLoadToEnd) {
+    QProgressBar* progress = g_barProgress->Progress(ctrl::kProgress);
+    bool refused = false;
+    bool asked = false;
+    QObject::connect(progress, &QProgressBar::valueChanged, [&](int value) {
+        if (!asked && value > 0) {
+            asked = true;
+            refused = !frame()->close();
+        }
+    });
+    Load(kSmallFile);
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(refused);
+    ASSERT_NE(g_loadedFile, nullptr);
+    const std::filesystem::path loadFolder = g_loadedFile->folder;
+    EXPECT_EQ(Count(), QStringLiteral("81"));
+    EXPECT_TRUE(std::filesystem::exists(loadFolder));
+    // Then the window closes as asked, and takes its work files with it.
+    QApplication::processEvents();
+    EXPECT_FALSE(frame()->isVisible());
+    EXPECT_EQ(g_loadedFile, nullptr);
+    EXPECT_FALSE(std::filesystem::exists(loadFolder));
+}
+
+}  // namespace
+}  // namespace vorlane::testing
