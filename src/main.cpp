@@ -30,8 +30,9 @@ int main(int argc, char** argv) {
     // Without a display the toolkit would stop the program with its own words.
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        std::cerr << "vorlane: для окна нужен дисплей; без окна программа работает в пакетном "
-                     "режиме: vorlane -I<файл> -E<протокол> -K<вывод> [-F<форма>] [-N<настройки>]\n";
+        std::cerr
+            << "vorlane: для окна нужен дисплей; без окна программа работает в пакетном "
+               "режиме: vorlane -I<файл> -E<протокол> -K<вывод> [-F<форма>] [-N<настройки>]\n";
         return 2;
     }
     QApplication application(argc, argv);

@@ -23,4 +23,19 @@ if [ "$status" -ge 128 ]; then
   cat "$scratch/stderr"
   exit 1
 fi
-echo "batch mode ended with status $status without a display"
+if [ "$status" -ne 0 ]; then
+  echo "batch mode failed (status $status):"
+  cat "$scratch/stderr"
+  exit 1
+fi
+for file in protocol.txt output.txt; do
+  if [ "$(head -c 2 "$scratch/$file" | od -An -tx1 | tr -d ' ')" != "fffe" ]; then
+    echo "$file is not a UTF-16LE text with its byte-order mark"
+    exit 1
+  fi
+done
+[ -s "$scratch/output.txt" ] && [ "$(stat -c %s "$scratch/output.txt")" -gt 2 ] || {
+  echo "the output file holds no card"
+  exit 1
+}
+echo "batch mode checked the file without a display"
