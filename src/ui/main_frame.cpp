@@ -1,7 +1,12 @@
 #include "ui/main_frame.h"
 
+#include <filesystem>
+#include <functional>
+#include <utility>
+
 #include <QAction>
 #include <QCoreApplication>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -16,8 +21,11 @@
 #include "framework/text_convert.h"
 #include "resources/strings.h"
 #include "settings/settings.h"
+#include "shell/faulty_records.h"
 #include "shell/load.h"
+#include "shell/navigation.h"
 #include "shell/shell_globals.h"
+#include "shell/text_exports.h"
 #include "sys/work_folder.h"
 #include "ui/settings_commands.h"
 #include "ui/window_globals.h"
@@ -119,6 +127,7 @@ void ReportCreateFailure(std::string_view text) {
 
 CMainFrame::CMainFrame() {
     MapCommandEnabling();
+    MapExportCommands();
     // The settings dialogs, and the settings files with the progress bar.
     MapSettingsCommands(*this, this, ShowProgress);
     // The card printing of this item was never there: it is disabled and does nothing.
@@ -154,6 +163,71 @@ void CMainFrame::MapCommandEnabling() {
     // stays disabled. The item without text beside it is enabled and does nothing.
     MapUpdate(cmd::kPrintForms, never);
     MapUpdate(cmd::kPrintMenuBlankItem, [](framework::CommandUi& ui) { ui.Enable(true); });
+}
+
+void CMainFrame::MapExportCommands() {
+    using Save = std::function<ExportOutcome(const std::filesystem::path&)>;
+    const std::pair<CommandId, Save> saves[] = {
+        {cmd::kFileSaveAs,
+         [](const std::filesystem::path& path) { return SaveShownRecordAs(path); }},
+        {cmd::kFileSaveAsMode5,
+         [](const std::filesystem::path& path) { return SaveShownRecordAsMode5(path); }},
+        {cmd::kFileSaveAsList,
+         [](const std::filesystem::path& path) { return SaveAllRecordsAs(path, ShowProgress); }},
+        {cmd::kFileSaveAsListMode5,
+         [](const std::filesystem::path& path) {
+             return SaveAllRecordsAsMode5(path, ShowProgress);
+         }},
+        {cmd::kFileSaveErrorRecordNumbers,
+         [](const std::filesystem::path& path) {
+             return SaveErrorRecordNumbers(path, ShowProgress);
+         }},
+    };
+    for (const auto& [id, save] : saves) {
+        MapCommand(id, [this, save] { SaveToChosenFile(save); });
+    }
+    MapCommand(cmd::kFileAdd, [this] {
+        if (g_initialUpdateCount >= 3) {
+            ReportExport(AddShownRecord());
+        }
+    });
+
+    // The renderings can be saved once the card has been shown; Add needs the file of
+    // a Save As besides.
+    auto cardShown = [](framework::CommandUi& ui) { ui.Enable(g_cardViewShown == 1); };
+    for (CommandId id : {cmd::kFileSaveAs, cmd::kFileSaveAsList, cmd::kFileSaveAsMode5,
+                         cmd::kFileSaveAsListMode5}) {
+        MapUpdate(id, cardShown);
+    }
+    MapUpdate(cmd::kFileAdd, [](framework::CommandUi& ui) {
+        ui.Enable(g_outputFileOpen != 0 && g_cardViewShown == 1);
+    });
+}
+
+void CMainFrame::SaveToChosenFile(
+    const std::function<ExportOutcome(const std::filesystem::path&)>& save) {
+    if (g_initialUpdateCount < 3) {
+        return;
+    }
+    QString path;
+    if (!framework::Prompts().GetSaveFileName(this, framework::ToQString(kTextFilesFilterLabel),
+                                              path)) {
+        return;
+    }
+    ExportOutcome outcome;
+    {
+        BusyScope busy;
+        framework::WaitCursor wait;
+        outcome = save(std::filesystem::path(QFile::encodeName(path).toStdString()));
+    }
+    ReportExport(outcome);
+}
+
+void CMainFrame::ReportExport(const ExportOutcome& outcome) {
+    if (outcome.status == ExportStatus::kFailed) {
+        framework::MessageBox(framework::ToQString(outcome.message),
+                              framework::MessageIcon::Warning, this);
+    }
 }
 
 int CMainFrame::OnCreate() {

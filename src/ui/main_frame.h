@@ -3,7 +3,11 @@
 // and, when it closes, the removal of the work files and of the run's work folder.
 #pragma once
 
+#include <filesystem>
+#include <functional>
+
 #include "framework/frame_window.h"
+#include "shell/text_exports.h"
 
 class QMenu;
 
@@ -23,6 +27,13 @@ class CMainFrame : public framework::FrameWindow {
 
   private:
     void MapCommandEnabling();
+    // Save As, Add, the lists of all records and the list of the faulty records.
+    void MapExportCommands();
+    // Asks for the file to write (the text-file filter; an existing file is replaced
+    // only when the user agrees) and writes it under the wait cursor; cancel writes
+    // nothing. A file that could not be written is reported.
+    void SaveToChosenFile(const std::function<ExportOutcome(const std::filesystem::path&)>& save);
+    void ReportExport(const ExportOutcome& outcome);
     void ShowMenuTextsOnly();
     // The print menu opened: without a loaded file the user is told, once for this
     // opening, to load one first.

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 
 #include "checks/record_structure.h"
 #include "framework/dialog_bar.h"
@@ -28,10 +29,6 @@ void SetBarText(framework::DialogBar* bar, int controlId, TextView text) {
     }
 }
 
-void SetBarNumber(framework::DialogBar* bar, int number) {
-    SetBarText(bar, ctrl::kRecordNumber, framework::ToText(QString::number(number)));
-}
-
 QComboBox* BarCombo(framework::DialogBar* bar, int comboId) {
     return bar != nullptr ? bar->Combo(comboId) : nullptr;
 }
@@ -47,35 +44,26 @@ framework::DialogBar* LinkBar(int comboId) {
     }
 }
 
-void ClearLinkCombos() {
-    for (int id : {ctrl::kMultiVolumeLinks, ctrl::kAnalyticLinks, ctrl::kOtherLinks}) {
-        if (QComboBox* combo = BarCombo(LinkBar(id), id)) {
-            combo->clear();
-        }
+// The program's write of an edit; an edit is rewritten only when its text changes, so
+// that what the user is typing stays as it is.
+void WriteEdit(framework::DialogBar* bar, int controlId, TextView text) {
+    QLineEdit* edit = bar != nullptr ? bar->Edit(controlId) : nullptr;
+    const QString shown = framework::ToQString(text);
+    if (edit != nullptr && edit->text() != shown) {
+        edit->setText(shown);
     }
 }
 
-// The number in a text as the go-to rules read it: blanks, one sign, the digits that
-// follow; 0 without leading digits.
-int LeadingNumber(TextView text) {
-    std::size_t at = 0;
-    while (at < text.size() && (text[at] == u' ' || text[at] == u'\t')) {
-        ++at;
+void FillCombo(int comboId, const LinkSelector& selector) {
+    QComboBox* combo = BarCombo(LinkBar(comboId), comboId);
+    if (combo == nullptr) {
+        return;
     }
-    bool negative = false;
-    if (at < text.size() && (text[at] == u'-' || text[at] == u'+')) {
-        negative = text[at] == u'-';
-        ++at;
+    combo->clear();
+    for (const Text& item : selector.items) {
+        combo->addItem(framework::ToQString(item));
     }
-    long long value = 0;
-    while (at < text.size() && text[at] >= u'0' && text[at] <= u'9') {
-        value = value * 10 + (text[at] - u'0');
-        if (value > 0x7FFFFFFF) {
-            value = 0x7FFFFFFF;
-        }
-        ++at;
-    }
-    return static_cast<int>(negative ? -value : value);
+    combo->setCurrentIndex(selector.selected);
 }
 
 }  // namespace
@@ -84,6 +72,13 @@ CQuilletView::CQuilletView() {
     // Long lines of a rendering wrap at the window's edge: no horizontal scrolling.
     SetWordWrap(true);
 
+    MapCommand(cmd::kShowCard, [this] { OnShowCard(); });
+    MapCommand(cmd::kShowRusmarcFields, [this] { OnShowRusmarcFields(); });
+    MapCommand(cmd::kNextRecord, [this] { OnNextRecord(); });
+    MapCommand(cmd::kPrevRecord, [this] { OnPrevRecord(); });
+    MapCommand(cmd::kGotoRecord, [this] { OnGotoRecord(); });
+    MapCommand(cmd::kShowErrors, [this] { OnShowErrors(); });
+    MapCommand(cmd::kShowMode3, [this] { OnShowMode3(); });
     MapCommand(cmd::kChooseFont, [this] { OnChooseFont(); });
     MapCommand(cmd::kHelp, [this] { OnHelp(); });
     MapNotification(ctrl::kMultiVolumeLinks, framework::Notification::SelectionChange,
@@ -120,7 +115,8 @@ void CQuilletView::LoadDocumentFile() {
         g_fileLoaded = 0;
         g_recordCount = 0;
         g_currentRecordNumber = 0;
-        ShowNoFile();
+        session_.OnFileLoaded();
+        ShowSession();
         return;
     }
 
@@ -157,40 +153,62 @@ void CQuilletView::LoadDocumentFile() {
         if (framework::Document* document = GetDocument()) {
             document->SetPathName(QString());
         }
-        ShowNoFile();
-        return;
     }
-
-    // The first display: the bars of record 1, then its card.
-    SetBarText(g_barCurrentRecord, ctrl::kRecordNumber, u"1");
-    SetBarNumber(g_barRecordCount, g_recordCount);
-    SetBarText(g_barGotoNumber, ctrl::kRecordNumber, u"");
-    SetBarText(g_barErrorFlag, ctrl::kErrorFlag, u"");
-    ShowSettingsState();
-    ClearLinkCombos();
-    SetBarText(g_barEndOfFileWarning, ctrl::kEndOfFileWarning,
-               EndOfFileWarning(g_loadedFile->scan));
-    OnShowCard();
+    // Record 1 of the new file as its card, or an empty view when nothing was loaded.
+    session_.OnFileLoaded();
+    ShowSession();
 }
 
-void CQuilletView::ShowNoFile() {
-    SetBarText(g_barCurrentRecord, ctrl::kRecordNumber, u"");
-    SetBarText(g_barRecordCount, ctrl::kRecordNumber, u"");
-    SetBarText(g_barGotoNumber, ctrl::kRecordNumber, u"");
-    SetBarText(g_barErrorFlag, ctrl::kErrorFlag, u"");
-    SetBarText(g_barEndOfFileWarning, ctrl::kEndOfFileWarning, u"");
-    ClearLinkCombos();
-    m_gotoRecord = 0;
-    SetText(u"");
+void CQuilletView::ShowSession() {
+    const RecordBars& bars = session_.bars();
+    showingSession_ = true;
+    WriteEdit(g_barCurrentRecord, ctrl::kRecordNumber, bars.currentRecord);
+    WriteEdit(g_barRecordCount, ctrl::kRecordNumber, bars.recordCount);
+    WriteEdit(g_barGotoNumber, ctrl::kRecordNumber, bars.gotoNumber);
+    FillCombo(ctrl::kMultiVolumeLinks, bars.multiVolumeLinks);
+    FillCombo(ctrl::kAnalyticLinks, bars.analyticLinks);
+    FillCombo(ctrl::kOtherLinks, bars.otherLinks);
+    SetBarText(g_barErrorFlag, ctrl::kErrorFlag, bars.errorFlag);
+    SetBarText(g_barEndOfFileWarning, ctrl::kEndOfFileWarning, bars.endOfFileWarning);
+    SetBarText(g_barSettingsStatus, ctrl::kSettingsStatus, bars.settingsStatus);
+    SetText(session_.viewText());
+    showingSession_ = false;
 }
 
-void CQuilletView::OnShowCard() {}
-void CQuilletView::OnShowRusmarcFields() {}
-void CQuilletView::OnShowMode3() {}
-void CQuilletView::OnShowErrors() {}
-void CQuilletView::OnNextRecord() {}
-void CQuilletView::OnPrevRecord() {}
-void CQuilletView::OnGotoRecord() {}
+void CQuilletView::OnShowCard() {
+    session_.OnShowCard();
+    ShowSession();
+}
+
+void CQuilletView::OnShowRusmarcFields() {
+    session_.OnShowRusmarcFields();
+    ShowSession();
+}
+
+void CQuilletView::OnShowMode3() {
+    session_.OnShowMode3();
+    ShowSession();
+}
+
+void CQuilletView::OnShowErrors() {
+    session_.OnShowErrors();
+    ShowSession();
+}
+
+void CQuilletView::OnNextRecord() {
+    session_.OnNextRecord();
+    ShowSession();
+}
+
+void CQuilletView::OnPrevRecord() {
+    session_.OnPrevRecord();
+    ShowSession();
+}
+
+void CQuilletView::OnGotoRecord() {
+    session_.OnGotoRecord();
+    ShowSession();
+}
 
 void CQuilletView::OnChooseFont() {
     QFont chosen = g_viewFont;
@@ -207,27 +225,34 @@ void CQuilletView::OnHelp() {
     dialog.DoModal();
 }
 
+int CQuilletView::PickedLink(int comboId) {
+    QComboBox* combo = BarCombo(LinkBar(comboId), comboId);
+    return combo != nullptr ? combo->currentIndex() : -1;
+}
+
 void CQuilletView::OnSelchangeMultiVolumeLinks() {
-    OnSelchangeLinks(ctrl::kMultiVolumeLinks);
+    if (!showingSession_) {
+        session_.OnSelchangeMultiVolumeLinks(PickedLink(ctrl::kMultiVolumeLinks));
+    }
 }
 
 void CQuilletView::OnSelchangeAnalyticLinks() {
-    OnSelchangeLinks(ctrl::kAnalyticLinks);
+    if (!showingSession_) {
+        session_.OnSelchangeAnalyticLinks(PickedLink(ctrl::kAnalyticLinks));
+    }
 }
 
 void CQuilletView::OnSelchangeOtherLinks() {
-    OnSelchangeLinks(ctrl::kOtherLinks);
-}
-
-void CQuilletView::OnSelchangeLinks(int comboId) {
-    if (QComboBox* combo = BarCombo(LinkBar(comboId), comboId)) {
-        m_gotoRecord = LeadingNumber(framework::ToText(combo->currentText()));
+    if (!showingSession_) {
+        session_.OnSelchangeOtherLinks(PickedLink(ctrl::kOtherLinks));
     }
 }
 
 void CQuilletView::OnChangeGotoNumber() {
-    if (g_barGotoNumber != nullptr) {
-        m_gotoRecord = LeadingNumber(g_barGotoNumber->ItemText(ctrl::kRecordNumber));
+    // The user types only into the go-to edit, and whichever edit changed, the rule
+    // reads the go-to edit.
+    if (!showingSession_ && g_barGotoNumber != nullptr) {
+        session_.OnChangeGotoNumber(g_barGotoNumber->ItemText(ctrl::kRecordNumber));
     }
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "framework/edit_view.h"
+#include "shell/navigation.h"
 
 namespace vorlane {
 
@@ -18,7 +19,7 @@ class CQuilletView : public framework::EditView {
     void OnInitialUpdate() override;
 
     // The number of the record that Go to shows; below 1 there is none.
-    int GotoTarget() const { return m_gotoRecord; }
+    int GotoTarget() const { return session_.gotoTarget(); }
 
     void OnShowCard();
     void OnShowRusmarcFields();
@@ -37,11 +38,16 @@ class CQuilletView : public framework::EditView {
 
   private:
     void LoadDocumentFile();
-    // The bars and the view as they are when no file is loaded.
-    void ShowNoFile();
-    void OnSelchangeLinks(int comboId);
+    // The bars and the view as the session left them after a command. The program's
+    // own writes of the edits and combo boxes are not passed back to the session,
+    // which has played their rules itself.
+    void ShowSession();
+    // The index of the entry the user picked in a link selector.
+    static int PickedLink(int comboId);
 
-    int m_gotoRecord = 0;
+    // The record shown, the go-to target and the texts of the bars.
+    RecordViewSession session_;
+    bool showingSession_ = false;
 };
 
 }  // namespace vorlane

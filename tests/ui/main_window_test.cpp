@@ -94,13 +94,15 @@ TEST_F(WindowEnabling, BeforeALoadEveryCommandThatNeedsAFileIsDisabled) {
 TEST_F(WindowEnabling, ALoadEnablesTheRecordCommands) {
     Load(kSmallFile);
     for (CommandId id : {cmd::kShowCard, cmd::kNextRecord, cmd::kPrevRecord, cmd::kGotoRecord,
-                         cmd::kFileSaveErrorRecordNumbers, cmd::kRestoreInitialSettings,
-                         cmd::kCheckKinds, cmd::kDisplayEncoding}) {
+                         cmd::kFileSaveAs, cmd::kFileSaveAsList, cmd::kFileSaveAsMode5,
+                         cmd::kFileSaveAsListMode5, cmd::kFileSaveErrorRecordNumbers,
+                         cmd::kRestoreInitialSettings, cmd::kCheckKinds, cmd::kDisplayEncoding}) {
         EXPECT_TRUE(Enabled(id)) << id;
     }
     for (CommandId id : kNeverEnabled) {
         EXPECT_FALSE(Enabled(id)) << id;
     }
+    EXPECT_FALSE(Enabled(cmd::kFileAdd));
 }
 
 TEST_F(WindowEnabling, NewAfterALoadLeavesNoFileLoaded) {
@@ -126,7 +128,6 @@ TEST_F(WindowLoad, TheBarsShowRecordOneOfAll) {
     EXPECT_TRUE(EditText(g_barEndOfFileWarning, ctrl::kEndOfFileWarning).isEmpty());
     EXPECT_EQ(EditText(g_barSettingsStatus, ctrl::kSettingsStatus),
               QStringLiteral(" Действуют исходные настройки"));
-    EXPECT_EQ(view()->GotoTarget(), 0);
     EXPECT_EQ(frame()->windowTitle(), QStringLiteral("TEST1.ISO - quillet"));
 }
 
@@ -337,6 +338,16 @@ TEST_F(WindowMenuBar, ThePlainItemsShowTheirTextsAndSendTheirCommands) {
                                   QStringLiteral("Перейти"), QStringLiteral("Шрифт")}));
     // The popups show no toolbar images either.
     EXPECT_FALSE(frame()->CommandAction(cmd::kFileOpen)->isIconVisibleInMenu());
+    // "След." on the menu bar steps like the toolbar's arrow.
+    Load(kSmallFile);
+    for (QAction* entry : frame()->menuBar()->actions()) {
+        if (entry->text() == QStringLiteral("След.")) {
+            entry->trigger();
+        }
+    }
+    EXPECT_EQ(Current(), QStringLiteral("2"));
+    frame()->ExecuteCommand(cmd::kPrevRecord);
+    EXPECT_EQ(Current(), QStringLiteral("1"));
 }
 
 }  // namespace
