@@ -130,7 +130,7 @@ CMainFrame::CMainFrame() {
     MapExportCommands();
     // The settings dialogs, and the settings files with the progress bar.
     MapSettingsCommands(*this, this, ShowProgress);
-    // The card printing of this item was never there: it is disabled and does nothing.
+    // "Печать карт." does nothing (and is never enabled).
     MapCommand(cmd::kPrintCards, [] {});
 }
 

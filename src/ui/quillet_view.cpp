@@ -10,7 +10,6 @@
 #include "framework/frame_window.h"
 #include "framework/prompts.h"
 #include "framework/text_convert.h"
-#include "settings/settings.h"
 #include "shell/file_scan.h"
 #include "shell/load.h"
 #include "shell/shell_globals.h"
