@@ -1,4 +1,9 @@
 // vorlane: RUSMARC records as catalogue cards, field layouts and error lists.
+//
+// Options on the command line run batch mode, which never makes a window: the choice
+// is made before anything of the window exists, so that batch mode runs where there
+// is no display. Otherwise the window opens, with the file the command line names.
+#include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -7,14 +12,35 @@
 #include "shell/command_line.h"
 #include "sys/signal_cleanup.h"
 
+#if VORLANE_WINDOW
+#include <QApplication>
+#include <QFile>
+
+#include "ui/quillet_app.h"
+#endif
+
 int main(int argc, char** argv) {
     vorlane::sys::InstallSignalCleanup();
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const vorlane::CommandLine line = vorlane::ParseCommandLine(args);
     if (line.batch) {
         return vorlane::RunBatch(line, std::cerr);
     }
-    std::cerr << "vorlane: окно программы в этой сборке ещё не готово; "
-                 "пакетный режим: vorlane -I<файл> -E<протокол> -K<вывод> [-F<форма>] [-N<настройки>]\n";
+#if VORLANE_WINDOW
+    // Without a display the toolkit would stop the program with its own words.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        std::cerr
+            << "vorlane: для окна нужен дисплей; без окна программа работает в пакетном "
+               "режиме: vorlane -I<файл> -E<протокол> -K<вывод> [-F<форма>] [-N<настройки>]\n";
+        return 2;
+    }
+    QApplication application(argc, argv);
+    vorlane::CQuilletApp quillet(QFile::decodeName(line.openFile.c_str()));
+    return quillet.Run();
+#else
+    std::cerr << "vorlane: эта сборка без окна; пакетный режим: "
+                 "vorlane -I<файл> -E<протокол> -K<вывод> [-F<форма>] [-N<настройки>]\n";
     return 2;
+#endif
 }

@@ -1,0 +1,386 @@
+// The main window as the cataloguer uses it: what is enabled before and after a load,
+// the bars after a load, the progress bar, the recent files, the print menu's
+// message, the font, the help and about boxes, New, and the clean-up at close.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+
+#include "shell/help_text.h"
+#include "shell/shell_globals.h"
+#include "ui/help_dialogs.h"
+#include "ui/quillet_doc.h"
+#include "window_fixture.h"
+
+namespace vorlane::testing {
+namespace {
+
+const std::string kSmallFile = SharedDataPath("nlr/TEST1.ISO");  // 81 records
+
+// The commands that act on a loaded file: records, renderings, exports, settings
+// dialogs and the restore of the initial settings.
+constexpr CommandId kNeedAFile[] = {
+    cmd::kFileAdd,
+    cmd::kFileSaveAs,
+    cmd::kFileSaveAsList,
+    cmd::kFileSaveAsMode5,
+    cmd::kFileSaveAsListMode5,
+    cmd::kFileSaveErrorRecordNumbers,
+    cmd::kRestoreInitialSettings,
+    cmd::kShowCard,
+    cmd::kShowRusmarcFields,
+    cmd::kShowMode3,
+    cmd::kShowErrors,
+    cmd::kPrevRecord,
+    cmd::kNextRecord,
+    cmd::kGotoRecord,
+    cmd::kCheckKinds,
+    cmd::kCheckedTags,
+    cmd::kProtocolForm,
+    cmd::kListForm,
+    cmd::kMandatoryFields,
+    cmd::kNonRepeatableFields,
+    cmd::kBlock0Fields,
+    cmd::kBlock1Fields,
+    cmd::kBlock2Fields,
+    cmd::kBlock3Fields,
+    cmd::kBlock5Fields,
+    cmd::kBlock6Fields,
+    cmd::kBlock7Fields,
+    cmd::kBlock8Fields,
+    cmd::kDisplayEncoding,
+    cmd::kAnalyticDisplay,
+};
+
+// Enabled whether or not a file is loaded.
+constexpr CommandId kAlwaysEnabled[] = {
+    cmd::kFileOpen,         cmd::kFileNew,    cmd::kSaveSettingsFile,
+    cmd::kLoadSettingsFile, cmd::kChooseFont, cmd::kHelp,
+    cmd::kAppAbout,         cmd::kAppExit,    cmd::kPrintMenuBlankItem,
+};
+
+// Never enabled: the printing of the view, the card printing item, the toolbar
+// button nothing serves, and the output forms until the card printing is there.
+constexpr CommandId kNeverEnabled[] = {
+    cmd::kFilePrint,  cmd::kFilePrintPreview,       cmd::kFilePrintSetup,
+    cmd::kPrintCards, cmd::kUnhandledToolbarButton, cmd::kPrintForms,
+};
+
+using WindowEnabling = WindowTest;
+
+TEST_F(WindowEnabling, BeforeALoadEveryCommandThatNeedsAFileIsDisabled) {
+    for (CommandId id : kNeedAFile) {
+        EXPECT_FALSE(Enabled(id)) << id;
+    }
+    for (CommandId id : kAlwaysEnabled) {
+        EXPECT_TRUE(Enabled(id)) << id;
+    }
+    for (CommandId id : kNeverEnabled) {
+        EXPECT_FALSE(Enabled(id)) << id;
+    }
+    // As the menu shows it when it opens, and the menu bar and toolbar when idle.
+    QMenu* file = Popup(QStringLiteral("&Файл"));
+    emit file->aboutToShow();
+    EXPECT_FALSE(frame()->CommandAction(cmd::kFileSaveAs)->isEnabled());
+    EXPECT_TRUE(frame()->CommandAction(cmd::kFileOpen)->isEnabled());
+    frame()->IdleUpdate();
+    EXPECT_FALSE(frame()->CommandAction(cmd::kNextRecord)->isEnabled());
+    EXPECT_TRUE(frame()->CommandAction(cmd::kChooseFont)->isEnabled());
+}
+
+TEST_F(WindowEnabling, ALoadEnablesTheRecordCommands) {
+    Load(kSmallFile);
+    for (CommandId id : {cmd::kShowCard, cmd::kNextRecord, cmd::kPrevRecord, cmd::kGotoRecord,
+                         cmd::kFileSaveAs, cmd::kFileSaveAsList, cmd::kFileSaveAsMode5,
+                         cmd::kFileSaveAsListMode5, cmd::kFileSaveErrorRecordNumbers,
+                         cmd::kRestoreInitialSettings, cmd::kCheckKinds, cmd::kDisplayEncoding}) {
+        EXPECT_TRUE(Enabled(id)) << id;
+    }
+    for (CommandId id : kNeverEnabled) {
+        EXPECT_FALSE(Enabled(id)) << id;
+    }
+    EXPECT_FALSE(Enabled(cmd::kFileAdd));
+}
+
+TEST_F(WindowEnabling, NewAfterALoadLeavesNoFileLoaded) {
+    Load(kSmallFile);
+    ASSERT_TRUE(frame()->ExecuteCommand(cmd::kFileNew));
+    EXPECT_FALSE(Enabled(cmd::kNextRecord));
+    EXPECT_FALSE(Enabled(cmd::kFileSaveAs));
+    EXPECT_TRUE(view()->toPlainText().isEmpty());
+    EXPECT_TRUE(Count().isEmpty());
+    EXPECT_EQ(g_loadedFile, nullptr);
+    // The same file can be opened again.
+    Load(kSmallFile);
+    EXPECT_EQ(Count(), QStringLiteral("81"));
+}
+
+using WindowLoad = WindowTest;
+
+TEST_F(WindowLoad, TheBarsShowRecordOneOfAll) {
+    Load(kSmallFile);
+    EXPECT_EQ(Current(), QStringLiteral("1"));
+    EXPECT_EQ(Count(), QStringLiteral("81"));
+    EXPECT_TRUE(EditText(g_barGotoNumber, ctrl::kRecordNumber).isEmpty());
+    EXPECT_TRUE(EditText(g_barEndOfFileWarning, ctrl::kEndOfFileWarning).isEmpty());
+    EXPECT_EQ(EditText(g_barSettingsStatus, ctrl::kSettingsStatus),
+              QStringLiteral(" Действуют исходные настройки"));
+    EXPECT_EQ(frame()->windowTitle(), QStringLiteral("TEST1.ISO - quillet"));
+}
+
+TEST_F(WindowLoad, TheProgressBarAdvancesAndEndsAtZero) {
+    QProgressBar* progress = g_barProgress->Progress(ctrl::kProgress);
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(progress->minimum(), 0);
+    EXPECT_EQ(progress->maximum(), 100);
+    std::vector<int> shown;
+    QObject::connect(progress, &QProgressBar::valueChanged,
+                     [&](int value) { shown.push_back(value); });
+    Load(kSmallFile);
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end() - 1));
+    EXPECT_EQ(shown[shown.size() - 2], 100);
+    EXPECT_EQ(shown.back(), 0);
+    EXPECT_EQ(progress->value(), 0);
+}
+
+TEST_F(WindowLoad, AFileWithoutItsLastTerminatorIsWarnedOf) {
+    std::string bytes = ReadFileBytes(SharedDataPath("nlr/TEST2.ISO"));
+    bytes += bytes.substr(0, 100);
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / "vorlane_window_unterminated.iso";
+    {
+        std::FILE* out = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(out, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), out);
+        std::fclose(out);
+    }
+    Load(path.string());
+    EXPECT_EQ(Count(), QStringLiteral("1"));
+    EXPECT_EQ(EditText(g_barEndOfFileWarning, ctrl::kEndOfFileWarning),
+              QStringLiteral("В ЗАПИСИ 2 ОБНАРУЖЕН СИМВОЛ КОНЦА ФАЙЛА - Ox1A"));
+    std::filesystem::remove(path);
+}
+
+TEST_F(WindowLoad, AMissingFileIsRefusedAndTheLoadedOneStays) {
+    Load(kSmallFile);
+    EXPECT_EQ(app_->OpenDocumentFile(QStringLiteral("/nonexistent/records.iso")), nullptr);
+    ASSERT_EQ(prompts_.messages.size(), 1);
+    EXPECT_TRUE(prompts_.messages.front().contains(
+        QStringLiteral("Не удалось открыть входной файл /nonexistent/records.iso")));
+    EXPECT_EQ(Count(), QStringLiteral("81"));
+    EXPECT_TRUE(Enabled(cmd::kNextRecord));
+    EXPECT_EQ(frame()->windowTitle(), QStringLiteral("TEST1.ISO - quillet"));
+}
+
+TEST_F(WindowLoad, TheFileJoinsTheRecentFilesUnderTheProgramsKey) {
+    Load(kSmallFile);
+    QSettings settings(QStringLiteral("Local AppWizard-Generated Applications"),
+                       QStringLiteral("quillet"));
+    EXPECT_EQ(settings.value(QStringLiteral("Recent File List/File1")).toString(),
+              QString::fromStdString(kSmallFile));
+}
+
+using WindowPrintMenu = WindowTest;
+
+TEST_F(WindowPrintMenu, OpenedWithoutAFileTellsTheUserOnce) {
+    QMenu* print = frame()->PrintMenu();
+    ASSERT_NE(print, nullptr);
+    EXPECT_EQ(print, Popup(QStringLiteral("Печать карточек")));
+    emit print->aboutToShow();
+    // The menu's own update and the idle updates say nothing more.
+    frame()->UpdateMenu(print);
+    frame()->IdleUpdate();
+    QApplication::processEvents();
+    frame()->IdleUpdate();
+    QApplication::processEvents();
+    ASSERT_EQ(prompts_.messages.size(), 1);
+    EXPECT_EQ(prompts_.messages.front(),
+              QStringLiteral("quillet: Вы забыли загрузить список записей! (Файл - Загрузить...)"));
+    EXPECT_FALSE(frame()->CommandAction(cmd::kPrintForms)->isEnabled());
+    EXPECT_TRUE(frame()->CommandAction(cmd::kPrintMenuBlankItem)->isEnabled());
+    // Each later opening tells once more.
+    emit print->aboutToShow();
+    QApplication::processEvents();
+    EXPECT_EQ(prompts_.messages.size(), 2);
+}
+
+TEST_F(WindowPrintMenu, OpenedWithAFileSaysNothing) {
+    Load(kSmallFile);
+    emit frame()->PrintMenu()->aboutToShow();
+    QApplication::processEvents();
+    EXPECT_TRUE(prompts_.messages.isEmpty());
+    // The blank item is enabled, and nothing serves it when it is chosen.
+    EXPECT_TRUE(Enabled(cmd::kPrintMenuBlankItem));
+    EXPECT_FALSE(frame()->ExecuteCommand(cmd::kPrintMenuBlankItem));
+}
+
+using WindowFont = WindowTest;
+
+TEST_F(WindowFont, StartsAsCourierNewOfTwelvePointsAndWrapsLines) {
+    EXPECT_EQ(view()->font().family(), QStringLiteral("Courier New"));
+    EXPECT_EQ(view()->font().pointSize(), 12);
+    EXPECT_EQ(view()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_EQ(view()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
+
+TEST_F(WindowFont, TheChosenFontHoldsAcrossLoads) {
+    prompts_.chosenFont = QFont(QStringLiteral("DejaVu Sans Mono"), 10);
+    ASSERT_TRUE(frame()->ExecuteCommand(cmd::kChooseFont));
+    EXPECT_EQ(prompts_.fontDialogs, 1);
+    EXPECT_EQ(view()->font().family(), QStringLiteral("DejaVu Sans Mono"));
+    Load(kSmallFile);
+    EXPECT_EQ(view()->font().family(), QStringLiteral("DejaVu Sans Mono"));
+    EXPECT_EQ(view()->font().pointSize(), 10);
+}
+
+TEST_F(WindowFont, CancelChangesNothing) {
+    ASSERT_TRUE(frame()->ExecuteCommand(cmd::kChooseFont));
+    EXPECT_EQ(prompts_.fontDialogs, 1);
+    EXPECT_EQ(view()->font().family(), QStringLiteral("Courier New"));
+}
+
+using WindowHelp = WindowTest;
+
+TEST_F(WindowHelp, HelpShowsTheWholeTextReadOnly) {
+    RunModal(cmd::kHelp, [](QWidget* dialog) {
+        auto* help = dynamic_cast<CHelpDlg*>(dialog);
+        ASSERT_NE(help, nullptr);
+        EXPECT_EQ(help->windowTitle(), QStringLiteral("Справка"));
+        EXPECT_EQ(help->parentWidget(), nullptr);
+        QPlainTextEdit* edit = help->TextEdit();
+        EXPECT_TRUE(edit->isReadOnly());
+        QString text = edit->toPlainText();
+        QString expected = framework::ToQString(GetHelpText());
+        expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        EXPECT_EQ(text, expected);
+        EXPECT_EQ(text.count(QLatin1Char('\n')), 54);
+        EXPECT_TRUE(text.endsWith(QStringLiteral(
+            "должен быть создан предварительно в режиме пользовательского интерфейса.")));
+        EXPECT_EQ(edit->textCursor().position(), 0);
+        dialog->close();
+    });
+}
+
+TEST_F(WindowHelp, AboutComesFromTheToolbar) {
+    RunModal(cmd::kAppAbout, [](QWidget* dialog) {
+        EXPECT_NE(dynamic_cast<CAboutDlg*>(dialog), nullptr);
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("About VORLANE"));
+        bool version = false;
+        for (QLabel* label : dialog->findChildren<QLabel*>()) {
+            version = version || label->text() == QStringLiteral("Version 1.6");
+        }
+        EXPECT_TRUE(version);
+        dialog->findChild<QPushButton*>()->click();
+    });
+}
+
+using WindowClose = WindowTest;
+
+TEST_F(WindowClose, RemovesTheWorkFilesAndTheWorkFolder) {
+    Load(kSmallFile);
+    ASSERT_NE(g_loadedFile, nullptr);
+    const std::filesystem::path loadFolder = g_loadedFile->folder;
+    const std::filesystem::path workFolder = loadFolder.parent_path();
+    ASSERT_TRUE(std::filesystem::exists(loadFolder));
+    EXPECT_TRUE(frame()->close());
+    EXPECT_EQ(g_loadedFile, nullptr);
+    EXPECT_FALSE(std::filesystem::exists(loadFolder));
+    EXPECT_FALSE(std::filesystem::exists(workFolder));
+}
+
+TEST_F(WindowClose, BeforeAnyLoadClosesCleanly) {
+    EXPECT_TRUE(frame()->close());
+    EXPECT_EQ(g_loadedFile, nullptr);
+}
+
+}  // namespace
+}  // namespace vorlane::testing
+
+namespace vorlane::testing {
+namespace {
+
+TEST(WindowStart, TheFileOfTheCommandLineIsLoadedAtOnce) {
+    WindowPrompts prompts;
+    CQuilletApp app(QString::fromStdString(SharedDataPath("nlr/TEST1.ISO")));
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ(g_barRecordCount->Edit(ctrl::kRecordNumber)->text(), QStringLiteral("81"));
+    EXPECT_EQ(g_barCurrentRecord->Edit(ctrl::kRecordNumber)->text(), QStringLiteral("1"));
+    EXPECT_TRUE(app.MainWindow()->isVisible());
+    app.DestroyMainWindow();
+    CloseLoadedFile();
+}
+
+TEST(WindowStart, AFileThatCannotBeOpenedLeavesAnEmptyWindow) {
+    WindowPrompts prompts;
+    CQuilletApp app(QStringLiteral("/nonexistent/records.iso"));
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ(prompts.messages.size(), 1);
+    EXPECT_TRUE(app.MainWindow()->isVisible());
+    EXPECT_EQ(g_fileLoaded, 0);
+    app.DestroyMainWindow();
+}
+
+using WindowMenuBar = WindowTest;
+
+TEST_F(WindowMenuBar, ThePlainItemsShowTheirTextsAndSendTheirCommands) {
+    QStringList texts;
+    for (QAction* entry : frame()->menuBar()->actions()) {
+        if (entry->menu() == nullptr && !entry->isSeparator()) {
+            texts << entry->text();
+            EXPECT_TRUE(entry->icon().isNull()) << entry->text().toStdString();
+        }
+    }
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Пред."), QStringLiteral("След."),
+                                  QStringLiteral("Перейти"), QStringLiteral("Шрифт")}));
+    // The popups show no toolbar images either.
+    EXPECT_FALSE(frame()->CommandAction(cmd::kFileOpen)->isIconVisibleInMenu());
+    // "След." on the menu bar steps like the toolbar's arrow.
+    Load(kSmallFile);
+    for (QAction* entry : frame()->menuBar()->actions()) {
+        if (entry->text() == QStringLiteral("След.")) {
+            entry->trigger();
+        }
+    }
+    EXPECT_EQ(Current(), QStringLiteral("2"));
+    frame()->ExecuteCommand(cmd::kPrevRecord);
+    EXPECT_EQ(Current(), QStringLiteral("1"));
+}
+
+}  // namespace
+}  // namespace vorlane::testing
+
+namespace vorlane::testing {
+namespace {
+
+using WindowCloseDuringLoad = WindowTest;
+
+TEST_F(WindowCloseDuringLoad, WaitsForTheLoadToEnd) {
+    QProgressBar* progress = g_barProgress->Progress(ctrl::kProgress);
+    bool refused = false;
+    bool asked = false;
+    QObject::connect(progress, &QProgressBar::valueChanged, [&](int value) {
+        if (!asked && value > 0) {
+            asked = true;
+            refused = !frame()->close();
+        }
+    });
+    Load(kSmallFile);
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(refused);
+    ASSERT_NE(g_loadedFile, nullptr);
+    const std::filesystem::path loadFolder = g_loadedFile->folder;
+    EXPECT_EQ(Count(), QStringLiteral("81"));
+    EXPECT_TRUE(std::filesystem::exists(loadFolder));
+    // Then the window closes as asked, and takes its work files with it.
+    QApplication::processEvents();
+    EXPECT_FALSE(frame()->isVisible());
+    EXPECT_EQ(g_loadedFile, nullptr);
+    EXPECT_FALSE(std::filesystem::exists(loadFolder));
+}
+
+}  // namespace
+}  // namespace vorlane::testing

@@ -1,0 +1,106 @@
+// The program's main window as the user gets it, made by its application object
+// without a display, with the standard dialogs answered by the test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+
+#include "framework/dialog_bar.h"
+#include "framework/gui_fixture.h"
+#include "framework/text_convert.h"
+#include "shell/load.h"
+#include "support/record_builder.h"
+#include "ui/main_frame.h"
+#include "ui/quillet_app.h"
+#include "ui/quillet_view.h"
+#include "ui/window_globals.h"
+
+namespace vorlane::testing {
+
+// The test's answers to the standard dialogs; the font dialog picks chosenFont.
+class WindowPrompts : public framework::testing::FakePrompts {
+  public:
+    bool ChooseFont(QWidget*, QFont& font) override {
+        ++fontDialogs;
+        if (chosenFont.family().isEmpty()) {
+            return false;
+        }
+        font = chosenFont;
+        return true;
+    }
+
+    QFont chosenFont{QString()};
+    int fontDialogs = 0;
+};
+
+class WindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        app_ = std::make_unique<CQuilletApp>();
+        ASSERT_TRUE(app_->InitInstance());
+        ASSERT_NE(frame(), nullptr);
+        ASSERT_NE(view(), nullptr);
+    }
+
+    void TearDown() override {
+        app_.reset();
+        CloseLoadedFile();
+    }
+
+    CMainFrame* frame() const { return dynamic_cast<CMainFrame*>(app_->MainWindow()); }
+    CQuilletView* view() const { return dynamic_cast<CQuilletView*>(frame()->ActiveView()); }
+
+    // Opens a file as Open does once the user has picked it.
+    void Load(const std::string& path) {
+        ASSERT_NE(app_->OpenDocumentFile(QString::fromStdString(path)), nullptr) << path;
+    }
+
+    // Whether the command is enabled, as its menu item and toolbar button show it.
+    bool Enabled(CommandId id) const {
+        framework::CommandUi ui(id);
+        frame()->UpdateCommandUi(ui, true);
+        return ui.enabled();
+    }
+
+    static QString EditText(framework::DialogBar* bar, int id) { return bar->Edit(id)->text(); }
+    static QString Current() { return EditText(g_barCurrentRecord, ctrl::kRecordNumber); }
+    static QString Count() { return EditText(g_barRecordCount, ctrl::kRecordNumber); }
+
+    QMenu* Popup(const QString& title) const {
+        for (QAction* action : frame()->menuBar()->actions()) {
+            if (action->menu() != nullptr && action->text() == title) {
+                return action->menu();
+            }
+        }
+        ADD_FAILURE() << "no popup " << title.toStdString();
+        return nullptr;
+    }
+
+    // Runs command while step acts on the modal dialog it opens, as the user would.
+    void RunModal(CommandId command, std::function<void(QWidget* dialog)> step) {
+        bool stepped = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            stepped = true;
+            step(dialog);
+        });
+        frame()->ExecuteCommand(command);
+        EXPECT_TRUE(stepped);
+    }
+
+    WindowPrompts prompts_;
+    std::unique_ptr<CQuilletApp> app_;
+};
+
+}  // namespace vorlane::testing
