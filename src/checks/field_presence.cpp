@@ -283,17 +283,27 @@ void IsTagUndefined(TextView tag, int& undefined) {
         undefined = 0;
         return;
     }
-    if (tag.size() == 3) {
+    // The tag list as a table by tag number, built once: the check runs for every field.
+    static const std::array<bool, 1000> defined = [] {
+        std::array<bool, 1000> table{};
         for (std::u16string_view block : kRusmarcTagList) {
             for (size_t at = 0; at + 3 <= block.size(); at += 3) {
-                if (block.substr(at, 3) == tag) {
-                    undefined = 0;
-                    return;
+                const std::u16string_view item = block.substr(at, 3);
+                if (item[0] >= u'0' && item[0] <= u'9' && item[1] >= u'0' && item[1] <= u'9' &&
+                    item[2] >= u'0' && item[2] <= u'9') {
+                    table[static_cast<size_t>((item[0] - u'0') * 100 + (item[1] - u'0') * 10 +
+                                              (item[2] - u'0'))] = true;
                 }
             }
         }
-    }
-    undefined = 1;
+        return table;
+    }();
+    const bool digits = tag.size() == 3 && tag[0] >= u'0' && tag[0] <= u'9' && tag[1] >= u'0' &&
+                        tag[1] <= u'9' && tag[2] >= u'0' && tag[2] <= u'9';
+    undefined = digits && defined[static_cast<size_t>((tag[0] - u'0') * 100 + (tag[1] - u'0') * 10 +
+                                                      (tag[2] - u'0'))]
+                    ? 0
+                    : 1;
 }
 
 }  // namespace vorlane
