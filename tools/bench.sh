@@ -3,6 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup-debian.sh
+# The peer of the batch benchmark.
+command -v yaz-marcdump >/dev/null || { SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO=sudo; $SUDO apt-get install -y -qq yaz; }
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORLANE_BENCH=ON >/dev/null
 cmake --build build-bench
 for b in build-bench/bench/*_bench; do
