@@ -38,6 +38,32 @@ void AppendWhenNotEmpty(Text& text, TextView separator, TextView value) {
 
 }  // namespace
 
+void BuildEditionStatement(TextView fieldText, TextView skipCodes, Text& out) {
+    Text statement;
+    if (!IsSkippedCode(skipCodes, u"a")) {
+        GetSubfield(u"a", fieldText, statement);  // only the first $a is the statement
+    }
+    ForEachPrintedSubfield(fieldText, skipCodes, [&](char16_t code, const Text& value) {
+        switch (code) {
+            case u'b':
+                AppendWithSeparator(statement, u", ", value);
+                break;
+            case u'd':
+                AppendWithSeparator(statement, u" = ", value);
+                break;
+            case u'f':
+                AppendWithSeparator(statement, u" / ", value);
+                break;
+            case u'g':
+                AppendWithSeparator(statement, u" ; ", value);
+                break;
+            default:
+                break;
+        }
+    });
+    out.swap(statement);
+}
+
 void BuildPublicationStatement(TextView fieldText, TextView skipCodes, Text& out) {
     Text publication;
     Text dates;
@@ -93,27 +119,7 @@ void FormatEditionArea(TextView record, TextView skipCodes, Text& out, int& resu
     Text area = u"- ";
     ForEachAreaOccurrence(tag, record, [&](const Text& field, int n) {
         Text statement;
-        if (!IsSkippedCode(skipCodes, u"a")) {
-            GetSubfield(u"a", field, statement);  // only the first $a is the statement
-        }
-        ForEachPrintedSubfield(field, skipCodes, [&](char16_t code, const Text& value) {
-            switch (code) {
-                case u'b':
-                    AppendWithSeparator(statement, u", ", value);
-                    break;
-                case u'd':
-                    AppendWithSeparator(statement, u" = ", value);
-                    break;
-                case u'f':
-                    AppendWithSeparator(statement, u" / ", value);
-                    break;
-                case u'g':
-                    AppendWithSeparator(statement, u" ; ", value);
-                    break;
-                default:
-                    break;
-            }
-        });
+        BuildEditionStatement(field, skipCodes, statement);
         if (statement.empty()) {
             return;
         }

@@ -19,6 +19,11 @@ void FormatEditionArea(TextView record, TextView skipCodes, Text& out, int& resu
 // Every 206: the first $a of each, joined by ". ", then ". " whatever the last character.
 void FormatMathematicalDataArea(TextView record, Text& out, int& result);
 
+// One 205 as an edition statement, without the end mark: the first $a, then $b ", ",
+// $d " = ", $f " / ", $g " ; ". Subfields with an empty value or a code in skipCodes are
+// left out.
+void BuildEditionStatement(TextView fieldText, TextView skipCodes, Text& out);
+
 // One 210 as a publication statement: places and publishers ($a, later ones after " ; ",
 // $b and $c after " : "), the dates ($d) after ", ", the manufacture ($e, $f, $g, then
 // the dates $h) in parentheses, ended by the end mark. Subfields with an empty value or a

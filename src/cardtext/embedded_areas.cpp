@@ -217,25 +217,7 @@ void FormatEmbeddedEditionArea(TextView linkTag, TextView record, Text& out, int
         return;
     }
     Text area;
-    GetSubfield(u"a", field, area);
-    ForEachSubfield(field, [&](char16_t code, const Text& value) {
-        switch (code) {
-            case u'b':
-                AppendPiece(area, u", ", value);
-                break;
-            case u'd':
-                AppendPiece(area, u" = ", value);
-                break;
-            case u'f':
-                AppendPiece(area, u" / ", value);
-                break;
-            case u'g':
-                AppendPiece(area, u" ; ", value);
-                break;
-            default:
-                break;
-        }
-    });
+    BuildEditionStatement(field, u"", area);
     AppendAreaEnd(area);
     Deliver(area, out, result);
 }
