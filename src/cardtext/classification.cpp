@@ -112,6 +112,25 @@ bool ChooseLbcOfEdition(const Text& fieldText, TextView editionCode, Text& numbe
     return true;
 }
 
+// The record-level lines of one system, in every 686 of that system.
+void CollectBySystem(TextView record, TextView system, Text& out, int& result) {
+    CollectNumbers(
+        kClassificationTag, record,
+        [system](const Text& fieldText, Text& number) {
+            return ChooseBySystem(fieldText, system, number);
+        },
+        out, result);
+}
+
+void CollectLbcWithoutEdition(TextView record, bool digitFirst, Text& out, int& result) {
+    CollectNumbers(
+        kClassificationTag, record,
+        [digitFirst](const Text& fieldText, Text& number) {
+            return ChooseLbcWithoutEdition(fieldText, digitFirst, number);
+        },
+        out, result);
+}
+
 // The one-field forms: out = the number when chosen, else empty; always produced.
 void FromField(bool chosen, Text& number, Text& out, int& result) {
     if (!chosen) {
@@ -225,30 +244,15 @@ void FormatUdcNumbers(TextView record, Text& out, int& result) {
 }
 
 void FormatGrntiNumbers(TextView record, Text& out, int& result) {
-    CollectNumbers(
-        kClassificationTag, record,
-        [](const Text& fieldText, Text& number) {
-            return ChooseBySystem(fieldText, kGrntiCode, number);
-        },
-        out, result);
+    CollectBySystem(record, kGrntiCode, out, result);
 }
 
 void FormatLbcNumbersLetterFirst(TextView record, Text& out, int& result) {
-    CollectNumbers(
-        kClassificationTag, record,
-        [](const Text& fieldText, Text& number) {
-            return ChooseLbcWithoutEdition(fieldText, false, number);
-        },
-        out, result);
+    CollectLbcWithoutEdition(record, false, out, result);
 }
 
 void FormatLbcNumbersDigitFirst(TextView record, Text& out, int& result) {
-    CollectNumbers(
-        kClassificationTag, record,
-        [](const Text& fieldText, Text& number) {
-            return ChooseLbcWithoutEdition(fieldText, true, number);
-        },
-        out, result);
+    CollectLbcWithoutEdition(record, true, out, result);
 }
 
 void FormatLbcNumbersOfEdition(TextView record, Text& out, TextView editionCode, int& result) {
@@ -262,12 +266,7 @@ void FormatLbcNumbersOfEdition(TextView record, Text& out, TextView editionCode,
 }
 
 void FormatOksNumbers(TextView record, Text& out, int& result) {
-    CollectNumbers(
-        kClassificationTag, record,
-        [](const Text& fieldText, Text& number) {
-            return ChooseBySystem(fieldText, kOksCode, number);
-        },
-        out, result);
+    CollectBySystem(record, kOksCode, out, result);
 }
 
 void FormatSystematicIndexes(TextView record, Text& out, int nth, int type, int& hasMain,

@@ -1,24 +1,11 @@
 #include "cardtext/description_areas.h"
 
+#include "cardtext/area_building.h"
 #include "cardtext/card_text.h"
 
 namespace vorlane {
 
 namespace {
-
-// Calls visit(fieldText, occurrence) for the occurrences of tag in record order. The walk
-// ends after the last occurrence, and also after one whose field text is empty.
-template <typename Visit>
-void ForEachOccurrence(TextView tag, TextView record, Visit visit) {
-    Text field;
-    for (int n = 1; GetFieldLength(tag, record, n) >= 0; ++n) {
-        GetField(tag, record, field, n);
-        visit(field, n);
-        if (field.empty()) {
-            break;
-        }
-    }
-}
 
 // Calls visit(code, value) for every subfield of a field text that has a value and whose
 // code is not in skipCodes, in field order.
@@ -51,6 +38,78 @@ void AppendWhenNotEmpty(Text& text, TextView separator, TextView value) {
 
 }  // namespace
 
+void BuildEditionStatement(TextView fieldText, TextView skipCodes, Text& out) {
+    Text statement;
+    if (!IsSkippedCode(skipCodes, u"a")) {
+        GetSubfield(u"a", fieldText, statement);  // only the first $a is the statement
+    }
+    ForEachPrintedSubfield(fieldText, skipCodes, [&](char16_t code, const Text& value) {
+        switch (code) {
+            case u'b':
+                AppendWithSeparator(statement, u", ", value);
+                break;
+            case u'd':
+                AppendWithSeparator(statement, u" = ", value);
+                break;
+            case u'f':
+                AppendWithSeparator(statement, u" / ", value);
+                break;
+            case u'g':
+                AppendWithSeparator(statement, u" ; ", value);
+                break;
+            default:
+                break;
+        }
+    });
+    out.swap(statement);
+}
+
+void BuildPublicationStatement(TextView fieldText, TextView skipCodes, Text& out) {
+    Text publication;
+    Text dates;
+    Text manufacture;
+    Text manufactureDates;
+    bool placePrinted = false;
+    ForEachPrintedSubfield(fieldText, skipCodes, [&](char16_t code, const Text& value) {
+        switch (code) {
+            case u'a':
+                AppendWithSeparator(publication, placePrinted ? u" ; " : u"", value);
+                placePrinted = true;
+                break;
+            case u'b':
+            case u'c':
+                AppendWithSeparator(publication, u" : ", value);
+                break;
+            case u'd':
+                dates += value;
+                break;
+            case u'e':
+            case u'f':
+                AppendWhenNotEmpty(manufacture, u", ", value);
+                break;
+            case u'g':
+                AppendWhenNotEmpty(manufacture, u" : ", value);
+                break;
+            case u'h':
+                manufactureDates += value;
+                break;
+            default:
+                break;
+        }
+    });
+    if (!dates.empty()) {
+        AppendWhenNotEmpty(publication, u", ", dates);
+    }
+    if (!manufactureDates.empty()) {
+        AppendWhenNotEmpty(manufacture, u", ", manufactureDates);
+    }
+    if (!manufacture.empty()) {
+        publication += u" (" + manufacture + u")";
+    }
+    AppendAreaEnd(publication);
+    out.swap(publication);
+}
+
 void FormatEditionArea(TextView record, TextView skipCodes, Text& out, int& result) {
     const Text tag = u"205";
     if (GetFieldLength(tag, record, 1) < 0) {
@@ -58,29 +117,9 @@ void FormatEditionArea(TextView record, TextView skipCodes, Text& out, int& resu
         return;
     }
     Text area = u"- ";
-    ForEachOccurrence(tag, record, [&](const Text& field, int n) {
+    ForEachAreaOccurrence(tag, record, [&](const Text& field, int n) {
         Text statement;
-        if (!IsSkippedCode(skipCodes, u"a")) {
-            GetSubfield(u"a", field, statement);  // only the first $a is the statement
-        }
-        ForEachPrintedSubfield(field, skipCodes, [&](char16_t code, const Text& value) {
-            switch (code) {
-                case u'b':
-                    AppendWithSeparator(statement, u", ", value);
-                    break;
-                case u'd':
-                    AppendWithSeparator(statement, u" = ", value);
-                    break;
-                case u'f':
-                    AppendWithSeparator(statement, u" / ", value);
-                    break;
-                case u'g':
-                    AppendWithSeparator(statement, u" ; ", value);
-                    break;
-                default:
-                    break;
-            }
-        });
+        BuildEditionStatement(field, skipCodes, statement);
         if (statement.empty()) {
             return;
         }
@@ -102,7 +141,7 @@ void FormatMathematicalDataArea(TextView record, Text& out, int& result) {
     }
     Text area;
     Text value;
-    ForEachOccurrence(tag, record, [&](const Text& field, int n) {
+    ForEachAreaOccurrence(tag, record, [&](const Text& field, int n) {
         area += n > 1 ? u". " : u"- ";
         GetSubfield(u"a", field, value);
         area += value;
@@ -120,53 +159,13 @@ void FormatPublicationArea(TextView record, TextView skipCodes, Text& out, int& 
         return;
     }
     Text area = u"- ";
-    ForEachOccurrence(tag, record, [&](const Text& field, int) {
+    ForEachAreaOccurrence(tag, record, [&](const Text& field, int) {
         // Only a 210 with a blank first indicator describes the publication of this item.
         if (field.empty() || field.front() != kBlank) {
             return;
         }
         Text publication;
-        Text dates;
-        Text manufacture;
-        Text manufactureDates;
-        bool placePrinted = false;
-        ForEachPrintedSubfield(field, skipCodes, [&](char16_t code, const Text& value) {
-            switch (code) {
-                case u'a':
-                    AppendWithSeparator(publication, placePrinted ? u" ; " : u"", value);
-                    placePrinted = true;
-                    break;
-                case u'b':
-                case u'c':
-                    AppendWithSeparator(publication, u" : ", value);
-                    break;
-                case u'd':
-                    dates += value;
-                    break;
-                case u'e':
-                case u'f':
-                    AppendWhenNotEmpty(manufacture, u", ", value);
-                    break;
-                case u'g':
-                    AppendWhenNotEmpty(manufacture, u" : ", value);
-                    break;
-                case u'h':
-                    manufactureDates += value;
-                    break;
-                default:
-                    break;
-            }
-        });
-        if (!dates.empty()) {
-            AppendWhenNotEmpty(publication, u", ", dates);
-        }
-        if (!manufactureDates.empty()) {
-            AppendWhenNotEmpty(manufacture, u", ", manufactureDates);
-        }
-        if (!manufacture.empty()) {
-            publication += u" (" + manufacture + u")";
-        }
-        AppendAreaEnd(publication);
+        BuildPublicationStatement(field, skipCodes, publication);
         area += publication;
     });
     out.swap(area);
@@ -181,7 +180,7 @@ void FormatPhysicalDescriptionArea(TextView record, TextView skipCodes, int cmMo
         return;
     }
     Text area = u"- ";
-    ForEachOccurrence(tag, record, [&](const Text& field, int n) {
+    ForEachAreaOccurrence(tag, record, [&](const Text& field, int n) {
         Text description;
         ForEachPrintedSubfield(field, skipCodes, [&](char16_t code, const Text& value) {
             switch (code) {

@@ -19,6 +19,17 @@ void FormatEditionArea(TextView record, TextView skipCodes, Text& out, int& resu
 // Every 206: the first $a of each, joined by ". ", then ". " whatever the last character.
 void FormatMathematicalDataArea(TextView record, Text& out, int& result);
 
+// One 205 as an edition statement, without the end mark: the first $a, then $b ", ",
+// $d " = ", $f " / ", $g " ; ". Subfields with an empty value or a code in skipCodes are
+// left out.
+void BuildEditionStatement(TextView fieldText, TextView skipCodes, Text& out);
+
+// One 210 as a publication statement: places and publishers ($a, later ones after " ; ",
+// $b and $c after " : "), the dates ($d) after ", ", the manufacture ($e, $f, $g, then
+// the dates $h) in parentheses, ended by the end mark. Subfields with an empty value or a
+// code in skipCodes are left out; the indicators are not looked at.
+void BuildPublicationStatement(TextView fieldText, TextView skipCodes, Text& out);
+
 // Every 210 with a blank first indicator: places and publishers, the dates after ", ",
 // the manufacture in parentheses, each occurrence ended by the end mark.
 void FormatPublicationArea(TextView record, TextView skipCodes, Text& out, int& result);

@@ -1,6 +1,7 @@
 #include "cardtext/embedded_areas.h"
 
 #include "cardtext/card_text.h"
+#include "cardtext/description_areas.h"
 #include "cardtext/notes.h"
 #include "display/display_globals.h"
 
@@ -216,25 +217,7 @@ void FormatEmbeddedEditionArea(TextView linkTag, TextView record, Text& out, int
         return;
     }
     Text area;
-    GetSubfield(u"a", field, area);
-    ForEachSubfield(field, [&](char16_t code, const Text& value) {
-        switch (code) {
-            case u'b':
-                AppendPiece(area, u", ", value);
-                break;
-            case u'd':
-                AppendPiece(area, u" = ", value);
-                break;
-            case u'f':
-                AppendPiece(area, u" / ", value);
-                break;
-            case u'g':
-                AppendPiece(area, u" ; ", value);
-                break;
-            default:
-                break;
-        }
-    });
+    BuildEditionStatement(field, u"", area);
     AppendAreaEnd(area);
     Deliver(area, out, result);
 }
@@ -246,53 +229,9 @@ void FormatEmbeddedPublicationArea(TextView linkTag, TextView record, Text& out,
         result = kAreaAbsent;
         return;
     }
-    Text area;  // place and publisher
-    Text date;
-    Text manufacture;
-    Text manufactureDate;
-    bool placePrinted = false;
-    ForEachSubfield(field, [&](char16_t code, const Text& value) {
-        if (value.empty()) {
-            return;
-        }
-        switch (code) {
-            case u'a':
-                AppendPiece(area, placePrinted ? u" ; " : u"", value);
-                placePrinted = true;
-                break;
-            case u'b':
-            case u'c':
-                AppendPiece(area, u" : ", value);
-                break;
-            case u'd':
-                date += value;
-                break;
-            case u'e':
-            case u'f':
-                AppendPiece(manufacture, manufacture.empty() ? u"" : u", ", value);
-                break;
-            case u'g':
-                AppendPiece(manufacture, manufacture.empty() ? u"" : u" : ", value);
-                break;
-            case u'h':
-                manufactureDate += value;
-                break;
-            default:
-                break;
-        }
-    });
-    if (!date.empty()) {
-        AppendPiece(area, area.empty() ? u"" : u", ", date);
-    }
-    if (!manufactureDate.empty()) {
-        AppendPiece(manufacture, manufacture.empty() ? u"" : u", ", manufactureDate);
-    }
-    if (!manufacture.empty()) {
-        area += u" (";
-        area += manufacture;
-        area += u")";
-    }
-    AppendAreaEnd(area);
+    // The linked work's publication reads as that of a record: no subfield is left out.
+    Text area;
+    BuildPublicationStatement(field, u"", area);
     Deliver(area, out, result);
 }
 

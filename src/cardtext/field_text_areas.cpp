@@ -1,5 +1,6 @@
 #include "cardtext/field_text_areas.h"
 
+#include "cardtext/area_building.h"
 #include "cardtext/card_text.h"
 #include "record/record_text.h"
 
@@ -243,42 +244,12 @@ void FormatPhysicalDescriptionAreaFromField(TextView fieldText, TextView skipCod
 
 void FormatSeriesAreaFromField(TextView fieldText, TextView skipCodes, Text& out, int& result) {
     Text area;
-    bool responsibilityMet = false;
-    bool partNumberMet = false;
+    SeriesPunctuation punctuation;
     ForEachSubfield(fieldText, [&](char16_t code, const Text& value) {
-        // The first statement of responsibility and the number of a part count as met
-        // even when they are not printed, so the punctuation of what follows them does
-        // not change with the skip codes.
-        const char16_t* separator = nullptr;
-        switch (code) {
-            case u'a':
-                separator = u"";
-                break;
-            case u'd':
-                separator = u" = ";
-                break;
-            case u'e':
-                separator = u" : ";
-                break;
-            case u'f':
-                separator = responsibilityMet ? u" ; " : u" / ";
-                responsibilityMet = true;
-                break;
-            case u'h':
-                separator = u". ";
-                partNumberMet = true;
-                break;
-            case u'i':
-                separator = partNumberMet ? u", " : u". ";
-                break;
-            case u'v':
-                separator = u" ; ";
-                break;
-            case u'x':
-                separator = u", ISSN ";
-                break;
-            default:
-                return;
+        // Every $a is printed where it stands, with nothing before it.
+        const char16_t* separator = code == u'a' ? u"" : punctuation.Before(code);
+        if (separator == nullptr) {
+            return;
         }
         if (Prints(skipCodes, code, value)) {
             area += separator;

@@ -1,24 +1,11 @@
 #include "cardtext/series_areas.h"
 
+#include "cardtext/area_building.h"
 #include "cardtext/card_text.h"
 
 namespace vorlane {
 
 namespace {
-
-// Calls visit(fieldText, occurrence) for the occurrences of tag in record order. The walk
-// ends after the last occurrence, and also after one whose field text is empty.
-template <typename Visit>
-void ForEachOccurrence(TextView tag, TextView record, Visit visit) {
-    Text field;
-    for (int n = 1; GetFieldLength(tag, record, n) >= 0; ++n) {
-        GetField(tag, record, field, n);
-        visit(field, n);
-        if (field.empty()) {
-            break;
-        }
-    }
-}
 
 // Calls visit(code, value, printed) for every subfield of a field text in field order;
 // printed is false for an empty value or a code in skipCodes. Some separators depend on
@@ -75,7 +62,7 @@ void FormatTitleStatements(TextView tag, TextView record, TextView skipCodes, Te
         return;
     }
     Text area;
-    ForEachOccurrence(tag, record, [&](const Text& field, int) {
+    ForEachAreaOccurrence(tag, record, [&](const Text& field, int) {
         const Text statement = TitleStatement(field, skipCodes);
         if (statement.empty()) {
             return;
@@ -99,44 +86,18 @@ void FormatSeriesArea(TextView record, TextView skipCodes, Text& out, int& resul
         return;
     }
     Text area;
-    ForEachOccurrence(tag, record, [&](const Text& field, int n) {
+    ForEachAreaOccurrence(tag, record, [&](const Text& field, int n) {
         // The parentheses stand for every 225, also one that gives no text.
         area += n == 1 ? u"- (" : u" (";
         Text statement;
         if (!IsSkippedCode(skipCodes, u"a")) {
             GetSubfield(u"a", field, statement);
         }
-        bool responsibilityMet = false;
-        bool partNumberMet = false;
+        SeriesPunctuation punctuation;
         ForEachSubfield(field, skipCodes, [&](char16_t code, const Text& value, bool printed) {
-            const char16_t* separator = nullptr;
-            switch (code) {
-                case u'd':
-                    separator = u" = ";
-                    break;
-                case u'e':
-                    separator = u" : ";
-                    break;
-                case u'f':
-                    // Every $f met, printed or not, makes the next one a further statement.
-                    separator = responsibilityMet ? u" ; " : u" / ";
-                    responsibilityMet = true;
-                    break;
-                case u'h':
-                    separator = u". ";
-                    partNumberMet = true;
-                    break;
-                case u'i':
-                    separator = partNumberMet ? u", " : u". ";
-                    break;
-                case u'v':
-                    separator = u" ; ";
-                    break;
-                case u'x':
-                    separator = u", ISSN ";
-                    break;
-                default:
-                    return;  // $a was taken first; other codes are not printed
+            const char16_t* separator = punctuation.Before(code);
+            if (separator == nullptr) {
+                return;  // $a was taken first; other codes are not printed
             }
             if (printed) {
                 statement += separator;
