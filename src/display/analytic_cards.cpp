@@ -92,13 +92,7 @@ void BuildCommonParts(TextView record, const AnalyticHostInfo& info, AnalyticPar
     if (result != kAreaProduced) {
         parts.notes.clear();
     }
-    if (OptionOn(ListOption::SubjectHeadings)) {
-        Text text;
-        FormatSubjectBlock(record, info.heldRecord, 1, 1, text, 0, 1, result);
-        if (!text.empty()) {
-            parts.subjects = LineEnd() + LineEnd() + Wrapped(text, 7, 4);
-        }
-    }
+    parts.subjects = CardSubjectBlock(record, info.heldRecord, 0);
     AppendClassificationLines(record, TextView(), parts.classification);
 }
 
@@ -147,18 +141,7 @@ void AppendOwnAreas(TextView record, Text& body, bool& marked) {
         body += piece;
         marked = true;
     }
-    piece.clear();
-    FormatEditionArea(record, u"", piece, result);
-    if (Produced(result, piece)) {
-        body += piece;
-        marked = true;
-    }
-    piece.clear();
-    FormatMathematicalDataArea(record, piece, result);
-    if (Produced(result, piece)) {
-        body += piece;
-        marked = true;
-    }
+    AppendEditionAndMathematicalData(record, body, marked);
 }
 
 // The nested card of the record the host step held (a linked record whose brief
