@@ -42,18 +42,6 @@ Text Wrapped(const Text& text, int firstIndent, int nextIndent) {
     return out;
 }
 
-// The record has a 509 whose first indicator is not "1": its heading comes from 509.
-bool Has509Heading(TextView record) {
-    Text field;
-    for (int n = 1; GetFieldLength(u"509", record, n) >= 0; ++n) {
-        GetField(u"509", record, field, n);
-        if (CharAt(field, 1) != u'1') {
-            return true;
-        }
-    }
-    return false;
-}
-
 // The record's own shelf marks: 852 first, else 899. result is that of the formatter
 // called last; asked852 0 leaves 852 out.
 Text OwnShelfMarks(TextView record, bool ask852, bool& from852, int& result) {

@@ -102,19 +102,6 @@ Text Trimmed(TextView text) {
     return out;
 }
 
-// A record with a 509 whose first indicator is not "1" takes its heading from its
-// first 509.
-bool Has509Heading(TextView record) {
-    Text field;
-    for (int n = 1; GetFieldLength(u"509", record, n) >= 0; ++n) {
-        GetField(u"509", record, field, n);
-        if (CharAt(field, 1) != u'1') {
-            return true;
-        }
-    }
-    return false;
-}
-
 // Everything the rendering of one volume inside its set's card changes of the set's
 // state, given back when the volume is done: the record length, the heading tag and
 // the type of record, the encodings, and the link lists (a volume renders none of its
@@ -268,6 +255,17 @@ Text SystematicIndexes(TextView record, int nested) {
 }
 
 }  // namespace
+
+bool Has509Heading(TextView record) {
+    Text field;
+    for (int n = 1; GetFieldLength(u"509", record, n) >= 0; ++n) {
+        GetField(u"509", record, field, n);
+        if (CharAt(field, 1) != u'1') {
+            return true;
+        }
+    }
+    return false;
+}
 
 Text CardNameHeading(TextView record, TextView uniformTitle) {
     Text heading;

@@ -62,6 +62,10 @@ void BuildRecordCard(TextView record, Text& out, int nested, int omitHostShelfMa
 // The empty text when there are none.
 Text CardShelfMarkList(TextView record);
 
+// True when the record has a 509 whose first indicator is not "1": its card (ordinary,
+// analytic) takes its heading from its first 509.
+bool Has509Heading(TextView record);
+
 // The main heading of a card whose record names no standard and has no 509 heading,
 // unwrapped: the first 700; without one the corporate heading of g_collectiveHeadingTag
 // with ". " and the uniform title after it ("." alone when there is none); without that
