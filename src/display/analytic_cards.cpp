@@ -42,18 +42,6 @@ Text Wrapped(const Text& text, int firstIndent, int nextIndent) {
     return out;
 }
 
-// The record has a 509 whose first indicator is not "1": its heading comes from 509.
-bool Has509Heading(TextView record) {
-    Text field;
-    for (int n = 1; GetFieldLength(u"509", record, n) >= 0; ++n) {
-        GetField(u"509", record, field, n);
-        if (CharAt(field, 1) != u'1') {
-            return true;
-        }
-    }
-    return false;
-}
-
 // The record's own shelf marks: 852 first, else 899. result is that of the formatter
 // called last; asked852 0 leaves 852 out.
 Text OwnShelfMarks(TextView record, bool ask852, bool& from852, int& result) {
@@ -92,13 +80,7 @@ void BuildCommonParts(TextView record, const AnalyticHostInfo& info, AnalyticPar
     if (result != kAreaProduced) {
         parts.notes.clear();
     }
-    if (OptionOn(ListOption::SubjectHeadings)) {
-        Text text;
-        FormatSubjectBlock(record, info.heldRecord, 1, 1, text, 0, 1, result);
-        if (!text.empty()) {
-            parts.subjects = LineEnd() + LineEnd() + Wrapped(text, 7, 4);
-        }
-    }
+    parts.subjects = CardSubjectBlock(record, info.heldRecord, 0);
     AppendClassificationLines(record, TextView(), parts.classification);
 }
 
@@ -147,18 +129,7 @@ void AppendOwnAreas(TextView record, Text& body, bool& marked) {
         body += piece;
         marked = true;
     }
-    piece.clear();
-    FormatEditionArea(record, u"", piece, result);
-    if (Produced(result, piece)) {
-        body += piece;
-        marked = true;
-    }
-    piece.clear();
-    FormatMathematicalDataArea(record, piece, result);
-    if (Produced(result, piece)) {
-        body += piece;
-        marked = true;
-    }
+    AppendEditionAndMathematicalData(record, body, marked);
 }
 
 // The nested card of the record the host step held (a linked record whose brief

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <span>
 #include <vector>
 
 #include "cardtext/card_lists.h"
@@ -187,18 +186,7 @@ Text ExportVolumeCards(TextView record) {
             cards.push_back(LineEnd() + LineEnd() + volume);
         }
     }
-    const size_t count = cards.size();
-    if (count == 0) {
-        return {};
-    }
-    const std::span<int> order(g_setVolumeOrder.data() + 1, count);
-    SortIntsToOrder(order, static_cast<int>(count));
-    ApplyOrder(order, std::span<int>(g_multiVolumeLinks.data(), count), static_cast<int>(count));
-    Text block;
-    for (int from : order) {
-        block += cards[static_cast<size_t>(from)];
-    }
-    return block;
+    return JoinVolumeCardsInOrder(cards);
 }
 
 // The language note of the card's first line.
@@ -224,31 +212,6 @@ Text ExportShelfMarkList(TextView record) {
     status = kAreaAbsent;
     FormatShelfMarks899(record, list, u"", 0, copyNote, copyNumber, status);
     return Gave(status, list) ? list : Text();
-}
-
-// The main heading: the first 700; without one the corporate heading of
-// g_collectiveHeadingTag with the uniform title after it; without that field the first
-// 720; and when none gave a heading, the uniform title alone.
-Text ExportHeading(TextView record, TextView uniformTitle) {
-    Text heading;
-    int status = kAreaAbsent;
-    FormatFirst700Heading(record, heading, status);
-    if (status == kAreaAbsent && heading.empty()) {
-        Text corporate;
-        int corporateStatus = kAreaAbsent;
-        FormatCorporateHeading(record, g_collectiveHeadingTag, corporate, 1, corporateStatus);
-        if (Gave(corporateStatus, corporate)) {
-            heading = corporate;
-            heading += uniformTitle.empty() ? Text(u".") : u". " + Text(uniformTitle);
-            status = kAreaProduced;
-        } else if (corporateStatus == kAreaAbsent) {
-            FormatFirst720Heading(record, heading, status);
-        }
-    }
-    if (!Gave(status, heading)) {
-        heading = uniformTitle;
-    }
-    return heading;
 }
 
 // The lines of a text between its line ends (the last one runs to the end).
@@ -444,7 +407,7 @@ void BuildRecordCardForExport(TextView record, Text& out) {
     if (!uniformTitle.empty()) {
         uniformTitle += u".";
     }
-    const Text heading = Wrapped(ExportHeading(record, uniformTitle), base, base + 6);
+    const Text heading = Wrapped(CardNameHeading(record, uniformTitle), base, base + 6);
 
     // The description: title and responsibility to series.
     Text description = AreaText([&](Text& t, int& s) {
@@ -488,28 +451,7 @@ void BuildRecordCardForExport(TextView record, Text& out) {
     }
 
     if (sourceBase == kSourceBaseNone) {
-        if (!notes327.empty()) {
-            Text paragraph = notes327;
-            if (!noteList.empty()) {
-                paragraph += u"- " + noteList;
-            }
-            paragraph += isbn;
-            if (!notes300.empty()) {
-                notesBlock += end + Wrapped(notes300, base + 3, base);
-            }
-            notesBlock += end + Wrapped(paragraph, base + 3, base);
-        } else {
-            Text paragraph = notes300;
-            if (!noteList.empty()) {
-                paragraph += notes300.empty() ? noteList : u"- " + noteList;
-            }
-            if (!notes300.empty() || !noteList.empty()) {
-                paragraph += isbn;
-            }
-            if (!paragraph.empty()) {
-                notesBlock = end + Wrapped(paragraph, base + 3, base);
-            }
-        }
+        notesBlock = CardNoteParagraphs(notes300, notes327, noteList, isbn, base + 3, base);
     }
     const Text note330Block = notes330.empty() ? Text() : end + Wrapped(notes330, base + 3, base);
 
@@ -567,27 +509,19 @@ void RenderRecordForExport(sys::InputFile& dataFile, Text& out, DisplayMode mode
     const std::int64_t at = dataFile.Tell();
     std::int64_t limit =
         g_recordLength > 0 ? g_recordLength : std::numeric_limits<std::int64_t>::max();
-    RecordEncoding scanned = kEncodingUnknown;
+    bool indexed = false;
     if (g_linkIndex != nullptr) {
         const RecordOffsetEntry entry = g_linkIndex->OffsetOf(g_currentRecordNumber);
         if (entry.length > 0 && entry.offset == at) {
             limit = entry.length;
-            scanned = g_linkIndex->EncodingOf(g_currentRecordNumber);
+            indexed = true;
         }
     }
     RawRecord raw;
     if (ReadRecordBytesAt(dataFile, at, limit, raw) != RecordRead::kComplete) {
         return;
     }
-    // The record's own encoding: the one the scan kept, else what its field 100 declares,
-    // else the encoding in force.
-    if (scanned == kEncodingUnknown) {
-        DetectRecordEncoding(raw.bytes, scanned);
-    }
-    if (scanned == kEncodingUnknown) {
-        scanned = g_inputEncoding != kEncodingUnknown ? g_inputEncoding : kEncodingCp1251;
-    }
-    SelectRecordEncoding(scanned);
+    SelectRecordEncoding(OwnEncoding(raw, g_currentRecordNumber, indexed));
     g_recordLength = static_cast<int>(raw.length);
     g_recordEndWithoutFieldEnd = raw.endWithoutFieldEnd ? 1 : 0;
     g_lineFeedSeen = raw.lineFeedSeen ? 1 : 0;

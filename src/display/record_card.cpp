@@ -38,6 +38,24 @@ void SetVolumeOrderAt(size_t k, int value) {
     g_setVolumeOrder[k] = value;
 }
 
+Text JoinVolumeCardsInOrder(const std::vector<Text>& cards) {
+    const size_t count = cards.size();
+    if (count == 0) {
+        return {};
+    }
+    if (g_setVolumeOrder.size() < count + 1) {
+        g_setVolumeOrder.resize(count + 1, 0);
+    }
+    const std::span<int> order(g_setVolumeOrder.data() + 1, count);
+    SortIntsToOrder(order, static_cast<int>(count));
+    ApplyOrder(order, std::span<int>(g_multiVolumeLinks.data(), count), static_cast<int>(count));
+    Text block;
+    for (int from : order) {
+        block += cards[static_cast<size_t>(from)];
+    }
+    return block;
+}
+
 namespace {
 
 constexpr int kSetLinkTag = 461;
@@ -82,19 +100,6 @@ Text Trimmed(TextView text) {
     Text out;
     TrimBlanks(text, out);
     return out;
-}
-
-// A record with a 509 whose first indicator is not "1" takes its heading from its
-// first 509.
-bool Has509Heading(TextView record) {
-    Text field;
-    for (int n = 1; GetFieldLength(u"509", record, n) >= 0; ++n) {
-        GetField(u"509", record, field, n);
-        if (CharAt(field, 1) != u'1') {
-            return true;
-        }
-    }
-    return false;
 }
 
 // Everything the rendering of one volume inside its set's card changes of the set's
@@ -167,21 +172,7 @@ Text VolumeCards(TextView record) {
             cards.push_back(LineEnd() + LineEnd() + volume);
         }
     }
-    const size_t count = cards.size();
-    if (count == 0) {
-        return {};
-    }
-    if (g_setVolumeOrder.size() < count + 1) {
-        g_setVolumeOrder.resize(count + 1, 0);
-    }
-    const std::span<int> order(g_setVolumeOrder.data() + 1, count);
-    SortIntsToOrder(order, static_cast<int>(count));
-    ApplyOrder(order, std::span<int>(g_multiVolumeLinks.data(), count), static_cast<int>(count));
-    Text block;
-    for (int from : order) {
-        block += cards[static_cast<size_t>(from)];
-    }
-    return block;
+    return JoinVolumeCardsInOrder(cards);
 }
 
 // The description's titles of the records of the file that are analytics of this one,
@@ -202,26 +193,15 @@ Text AnalyticTitles(TextView record) {
 }
 
 Text HeadingBlock(TextView record, bool standards, TextView uniformTitle) {
+    if (!standards && !Has509Heading(record)) {
+        return Wrapped(CardNameHeading(record, uniformTitle), 4, 10);
+    }
     Text heading;
     int status = kAreaAbsent;
     if (standards) {
         FormatPatentDocumentNumbers(record, heading, status);
-    } else if (Has509Heading(record)) {
-        FormatField509Heading(record, heading, 1, status);
     } else {
-        FormatFirst700Heading(record, heading, status);
-        if (status == kAreaAbsent && heading.empty()) {
-            Text corporate;
-            int corporateStatus = kAreaAbsent;
-            FormatCorporateHeading(record, g_collectiveHeadingTag, corporate, 1, corporateStatus);
-            if (Gave(corporateStatus, corporate)) {
-                heading = corporate;
-                heading += uniformTitle.empty() ? Text(u".") : u". " + Text(uniformTitle);
-                status = kAreaProduced;
-            } else if (corporateStatus == kAreaAbsent) {
-                FormatFirst720Heading(record, heading, status);
-            }
-        }
+        FormatField509Heading(record, heading, 1, status);
     }
     if (!Gave(status, heading)) {
         heading = uniformTitle;
@@ -275,6 +255,68 @@ Text SystematicIndexes(TextView record, int nested) {
 }
 
 }  // namespace
+
+bool Has509Heading(TextView record) {
+    Text field;
+    for (int n = 1; GetFieldLength(u"509", record, n) >= 0; ++n) {
+        GetField(u"509", record, field, n);
+        if (CharAt(field, 1) != u'1') {
+            return true;
+        }
+    }
+    return false;
+}
+
+Text CardNameHeading(TextView record, TextView uniformTitle) {
+    Text heading;
+    int status = kAreaAbsent;
+    FormatFirst700Heading(record, heading, status);
+    if (status == kAreaAbsent && heading.empty()) {
+        Text corporate;
+        int corporateStatus = kAreaAbsent;
+        FormatCorporateHeading(record, g_collectiveHeadingTag, corporate, 1, corporateStatus);
+        if (Gave(corporateStatus, corporate)) {
+            heading = corporate;
+            heading += uniformTitle.empty() ? Text(u".") : u". " + Text(uniformTitle);
+            status = kAreaProduced;
+        } else if (corporateStatus == kAreaAbsent) {
+            FormatFirst720Heading(record, heading, status);
+        }
+    }
+    if (!Gave(status, heading)) {
+        heading = uniformTitle;
+    }
+    return heading;
+}
+
+Text CardNoteParagraphs(const Text& notes300, const Text& notes327, const Text& noteList,
+                        const Text& isbn, int firstIndent, int nextIndent) {
+    const Text end = LineEnd();
+    Text paragraphs;
+    if (!notes327.empty()) {
+        Text paragraph = notes327;
+        if (!noteList.empty()) {
+            paragraph += u"- " + noteList;
+        }
+        paragraph += isbn;
+        if (!notes300.empty()) {
+            paragraphs += end + Wrapped(notes300, firstIndent, nextIndent);
+        }
+        paragraphs += end + Wrapped(paragraph, firstIndent, nextIndent);
+        return paragraphs;
+    }
+    Text paragraph = notes300;
+    if (!noteList.empty()) {
+        paragraph += notes300.empty() ? noteList : u"- " + noteList;
+    }
+    if (!notes300.empty() || !noteList.empty()) {
+        paragraph += isbn;
+    }
+    if (!paragraph.empty()) {
+        paragraphs = end + Wrapped(paragraph, firstIndent, nextIndent);
+    }
+    return paragraphs;
+}
 
 Text CardShelfMarkList(TextView record) {
     Text list, copyNote, copyNumber;
@@ -403,28 +445,7 @@ void BuildRecordCard(TextView record, Text& out, int nested, int omitHostShelfMa
 
     Text note330Block;
     if (sourceBase == kSourceBaseNone && !exchangeFund) {
-        if (!notes327.empty()) {
-            Text paragraph = notes327;
-            if (!noteList.empty()) {
-                paragraph += u"- " + noteList;
-            }
-            paragraph += isbn;
-            if (!notes300.empty()) {
-                notesBlock += end + Wrapped(notes300, 7, 4);
-            }
-            notesBlock += end + Wrapped(paragraph, 7, 4);
-        } else {
-            Text paragraph = notes300;
-            if (!noteList.empty()) {
-                paragraph += notes300.empty() ? noteList : u"- " + noteList;
-            }
-            if (!notes300.empty() || !noteList.empty()) {
-                paragraph += isbn;
-            }
-            if (!paragraph.empty()) {
-                notesBlock = end + Wrapped(paragraph, 7, 4);
-            }
-        }
+        notesBlock = CardNoteParagraphs(notes300, notes327, noteList, isbn, 7, 4);
         if (!notes330.empty()) {
             note330Block = end + Wrapped(notes330, 7, 4);
         }

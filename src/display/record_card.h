@@ -38,6 +38,12 @@ extern std::vector<int> g_setVolumeOrder;
 // Writes element k of g_setVolumeOrder, growing it (with zeros) as far as needed.
 void SetVolumeOrderAt(size_t k, int value);
 
+// The cards of a set's volumes, given in the order they were read (card j, from 0,
+// filed its number in element j + 1 of g_setVolumeOrder), joined in the order of those
+// numbers, equal numbers in the order given. Elements 1..n then hold that order and
+// the first n elements of g_multiVolumeLinks are put in it too. No cards, no text.
+Text JoinVolumeCardsInOrder(const std::vector<Text>& cards);
+
 // Appends the card of the record to out (an empty record gives nothing). nested 1: the
 // card of a host or set inside another card: no subject block, no classification lines,
 // no volume cards, and no shelf-mark block when omitHostShelfMarks is 1.
@@ -55,5 +61,25 @@ void BuildRecordCard(TextView record, Text& out, int nested, int omitHostShelfMa
 // under the exchange-fund form and to those beginning "ТХ" under the department form.
 // The empty text when there are none.
 Text CardShelfMarkList(TextView record);
+
+// True when the record has a 509 whose first indicator is not "1": its card (ordinary,
+// analytic) takes its heading from its first 509.
+bool Has509Heading(TextView record);
+
+// The main heading of a card whose record names no standard and has no 509 heading,
+// unwrapped: the first 700; without one the corporate heading of g_collectiveHeadingTag
+// with ". " and the uniform title after it ("." alone when there is none); without that
+// field the first 720; and when none gave a heading, the uniform title alone. The card
+// on the screen and the export card both head a record so.
+Text CardNameHeading(TextView record, TextView uniformTitle);
+
+// The note paragraphs of a card for a record of no converted base, each after a line
+// end and wrapped at firstIndent / nextIndent. With 327 notes: the 300 notes alone (when
+// there are any), then the 327 notes, "- " and the note list (when there is one) and the
+// ISBN. Without them: the 300 notes and the note list ("- " between them when both are
+// there) followed by the ISBN, when either of the two is there. The empty text when
+// nothing is left.
+Text CardNoteParagraphs(const Text& notes300, const Text& notes327, const Text& noteList,
+                        const Text& isbn, int firstIndent, int nextIndent);
 
 }  // namespace vorlane

@@ -38,37 +38,6 @@ Text LineEnd() {
     return g_lineEndCr + g_lineEndLf;
 }
 
-// The bytes of the record at the file's position. When the record offset index has an
-// entry for recordNumber that begins here, the read keeps within the entry's length and
-// indexed is set; otherwise the record runs to its terminator.
-RecordRead ReadRecordHere(sys::InputFile& file, int recordNumber, RawRecord& raw, bool& indexed) {
-    const std::int64_t at = file.Tell();
-    std::int64_t limit = std::numeric_limits<std::int64_t>::max();
-    indexed = false;
-    if (g_linkIndex != nullptr) {
-        const RecordOffsetEntry entry = g_linkIndex->OffsetOf(recordNumber);
-        if (entry.length > 0 && entry.offset == at) {
-            limit = entry.length;
-            indexed = true;
-        }
-    }
-    return ReadRecordBytesAt(file, at, limit, raw);
-}
-
-// The record's own encoding: the one the scan kept for it, or, for a record the index
-// does not know, the one its field 100 declares (the encoding in force when it declares
-// none).
-RecordEncoding OwnEncoding(const RawRecord& raw, int recordNumber, bool indexed) {
-    RecordEncoding code = indexed ? g_linkIndex->EncodingOf(recordNumber) : kEncodingUnknown;
-    if (code == kEncodingUnknown) {
-        DetectRecordEncoding(raw.bytes, code);
-    }
-    if (code == kEncodingUnknown) {
-        code = g_inputEncoding != kEncodingUnknown ? g_inputEncoding : kEncodingCp1251;
-    }
-    return code;
-}
-
 int HierarchicalLevelOf(TextView record) {
     switch (CharAt(record, 9)) {
         case u'1':
@@ -103,6 +72,31 @@ void DecorateCard(Text& text, TextView layout, TextView identifier, int recordNu
 }
 
 }  // namespace
+
+RecordRead ReadRecordHere(sys::InputFile& file, int recordNumber, RawRecord& raw, bool& indexed) {
+    const std::int64_t at = file.Tell();
+    std::int64_t limit = std::numeric_limits<std::int64_t>::max();
+    indexed = false;
+    if (g_linkIndex != nullptr) {
+        const RecordOffsetEntry entry = g_linkIndex->OffsetOf(recordNumber);
+        if (entry.length > 0 && entry.offset == at) {
+            limit = entry.length;
+            indexed = true;
+        }
+    }
+    return ReadRecordBytesAt(file, at, limit, raw);
+}
+
+RecordEncoding OwnEncoding(const RawRecord& raw, int recordNumber, bool indexed) {
+    RecordEncoding code = indexed ? g_linkIndex->EncodingOf(recordNumber) : kEncodingUnknown;
+    if (code == kEncodingUnknown) {
+        DetectRecordEncoding(raw.bytes, code);
+    }
+    if (code == kEncodingUnknown) {
+        code = g_inputEncoding != kEncodingUnknown ? g_inputEncoding : kEncodingCp1251;
+    }
+    return code;
+}
 
 CardChoice ChooseCardBuilder(TextView record, int asVolume) {
     CardChoice choice;

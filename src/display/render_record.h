@@ -9,6 +9,8 @@
 
 #include <functional>
 
+#include "record/record_encoding.h"
+#include "record/record_reader.h"
 #include "record/record_text.h"
 #include "sys/input_file.h"
 
@@ -59,6 +61,17 @@ inline constexpr TextView kStructureErrorText = u"  ОШИБКА В СТРУКТ
 void RenderRecord(Text& out, sys::InputFile& dataFile, DisplayMode mode, int errorHeader,
                   int countStatistics, int asVolume, int volumeOrdinal, int recordNumber,
                   int& hierarchicalLevel);
+
+// The bytes of the record at the file's position. When the record offset index has an
+// entry for recordNumber that begins here, the read keeps within the entry's length and
+// indexed is set; otherwise the record runs to its terminator. The view and the list of
+// faulty records read every record this way.
+RecordRead ReadRecordHere(sys::InputFile& file, int recordNumber, RawRecord& raw, bool& indexed);
+
+// The record's own encoding: the one the scan kept for it (indexed, as ReadRecordHere
+// set it), or, for a record the index does not know, the one its field 100 declares
+// (the encoding in force when it declares none, cp1251 when none is in force).
+RecordEncoding OwnEncoding(const RawRecord& raw, int recordNumber, bool indexed);
 
 // Which card builder describes a record.
 enum class CardKind {

@@ -197,6 +197,32 @@ void FormatVolumeCardHeading(TextView record, bool standardsRecord, bool use509,
     }
 }
 
+void AppendEditionAndMathematicalData(TextView record, Text& body, bool& marked) {
+    Text piece;
+    int result = kAreaAbsent;
+    FormatEditionArea(record, u"", piece, result);
+    if (Produced(result, piece)) {
+        body += piece;
+        marked = true;
+    }
+    piece.clear();
+    FormatMathematicalDataArea(record, piece, result);
+    if (Produced(result, piece)) {
+        body += piece;
+        marked = true;
+    }
+}
+
+Text CardSubjectBlock(TextView record, TextView setRecord, int setFound) {
+    if (!OptionOn(ListOption::SubjectHeadings)) {
+        return {};
+    }
+    Text text;
+    int result = kAreaAbsent;
+    FormatSubjectBlock(record, setRecord, 1, 1, text, setFound, 1, result);
+    return text.empty() ? Text() : LineEnd() + LineEnd() + Wrapped(text, 7, 4);
+}
+
 void AppendClassificationLines(TextView record, TextView setRecord, Text& out) {
     for (const ClassificationScheme& scheme : kClassificationSchemes) {
         Text numbers;
@@ -280,18 +306,7 @@ void BuildMultiVolumeCard(TextView record, Text& out, int asVolume, int hasVolum
     if (Produced(result, piece)) {
         body += piece;
     }
-    piece.clear();
-    FormatEditionArea(record, u"", piece, result);
-    if (Produced(result, piece)) {
-        body += piece;
-        marked = true;
-    }
-    piece.clear();
-    FormatMathematicalDataArea(record, piece, result);
-    if (Produced(result, piece)) {
-        body += piece;
-        marked = true;
-    }
+    AppendEditionAndMathematicalData(record, body, marked);
     if (standards) {
         piece.clear();
         FormatField229(record, piece, result);
@@ -338,13 +353,7 @@ void BuildMultiVolumeCard(TextView record, Text& out, int asVolume, int hasVolum
         } else if (!OptionOn(ListOption::ExchangeFundForm)) {
             body += notes + isbn;
         }
-        if (OptionOn(ListOption::SubjectHeadings)) {
-            Text text;
-            FormatSubjectBlock(record, set.record, 1, 1, text, set.found ? 1 : 0, 1, result);
-            if (!text.empty()) {
-                subjects = LineEnd() + LineEnd() + Wrapped(text, 7, 4);
-            }
-        }
+        subjects = CardSubjectBlock(record, set.record, set.found ? 1 : 0);
         if (OptionOn(ListOption::DepartmentForm) || OptionOn(ListOption::ExchangeFundForm)) {
             Text text;
             int hasMain = 0;

@@ -6,7 +6,8 @@
 // order.
 //
 // Also the pieces of a card that the analytic cards build the same way: the shelf-mark
-// list under the list options, the heading, and the classification lines.
+// list under the list options, the heading, the edition and mathematical data areas,
+// the subject block and the classification lines.
 #pragma once
 
 #include "record/record_text.h"
@@ -48,6 +49,17 @@ void FormatVolumeCardHeading(TextView record, bool standardsRecord, bool use509,
 // 1 when the fifth character of the first 105 $a (the first form-of-contents code)
 // is "l": a standards record.
 bool IsStandardsRecord(TextView record);
+
+// Appends the record's edition area and then its mathematical data area to the body
+// paragraph of a volume or analytic card, each only when it gives text, and sets marked
+// when one does.
+void AppendEditionAndMathematicalData(TextView record, Text& body, bool& marked);
+
+// The subject block of a volume or analytic card: empty unless the subject-headings list
+// option is on and the subject headings of the record (with setRecord, the record of its
+// set or host, and setFound as FormatSubjectBlock takes them) give text; else two line
+// ends and the headings wrapped at 7 / 4.
+Text CardSubjectBlock(TextView record, TextView setRecord, int setFound);
 
 // The classification lines of a card: for each scheme ("УДК  ", "ГРНТИ  ", then
 // "ББК  " for the LBC numbers with a letter first, with a digit first, and of the

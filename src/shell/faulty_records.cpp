@@ -7,6 +7,7 @@
 #include "checks/field_dispatch.h"
 #include "checks/record_check.h"
 #include "display/display_globals.h"
+#include "display/render_record.h"
 #include "record/link_index.h"
 #include "record/lists.h"
 #include "record/record_decoding.h"
@@ -21,36 +22,6 @@
 
 namespace vorlane {
 namespace {
-
-// The bytes of the record at the file's position, kept within the length of its offset
-// entry when the entry of recordNumber begins there (indexed is then set).
-RecordRead ReadRecordHere(sys::InputFile& file, int recordNumber, RawRecord& raw, bool& indexed) {
-    const std::int64_t at = file.Tell();
-    std::int64_t limit = std::numeric_limits<std::int64_t>::max();
-    indexed = false;
-    if (g_linkIndex != nullptr) {
-        const RecordOffsetEntry entry = g_linkIndex->OffsetOf(recordNumber);
-        if (entry.length > 0 && entry.offset == at) {
-            limit = entry.length;
-            indexed = true;
-        }
-    }
-    return ReadRecordBytesAt(file, at, limit, raw);
-}
-
-// The record's own encoding: the one the scan kept for it, or, for a record the index
-// does not know, the one its field 100 declares (the encoding in force when it declares
-// none).
-RecordEncoding OwnEncoding(const RawRecord& raw, int recordNumber, bool indexed) {
-    RecordEncoding code = indexed ? g_linkIndex->EncodingOf(recordNumber) : kEncodingUnknown;
-    if (code == kEncodingUnknown) {
-        DetectRecordEncoding(raw.bytes, code);
-    }
-    if (code == kEncodingUnknown) {
-        code = g_inputEncoding != kEncodingUnknown ? g_inputEncoding : kEncodingCp1251;
-    }
-    return code;
-}
 
 // The record-end flag of the record checked, for the length of its check.
 class RecordEndFlagScope {
