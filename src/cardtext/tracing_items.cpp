@@ -315,25 +315,30 @@ int CountEmbedded(TextView tag, TextView linkField) {
     }
 }
 
-// The entries of a subject tag of the institution's own subject system: nothing for
-// an analytic record, else entry(entries, occurrence, fieldText) for each occurrence
-// that passes the subject filter.
+// The entries of the occurrences of a tag: kAreaAbsent when the first is missing,
+// else entry(entries, occurrence, fieldText) for each occurrence and out overwritten.
 template <typename Entry>
-void TraceOwnSubjects(TextView tag, TextView record, Text& out, int& status, Entry entry) {
+void TraceEach(TextView tag, TextView record, Text& out, int& status, Entry entry) {
     if (!Present(tag, record, 1)) {
         status = kAreaAbsent;
         return;
     }
     Text entries;
-    if (!IsAnalyticRecord(record)) {
-        ForEachOccurrence(tag, record, [&](int n, TextView field) {
-            if (PassesSubjectFilter(field)) {
-                entry(entries, n, field);
-            }
-        });
-    }
+    ForEachOccurrence(tag, record, [&](int n, TextView field) { entry(entries, n, field); });
     out.swap(entries);
     status = kAreaProduced;
+}
+
+// The entries of a subject tag of the institution's own subject system: nothing for
+// an analytic record, else those of the occurrences that pass the subject filter.
+template <typename Entry>
+void TraceOwnSubjects(TextView tag, TextView record, Text& out, int& status, Entry entry) {
+    const bool analytic = IsAnalyticRecord(record);
+    TraceEach(tag, record, out, status, [&](Text& entries, int n, TextView field) {
+        if (!analytic && PassesSubjectFilter(field)) {
+            entry(entries, n, field);
+        }
+    });
 }
 
 // A series title entry: the title, then from the subfields of field in field order
@@ -395,12 +400,7 @@ void TraceTitle(TextView record, Text& out, int mainCardOccurrence, int& status)
 }
 
 void TraceSeries(TextView record, Text& out, int mainCardOccurrence, int& status) {
-    if (!Present(u"225", record, 1)) {
-        status = kAreaAbsent;
-        return;
-    }
-    Text entries;
-    ForEachOccurrence(u"225", record, [&](int n, TextView field) {
+    TraceEach(u"225", record, out, status, [&](Text& entries, int n, TextView field) {
         if (CharAt(field, 1) != u'9') {
             return;
         }
@@ -412,17 +412,10 @@ void TraceSeries(TextView record, Text& out, int mainCardOccurrence, int& status
         }
         AppendNumbered(entries, body, false);
     });
-    out.swap(entries);
-    status = kAreaProduced;
 }
 
 void TraceSet(TextView record, Text& out, int mainCardOccurrence, int& status) {
-    if (!Present(u"461", record, 1)) {
-        status = kAreaAbsent;
-        return;
-    }
-    Text entries;
-    ForEachOccurrence(u"461", record, [&](int n, TextView field) {
+    TraceEach(u"461", record, out, status, [&](Text& entries, int n, TextView field) {
         Text embedded;
         GetEmbeddedField(u"001", field, embedded, 1);
         if (!embedded.empty()) {
@@ -447,8 +440,6 @@ void TraceSet(TextView record, Text& out, int mainCardOccurrence, int& status) {
         heading += text;
         AppendNumbered(entries, heading, false);
     });
-    out.swap(entries);
-    status = kAreaProduced;
 }
 
 void TraceRelatedTitle(TextView record, TextView tag, Text& out, int mainCardOccurrence,
@@ -729,12 +720,7 @@ void TraceSubject605(TextView record, Text& out, int mainCardOccurrence, int& st
 }
 
 void TraceSubject604(TextView record, Text& out, int mainCardOccurrence, int& status) {
-    if (!Present(u"604", record, 1)) {
-        status = kAreaAbsent;
-        return;
-    }
-    Text entries;
-    ForEachOccurrence(u"604", record, [&](int n, TextView field) {
+    TraceEach(u"604", record, out, status, [&](Text& entries, int n, TextView field) {
         const bool through500 = EmbeddedCarriesSubjectSystem(u"500", field);
         if (!through500 && !EmbeddedCarriesSubjectSystem(u"501", field)) {
             return;
@@ -774,18 +760,11 @@ void TraceSubject604(TextView record, Text& out, int mainCardOccurrence, int& st
         text += n == mainCardOccurrence ? TextView(u". (о.к.). ") : TextView(u". ");
         AppendNumbered(entries, text, n > 1);
     });
-    out.swap(entries);
-    status = kAreaProduced;
 }
 
 void TraceCorporateEntry(TextView record, TextView tag, Text& out, int mainCardOccurrence,
                          int& status) {
-    if (!Present(tag, record, 1)) {
-        status = kAreaAbsent;
-        return;
-    }
-    Text entries;
-    ForEachOccurrence(tag, record, [&](int n, TextView field) {
+    TraceEach(tag, record, out, status, [&](Text& entries, int n, TextView field) {
         Text body;
         int result = kAreaAbsent;
         FormatCorporateName(record, tag, n, body, result);
@@ -814,18 +793,11 @@ void TraceCorporateEntry(TextView record, TextView tag, Text& out, int mainCardO
         AppendStopAndEnding(body, n == mainCardOccurrence);
         AppendNumbered(entries, body, false);
     });
-    out.swap(entries);
-    status = kAreaProduced;
 }
 
 void TraceIssuedWith(TextView record, Text& out, int mainCardOccurrence, int& status) {
-    if (!Present(u"423", record, 1)) {
-        status = kAreaAbsent;
-        return;
-    }
     const bool standard = IsStandardRecord(record);
-    Text entries;
-    ForEachOccurrence(u"423", record, [&](int n, TextView field) {
+    TraceEach(u"423", record, out, status, [&](Text& entries, int n, TextView field) {
         Text title;
         Text embedded;
         GetEmbeddedField(u"210", field, embedded, 1);
@@ -862,8 +834,6 @@ void TraceIssuedWith(TextView record, Text& out, int mainCardOccurrence, int& st
         body += kAnalyticMark;
         AppendNumbered(entries, body, n > 1);
     });
-    out.swap(entries);
-    status = kAreaProduced;
 }
 
 void TraceAnalytics464(TextView record, Text& out, Trace464Kind& kind, int& status) {
