@@ -2,6 +2,7 @@
 
 #include "cardtext/code_tables.h"
 #include "cardtext/names.h"
+#include "cardtext/subject_headings.h"
 #include "cardtext/uniform_titles.h"
 
 namespace vorlane {
@@ -351,33 +352,7 @@ void FormatHeading605(TextView record, Text& out, int occurrence) {
         if (value.empty()) {
             continue;
         }
-        switch (code[0]) {
-            case u'a':
-                heading += value;
-                break;
-            case u'h':
-                heading += u", ";
-                heading += value;
-                break;
-            case u'i':
-                heading += u". ";
-                heading += value;
-                break;
-            case u'k':
-                heading += u" (";
-                heading += value;
-                heading += u") ";
-                break;
-            case u'l':
-            case u'm':
-            case u'n':
-            case u'q':
-                heading += u"; ";
-                heading += value;
-                break;
-            default:
-                break;
-        }
+        AppendTitleSubfield(code[0], value, heading);
     }
     AppendClosingStop(heading);
     out.swap(heading);

@@ -10,6 +10,36 @@ namespace vorlane {
 
 int g_subjectHeadingNumber = 0;
 
+bool AppendTitleSubfield(char16_t code, TextView value, Text& heading) {
+    switch (code) {
+        case u'a':
+            heading += value;
+            return true;
+        case u'h':
+            heading += u", ";
+            heading += value;
+            return true;
+        case u'i':
+            heading += u". ";
+            heading += value;
+            return true;
+        case u'k':
+            heading += u" (";
+            heading += value;
+            heading += u") ";
+            return true;
+        case u'l':
+        case u'm':
+        case u'n':
+        case u'q':
+            heading += u"; ";
+            heading += value;
+            return true;
+        default:
+            return false;
+    }
+}
+
 namespace {
 
 constexpr int kNumberedLayout = 3;
@@ -151,36 +181,8 @@ void BuildFamilyHeading(TextView field, Text& heading) {
 
 void BuildTitleHeading(TextView field, Text& heading) {
     ForEachSubfield(field, [&](char16_t code, const Text& value) {
-        if (value.empty()) {
-            return;
-        }
-        switch (code) {
-            case u'a':
-                heading += value;
-                break;
-            case u'h':
-                heading += u", ";
-                heading += value;
-                break;
-            case u'i':
-                heading += u". ";
-                heading += value;
-                break;
-            case u'k':
-                heading += u" (";
-                heading += value;
-                heading += u") ";
-                break;
-            case u'l':
-            case u'm':
-            case u'n':
-            case u'q':
-                heading += u"; ";
-                heading += value;
-                break;
-            default:
-                AppendIfSubdivision(code, value, heading);
-                break;
+        if (!value.empty() && !AppendTitleSubfield(code, value, heading)) {
+            AppendIfSubdivision(code, value, heading);
         }
     });
 }

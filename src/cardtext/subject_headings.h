@@ -38,6 +38,11 @@ constexpr int kSubjectNameTitleFailed = 3;
 // the value they find.
 extern int g_subjectHeadingNumber;
 
+// One subfield of a title (605) heading, in the form every 605 heading gives it: $a as
+// it stands, $h after ", ", $i after ". ", $k as " (" value ") ", $l, $m, $n and $q
+// after "; ". Gives false and appends nothing for any other code.
+bool AppendTitleSubfield(char16_t code, TextView value, Text& heading);
+
 // The subject formatters, one per tag: record, out, layout, subjectType, status.
 void FormatSubject600(TextView record, Text& out, int layout, int subjectType, int& status);
 void FormatSubject601(TextView record, Text& out, int layout, int subjectType, int& status);

@@ -315,6 +315,66 @@ int CountEmbedded(TextView tag, TextView linkField) {
     }
 }
 
+// The entries of the occurrences of a tag: kAreaAbsent when the first is missing,
+// else entry(entries, occurrence, fieldText) for each occurrence and out overwritten.
+template <typename Entry>
+void TraceEach(TextView tag, TextView record, Text& out, int& status, Entry entry) {
+    if (!Present(tag, record, 1)) {
+        status = kAreaAbsent;
+        return;
+    }
+    Text entries;
+    ForEachOccurrence(tag, record, [&](int n, TextView field) { entry(entries, n, field); });
+    out.swap(entries);
+    status = kAreaProduced;
+}
+
+// The entries of a subject tag of the institution's own subject system: nothing for
+// an analytic record, else those of the occurrences that pass the subject filter.
+template <typename Entry>
+void TraceOwnSubjects(TextView tag, TextView record, Text& out, int& status, Entry entry) {
+    const bool analytic = IsAnalyticRecord(record);
+    TraceEach(tag, record, out, status, [&](Text& entries, int n, TextView field) {
+        if (!analytic && PassesSubjectFilter(field)) {
+            entry(entries, n, field);
+        }
+    });
+}
+
+// A series title entry: the title, then from the subfields of field in field order
+// " : " $e, ". " $i and " ; " $v, then the series mark and ". " or the main-card
+// ending. Empty when neither the title nor any of those subfields has text.
+Text SeriesTitleEntry(Text title, TextView field, bool mainCard) {
+    Text rest(field);
+    Text code;
+    Text value;
+    while (!rest.empty()) {
+        TakeFirstSubfield(rest, rest, code, value);
+        if (code.empty()) {
+            break;
+        }
+        if (value.empty()) {
+            continue;
+        }
+        if (code == u"e") {
+            title += u" : ";
+        } else if (code == u"i") {
+            title += u". ";
+        } else if (code == u"v") {
+            title += u" ; ";
+        } else {
+            continue;
+        }
+        title += value;
+    }
+    if (title.empty()) {
+        return title;
+    }
+    title += kSeriesTitle;
+    title += mainCard ? TextView(u". (о.к.). ") : TextView(u". ");
+    return title;
+}
+
 bool EmbeddedCarriesSubjectSystem(TextView tag, TextView linkField) {
     bool found = false;
     ForEachEmbedded(tag, linkField,
@@ -340,57 +400,22 @@ void TraceTitle(TextView record, Text& out, int mainCardOccurrence, int& status)
 }
 
 void TraceSeries(TextView record, Text& out, int mainCardOccurrence, int& status) {
-    if (!Present(u"225", record, 1)) {
-        status = kAreaAbsent;
-        return;
-    }
-    Text entries;
-    ForEachOccurrence(u"225", record, [&](int n, TextView field) {
+    TraceEach(u"225", record, out, status, [&](Text& entries, int n, TextView field) {
         if (CharAt(field, 1) != u'9') {
             return;
         }
-        Text body;
-        GetSubfield(u"a", field, body);
-        Text rest(field);
-        Text code;
-        Text value;
-        while (!rest.empty()) {
-            TakeFirstSubfield(rest, rest, code, value);
-            if (code.empty()) {
-                break;
-            }
-            if (value.empty()) {
-                continue;
-            }
-            if (code == u"e") {
-                body += u" : ";
-            } else if (code == u"i") {
-                body += u". ";
-            } else if (code == u"v") {
-                body += u" ; ";
-            } else {
-                continue;
-            }
-            body += value;
-        }
+        Text title;
+        GetSubfield(u"a", field, title);
+        const Text body = SeriesTitleEntry(title, field, n == mainCardOccurrence);
         if (body.empty()) {
             return;
         }
-        body += kSeriesTitle;
-        body += n == mainCardOccurrence ? TextView(u". (о.к.). ") : TextView(u". ");
         AppendNumbered(entries, body, false);
     });
-    out.swap(entries);
-    status = kAreaProduced;
 }
 
 void TraceSet(TextView record, Text& out, int mainCardOccurrence, int& status) {
-    if (!Present(u"461", record, 1)) {
-        status = kAreaAbsent;
-        return;
-    }
-    Text entries;
-    ForEachOccurrence(u"461", record, [&](int n, TextView field) {
+    TraceEach(u"461", record, out, status, [&](Text& entries, int n, TextView field) {
         Text embedded;
         GetEmbeddedField(u"001", field, embedded, 1);
         if (!embedded.empty()) {
@@ -400,35 +425,12 @@ void TraceSet(TextView record, Text& out, int mainCardOccurrence, int& status) {
         if (CharAt(embedded, 1) != u'9') {
             return;
         }
-        Text text;
-        GetSubfield(u"a", embedded, text);
-        Text rest(field);
-        Text code;
-        Text value;
-        while (!rest.empty()) {
-            TakeFirstSubfield(rest, rest, code, value);
-            if (code.empty()) {
-                break;
-            }
-            if (value.empty()) {
-                continue;
-            }
-            if (code == u"e") {
-                text += u" : ";
-            } else if (code == u"i") {
-                text += u". ";
-            } else if (code == u"v") {
-                text += u" ; ";
-            } else {
-                continue;
-            }
-            text += value;
-        }
+        Text title;
+        GetSubfield(u"a", embedded, title);
+        const Text text = SeriesTitleEntry(title, field, n == mainCardOccurrence);
         if (text.empty()) {
             return;
         }
-        text += kSeriesTitle;
-        text += n == mainCardOccurrence ? TextView(u". (о.к.). ") : TextView(u". ");
         Text heading;
         int result = kAreaProduced;
         FormatEmbeddedMainHeading(field, heading, result);
@@ -438,8 +440,6 @@ void TraceSet(TextView record, Text& out, int mainCardOccurrence, int& status) {
         heading += text;
         AppendNumbered(entries, heading, false);
     });
-    out.swap(entries);
-    status = kAreaProduced;
 }
 
 void TraceRelatedTitle(TextView record, TextView tag, Text& out, int mainCardOccurrence,
@@ -612,50 +612,26 @@ void TraceNameEntry(TextView record, TextView tag, Text& out, char16_t bibliogra
 }
 
 void TraceSubject600(TextView record, Text& out, int mainCardOccurrence, int& status) {
-    if (!Present(u"600", record, 1)) {
-        status = kAreaAbsent;
-        return;
-    }
-    Text entries;
-    if (!IsAnalyticRecord(record)) {
-        ForEachOccurrence(u"600", record, [&](int n, TextView field) {
-            if (!PassesSubjectFilter(field)) {
-                return;
-            }
-            Text body;
-            FormatPersonalName(field, body);
-            body += CharAt(field, 1) == u'0' ? u", о нем" : u", о ней";
-            AppendStopAndEnding(body, n == mainCardOccurrence);
-            AppendNumbered(entries, body, false);
-        });
-    }
-    out.swap(entries);
-    status = kAreaProduced;
+    TraceOwnSubjects(u"600", record, out, status, [&](Text& entries, int n, TextView field) {
+        Text body;
+        FormatPersonalName(field, body);
+        body += CharAt(field, 1) == u'0' ? u", о нем" : u", о ней";
+        AppendStopAndEnding(body, n == mainCardOccurrence);
+        AppendNumbered(entries, body, false);
+    });
 }
 
 void TraceSubject601(TextView record, Text& out, int mainCardOccurrence, int& status) {
-    if (!Present(u"601", record, 1)) {
-        status = kAreaAbsent;
-        return;
-    }
-    Text entries;
-    if (!IsAnalyticRecord(record)) {
-        ForEachOccurrence(u"601", record, [&](int n, TextView field) {
-            if (!PassesSubjectFilter(field)) {
-                return;
-            }
-            Text body;
-            int result = kAreaAbsent;
-            FormatCorporateHeading(record, u"601", body, n, result);
-            if (result != kAreaProduced || body.empty()) {
-                return;
-            }
-            AppendStopAndEnding(body, n == mainCardOccurrence);
-            AppendNumbered(entries, body, false);
-        });
-    }
-    out.swap(entries);
-    status = kAreaProduced;
+    TraceOwnSubjects(u"601", record, out, status, [&](Text& entries, int n, TextView) {
+        Text body;
+        int result = kAreaAbsent;
+        FormatCorporateHeading(record, u"601", body, n, result);
+        if (result != kAreaProduced || body.empty()) {
+            return;
+        }
+        AppendStopAndEnding(body, n == mainCardOccurrence);
+        AppendNumbered(entries, body, false);
+    });
 }
 
 namespace {
@@ -673,107 +649,78 @@ void AppendAboutThem(Text& entries, Text& body, bool mainCard) {
 }  // namespace
 
 void TraceSubject602(TextView record, Text& out, int mainCardOccurrence, int& status) {
-    if (!Present(u"602", record, 1)) {
-        status = kAreaAbsent;
-        return;
-    }
-    Text entries;
-    if (!IsAnalyticRecord(record)) {
-        ForEachOccurrence(u"602", record, [&](int n, TextView field) {
-            if (!PassesSubjectFilter(field)) {
-                return;
+    TraceOwnSubjects(u"602", record, out, status, [&](Text& entries, int n, TextView field) {
+        Text body;
+        Text rest(field);
+        Text code;
+        Text value;
+        while (!rest.empty()) {
+            TakeFirstSubfield(rest, rest, code, value);
+            if (code.empty()) {
+                break;
             }
-            Text body;
-            Text rest(field);
-            Text code;
-            Text value;
-            while (!rest.empty()) {
-                TakeFirstSubfield(rest, rest, code, value);
-                if (code.empty()) {
-                    break;
-                }
-                if (value.empty()) {
-                    continue;
-                }
-                if (code == u"a") {
-                    body += value;
-                } else if (code == u"f") {
-                    body += u"( ";
-                    body += value;
-                    body += u")";
-                }
+            if (value.empty()) {
+                continue;
             }
-            AppendAboutThem(entries, body, n == mainCardOccurrence);
-        });
-    }
-    out.swap(entries);
-    status = kAreaProduced;
+            if (code == u"a") {
+                body += value;
+            } else if (code == u"f") {
+                body += u"( ";
+                body += value;
+                body += u")";
+            }
+        }
+        AppendAboutThem(entries, body, n == mainCardOccurrence);
+    });
 }
 
 void TraceSubject605(TextView record, Text& out, int mainCardOccurrence, int& status) {
-    if (!Present(u"605", record, 1)) {
-        status = kAreaAbsent;
-        return;
-    }
-    Text entries;
-    if (!IsAnalyticRecord(record)) {
-        ForEachOccurrence(u"605", record, [&](int n, TextView field) {
-            if (!PassesSubjectFilter(field)) {
-                return;
+    TraceOwnSubjects(u"605", record, out, status, [&](Text& entries, int n, TextView field) {
+        Text body;
+        Text rest(field);
+        Text code;
+        Text value;
+        while (!rest.empty()) {
+            TakeFirstSubfield(rest, rest, code, value);
+            if (code.empty()) {
+                break;
             }
-            Text body;
-            Text rest(field);
-            Text code;
-            Text value;
-            while (!rest.empty()) {
-                TakeFirstSubfield(rest, rest, code, value);
-                if (code.empty()) {
+            if (value.empty()) {
+                continue;
+            }
+            switch (code[0]) {
+                case u'a':
+                    body += value;
                     break;
-                }
-                if (value.empty()) {
-                    continue;
-                }
-                switch (code[0]) {
-                    case u'a':
-                        body += value;
-                        break;
-                    case u'h':
-                        body += u", ";
-                        body += value;
-                        break;
-                    case u'i':
-                        body += u". ";
-                        body += value;
-                        break;
-                    case u'k':
-                        body += u" (";
-                        body += value;
-                        body += u") ";
-                        break;
-                    case u'l':
-                    case u'm':
-                    case u'q':
-                        body += u"; ";
-                        body += value;
-                        break;
-                    default:
-                        break;
-                }
+                case u'h':
+                    body += u", ";
+                    body += value;
+                    break;
+                case u'i':
+                    body += u". ";
+                    body += value;
+                    break;
+                case u'k':
+                    body += u" (";
+                    body += value;
+                    body += u") ";
+                    break;
+                case u'l':
+                case u'm':
+                case u'q':
+                    body += u"; ";
+                    body += value;
+                    break;
+                default:
+                    break;
             }
-            AppendAboutThem(entries, body, n == mainCardOccurrence);
-        });
-    }
-    out.swap(entries);
-    status = kAreaProduced;
+        }
+        AppendAboutThem(entries, body, n == mainCardOccurrence);
+    });
 }
 
 void TraceSubject604(TextView record, Text& out, int mainCardOccurrence, int& status) {
-    if (!Present(u"604", record, 1)) {
-        status = kAreaAbsent;
-        return;
-    }
-    Text entries;
-    ForEachOccurrence(u"604", record, [&](int n, TextView field) {
+    TraceEach(u"604", record, out, status, [&](Text& entries, int n, TextView field) {
         const bool through500 = EmbeddedCarriesSubjectSystem(u"500", field);
         if (!through500 && !EmbeddedCarriesSubjectSystem(u"501", field)) {
             return;
@@ -813,18 +760,11 @@ void TraceSubject604(TextView record, Text& out, int mainCardOccurrence, int& st
         text += n == mainCardOccurrence ? TextView(u". (о.к.). ") : TextView(u". ");
         AppendNumbered(entries, text, n > 1);
     });
-    out.swap(entries);
-    status = kAreaProduced;
 }
 
 void TraceCorporateEntry(TextView record, TextView tag, Text& out, int mainCardOccurrence,
                          int& status) {
-    if (!Present(tag, record, 1)) {
-        status = kAreaAbsent;
-        return;
-    }
-    Text entries;
-    ForEachOccurrence(tag, record, [&](int n, TextView field) {
+    TraceEach(tag, record, out, status, [&](Text& entries, int n, TextView field) {
         Text body;
         int result = kAreaAbsent;
         FormatCorporateName(record, tag, n, body, result);
@@ -853,18 +793,11 @@ void TraceCorporateEntry(TextView record, TextView tag, Text& out, int mainCardO
         AppendStopAndEnding(body, n == mainCardOccurrence);
         AppendNumbered(entries, body, false);
     });
-    out.swap(entries);
-    status = kAreaProduced;
 }
 
 void TraceIssuedWith(TextView record, Text& out, int mainCardOccurrence, int& status) {
-    if (!Present(u"423", record, 1)) {
-        status = kAreaAbsent;
-        return;
-    }
     const bool standard = IsStandardRecord(record);
-    Text entries;
-    ForEachOccurrence(u"423", record, [&](int n, TextView field) {
+    TraceEach(u"423", record, out, status, [&](Text& entries, int n, TextView field) {
         Text title;
         Text embedded;
         GetEmbeddedField(u"210", field, embedded, 1);
@@ -901,8 +834,6 @@ void TraceIssuedWith(TextView record, Text& out, int mainCardOccurrence, int& st
         body += kAnalyticMark;
         AppendNumbered(entries, body, n > 1);
     });
-    out.swap(entries);
-    status = kAreaProduced;
 }
 
 void TraceAnalytics464(TextView record, Text& out, Trace464Kind& kind, int& status) {
