@@ -8,6 +8,7 @@
 #include "cardtext/shelf_marks.h"
 #include "cardtext/subject_headings.h"
 #include "cardtext/title_area.h"
+#include "display/card_pieces.h"
 #include "display/host_lookup.h"
 #include "display/record_card.h"
 #include "display/volume_cards.h"
@@ -17,30 +18,9 @@
 
 namespace vorlane {
 
+using namespace card_pieces;
+
 namespace {
-
-bool OptionOn(ListOption option) {
-    return g_listOptions[option] == 1;
-}
-
-bool Produced(int result, const Text& text) {
-    return result == kAreaProduced && !text.empty();
-}
-
-bool EndsWithStop(TextView text) {
-    return !text.empty() && (text.back() == u'!' || text.back() == u'.' || text.back() == u'?');
-}
-
-Text LineEnd() {
-    return g_lineEndCr + g_lineEndLf;
-}
-
-Text Wrapped(const Text& text, int firstIndent, int nextIndent) {
-    Text copy = text;
-    Text out;
-    WrapParagraph(copy, out, firstIndent, nextIndent);
-    return out;
-}
 
 // The record's own shelf marks: 852 first, else 899. result is that of the formatter
 // called last; asked852 0 leaves 852 out.

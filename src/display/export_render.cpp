@@ -20,6 +20,7 @@
 #include "cardtext/uniform_titles.h"
 #include "checks/field_dispatch.h"
 #include "checks/record_check.h"
+#include "display/card_pieces.h"
 #include "display/display_globals.h"
 #include "display/field_layout.h"
 #include "display/record_card.h"
@@ -32,6 +33,8 @@
 #include "shell/shell_globals.h"
 
 namespace vorlane {
+
+using namespace card_pieces;
 
 namespace {
 
@@ -55,42 +58,12 @@ constexpr int kColumnShift = 4;
 constexpr int kNoteLineOverhang = 3;
 constexpr TextView kBriefRecordGap = u"     ";
 
-Text LineEnd() {
-    return g_lineEndCr + g_lineEndLf;
-}
-
 Text Blanks(int count) {
     return count > 0 ? Text(static_cast<size_t>(count), kBlank) : Text();
 }
 
 int Length(TextView text) {
     return static_cast<int>(text.size());
-}
-
-// A formatter gave text: it reported the field present and wrote something.
-bool Gave(int status, const Text& text) {
-    return status == kAreaProduced && !text.empty();
-}
-
-Text Wrapped(Text text, int firstIndent, int nextIndent) {
-    Text out;
-    WrapParagraph(text, out, firstIndent, nextIndent);
-    return out;
-}
-
-// The text of a record-level formatter of the usual form, empty unless it gave text.
-template <typename Formatter>
-Text AreaText(Formatter format) {
-    Text text;
-    int status = kAreaAbsent;
-    format(text, status);
-    return Gave(status, text) ? text : Text();
-}
-
-Text Trimmed(TextView text) {
-    Text out;
-    TrimBlanks(text, out);
-    return out;
 }
 
 // The state of the record shown that reading and rendering another record (the one
@@ -205,13 +178,13 @@ Text ExportShelfMarkList(TextView record) {
     Text list, copyNote, copyNumber;
     int status = kAreaAbsent;
     FormatShelfMarks852(record, list, u"", 0, copyNote, copyNumber, status);
-    if (Gave(status, list)) {
+    if (Produced(status, list)) {
         return list;
     }
     list.clear();
     status = kAreaAbsent;
     FormatShelfMarks899(record, list, u"", 0, copyNote, copyNumber, status);
-    return Gave(status, list) ? list : Text();
+    return Produced(status, list) ? list : Text();
 }
 
 // The lines of a text between its line ends (the last one runs to the end).

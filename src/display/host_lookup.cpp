@@ -10,10 +10,13 @@
 #include "cardtext/notes.h"
 #include "cardtext/series_areas.h"
 #include "cardtext/standard_numbers.h"
+#include "display/card_pieces.h"
 #include "display/display_globals.h"
 #include "record/link_index.h"
 
 namespace vorlane {
+
+using namespace card_pieces;
 
 namespace {
 
@@ -24,14 +27,6 @@ constexpr int kSetLinkTag = 461;
 constexpr TextView kPlaceOnly = u"bcdefgh";
 constexpr TextView kDatesOnly = u"abcefgh";
 constexpr TextView kPublisherAndDates = u"abefgh";
-
-bool Produced(int result, const Text& text) {
-    return result == kAreaProduced && !text.empty();
-}
-
-bool EndsWithStop(TextView text) {
-    return !text.empty() && (text.back() == u'!' || text.back() == u'.' || text.back() == u'?');
-}
 
 // "." after a text unless it is empty or already ends with "!", "." or "?".
 void CloseWithStop(Text& text) {

@@ -18,6 +18,7 @@
 #include "cardtext/title_area.h"
 #include "cardtext/tracing.h"
 #include "cardtext/uniform_titles.h"
+#include "display/card_pieces.h"
 #include "display/display_globals.h"
 #include "display/field_layout.h"
 #include "display/render_record.h"
@@ -28,6 +29,8 @@
 #include "shell/shell_globals.h"
 
 namespace vorlane {
+
+using namespace card_pieces;
 
 std::vector<int> g_setVolumeOrder;
 
@@ -67,40 +70,6 @@ constexpr TextView kNoteListTags = u"3373383203013023053113093133163173213223233
 // The LBC editions with a line of their own, after the two lines without edition.
 constexpr TextView kLbcEditions[] = {u"LBC/M",  u"LBC/A",  u"LBC/SL", u"LBC/SL-A",
                                      u"LBC/PL", u"LBC/RL", u"LBC/L"};
-
-bool OptionOn(ListOption option) {
-    return g_listOptions[option] == 1;
-}
-
-Text LineEnd() {
-    return g_lineEndCr + g_lineEndLf;
-}
-
-// A formatter gave text: it reported the field present and wrote something.
-bool Gave(int status, const Text& text) {
-    return status == kAreaProduced && !text.empty();
-}
-
-Text Wrapped(Text text, int firstIndent, int nextIndent) {
-    Text out;
-    WrapParagraph(text, out, firstIndent, nextIndent);
-    return out;
-}
-
-// The text of a record-level formatter of the usual form, empty unless it gave text.
-template <typename Formatter>
-Text AreaText(Formatter format) {
-    Text text;
-    int status = kAreaAbsent;
-    format(text, status);
-    return Gave(status, text) ? text : Text();
-}
-
-Text Trimmed(TextView text) {
-    Text out;
-    TrimBlanks(text, out);
-    return out;
-}
 
 // Everything the rendering of one volume inside its set's card changes of the set's
 // state, given back when the volume is done: the record length, the heading tag and
@@ -203,7 +172,7 @@ Text HeadingBlock(TextView record, bool standards, TextView uniformTitle) {
     } else {
         FormatField509Heading(record, heading, 1, status);
     }
-    if (!Gave(status, heading)) {
+    if (!Produced(status, heading)) {
         heading = uniformTitle;
     }
     return Wrapped(heading, 4, 10);
@@ -275,7 +244,7 @@ Text CardNameHeading(TextView record, TextView uniformTitle) {
         Text corporate;
         int corporateStatus = kAreaAbsent;
         FormatCorporateHeading(record, g_collectiveHeadingTag, corporate, 1, corporateStatus);
-        if (Gave(corporateStatus, corporate)) {
+        if (Produced(corporateStatus, corporate)) {
             heading = corporate;
             heading += uniformTitle.empty() ? Text(u".") : u". " + Text(uniformTitle);
             status = kAreaProduced;
@@ -283,7 +252,7 @@ Text CardNameHeading(TextView record, TextView uniformTitle) {
             FormatFirst720Heading(record, heading, status);
         }
     }
-    if (!Gave(status, heading)) {
+    if (!Produced(status, heading)) {
         heading = uniformTitle;
     }
     return heading;
@@ -322,11 +291,11 @@ Text CardShelfMarkList(TextView record) {
     Text list, copyNote, copyNumber;
     int status = kAreaAbsent;
     FormatShelfMarks899(record, list, u"", 0, copyNote, copyNumber, status);
-    if (!Gave(status, list)) {
+    if (!Produced(status, list)) {
         list.clear();
         status = kAreaAbsent;
         FormatShelfMarks852(record, list, u"", 0, copyNote, copyNumber, status);
-        if (!Gave(status, list)) {
+        if (!Produced(status, list)) {
             return {};
         }
     }

@@ -12,6 +12,7 @@
 #include "cardtext/subject_headings.h"
 #include "cardtext/title_area.h"
 #include "cardtext/uniform_titles.h"
+#include "display/card_pieces.h"
 #include "display/display_globals.h"
 #include "display/field_layout.h"
 #include "display/record_card.h"
@@ -23,6 +24,8 @@
 
 namespace vorlane {
 
+using namespace card_pieces;
+
 namespace {
 
 constexpr int kSetLinkTag = 461;
@@ -30,32 +33,6 @@ const Text kNoIdentifier = u"NULL";
 
 // The notes of the volume card, in order.
 constexpr TextView kVolumeNoteTags = u"337338300327320301302305311309321322323324325326330333336";
-
-bool OptionOn(ListOption option) {
-    return g_listOptions[option] == 1;
-}
-
-bool Produced(int result, const Text& text) {
-    return result == kAreaProduced && !text.empty();
-}
-
-Text LineEnd() {
-    return g_lineEndCr + g_lineEndLf;
-}
-
-Text Trimmed(TextView text) {
-    Text out;
-    TrimBlanks(text, out);
-    return out;
-}
-
-// Wraps a copy of text (WrapParagraph trims what it is given) into a fresh text.
-Text Wrapped(const Text& text, int firstIndent, int nextIndent) {
-    Text copy = text;
-    Text out;
-    WrapParagraph(copy, out, firstIndent, nextIndent);
-    return out;
-}
 
 // One classification scheme of the card.
 struct ClassificationScheme {

@@ -1,0 +1,47 @@
+// Small pieces every card builder of the display puts its cards together with.
+#pragma once
+
+#include "cardtext/card_text.h"
+#include "record/wide_string.h"
+#include "settings/settings.h"
+
+namespace vorlane::card_pieces {
+
+// A list output-form option is on.
+inline bool OptionOn(ListOption option) { return g_listOptions[option] == 1; }
+
+// A formatter gave text: it reported the field present and wrote something.
+inline bool Produced(int result, const Text& text) {
+    return result == kAreaProduced && !text.empty();
+}
+
+inline bool EndsWithStop(TextView text) {
+    return !text.empty() && (text.back() == u'!' || text.back() == u'.' || text.back() == u'?');
+}
+
+inline Text LineEnd() { return g_lineEndCr + g_lineEndLf; }
+
+inline Text Trimmed(TextView text) {
+    Text out;
+    TrimBlanks(text, out);
+    return out;
+}
+
+// Wraps a copy of text (WrapParagraph trims what it is given) into a fresh text.
+inline Text Wrapped(TextView text, int firstIndent, int nextIndent) {
+    Text copy(text);
+    Text out;
+    WrapParagraph(copy, out, firstIndent, nextIndent);
+    return out;
+}
+
+// The text of a record-level formatter of the usual form, empty unless it gave text.
+template <typename Formatter>
+Text AreaText(Formatter format) {
+    Text text;
+    int status = kAreaAbsent;
+    format(text, status);
+    return Produced(status, text) ? text : Text();
+}
+
+}  // namespace vorlane::card_pieces
