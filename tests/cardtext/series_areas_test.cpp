@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cardtext/card_text.h"
+#include "cardtext/area_test_support.h"
 #include "support/record_builder.h"
 
 namespace vorlane {
@@ -14,38 +15,7 @@ namespace {
 
 using testing::RecordBuilder;
 
-// A field text written with "$" for the subfield marker: "1 $aСерия$v5".
-Text F(const char16_t* text) {
-    Text out(text);
-    for (char16_t& c : out) {
-        if (c == u'$') {
-            c = testing::kSubfieldMark;
-        }
-    }
-    return out;
-}
-
-Text Record(std::initializer_list<std::pair<const char*, const char16_t*>> fields) {
-    RecordBuilder builder;
-    builder.Control("001", u"id");
-    for (const auto& [tag, text] : fields) {
-        builder.Raw(tag, F(text));
-    }
-    return builder.BuildText();
-}
-
-struct Outcome {
-    Text out = u"untouched";
-    int result = -1;
-};
-
-using Formatter = std::function<void(const Text& record, Text& out, int& result)>;
-
-Outcome Apply(const Formatter& format, const Text& record) {
-    Outcome o;
-    format(record, o.out, o.result);
-    return o;
-}
+using namespace testing::areas;
 
 Formatter Series(const char16_t* skip = u"") {
     return
