@@ -65,7 +65,7 @@ void Print(const char* name, const Run& run, size_t records, double megabytes) {
 int main(int argc, char** argv) {
     const size_t wanted = argc > 1 ? std::stoul(argv[1]) : 100000;
     const std::string sample =
-        vorlane::testing::ReadFileBytes(vorlane::testing::SharedDataPath("nlr/TEST1.ISO"));
+        vorlane::testing::ReadFileBytes(vorlane::testing::RealDataPath("nlr/TEST1.ISO"));
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vorlane-batch-bench";
     std::filesystem::create_directories(dir);
     const std::string input = (dir / "input.iso").string();

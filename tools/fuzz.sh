@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (the record reader, the record check) with clang and runs each
-# for a bounded time, seeded from tests/data and ../shared/data. Fails on a crash, a hang, a leak
+# for a bounded time, seeded from tests/data (the real files of tests/data/real among them). Fails on a crash, a hang, a leak
 # or a sanitizer report. Usage: tools/fuzz.sh [seconds]   (default 60)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,7 +12,7 @@ CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build "$build" --target record_reader_fuzz record_check_fuzz
 
 seeds=()
-for dir in tests/data ../shared/data; do
+for dir in tests/data; do
   [ -d "$dir" ] && seeds+=("$dir")
 done
 for target in record_reader_fuzz record_check_fuzz; do

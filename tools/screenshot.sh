@@ -2,10 +2,10 @@
 # A picture of the main window with a file loaded, as the user sees it: the program
 # runs on a virtual X server, and the whole screen is saved as a PNG.
 # Usage: tools/screenshot.sh [input-file] [output.png]
-# Defaults: the record of ../shared/data/nlr/TEST2.ISO, build/screenshot.png.
+# Defaults: the record of tests/data/real/nlr/TEST2.ISO, build/screenshot.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-input=$(realpath "${1:-../shared/data/nlr/TEST2.ISO}")
+input=$(realpath "${1:-tests/data/real/nlr/TEST2.ISO}")
 output=$(realpath -m "${2:-build/screenshot.png}")
 
 bash tools/setup-debian.sh

@@ -366,7 +366,7 @@ struct SharedRecord {
 
 std::vector<SharedRecord> ReadSharedRecords() {
     std::vector<SharedRecord> records;
-    const std::filesystem::path root = testing::SharedDataPath("");
+    const std::filesystem::path root = testing::RealDataPath("");
     EXPECT_TRUE(std::filesystem::is_directory(root)) << root;
     if (!std::filesystem::is_directory(root)) {
         return records;

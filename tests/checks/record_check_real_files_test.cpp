@@ -1,4 +1,4 @@
-// The record check on the real record files of ../shared/data, loaded as a load loads
+// The record check on the real record files of tests/data/real, loaded as a load loads
 // them (scanned, structure-checked, decoded and indexed), then every record checked as
 // the display checks it.
 #include <stdlib.h>
@@ -21,7 +21,7 @@
 namespace vorlane {
 namespace {
 
-using testing::SharedDataPath;
+using testing::RealDataPath;
 using testing::driver::Numbered;
 using testing::driver::ReportLines;
 using Lines = std::vector<std::string>;
@@ -50,7 +50,7 @@ class RealFilesCheckTest : public testing::driver::CheckSettingsTest {
         CheckSettingsTest::TearDown();
     }
 
-    // Loads a file of the shared collection: its records and their link index.
+    // Loads a real file of tests/data/real: its records and their link index.
     std::vector<LoadedRecord> Load(const std::string& relative) {
         std::string error;
         g_linkIndex = nullptr;
@@ -58,7 +58,7 @@ class RealFilesCheckTest : public testing::driver::CheckSettingsTest {
         EXPECT_TRUE(index_) << error;
         g_linkIndex = index_.get();
         ResetEncodingsForLoad();
-        EXPECT_TRUE(file_.Open(SharedDataPath(relative))) << relative;
+        EXPECT_TRUE(file_.Open(RealDataPath(relative))) << relative;
         InstallRecordFetcher(file_, *index_);
         std::vector<LoadedRecord> records;
         ScanHooks hooks;

@@ -364,7 +364,7 @@ TEST_F(StructureCheckTest, ControlCharactersOnlyWithinTheRecordLength) {
 }
 
 // ---------------------------------------------------------------------------------
-// Every real record of the shared collection goes through every check of this folder.
+// Every real record of tests/data/real goes through every check of this folder.
 
 struct SweepResult {
     int records = 0;
@@ -411,7 +411,7 @@ void CheckDecoded(const Text& record, int number, SweepResult& result) {
 }
 
 SweepResult Sweep(const std::string& relative) {
-    const std::string bytes = testing::ReadFileBytes(testing::SharedDataPath(relative));
+    const std::string bytes = testing::ReadFileBytes(testing::RealDataPath(relative));
     SweepResult result;
     size_t from = 0;
     while (from < bytes.size()) {

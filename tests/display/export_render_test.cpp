@@ -716,7 +716,7 @@ TEST_F(ExportRenderTest, ANote330IsShownWheneverThereIsOne) {
 class ExportRealRecordsTest : public ExportRenderTest {};
 
 TEST_F(ExportRealRecordsTest, EveryRecordOfTest1RendersInEveryMode) {
-    LoadedInput input(testing::ReadFileBytes(testing::SharedDataPath("nlr/TEST1.ISO")));
+    LoadedInput input(testing::ReadFileBytes(testing::RealDataPath("nlr/TEST1.ISO")));
     ASSERT_EQ(input.count(), 81);
     for (int n = 1; n <= input.count(); ++n) {
         SCOPED_TRACE(n);
@@ -747,7 +747,7 @@ TEST_F(ExportRealRecordsTest, EveryRecordOfTest1RendersInEveryMode) {
 // indentation at base indent 3: heading 3 / 9, description and notes 6 / 3, tracing and
 // legal-deposit numbers 3 / 3, each paragraph justified to 66 columns but its last line.
 TEST_F(ExportRealRecordsTest, ExportCardsOfTest1) {
-    LoadedInput input(testing::ReadFileBytes(testing::SharedDataPath("nlr/TEST1.ISO")));
+    LoadedInput input(testing::ReadFileBytes(testing::RealDataPath("nlr/TEST1.ISO")));
     // Record 6: no heading field, so line 2 is empty; the description ends with the print
     // run of 010 as there are no notes; the 702 is the one tracing entry (its relator 070
     // has no abbreviation); 021 $b gives the legal-deposit number.

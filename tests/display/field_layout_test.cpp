@@ -434,7 +434,7 @@ Text ExpectedLayout(const std::string& name) {
 class RealRecordLayoutTest : public FieldLayoutTest {
   protected:
     static void SetUpTestSuite() {
-        test1_ = ReadCp1251Records(testing::SharedDataPath("nlr/TEST1.ISO"));
+        test1_ = ReadCp1251Records(testing::RealDataPath("nlr/TEST1.ISO"));
     }
     static void TearDownTestSuite() { test1_.clear(); }
 
@@ -466,7 +466,7 @@ TEST_F(RealRecordLayoutTest, GoldenLayouts) {
 }
 
 TEST_F(RealRecordLayoutTest, Utf8RecordKeepsItsLongLinesWhole) {
-    const FileRecord r = ReadUtf8Record(testing::SharedDataPath("neb/rgb-01002988236-rusmarc.iso"));
+    const FileRecord r = ReadUtf8Record(testing::RealDataPath("neb/rgb-01002988236-rusmarc.iso"));
     EXPECT_EQ(Narrow(LayoutOf(r, kUtf8)), Narrow(ExpectedLayout("neb_rgb_01002988236_utf8.txt")));
     // Read by a code page, the same record breaks its lines at 75.
     for (const Text& line : Lines(LayoutOf(r, kCp1251))) {
@@ -512,7 +512,7 @@ std::map<Text, std::vector<Text>> ReadDump(const std::string& path) {
 }
 
 TEST_F(RealRecordLayoutTest, Test1AgreesWithTheIndependentDump) {
-    const auto dump = ReadDump(testing::SharedDataPath("nlr/TEST1.txt"));
+    const auto dump = ReadDump(testing::RealDataPath("nlr/TEST1.txt"));
     int compared = 0;
     for (size_t n = 0; n < test1_.size(); ++n) {
         const std::vector<Text> lines = Lines(LayoutOf(test1_[n]));

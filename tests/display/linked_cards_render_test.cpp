@@ -158,7 +158,7 @@ TEST_F(LinkedCardsRenderTest, AnalyticsGetTheCardOfTheirForm) {
 class RealLinkedCardsTest : public LinkedCardsRenderTest {};
 
 TEST_F(RealLinkedCardsTest, EveryLinkedRecordOfTest1Renders) {
-    LoadedInput input(testing::ReadFileBytes(testing::SharedDataPath("nlr/TEST1.ISO")));
+    LoadedInput input(testing::ReadFileBytes(testing::RealDataPath("nlr/TEST1.ISO")));
     ASSERT_EQ(input.count(), 81);
     g_listOptions[ListOption::FullSetDescription] = 1;
     int sets = 0;
@@ -206,7 +206,7 @@ TEST_F(RealLinkedCardsTest, EveryLinkedRecordOfTest1Renders) {
 }
 
 TEST_F(RealLinkedCardsTest, TheVolumesOfASetInTheOrderOfTheirIssues) {
-    LoadedInput input(testing::ReadFileBytes(testing::SharedDataPath("nlr/TEST1.ISO")));
+    LoadedInput input(testing::ReadFileBytes(testing::RealDataPath("nlr/TEST1.ISO")));
     g_listOptions[ListOption::FullSetDescription] = 1;
     input.Show(2, DisplayMode::Card);
     // "Задачи и этюды", issues 9, 13 to 22 and 25 to 28.
@@ -215,7 +215,7 @@ TEST_F(RealLinkedCardsTest, TheVolumesOfASetInTheOrderOfTheirIssues) {
 }
 
 TEST_F(RealLinkedCardsTest, CardsWrittenFromTheRecords) {
-    LoadedInput input(testing::ReadFileBytes(testing::SharedDataPath("nlr/TEST1.ISO")));
+    LoadedInput input(testing::ReadFileBytes(testing::RealDataPath("nlr/TEST1.ISO")));
     struct Case {
         int number;
         int fullSetDescription;

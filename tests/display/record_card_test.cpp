@@ -393,7 +393,7 @@ TEST_F(SetCardTest, VolumeCardsAreNotCutToTheSetsLength) {
 class RealRecordCardTest : public RecordCardTest {};
 
 TEST_F(RealRecordCardTest, GoldenCards) {
-    LoadedInput input(testing::ReadFileBytes(testing::SharedDataPath("nlr/TEST1.ISO")));
+    LoadedInput input(testing::ReadFileBytes(testing::RealDataPath("nlr/TEST1.ISO")));
     ASSERT_EQ(input.count(), 81);
     g_listOptions[ListOption::FullSetDescription] = 0;
     const std::pair<int, const char*> cases[] = {

@@ -556,7 +556,7 @@ class RealFileRenderTest : public RenderRecordTest {
     void SetUp() override {
         RenderRecordTest::SetUp();
         input_ = std::make_unique<LoadedInput>(
-            testing::ReadFileBytes(testing::SharedDataPath("nlr/TEST1.ISO")));
+            testing::ReadFileBytes(testing::RealDataPath("nlr/TEST1.ISO")));
     }
     void TearDown() override {
         input_.reset();

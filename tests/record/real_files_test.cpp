@@ -1,4 +1,4 @@
-// The real record files of ../shared/data read as a load reads them: record by
+// The real record files of tests/data/real read as a load reads them: record by
 // record, each decoded by the encoding its field 100 gives.
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 namespace vorlane {
 namespace {
 
-using testing::SharedDataPath;
+using testing::RealDataPath;
 
 struct ScannedRecord {
     RawRecord raw;
@@ -32,7 +32,7 @@ struct ScannedFile {
 ScannedFile Scan(const std::string& relative) {
     ScannedFile out;
     sys::InputFile file;
-    EXPECT_TRUE(file.Open(SharedDataPath(relative))) << relative;
+    EXPECT_TRUE(file.Open(RealDataPath(relative))) << relative;
     ResetEncodingsForLoad();
     while (true) {
         ScannedRecord record;
@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The text dump of TEST1.ISO made by another program: "tag: " and the field text
 // with "$" for U+001F, one line per field, records opened by "marker: " + leader.
 std::map<Text, std::vector<Text>> DumpedRecordsById() {
-    const Text dump = sys::DecodeUtf8(testing::ReadFileBytes(SharedDataPath("nlr/TEST1.txt")));
+    const Text dump = sys::DecodeUtf8(testing::ReadFileBytes(RealDataPath("nlr/TEST1.txt")));
     std::map<Text, std::vector<Text>> byId;
     std::vector<Text> current;
     const auto flush = [&]() {

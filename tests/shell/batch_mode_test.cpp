@@ -62,7 +62,7 @@ RecordBuilder Sound(TextView id) {
 }
 
 TEST_F(BatchModeTest, ARealFileWithoutFaultyRecordsGivesAProtocolOfItsMarkOnly) {
-    ASSERT_EQ(Run({"-I" + testing::SharedDataPath("nlr/TEST2.ISO"), "-E" + Path("p.txt")}), 0)
+    ASSERT_EQ(Run({"-I" + testing::RealDataPath("nlr/TEST2.ISO"), "-E" + Path("p.txt")}), 0)
         << errors_.str();
     EXPECT_EQ(ReadUtf16("p.txt"), u"");
     EXPECT_EQ(std::filesystem::file_size(Path("p.txt")), 2u);

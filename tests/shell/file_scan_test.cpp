@@ -141,7 +141,7 @@ TEST_F(FileScanTest, BrokenStructureIsIndexedButNotLinked) {
 }
 
 TEST_F(FileScanTest, RealFileIndexesEveryRecord) {
-    const ScanResult result = Scan(testing::ReadFileBytes(testing::SharedDataPath("nlr/TEST1.ISO")));
+    const ScanResult result = Scan(testing::ReadFileBytes(testing::RealDataPath("nlr/TEST1.ISO")));
     EXPECT_EQ(result.recordCount, 81);
     EXPECT_TRUE(result.recordEndSeen);
     EXPECT_GT(index_->Entries(LinkFile::kSet).size(), 0u);

@@ -19,7 +19,7 @@ protected:
 };
 
 TEST_F(LoadTest, LoadsARealFileIntoWorkFilesOfItsOwn) {
-    const LoadOutcome outcome = LoadInputFile(testing::SharedDataPath("nlr/TEST1.ISO"), true);
+    const LoadOutcome outcome = LoadInputFile(testing::RealDataPath("nlr/TEST1.ISO"), true);
     ASSERT_TRUE(outcome.ok) << sys::EncodeUtf8(outcome.message);
     EXPECT_EQ(g_recordCount, 81);
     EXPECT_EQ(g_currentRecordNumber, 1);
@@ -28,14 +28,14 @@ TEST_F(LoadTest, LoadsARealFileIntoWorkFilesOfItsOwn) {
     EXPECT_TRUE(std::filesystem::exists(g_loadedFile->folder / "ISOCNV.SMH"));
     EXPECT_EQ(std::filesystem::file_size(g_loadedFile->folder / "ISOCNV.SMH"), 81u * 8);
     EXPECT_TRUE(std::filesystem::exists(g_loadedFile->folder / "BBK1.STR"));
-    EXPECT_EQ(sys::EncodeUtf8(g_inputFilePath), testing::SharedDataPath("nlr/TEST1.ISO"));
+    EXPECT_EQ(sys::EncodeUtf8(g_inputFilePath), testing::RealDataPath("nlr/TEST1.ISO"));
     Text record;
     ASSERT_TRUE(FetchIndexedRecord(81, record));
     EXPECT_FALSE(FieldText(u"001", record).empty());
 }
 
 TEST_F(LoadTest, AFileThatCannotBeOpenedKeepsThePreviousLoad) {
-    ASSERT_TRUE(LoadInputFile(testing::SharedDataPath("nlr/TEST2.ISO"), true).ok);
+    ASSERT_TRUE(LoadInputFile(testing::RealDataPath("nlr/TEST2.ISO"), true).ok);
     const std::filesystem::path folder = g_loadedFile->folder;
     const LoadOutcome outcome = LoadInputFile("/nonexistent/file.iso", true);
     EXPECT_FALSE(outcome.ok);
@@ -48,11 +48,11 @@ TEST_F(LoadTest, AFileThatCannotBeOpenedKeepsThePreviousLoad) {
 }
 
 TEST_F(LoadTest, ANewLoadRemovesTheWorkFilesOfTheOldOne) {
-    ASSERT_TRUE(LoadInputFile(testing::SharedDataPath("nlr/TEST2.ISO"), false).ok);
+    ASSERT_TRUE(LoadInputFile(testing::RealDataPath("nlr/TEST2.ISO"), false).ok);
     const std::filesystem::path old = g_loadedFile->folder;
     EXPECT_FALSE(std::filesystem::exists(old / "BBK1.STR"));  // batch loads make no column files
     EXPECT_TRUE(g_inputFilePath.empty());
-    ASSERT_TRUE(LoadInputFile(testing::SharedDataPath("nlr/ur.iso"), true).ok);
+    ASSERT_TRUE(LoadInputFile(testing::RealDataPath("nlr/ur.iso"), true).ok);
     EXPECT_FALSE(std::filesystem::exists(old));
     EXPECT_NE(g_loadedFile->folder, old);
 }

@@ -72,7 +72,7 @@ class LoadedFileTest : public ::testing::Test {
         LoadBytes(bytes);
     }
     void LoadShared(std::string_view relative) {
-        const LoadOutcome outcome = LoadInputFile(SharedDataPath(relative), true);
+        const LoadOutcome outcome = LoadInputFile(RealDataPath(relative), true);
         ASSERT_TRUE(outcome.ok) << U8(outcome.message);
     }
 

@@ -167,8 +167,8 @@ std::string ReadFileBytes(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::string SharedDataPath(std::string_view relative) {
-    return std::string(VORLANE_SHARED_DATA) + "/" + std::string(relative);
+std::string RealDataPath(std::string_view relative) {
+    return std::string(VORLANE_REAL_DATA) + "/" + std::string(relative);
 }
 
 }  // namespace vorlane::testing

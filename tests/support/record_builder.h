@@ -90,9 +90,9 @@ private:
 // Encodes a RecordText-like text as bytes of a fixture encoding.
 std::string EncodeAs(FixtureEncoding encoding, TextView text);
 
-// Reads a whole file into bytes (for the real files of ../shared/data).
+// Reads a whole file into bytes (for the real files of tests/data/real).
 std::string ReadFileBytes(const std::string& path);
-// Path of a file of the shared real-record collection.
-std::string SharedDataPath(std::string_view relative);
+// Path of a real record file kept in tests/data/real.
+std::string RealDataPath(std::string_view relative);
 
 }  // namespace vorlane::testing

@@ -18,7 +18,7 @@
 namespace vorlane::testing {
 namespace {
 
-const std::string kSmallFile = SharedDataPath("nlr/TEST1.ISO");  // 81 records
+const std::string kSmallFile = RealDataPath("nlr/TEST1.ISO");  // 81 records
 
 // The commands that act on a loaded file: records, renderings, exports, settings
 // dialogs and the restore of the initial settings.
@@ -148,7 +148,7 @@ TEST_F(WindowLoad, TheProgressBarAdvancesAndEndsAtZero) {
 }
 
 TEST_F(WindowLoad, AFileWithoutItsLastTerminatorIsWarnedOf) {
-    std::string bytes = ReadFileBytes(SharedDataPath("nlr/TEST2.ISO"));
+    std::string bytes = ReadFileBytes(RealDataPath("nlr/TEST2.ISO"));
     bytes += bytes.substr(0, 100);
     const std::filesystem::path path =
         std::filesystem::temp_directory_path() / "vorlane_window_unterminated.iso";
@@ -305,7 +305,7 @@ namespace {
 
 TEST(WindowStart, TheFileOfTheCommandLineIsLoadedAtOnce) {
     WindowPrompts prompts;
-    CQuilletApp app(QString::fromStdString(SharedDataPath("nlr/TEST1.ISO")));
+    CQuilletApp app(QString::fromStdString(RealDataPath("nlr/TEST1.ISO")));
     ASSERT_TRUE(app.InitInstance());
     EXPECT_EQ(g_barRecordCount->Edit(ctrl::kRecordNumber)->text(), QStringLiteral("81"));
     EXPECT_EQ(g_barCurrentRecord->Edit(ctrl::kRecordNumber)->text(), QStringLiteral("1"));

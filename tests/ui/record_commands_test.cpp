@@ -18,7 +18,7 @@ namespace vorlane::testing {
 namespace {
 
 // 81 records; record 2 is a set whose volumes stand before and after it.
-const std::string kSetsFile = SharedDataPath("nlr/TEST1.ISO");
+const std::string kSetsFile = RealDataPath("nlr/TEST1.ISO");
 constexpr int kSetRecord = 2;
 
 QString Shown(TextView text) {
@@ -67,7 +67,7 @@ TEST_F(RecordCommands, TheLoadShowsRecordOneAsACard) {
     EXPECT_EQ(ViewText(), Rendering(1, DisplayMode::Card));
     EXPECT_TRUE(Enabled(cmd::kFileSaveAs));
 
-    Load(SharedDataPath("nlr/TEST2.ISO"));
+    Load(RealDataPath("nlr/TEST2.ISO"));
     EXPECT_EQ(Current(), QStringLiteral("1"));
     EXPECT_EQ(Count(), QStringLiteral("1"));
     const QString card = Rendering(1, DisplayMode::Card);
@@ -165,7 +165,7 @@ TEST_F(RecordCommands, TheRenderingsKeepTheRecordAndTheMovesKeepTheRendering) {
     ASSERT_TRUE(Run(cmd::kShowMode3));
     EXPECT_TRUE(ViewText().isEmpty());
     // A new load comes back to the card of record 1.
-    Load(SharedDataPath("nlr-reordered/test1.iso"));
+    Load(RealDataPath("nlr-reordered/test1.iso"));
     EXPECT_EQ(Current(), QStringLiteral("1"));
     EXPECT_EQ(ViewText(), Rendering(1, DisplayMode::Card));
 }
@@ -220,7 +220,7 @@ TEST_F(Exports, AddStaysDisabledUntilASaveAs) {
     EXPECT_EQ(added.substr(0, saved.size()), saved);
 
     // Every load asks for a new Save As.
-    Load(SharedDataPath("nlr/TEST2.ISO"));
+    Load(RealDataPath("nlr/TEST2.ISO"));
     EXPECT_FALSE(Enabled(cmd::kFileAdd));
     EXPECT_TRUE(Enabled(cmd::kFileSaveAs));
     EXPECT_TRUE(prompts_.messages.isEmpty());
