@@ -2,7 +2,7 @@
 # Installs what the build, the tests and the benchmarks need on Debian, if missing.
 set -euo pipefail
 packages=(g++ clang cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev
-  qt6-base-dev fonts-liberation)
+  qt6-base-dev qt6-translations-l10n fonts-liberation)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
