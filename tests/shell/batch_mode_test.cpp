@@ -18,7 +18,7 @@ using testing::FixtureEncoding;
 using testing::RecordBuilder;
 
 class BatchModeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/vorlane-batch-test-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -37,7 +37,8 @@ protected:
     // A file written by batch mode, as text without its byte-order mark.
     std::u16string ReadUtf16(const char* name) const {
         std::ifstream in(Path(name), std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
         EXPECT_GE(bytes.size(), 2u);
         EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
         std::u16string text;
@@ -81,13 +82,16 @@ TEST_F(BatchModeTest, StructureStatesInTheProtocolAndTheOutputFile) {
                                         .BuildBytes(FixtureEncoding::kCp1251);
     RecordBuilder shifted = Sound(u"R3");
     shifted.Field("010", u"  ", {{'a', u"5-900x76-31-1"}});
-    const std::string offsetFault = shifted.OverrideStart(4, "99999").BuildBytes(FixtureEncoding::kCp1251);
+    const std::string offsetFault =
+        shifted.OverrideStart(4, "99999").BuildBytes(FixtureEncoding::kCp1251);
     WriteInput(sound + lengthFault + offsetFault);
 
-    ASSERT_EQ(Run({"-I" + Path("in.iso"), "-E" + Path("p.txt"), "-K" + Path("k.txt"), "-Fproverf"}), 0)
+    ASSERT_EQ(Run({"-I" + Path("in.iso"), "-E" + Path("p.txt"), "-K" + Path("k.txt"), "-Fproverf"}),
+              0)
         << errors_.str();
     const std::u16string protocol = ReadUtf16("p.txt");
-    EXPECT_EQ(protocol.find(u"2      Идентификатор R2"), std::u16string::npos);  // state 2: no entry
+    EXPECT_EQ(protocol.find(u"2      Идентификатор R2"),
+              std::u16string::npos);  // state 2: no entry
     const size_t entry3 = protocol.find(u"3      Идентификатор R3");
     ASSERT_NE(entry3, std::u16string::npos);
     EXPECT_NE(protocol.find(u"      ПЕРЕЧЕНЬ ОШИБОК\r\n", entry3), std::u16string::npos);
@@ -113,9 +117,10 @@ TEST_F(BatchModeTest, ProblemsGoToStandardErrorWithExitCode2) {
     };
     const Case cases[] = {
         {{"-E" + Path("p.txt")}, "-I"},
-        {{"-I" + Path("missing.iso")}, "не удалось открыть"},
+        {{"-I" + Path("missing.iso")}, "missing.iso»: нет такого файла или папки"},
         {{"-I" + Path("in.iso"), "-Fcards"}, "неизвестная форма"},
-        {{"-I" + Path("in.iso"), "-E/nonexistent/dir/p.txt"}, "не удалось создать"},
+        {{"-I" + Path("in.iso"), "-E/nonexistent/dir/p.txt"},
+         "Не удалось создать файл «/nonexistent/dir/p.txt»: нет такого файла"},
         {{"-I" + Path("in.iso"), "-N" + Path("in.iso")}, "in.iso"},  // not a settings file
     };
     for (const Case& c : cases) {
