@@ -14,6 +14,7 @@
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 #include "shell/load.h"
+#include "shell/navigation.h"
 #include "shell/shell_globals.h"
 #include "shell/start_up.h"
 #include "sys/file_io.h"
@@ -127,16 +128,14 @@ struct RecordOutcome {
     Text block;  // the structure report (state 2) or the protocol entry (states 1 and 3)
 };
 
+// The record as the window shows it in the form's display mode. The mode is put in
+// force, not only passed: the volumes of a set's card are rendered in the mode in force.
 Text RenderForOutput(int number, BatchForm form) {
-    const RecordOffsetEntry entry = g_linkIndex->OffsetOf(number);
-    g_recordLength = entry.length;
-    g_inputFile.Seek(entry.offset);
-    ClearLinkLists();
+    const DisplayModeScope mode(form == BatchForm::kCard ? DisplayMode::Card
+                                                         : DisplayMode::RusmarcFields);
+    PositionAtRecord(number);
     Text out;
-    int level = 0;
-    RenderRecord(out, g_inputFile,
-                 form == BatchForm::kCard ? DisplayMode::Card : DisplayMode::RusmarcFields, 0, 0, 0,
-                 0, number, level);
+    RenderShownRecord(out, g_inputFile, g_displayMode, number);
     return out;
 }
 

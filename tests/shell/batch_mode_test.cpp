@@ -73,8 +73,8 @@ TEST_F(BatchModeTest, StructureStatesInTheProtocolAndTheOutputFile) {
     // Record 2: a field length that the directory contradicts (state 2). Record 3: a
     // field start one byte off (state 1), and an ISBN with a letter.
     const std::string sound = Sound(u"R1").BuildBytes(FixtureEncoding::kCp1251);
-    // 100 (field 1, 38 bytes with its terminator) claims two bytes more; the later starts
-    // follow the claim, as in a record whose field was shortened without a new directory.
+    // 100 (field 1, 41 bytes with its terminator) claims 40 and 101 starts one byte early:
+    // the extent of 101 holds the terminator of 100, and the message names 101.
     const std::string lengthFault = Sound(u"R2")
                                         .OverrideLength(1, "0040")
                                         .OverrideStart(2, "00043")
@@ -102,7 +102,7 @@ TEST_F(BatchModeTest, StructureStatesInTheProtocolAndTheOutputFile) {
     EXPECT_EQ(output.find(u"000: "), 0u);
     const size_t block2 = output.find(u"  ОШИБКА В СТРУКТУРЕ ЗАПИСИ!\r\n");
     ASSERT_NE(block2, std::u16string::npos);
-    EXPECT_NE(output.find(u"длина поля 100", block2), std::u16string::npos);
+    EXPECT_NE(output.find(u"длина поля 101", block2), std::u16string::npos);
     // Record 3: the structure message followed by its whole protocol entry.
     const size_t block3 = output.find(u"  ОШИБКА В СТРУКТУРЕ ЗАПИСИ!\r\n3      Идентификатор R3");
     EXPECT_NE(block3, std::u16string::npos);
