@@ -11,6 +11,7 @@
 #include "shell/batch_mode.h"
 #include "shell/command_line.h"
 #include "sys/signal_cleanup.h"
+#include "sys/work_folder.h"
 
 #if VORLANE_WINDOW
 #include <QApplication>
@@ -22,6 +23,8 @@
 
 int main(int argc, char** argv) {
     vorlane::sys::InstallSignalCleanup();
+    vorlane::sys::OpenStandardStreams();
+    vorlane::sys::RemoveStaleWorkFolders();
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const vorlane::CommandLine line = vorlane::ParseCommandLine(args);
     if (line.batch) {
