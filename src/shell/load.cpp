@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "display/display_globals.h"
+#include "forms/card_layout_globals.h"
 #include "printing/print_script.h"
 #include "settings/settings_file.h"
 #include "shell/shell_globals.h"
@@ -17,7 +18,9 @@ std::unique_ptr<LoadedFile> g_loadedFile;
 
 namespace {
 
-std::u16string Utf16(const std::string& utf8) { return sys::DecodeUtf8(utf8); }
+std::u16string Utf16(const std::string& utf8) {
+    return sys::DecodeUtf8(utf8);
+}
 
 void AddWarning(LoadOutcome& outcome, const std::u16string& text) {
     if (!outcome.warnings.empty()) {
@@ -37,6 +40,9 @@ void CloseLoadedFile() {
         g_recordFetcher = nullptr;
     }
     g_loadedFile->index.reset();
+    if (g_indexColumnFiles == g_loadedFile->columns.get()) {
+        g_indexColumnFiles = nullptr;
+    }
     g_loadedFile->columns.reset();
     std::error_code ignored;
     std::filesystem::remove_all(g_loadedFile->folder, ignored);
@@ -53,8 +59,8 @@ LoadOutcome LoadInputFile(const std::string& path, bool interactive, const ScanH
         return outcome;
     }
     if (probe.Size() > kLargestIndexableFile) {
-        outcome.message = u"Файл " + Utf16(path) +
-                          u" слишком велик: файлы от 2 ГБ и больше не обрабатываются";
+        outcome.message =
+            u"Файл " + Utf16(path) + u" слишком велик: файлы от 2 ГБ и больше не обрабатываются";
         return outcome;
     }
     probe.Close();
@@ -111,6 +117,7 @@ LoadOutcome LoadInputFile(const std::string& path, bool interactive, const ScanH
         return outcome;
     }
     g_linkIndex = loaded->index.get();
+    g_indexColumnFiles = loaded->columns.get();
     InstallRecordFetcher(g_inputFile, *loaded->index);
     g_inputFilePath = interactive ? Utf16(path) : Text();
     g_fileLoaded = 1;
