@@ -30,6 +30,20 @@ enum class DisplayMode : int {
 // file load ends in Card.
 extern DisplayMode g_displayMode;
 
+// Puts a rendering in force for as long as it lives (batch mode renders its output
+// file in the form it was asked for, as the window would show it) and gives the
+// previous one back.
+class DisplayModeScope {
+  public:
+    explicit DisplayModeScope(DisplayMode mode) : saved_(g_displayMode) { g_displayMode = mode; }
+    ~DisplayModeScope() { g_displayMode = saved_; }
+    DisplayModeScope(const DisplayModeScope&) = delete;
+    DisplayModeScope& operator=(const DisplayModeScope&) = delete;
+
+  private:
+    DisplayMode saved_;
+};
+
 // The decoded record last rendered: the empty text after a record whose raw structure
 // is broken.
 extern RecordText g_currentRecord;
