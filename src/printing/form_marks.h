@@ -39,6 +39,8 @@ struct PrintState {
     std::int32_t printQueueCursorUsed = 1;
     // Leader position 7 of the record the print menu last looked at ('a': analytic).
     char16_t bibliographicLevelCode = 0;
+
+    bool operator==(const PrintState&) const = default;
 };
 
 extern PrintState g_printState;

@@ -13,6 +13,25 @@
 
 namespace vorlane {
 
+// The forms that rules of the print menu, the dialog and the print run name.
+inline constexpr FormNumber kFormMainCatalogue = 0;          // "ДУЛ"
+inline constexpr FormNumber kFormRemarkCard = 2;             // "ЖАВ в отм.", disabled
+inline constexpr FormNumber kFormMainCatalogueTopo = 3;      // "ФЕЛДУН."
+inline constexpr FormNumber kFormReadingRoomSystematic = 4;  // "ЗИВ"
+inline constexpr FormNumber kFormGeneralSystematic = 5;      // "ТЕВ"
+inline constexpr FormNumber kFormSetSystematic = 11;         // "ВД (с)"
+inline constexpr FormNumber kFormReverseSide = 14;           // "ДУЛ-ОБ."
+inline constexpr FormNumber kFormSetReverseSide = 15;        // "ОБ.СПЕЦ-Й СИСТ. и ЗБ"
+inline constexpr FormNumber kFormDepartmentFund = 16;        // "ДУФ"
+inline constexpr FormNumber kFormMapsDepartment = 19;        // "Отд. мулд."
+inline constexpr FormNumber kFormBookFund = 24;              // "Тулп. фонд"
+inline constexpr FormNumber kFormBookFundCopy = 25;          // "Тулп. фонд (п)"
+inline constexpr FormNumber kFormStandardsFund = 26;         // "Фонд ПЭЗ"
+inline constexpr FormNumber kFormNoteReverseSide = 79;  // "ОБ.СИСТ. и ЗБ - 313, 541 поля"
+inline constexpr FormNumber kFormMapsTopographic = 82;  // "Отд. мулд (топ.)"
+inline constexpr FormNumber kFormMapsSubject = 83;      // "Отд. мулд (ЗБ)"
+inline constexpr FormNumber kFormExchangeFund = 85;     // "Кэвинн. фонд"
+
 // The identifier of a control the form does not have (form 20 has none).
 inline constexpr int kNoFormControl = 0;
 

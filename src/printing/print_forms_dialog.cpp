@@ -11,10 +11,6 @@ namespace vorlane {
 
 namespace {
 
-constexpr FormNumber kDisabledForm = 2;        // "ЖАВ в отм."
-constexpr FormNumber kSetSystematicForm = 11;  // "ВД (с)"
-constexpr FormNumber kSetReverseSide = 15;     // "ОБ.СПЕЦ-Й СИСТ. и ЗБ"
-constexpr FormNumber kMapsTopographic = 82;    // "Отд. мулд (топ.)"
 constexpr char16_t kAnalytic = u'a';
 
 constexpr int kColumnCount = 7;
@@ -61,7 +57,7 @@ DialogLayout MakeLayout() {
         return a->column != b->column ? a->column < b->column : a->line < b->line;
     });
     for (const FormRow* row : rows) {
-        const bool disabled = row->form == kDisabledForm;
+        const bool disabled = row->form == kFormRemarkCard;
         // The mark stands immediately to the left of its box.
         DialogControl mark;
         mark.id = row->markEditId;
@@ -148,12 +144,12 @@ void PrintFormsDialog::ClickForm(FormNumber form, bool ticked) {
 
 void PrintFormsDialog::ApplyCheck(int index, bool ticked) {
     const FormNumber form = index;
-    if (!HasFormBox(form) || form == kDisabledForm) {
+    if (!HasFormBox(form) || form == kFormRemarkCard) {
         return;
     }
     // An analytic record has no topographic card of the maps department: the click
     // is undone, and the box keeps the tick it had.
-    if (form == kMapsTopographic && g_bibliographicLevelCode == kAnalytic) {
+    if (form == kFormMapsTopographic && g_bibliographicLevelCode == kAnalytic) {
         ticked = Ticked(ints_[static_cast<std::size_t>(form)]);
     }
     ints_[static_cast<std::size_t>(form)] = Switch(ticked);
@@ -167,10 +163,10 @@ void PrintFormsDialog::ApplyCheck(int index, bool ticked) {
         }
     }
     // The set's systematic card asks for the set's reverse side too.
-    if (form == kSetSystematicForm) {
+    if (form == kFormSetSystematic) {
         Text setId;
         if (GetSetRecordId(g_currentRecord, setId) == 1) {
-            SetFormMark(kSetReverseSide, g_markToPrint);
+            SetFormMark(kFormSetReverseSide, g_markToPrint);
         }
     }
 }

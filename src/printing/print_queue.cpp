@@ -8,28 +8,13 @@
 #include "cardtext/shelf_marks.h"
 #include "cardtext/tracing.h"
 #include "forms/card_layout_globals.h"  // g_cardHeaderLines
+#include "printing/form_table.h"
 #include "record/link_index.h"
 #include "record/record_text.h"
 
 namespace vorlane {
 
 namespace {
-
-constexpr FormNumber kMainCatalogue = 0;          // "ДУЛ"
-constexpr FormNumber kMainCatalogueTopo = 3;      // "ФЕЛДУН."
-constexpr FormNumber kReadingRoomSystematic = 4;  // "ЗИВ"
-constexpr FormNumber kGeneralSystematic = 5;      // "ТЕВ"
-constexpr FormNumber kReverseSide = 14;           // "ДУЛ-ОБ."
-constexpr FormNumber kSetReverseSide = 15;        // "ОБ.СПЕЦ-Й СИСТ. и ЗБ"
-constexpr FormNumber kDepartmentFund = 16;        // "ДУФ"
-constexpr FormNumber kMapsDepartment = 19;        // "Отд. мулд."
-constexpr FormNumber kBookFund = 24;              // "Тулп. фонд"
-constexpr FormNumber kBookFundCopy = 25;          // "Тулп. фонд (п)"
-constexpr FormNumber kStandardsFund = 26;         // "Фонд ПЭЗ"
-constexpr FormNumber kNoteReverseSide = 79;       // "ОБ.СИСТ. и ЗБ - 313, 541 поля"
-constexpr FormNumber kMapsTopographic = 82;       // "Отд. мулд (топ.)"
-constexpr FormNumber kMapsSubject = 83;           // "Отд. мулд (ЗБ)"
-constexpr FormNumber kExchangeFund = 85;          // "Кэвинн. фонд"
 
 constexpr FormNumber kFormsWithoutNextTick[] = {6, 11, 13, 18, 19, 22, 80, 81, 82, 83};
 
@@ -96,7 +81,7 @@ void AppendToPrintQueue(FormNumber form) {
 void ComputePrintMarksAndQueue(TextView record) {
     g_printQueueLast = 0;
     g_formFlags.fill(0);
-    g_formFlags[kMainCatalogue] = 1;
+    g_formFlags[kFormMainCatalogue] = 1;
     const char16_t recordType = CharAt(record, 7);
     g_bibliographicLevelCode = CharAt(record, 8);
     const bool standard = IsStandardRecord(record);
@@ -109,11 +94,12 @@ void ComputePrintMarksAndQueue(TextView record) {
     }
     g_printQueue.fill(0);
 
-    for (const FormNumber form : {kMainCatalogue, kMainCatalogueTopo, kReverseSide, kBookFund}) {
+    for (const FormNumber form :
+         {kFormMainCatalogue, kFormMainCatalogueTopo, kFormReverseSide, kFormBookFund}) {
         SetFormMark(form, g_markToPrint);
     }
     if (standard) {
-        SetFormMark(kStandardsFund, g_markToPrint);
+        SetFormMark(kFormStandardsFund, g_markToPrint);
     }
     {
         // Only the marks of the forms it traces are wanted here.
@@ -123,9 +109,9 @@ void ComputePrintMarksAndQueue(TextView record) {
         BuildTracing(record, tracing, tags, status);
     }
 
-    g_printQueue[0] = kMainCatalogue + 1;
-    AppendToPrintQueue(kReverseSide);
-    AppendToPrintQueue(kMainCatalogueTopo);
+    g_printQueue[0] = kFormMainCatalogue + 1;
+    AppendToPrintQueue(kFormReverseSide);
+    AppendToPrintQueue(kFormMainCatalogueTopo);
 
     const SetRecordLookup lookup{
         [](TextView of, Text& id) { return GetSetRecordId(of, id); },
@@ -133,7 +119,7 @@ void ComputePrintMarksAndQueue(TextView record) {
     int dept = 0;
     ShelfMarkStartsWithDepartmentCode(record, lookup, dept);
     if (dept == 1) {
-        SetFormMark(kDepartmentFund, g_markToPrint);
+        SetFormMark(kFormDepartmentFund, g_markToPrint);
     }
     int note = 0;
     if (dept == 0) {
@@ -158,21 +144,21 @@ void ComputePrintMarksAndQueue(TextView record) {
         bool noteSideNow = false;
         bool setSideNow = false;
         const auto reverseSides = [&] {
-            if (note == 1 && IsMarkedToPrint(kNoteReverseSide) && !noteSideQueued) {
-                AppendToPrintQueue(kNoteReverseSide);
+            if (note == 1 && IsMarkedToPrint(kFormNoteReverseSide) && !noteSideQueued) {
+                AppendToPrintQueue(kFormNoteReverseSide);
                 noteSideNow = true;
             }
             if (volume && !setSideQueued) {
-                MarkAndAppend(kSetReverseSide);
+                MarkAndAppend(kFormSetReverseSide);
                 setSideNow = true;
             }
         };
         if (type != kGeneralSystematicSecondIndex && pass.main) {
-            MarkAndAppend(kReadingRoomSystematic);
+            MarkAndAppend(kFormReadingRoomSystematic);
             reverseSides();
         }
         if (pass.second) {
-            MarkAndAppend(kGeneralSystematic);
+            MarkAndAppend(kFormGeneralSystematic);
             reverseSides();
         }
         noteSideQueued = noteSideQueued || noteSideNow;
@@ -183,31 +169,31 @@ void ComputePrintMarksAndQueue(TextView record) {
     MarkFormsListedIn925(record, anyListed);
     if (anyListed == 1) {
         for (FormNumber form = 6; form <= 26; ++form) {
-            if (form != kReverseSide && form != kSetReverseSide && IsMarkedToPrint(form)) {
+            if (form != kFormReverseSide && form != kFormSetReverseSide && IsMarkedToPrint(form)) {
                 AppendToPrintQueue(form);
             }
         }
     }
     // The shelf mark has not changed since it was looked at above.
     if (dept == 1) {
-        AppendToPrintQueue(kDepartmentFund);
+        AppendToPrintQueue(kFormDepartmentFund);
     }
-    AppendToPrintQueue(kBookFund);
+    AppendToPrintQueue(kFormBookFund);
     if (recordType == kCartographic) {
-        MarkAndAppend(kMapsDepartment);
+        MarkAndAppend(kFormMapsDepartment);
         if (g_bibliographicLevelCode != kAnalytic) {
-            MarkAndAppend(kMapsTopographic);
+            MarkAndAppend(kFormMapsTopographic);
         }
-        MarkAndAppend(kMapsSubject);
+        MarkAndAppend(kFormMapsSubject);
     }
-    for (const FormNumber form : {kBookFundCopy, kStandardsFund}) {
+    for (const FormNumber form : {kFormBookFundCopy, kFormStandardsFund}) {
         if (IsMarkedToPrint(form)) {
             AppendToPrintQueue(form);
         }
     }
     for (FormNumber form = 27; form < kFormSlotCount; ++form) {
-        if (form != kNoteReverseSide && form != kMapsTopographic && form != kMapsSubject &&
-            form != kExchangeFund && IsMarkedToPrint(form)) {
+        if (form != kFormNoteReverseSide && form != kFormMapsTopographic &&
+            form != kFormMapsSubject && form != kFormExchangeFund && IsMarkedToPrint(form)) {
             AppendToPrintQueue(form);
         }
     }
@@ -238,21 +224,21 @@ void TickNextQueuedForm(FormNumber lastFormBuilt, bool volume) {
             }
             const FormNumber entry = g_printQueue[static_cast<std::size_t>(g_printQueueCursor)] - 1;
             if (entry >= 1 && entry < kFormSlotCount) {
-                if (!FormMarkIs(entry, g_markPrinted) || entry == kSetReverseSide ||
-                    entry == kNoteReverseSide) {
+                if (!FormMarkIs(entry, g_markPrinted) || entry == kFormSetReverseSide ||
+                    entry == kFormNoteReverseSide) {
                     g_formFlags[static_cast<std::size_t>(entry)] = 1;
                     g_printQueueCursorUsed = 1;
                     break;
                 }
-            } else if (entry == kMainCatalogue && g_printQueueCursorUsed == 0) {
-                g_formFlags[kMainCatalogue] = 1;
+            } else if (entry == kFormMainCatalogue && g_printQueueCursorUsed == 0) {
+                g_formFlags[kFormMainCatalogue] = 1;
                 g_printQueueCursorUsed = 1;
                 break;
             }
         }
     }
     if (outsideQueue && volume) {
-        g_formFlags[kSetReverseSide] = 1;
+        g_formFlags[kFormSetReverseSide] = 1;
         g_printQueueCursorUsed = 0;
     }
 }

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSettings>
 
+#include "printing/form_marks.h"
 #include "shell/help_text.h"
 #include "shell/shell_globals.h"
 #include "ui/help_dialogs.h"
@@ -195,6 +196,8 @@ TEST_F(WindowPrintMenu, OpenedWithoutAFileTellsTheUserOnce) {
     QMenu* print = frame()->PrintMenu();
     ASSERT_NE(print, nullptr);
     EXPECT_EQ(print, Popup(QStringLiteral("Печать карточек")));
+    g_formMarks[40] = g_markPrinted;
+    const PrintState before = g_printState;
     emit print->aboutToShow();
     // The menu's own update and the idle updates say nothing more.
     frame()->UpdateMenu(print);
@@ -207,6 +210,9 @@ TEST_F(WindowPrintMenu, OpenedWithoutAFileTellsTheUserOnce) {
               QStringLiteral("quillet: Вы забыли загрузить список записей! (Файл - Загрузить...)"));
     EXPECT_FALSE(frame()->CommandAction(cmd::kPrintForms)->isEnabled());
     EXPECT_TRUE(frame()->CommandAction(cmd::kPrintMenuBlankItem)->isEnabled());
+    // The print state stays as it was.
+    EXPECT_TRUE(g_printState == before);
+    g_formMarks[40].clear();
     // Each later opening tells once more.
     emit print->aboutToShow();
     QApplication::processEvents();
