@@ -1,6 +1,6 @@
 #include "printing/form_marks.h"
 
-#include "settings/neighbour_globals.h"  // g_cardHeaderLines
+#include "forms/card_layout_globals.h"  // g_cardHeaderLines
 
 namespace vorlane {
 

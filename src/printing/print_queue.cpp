@@ -7,10 +7,10 @@
 #include "cardtext/extra_blocks.h"
 #include "cardtext/shelf_marks.h"
 #include "cardtext/tracing.h"
+#include "forms/card_layout_globals.h"  // g_cardHeaderLines
 #include "printing/form_table.h"
 #include "record/link_index.h"
 #include "record/record_text.h"
-#include "settings/neighbour_globals.h"  // g_cardHeaderLines
 
 namespace vorlane {
 

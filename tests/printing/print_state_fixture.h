@@ -11,6 +11,7 @@
 #include "cardtext/code_tables.h"
 #include "cardtext/tracing.h"
 #include "display/render_record.h"
+#include "forms/card_layout_globals.h"
 #include "printing/form_marks.h"
 #include "settings/neighbour_globals.h"
 
@@ -60,7 +61,7 @@ class PrintStateTest : public ::testing::Test {
 
   private:
     PrintState savedState_ = g_printState;
-    std::array<Text, kCardHeaderLineSlots> savedHeaderLines_ = g_cardHeaderLines;
+    std::vector<Text> savedHeaderLines_ = g_cardHeaderLines;
     RecordText savedRecord_ = g_currentRecord;
 };
 
