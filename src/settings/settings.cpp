@@ -127,9 +127,6 @@ void SetPrintFormDefaults() {
     for (const int form : kFormsMarkedAtStart) {
         g_formMarks[form] = g_markToPrint;
     }
-    for (Text& line : g_cardHeaderLines) {
-        line.clear();
-    }
     g_printQueue.fill(0);
     for (std::size_t i = 0; i < kPrintQueueAtStart.size(); ++i) {
         g_printQueue[i] = kPrintQueueAtStart[i];

@@ -1,9 +1,12 @@
 #include "shell/load.h"
 
+#include <cerrno>
+#include <cstdint>
 #include <string>
 #include <system_error>
 
 #include "display/display_globals.h"
+#include "forms/card_layout_globals.h"
 #include "printing/print_script.h"
 #include "settings/settings_file.h"
 #include "shell/shell_globals.h"
@@ -17,7 +20,9 @@ std::unique_ptr<LoadedFile> g_loadedFile;
 
 namespace {
 
-std::u16string Utf16(const std::string& utf8) { return sys::DecodeUtf8(utf8); }
+std::u16string Utf16(const std::string& utf8) {
+    return sys::DecodeUtf8(utf8);
+}
 
 void AddWarning(LoadOutcome& outcome, const std::u16string& text) {
     if (!outcome.warnings.empty()) {
@@ -28,6 +33,24 @@ void AddWarning(LoadOutcome& outcome, const std::u16string& text) {
 
 }  // namespace
 
+sys::IoResult CheckInputFile(const std::string& path) {
+    std::uint64_t size = 0;
+    if (sys::IoResult found = sys::GetFileSize(sys::PathFromText(Utf16(path)), size); !found) {
+        return found;
+    }
+    if (size > static_cast<std::uint64_t>(kLargestIndexableFile)) {
+        return sys::IoResult::Failure(
+            u"Файл «" + Utf16(path) +
+            u"» слишком велик: файлы от 2 ГБ и больше не обрабатываются.");
+    }
+    sys::InputFile probe;
+    if (!probe.Open(path)) {
+        return sys::IoResult::Failure(u"Не удалось открыть входной файл «" + Utf16(path) + u"»: " +
+                                      sys::DescribeSystemError(errno) + u".");
+    }
+    return sys::IoResult::Ok();
+}
+
 void CloseLoadedFile() {
     if (!g_loadedFile) {
         return;
@@ -37,6 +60,9 @@ void CloseLoadedFile() {
         g_recordFetcher = nullptr;
     }
     g_loadedFile->index.reset();
+    if (g_indexColumnFiles == g_loadedFile->columns.get()) {
+        g_indexColumnFiles = nullptr;
+    }
     g_loadedFile->columns.reset();
     std::error_code ignored;
     std::filesystem::remove_all(g_loadedFile->folder, ignored);
@@ -47,17 +73,10 @@ LoadOutcome LoadInputFile(const std::string& path, bool interactive, const ScanH
     static int loadNumber = 0;
     LoadOutcome outcome;
 
-    sys::InputFile probe;
-    if (path.empty() || !probe.Open(path)) {
-        outcome.message = u"Не удалось открыть входной файл " + Utf16(path);
+    if (const sys::IoResult input = CheckInputFile(path); !input) {
+        outcome.message = input.message();
         return outcome;
     }
-    if (probe.Size() > kLargestIndexableFile) {
-        outcome.message = u"Файл " + Utf16(path) +
-                          u" слишком велик: файлы от 2 ГБ и больше не обрабатываются";
-        return outcome;
-    }
-    probe.Close();
 
     auto loaded = std::make_unique<LoadedFile>();
     loaded->path = path;
@@ -111,6 +130,7 @@ LoadOutcome LoadInputFile(const std::string& path, bool interactive, const ScanH
         return outcome;
     }
     g_linkIndex = loaded->index.get();
+    g_indexColumnFiles = loaded->columns.get();
     InstallRecordFetcher(g_inputFile, *loaded->index);
     g_inputFilePath = interactive ? Utf16(path) : Text();
     g_fileLoaded = 1;
@@ -122,6 +142,9 @@ LoadOutcome LoadInputFile(const std::string& path, bool interactive, const ScanH
     outcome.ok = loaded->scan.ok;
     if (!loaded->scan.ok) {
         outcome.message = loaded->scan.message;
+    } else if (interactive && loaded->scan.recordCount == 0) {
+        // Batch mode makes this its error; the window says it and shows the empty file.
+        AddWarning(outcome, NoRecordMessage(path));
     }
     g_inputFile.Seek(0);
     g_loadedFile = std::move(loaded);

@@ -79,7 +79,6 @@ TEST_F(SettingsTest, ReportNamesDifferFromTheLabelsForLinkAndContentChecks) {
 TEST_F(SettingsTest, StartUpGivesThePrintFormsAndCountersTheirValues) {
     g_formFlags[5] = 1;
     g_formMarks[7] = u"+";
-    g_cardHeaderLines[120] = u"old";
     g_printQueue[10] = 9;
     g_errorRecordsByTag[200] = 4;
     g_errorRecordsByCheckKind[CheckKind::Leader] = 3;
@@ -95,8 +94,6 @@ TEST_F(SettingsTest, StartUpGivesThePrintFormsAndCountersTheirValues) {
         const bool marked = form == 0 || form == 3 || form == 14 || form == 24;
         EXPECT_EQ(g_formMarks[form], marked ? u">" : u"") << form;
     }
-    EXPECT_TRUE(std::all_of(g_cardHeaderLines.begin(), g_cardHeaderLines.end(),
-                            [](const Text& line) { return line.empty(); }));
     const std::vector<std::int32_t> queueHead(g_printQueue.begin(), g_printQueue.begin() + 5);
     EXPECT_EQ(queueHead, (std::vector<std::int32_t>{1, 15, 4, 25, 0}));
     EXPECT_EQ(g_printQueue[10], 0);

@@ -42,7 +42,7 @@ std::string Record(TextView id, TextView title, const char* code, FixtureEncodin
 }
 
 class FileScanTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/vorlane-scan-test-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -110,9 +110,24 @@ TEST_F(FileScanTest, DosEndOfFileInsideARecord) {
 }
 
 TEST_F(FileScanTest, EmptyFileAndUnterminatedTail) {
-    ScanResult empty = Scan("");
-    EXPECT_EQ(empty.recordCount, 0);
-    EXPECT_EQ(EndOfFileWarning(empty), u"В ЗАПИСИ 1 ОБНАРУЖЕН СИМВОЛ КОНЦА ФАЙЛА - Ox1A");
+    // A file without records has the warning only for a real byte 0x1A.
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::u16string warning;
+    };
+    const Case cases[] = {
+        {"empty", "", u""},
+        {"MARCXML", testing::ReadFileBytes(testing::RealDataPath("neb/not-iso2709-marcxml.mrc")),
+         u""},
+        {"0x1A", "\x1A", u"В ЗАПИСИ 1 ОБНАРУЖЕН СИМВОЛ КОНЦА ФАЙЛА - Ox1A"},
+        {"0x1A in junk", "junk\x1Ajunk", u"В ЗАПИСИ 1 ОБНАРУЖЕН СИМВОЛ КОНЦА ФАЙЛА - Ox1A"},
+    };
+    for (const Case& c : cases) {
+        const ScanResult empty = Scan(c.bytes);
+        EXPECT_EQ(empty.recordCount, 0) << c.what;
+        EXPECT_EQ(EndOfFileWarning(empty), c.warning) << c.what;
+    }
 
     const std::string r1 = Record(u"A", u"One", "89", FixtureEncoding::kCp1251);
     const ScanResult tail = Scan(r1 + r1.substr(0, 40));
@@ -123,7 +138,8 @@ TEST_F(FileScanTest, EmptyFileAndUnterminatedTail) {
 
 TEST_F(FileScanTest, BrokenStructureIsIndexedButNotLinked) {
     const std::string set = Record(u"SET", u"Набор", "89", FixtureEncoding::kCp1251, u'm', u'1');
-    const std::string vol = Record(u"V1", u"Том", "89", FixtureEncoding::kCp1251, u'm', u'2', u"SET");
+    const std::string vol =
+        Record(u"V1", u"Том", "89", FixtureEncoding::kCp1251, u'm', u'2', u"SET");
     std::vector<int> decodedStates;
     ScanHooks hooks;
     hooks.rawStructureState = [](const RawRecord&, int number) { return number == 3 ? 2 : 0; };
