@@ -9,8 +9,10 @@
 
 #include "cardtext/added_entry_headings.h"
 #include "cardtext/card_text.h"
+#include "cardtext/description_areas.h"
 #include "cardtext/embedded_areas.h"
 #include "cardtext/linked_descriptions.h"
+#include "cardtext/names.h"
 #include "cardtext/series_areas.h"
 #include "cardtext/standard_numbers.h"
 #include "cardtext/title_area.h"
@@ -98,8 +100,7 @@ void BuildFrameCard(TextView record, AddedEntryVariant variant, TextView trailer
         frame.column().SetCopyNotes(Text(frame.column().copyNote()), Text());
     }
     const bool mainFrom509 = rules.mainHeadingFrom509 && FirstField509NotIndicator1(record);
-    const Text skipCodes =
-        TitleSkipCodes(record, rules.standardSkipCodes, rules.skipCodes);
+    const Text skipCodes = TitleSkipCodes(record, rules.standardSkipCodes, rules.skipCodes);
     Text headingBlock = heading(frame);
     frame.DescribeFromSetRecord();
     if (rules.noCardWithoutHeading && headingBlock.empty()) {
@@ -109,7 +110,8 @@ void BuildFrameCard(TextView record, AddedEntryVariant variant, TextView trailer
     const TextView described = frame.described();
     const int base = frame.base();
 
-    const Text uniform = rules.uniformMode < 0 ? Text() : CardUniformTitle(described, rules.uniformMode);
+    const Text uniform =
+        rules.uniformMode < 0 ? Text() : CardUniformTitle(described, rules.uniformMode);
     const Text main = mainFrom509 ? Field509MainHeading(described)
                                   : MainHeadingChain(described, uniform, rules.corporateStop);
     Text mainBlock;
@@ -187,8 +189,8 @@ void BuildNameCard(TextView record, TextView tag, int occurrence, Text& out, int
     BuildFrameCard(
         record, variant, trailer, rules,
         [&](const AddedEntryFrame& frame) {
-            return AddedHeadingBlock(NameHeadingText(frame.record(), tag, occurrence),
-                                     frame.base(), 3, 9);
+            return AddedHeadingBlock(NameHeadingText(frame.record(), tag, occurrence), frame.base(),
+                                     3, 9);
         },
         out);
 }
@@ -351,8 +353,8 @@ void BuildAddedEntryCard5xx(TextView record, TextView tag, int occurrence, Text&
         out);
 }
 
-void BuildAddedEntryCard225And461(TextView record, int occurrence, Text& out, int kind,
-                                  int variant, TextView trailer) {
+void BuildAddedEntryCard225And461(TextView record, int occurrence, Text& out, int kind, int variant,
+                                  TextView trailer) {
     FrameCardRules rules;
     rules.aloneFirst = 0;
     rules.aloneNext = 6;
@@ -365,8 +367,8 @@ void BuildAddedEntryCard225And461(TextView record, int occurrence, Text& out, in
             if (kind == 1) {
                 FormatSeriesStatement(frame.record(), heading, occurrence);
             } else {
-                heading = EmbeddedText(&FormatEmbeddedTitleArea, u"461", frame.record(),
-                                       occurrence);
+                heading =
+                    EmbeddedText(&FormatEmbeddedTitleArea, u"461", frame.record(), occurrence);
             }
             return AddedHeadingBlock(heading, frame.base(), 6, 3);
         },
@@ -474,10 +476,9 @@ void BuildAddedEntryCard423(TextView record, int occurrence, Text& out, int vari
     Text areas;
     AddArea(EmbeddedText(&FormatEmbeddedEditionArea, u"423", record, occurrence), areas, any);
     AddArea(EmbeddedText(&FormatEmbeddedArea230, u"423", record, occurrence), areas, any);
-    AddArea(EmbeddedText(&FormatEmbeddedPublicationArea, u"423", record, occurrence), areas,
+    AddArea(EmbeddedText(&FormatEmbeddedPublicationArea, u"423", record, occurrence), areas, any);
+    AddArea(EmbeddedText(&FormatEmbeddedPhysicalDescriptionArea, u"423", record, occurrence), areas,
             any);
-    AddArea(EmbeddedText(&FormatEmbeddedPhysicalDescriptionArea, u"423", record, occurrence),
-            areas, any);
     Text notes;
     int result = kAreaAbsent;
     FormatEmbeddedNotesArea(u"423", record, notes, occurrence, result);
@@ -550,8 +551,8 @@ void BuildAddedEntryCard464Standard(TextView record, int occurrence, Text& out, 
     Text areas;
     AddArea(EmbeddedText(&FormatEmbeddedEditionArea, u"464", record, occurrence), areas, any);
     AddArea(EmbeddedText(&FormatEmbeddedArea230, u"464", record, occurrence), areas, any);
-    AddArea(EmbeddedText(&FormatEmbeddedPhysicalDescriptionArea, u"464", record, occurrence),
-            areas, any);
+    AddArea(EmbeddedText(&FormatEmbeddedPhysicalDescriptionArea, u"464", record, occurrence), areas,
+            any);
     Text area239;
     result = kAreaAbsent;
     FormatEmbeddedArea239(u"464", record, area239, occurrence, result);

@@ -81,7 +81,9 @@ Text AddedEntryFrame::VolumeDesignation() const {
     return designation;
 }
 
-Text AddedEntryFrame::ParagraphHead() const { return column_.ParagraphHead(languageNote_); }
+Text AddedEntryFrame::ParagraphHead() const {
+    return column_.ParagraphHead(languageNote_);
+}
 
 Text AddedEntryFrame::MarkHead() const {
     return column_.shown() ? column_.paragraph() + LineEnd() : Text();
@@ -101,6 +103,8 @@ void AddedEntryFrame::Finish(TextView textBlock, bool hasHeading, Text& out) {
     column_.Close();
 }
 
-void AddedEntryFrame::FinishWithoutCard() { column_.Close(); }
+void AddedEntryFrame::FinishWithoutCard() {
+    column_.Close();
+}
 
 }  // namespace vorlane

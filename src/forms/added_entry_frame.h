@@ -28,7 +28,7 @@ using AddedEntryVariant = int;
 ShelfMarkRules AddedEntryShelfMarkRules();
 
 class AddedEntryFrame {
-public:
+  public:
     // The first steps of every card: g_savedCardWidth, and unless the record is empty
     // the language note, the set record of a volume, the shelf marks (variant 0) and
     // their layout, which sets the card's text width and g_cardIndent. host: an
@@ -79,7 +79,7 @@ public:
     // The same steps for an occurrence that gives no card: nothing appended.
     void FinishWithoutCard();
 
-private:
+  private:
     int savedWidth_;
     CardWidthScope width_;
     std::optional<RecordLengthScope> length_;
