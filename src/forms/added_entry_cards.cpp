@@ -21,6 +21,7 @@
 #include "forms/added_entry_frame.h"
 #include "forms/added_entry_parts.h"
 #include "forms/card_builders.h"
+#include "forms/form_cards.h"
 #include "record/link_index.h"
 
 namespace vorlane {
@@ -193,33 +194,6 @@ void BuildNameCard(TextView record, TextView tag, int occurrence, Text& out, int
                                      3, 9);
         },
         out);
-}
-
-// The host of an analytic record for its title card: the host named by the last
-// embedded 001 of its first 463; none for an empty identifier.
-Text AnalyticHostRecord(TextView record) {
-    Text unused;
-    if (GetHostRecordId(record, unused) != 1) {
-        return {};
-    }
-    Text rest = FieldText(u"463", record, 1);
-    Text code;
-    Text value;
-    Text hostId;
-    while (!rest.empty()) {
-        TakeFirstSubfield(rest, rest, code, value);
-        if (code.empty()) {
-            break;
-        }
-        if (code == u"1" && value.starts_with(u"001")) {
-            hostId = value.substr(3);
-        }
-    }
-    Text host;
-    if (!hostId.empty()) {
-        LoadHostRecordById(hostId, host);
-    }
-    return host;
 }
 
 // The heading of a link field's own description (423, 464 of a standard): the
@@ -418,7 +392,9 @@ void BuildAddedEntryCard200(TextView record, int /*occurrence*/, Text& out, int 
     rules.marks.line2GapWithHeading = 9;
     rules.marks.line2GapWithoutHeading = 9;
     rules.marks.noMarkLine2Shift = 9;
-    const Text host = record.empty() ? Text() : AnalyticHostRecord(record);
+    Text unusedId;
+    const bool analytic = !record.empty() && GetHostRecordId(record, unusedId) == 1;
+    const Text host = analytic ? HostRecordOf(record) : Text();
     AddedEntryFrame frame(record, variant, rules.marks, host);
     if (frame.empty()) {
         return;
@@ -438,12 +414,11 @@ void BuildAddedEntryCard200(TextView record, int /*occurrence*/, Text& out, int 
     // The uniform title alone stands as any other main heading.
     const Text mainBlock = WrappedIfAny(main.empty() ? uniform : main, base, base + 6);
 
-    Text unusedId;
     BodyRules bodyRules;
     bodyRules.skipCodes = TitleSkipCodes(record, u"bdgf", u"g");
     bodyRules.volumeDesignation = frame.VolumeDesignation();
     bodyRules.editionAndPublication = frame.fullCard();
-    bodyRules.hostPublication = GetHostRecordId(record, unusedId) == 1;
+    bodyRules.hostPublication = analytic;
     bodyRules.host = host;
     const Text body = WrappedIfAny(CardBodyText(record, bodyRules), base + 6, base + 3);
 

@@ -157,12 +157,8 @@ constexpr AddedEntryBuilder kComponentPartCard = [](const AddedEntryCall& c, Tex
     }
 };
 
-// Each row's comment is the adapter that plugs its builder in, e.g. for 600:
-//   [](const AddedEntryCall& c, Text& card, int&) {
-//       BuildAddedEntryCard600(c.record, c.occurrence, card, c.variant, c.trailer); }
-// (225: kind 1, 461: kind 2; 464: by c.variantLetter 'a' BuildAddedEntryCard464By509,
-// 'p' BuildAddedEntryCard464Standard, else BuildAddedEntryCard464; 5xx, 71x, 72x and 79x
-// take c.tag; 79x writes the next occurrence).
+// Each row: the tag of the form's code, how its occurrences are walked, the builder
+// (through an adapter to AddedEntryCall), and the tag whose cards follow its own.
 const std::array<AddedEntryForm, 29> kAddedEntryForms = {{
     {u"200", AddedEntryLoop::kOnce,
      [](const AddedEntryCall& c, Text& card, int&) {
@@ -396,28 +392,6 @@ Text ClassNumbers(TextView record, int type) {
     return list;
 }
 
-// The host an analytic record names in its first 463 (the last embedded 001 wins).
-Text HostRecordOf(TextView record) {
-    Text rest = FieldText(u"463", record, 1);
-    Text hostId;
-    while (!rest.empty()) {
-        Text code;
-        Text value;
-        TakeFirstSubfield(rest, rest, code, value);
-        if (code.empty()) {
-            break;
-        }
-        if (code == u"1" && value.starts_with(u"001")) {
-            hostId = value.substr(3);
-        }
-    }
-    Text host;
-    if (!hostId.empty()) {
-        LoadHostRecordById(hostId, host);
-    }
-    return host;
-}
-
 void BuildAddedEntryForm(TextView record, TextView formCode, FormOutput& form) {
     const int variant = formCode.starts_with(u"DO") ? 0 : 1;
     Text tag;
@@ -493,6 +467,27 @@ bool HasContent(TextView text) {
 }
 
 }  // namespace
+
+Text HostRecordOf(TextView record) {
+    Text rest = FieldText(u"463", record, 1);
+    Text hostId;
+    while (!rest.empty()) {
+        Text code;
+        Text value;
+        TakeFirstSubfield(rest, rest, code, value);
+        if (code.empty()) {
+            break;
+        }
+        if (code == u"1" && value.starts_with(u"001")) {
+            hostId = value.substr(3);
+        }
+    }
+    Text host;
+    if (!hostId.empty()) {
+        LoadHostRecordById(hostId, host);
+    }
+    return host;
+}
 
 std::vector<Text> SplitPlusList(TextView list) {
     std::vector<Text> items;
