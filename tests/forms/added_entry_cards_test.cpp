@@ -407,6 +407,60 @@ TEST_F(AddedEntryCardsTest, TitleCardBodyFirstThenMainHeading) {
     EXPECT_EQ(card.find(u"Org"), Text::npos);
 }
 
+TEST_F(AddedEntryCardsTest, ColumnUpToSixOnTheFrame) {
+    const struct {
+        std::vector<std::pair<char, Text>> holdings;
+        int columnWidth;
+        int textWidthLine;  // the length of line 1
+    } cases[] = {
+        {{{'j', u"123456/7"}}, 6, 53},
+        {{{'j', u"1234567"}}, 0, 0},  // a paragraph: no shelf-mark line
+        {{{'b', u"AB"}, {'j', u"12"}}, 5, 53},
+    };
+    for (const auto& c : cases) {
+        Text holdings = testing::Subfields({{'a', u"QXB"}});
+        for (const auto& [code, value] : c.holdings) {
+            holdings += Text(1, testing::kSubfieldMark) + Text(1, char16_t(code)) + value;
+        }
+        RecordBuilder b = Book();
+        b.Raw("899", u"  " + holdings).Field("600", u"0 ", {{'a', u"Subject"}});
+        const std::vector<FormCard> cards = BuildFormCardList(b.BuildText(), u"DO600");
+        ASSERT_EQ(cards.size(), 1u);
+        SCOPED_TRACE(U8(cards[0].text));
+        EXPECT_EQ(cards[0].shelfMarkColumnWidth, c.columnWidth);
+        if (c.textWidthLine > 0) {
+            EXPECT_EQ(Lines(cards[0].text)[0].size(), size_t(c.textWidthLine));
+        } else {
+            EXPECT_EQ(U8(Lines(cards[0].text)[0]), U8(Blanks(7) + u"1234567"));
+        }
+    }
+}
+
+TEST_F(AddedEntryCardsTest, NameTitleSubjectWithoutTheSubjectSystemHasNoHeading) {
+    const Text rec = Book({{'b', u"A"}, {'j', u"1/2"}})
+                         .Field("604", u"  ",
+                                {Embedded("700", u" 0", {{'a', u"Name"}}),
+                                 Embedded("500", u"10", {{'a', u"Work"}})})
+                         .BuildText();
+    const std::vector<Text> lines = Lines(CardTexts(rec, u"DO604")[0]);
+    EXPECT_EQ(U8(lines[1]), U8(u"A " + Dashes(1) + Blanks(3) + u"Author."));
+}
+
+TEST_F(AddedEntryCardsTest, FamilyCardsTakeTheOtherUniformTitle) {
+    RecordBuilder b = Book();
+    b.Field("500", u"10", {{'a', u"Ten"}}).Field("721", u" 0", {{'a', u"Family"}});
+    b.Field("701", u" 0", {{'a', u"Person"}});
+    const Text rec = b.BuildText();
+    // The family card counts the uniform title of indicators "10": an empty line after
+    // the main heading; the 701 card takes only "11" and has none.
+    const std::vector<Text> family = Lines(CardTexts(rec, u"OK721")[0]);
+    EXPECT_EQ(U8(family[3]), U8(Blanks(7) + u"Author."));
+    EXPECT_EQ(U8(family[4]), U8(Blanks(6)));
+    const std::vector<Text> person = Lines(CardTexts(rec, u"OK701")[0]);
+    EXPECT_EQ(U8(person[3]), U8(Blanks(7) + u"Author."));
+    EXPECT_NE(person[4].find(u"Title"), Text::npos);
+}
+
 // --- Linked records read from an indexed file.
 
 class AddedEntryLinkedCardsTest : public AddedEntryCardsTest {};
@@ -486,6 +540,33 @@ TEST_F(AddedEntryLinkedCardsTest, VolumeDescribedBySetOrByItselfWhenTheSetIsMiss
     const Text title = CardTexts(inFile, u"DO200")[0];
     EXPECT_NE(title.find(u"Volume title. Т. 2."), Text::npos) << U8(title);
     EXPECT_EQ(g_recordLength, 0);
+}
+
+TEST_F(AddedEntryLinkedCardsTest, SetTitleAndTitleFieldCardsOfAVolume) {
+    IndexedRecords file;
+    const Text set = RecordBuilder()
+                         .Leader(LeaderWith(u'm', u'1'))
+                         .Control("001", u"set1")
+                         .Field("200", u"1 ", {{'a', u"Set title"}})
+                         .BuildText();
+    const Text volume =
+        RecordBuilder()
+            .Leader(LeaderWith(u'm', u'2'))
+            .Control("001", u"vol1")
+            .Field("200", u"1 ", {{'a', u"Volume title"}})
+            .Field("461", u" 0",
+                   {Embedded("001", u"set1"), Embedded("200", u"1 ", {{'a', u"Linked set"}})})
+            .Field("517", u"1 ", {{'a', u"Other title"}})
+            .BuildText();
+    file.Add(set);
+    file.Add(volume);
+    const Text setCard = CardTexts(volume, u"OK461")[0];
+    EXPECT_NE(setCard.find(u"Linked set"), Text::npos) << U8(setCard);
+    EXPECT_NE(setCard.find(u"Set title"), Text::npos) << U8(setCard);
+    EXPECT_EQ(setCard.find(u"Volume title"), Text::npos) << U8(setCard);
+    const Text titleCard = CardTexts(volume, u"OK517")[0];
+    EXPECT_NE(titleCard.find(u"Other title."), Text::npos) << U8(titleCard);
+    EXPECT_NE(titleCard.find(u"Set title"), Text::npos) << U8(titleCard);
 }
 
 }  // namespace
