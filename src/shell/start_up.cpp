@@ -7,7 +7,7 @@
 #include "checks/field_dispatch.h"
 #include "checks/link_field_check.h"
 #include "display/display_globals.h"
-#include "forms/card_layout_globals.h"
+#include "printing/form_marks.h"
 #include "record/lists.h"
 #include "record/record_encoding.h"
 #include "settings/default_format_profile.h"
@@ -21,7 +21,7 @@ void PrepareRun() {
         return;
     }
     SetDefaultSettings();
-    ClearCardHeaderLines();
+    SetPrintStartUpState();
     FillCodeTables();
     SetDefaultFormatProfile();
     g_logErrorRecord = [](TextView record, TextView tag, int recordNumber) {
