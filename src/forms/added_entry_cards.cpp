@@ -17,6 +17,7 @@
 #include "cardtext/standard_numbers.h"
 #include "cardtext/title_area.h"
 #include "display/card_pieces.h"
+#include "display/record_card.h"
 #include "display/volume_cards.h"
 #include "forms/added_entry_frame.h"
 #include "forms/added_entry_parts.h"

@@ -8,7 +8,7 @@
 #include "cardtext/title_area.h"
 #include "cardtext/uniform_titles.h"
 #include "display/card_pieces.h"
-#include "display/display_globals.h"
+#include "display/record_card.h"
 #include "display/volume_cards.h"
 
 namespace vorlane {
@@ -122,27 +122,6 @@ Text OtherScriptHeadingBlock(TextView record, TextView tag, int occurrence, int 
         return {};
     }
     return wrapped + LineEnd() + WrappedText(titles, base + 6, base + 3) + LineEnd();
-}
-
-Text MainHeadingChain(TextView record, TextView uniformTitle, bool corporateStop) {
-    Text heading;
-    int status = kAreaAbsent;
-    FormatFirst700Heading(record, heading, status);
-    if (status == kAreaAbsent && heading.empty()) {
-        Text corporate;
-        int corporateStatus = kAreaAbsent;
-        FormatCorporateHeading(record, g_collectiveHeadingTag, corporate, 1, corporateStatus);
-        if (Produced(corporateStatus, corporate)) {
-            heading = corporate;
-            if (corporateStop) {
-                heading += uniformTitle.empty() ? Text(u".") : u". " + Text(uniformTitle);
-            }
-            status = kAreaProduced;
-        } else if (corporateStatus == kAreaAbsent) {
-            FormatFirst720Heading(record, heading, status);
-        }
-    }
-    return Produced(status, heading) ? heading : Text();
 }
 
 Text CardUniformTitle(TextView record, int mode) {

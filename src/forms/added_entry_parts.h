@@ -33,12 +33,7 @@ Text TitleFieldHeadingBlock(TextView record, TextView tag, int occurrence, int b
 Text OtherScriptHeadingBlock(TextView record, TextView tag, int occurrence, int base,
                              int& nextOccurrence);
 
-// The record's main heading as the frame takes it, unwrapped: the first 700; without
-// one the corporate heading (g_collectiveHeadingTag), followed by ". " and the uniform
-// title when uniformTitle is not empty and by "." otherwise (just as it stands when
-// corporateStop is false); without that field the first 720. Empty when none gives
-// text.
-Text MainHeadingChain(TextView record, TextView uniformTitle, bool corporateStop);
+// The record's main heading: MainHeadingChain of display/record_card.h.
 
 // The uniform title of the card: FormatUniformTitle in the given mode (0: 500 with
 // indicators "11", 1: "10") followed by "."; the empty text when it gives none.

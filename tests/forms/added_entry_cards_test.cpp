@@ -11,12 +11,12 @@
 #include "display/display_globals.h"
 #include "forms/card_builders.h"
 #include "forms/card_layout_globals.h"
+#include "forms/card_text_support.h"
 #include "forms/form_cards.h"
 #include "settings/neighbour_globals.h"
 #include "settings/settings.h"
 #include "support/indexed_records.h"
 #include "support/record_builder.h"
-#include "sys/utf8.h"
 
 namespace vorlane {
 namespace {
@@ -26,29 +26,12 @@ using testing::IndexedRecords;
 using testing::LeaderWith;
 using testing::RecordBuilder;
 
-std::string U8(TextView text) {
-    return sys::EncodeUtf8(text);
-}
-Text Blanks(int n) {
-    return Text(static_cast<size_t>(n), u' ');
-}
-Text Dashes(int n) {
-    return Text(static_cast<size_t>(n), u'\u2014');
-}
-const Text kCrLf = u"\r\n";
+using testing::Blanks;
+using testing::Dashes;
+using testing::U8;
 
 std::vector<Text> Lines(TextView card) {
-    std::vector<Text> lines;
-    size_t start = 0;
-    while (true) {
-        const size_t at = card.find(kCrLf, start);
-        if (at == TextView::npos) {
-            lines.emplace_back(card.substr(start));
-            return lines;
-        }
-        lines.emplace_back(card.substr(start, at - start));
-        start = at + kCrLf.size();
-    }
+    return testing::CardLines(card);
 }
 
 std::vector<Text> CardTexts(TextView record, TextView code) {
@@ -526,6 +509,7 @@ TEST_F(AddedEntryLinkedCardsTest, VolumeDescribedBySetOrByItselfWhenTheSetIsMiss
     file.Add(set);
     file.Add(inFile);
     file.Add(orphan);
+    g_recordLength = 77;
 
     const std::vector<FormCard> cards = BuildFormCardList(inFile, u"DO600");
     ASSERT_EQ(cards.size(), 1u);
@@ -539,7 +523,7 @@ TEST_F(AddedEntryLinkedCardsTest, VolumeDescribedBySetOrByItselfWhenTheSetIsMiss
     // The title card of a volume describes the volume itself.
     const Text title = CardTexts(inFile, u"DO200")[0];
     EXPECT_NE(title.find(u"Volume title. Т. 2."), Text::npos) << U8(title);
-    EXPECT_EQ(g_recordLength, 0);
+    EXPECT_EQ(g_recordLength, 77);
 }
 
 TEST_F(AddedEntryLinkedCardsTest, SetTitleAndTitleFieldCardsOfAVolume) {

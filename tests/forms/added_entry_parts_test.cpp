@@ -5,6 +5,7 @@
 #include "cardtext/card_text.h"
 #include "cardtext/code_tables.h"
 #include "display/display_globals.h"
+#include "display/record_card.h"
 #include "support/record_builder.h"
 
 namespace vorlane {
