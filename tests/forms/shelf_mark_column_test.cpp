@@ -197,5 +197,21 @@ TEST_F(ShelfMarkColumnTest, LookUpAsksTheHoldingsInTheRulesOrder) {
     EXPECT_EQ(g_cardWidth, 47);
 }
 
+TEST_F(ShelfMarkColumnTest, LookUpAloneLeavesTheLayoutToTheCard) {
+    const Text record = RecordBuilder()
+                            .Field("899", u"  ", {{'a', u"QXB"}, {'j', u"45/6"}, {'m', u"m899"}})
+                            .BuildText();
+    ShelfMarkColumnLayout column(GeneralFormShelfMarkRules(u"ABCDE"));
+    EXPECT_EQ(U8(column.LookUp(record, false, true)), "45/6");
+    EXPECT_EQ(U8(column.copyNote()), "m899");
+    EXPECT_EQ(g_cardWidth, 49);
+    EXPECT_EQ(g_cardIndent, 0);
+    EXPECT_EQ(U8(column.LookUp(record, false, false)), "");
+    // The card lays out what it made of the list.
+    column.LayOut(u"6", true);
+    EXPECT_EQ(column.layout(), ShelfMarkLayout::ShelfMarkColumn);
+    EXPECT_EQ(g_cardWidth, 52);
+}
+
 }  // namespace
 }  // namespace vorlane
