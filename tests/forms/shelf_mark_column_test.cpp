@@ -6,25 +6,18 @@
 
 #include "cardtext/card_text.h"
 #include "forms/card_layout_globals.h"
+#include "forms/card_text_support.h"
 #include "support/record_builder.h"
-#include "sys/utf8.h"
 
 namespace vorlane {
 namespace {
 
 using testing::RecordBuilder;
 
-std::string U8(TextView text) {
-    return sys::EncodeUtf8(text);
-}
-
-Text Blanks(int n) {
-    return Text(static_cast<size_t>(n), u' ');
-}
-Text Dashes(int n) {
-    return Text(static_cast<size_t>(n), u'\u2014');
-}
-const Text kCrLf = u"\r\n";
+using testing::Blanks;
+using testing::Dashes;
+using testing::U8;
+const Text kCrLf = testing::kCardLineEnd;
 
 class ShelfMarkColumnTest : public ::testing::Test {
   protected:
