@@ -350,16 +350,7 @@ class HostStep {
         if (Produced(result, piece)) {
             description += piece;
         }
-        piece.clear();
-        FormatField229(host, piece, result);
-        if (Produced(result, piece)) {
-            info_.host229 += piece;
-        }
-        piece.clear();
-        FormatOksNumbers(host, piece, result);
-        if (Produced(result, piece)) {
-            info_.hostStandardsGroup += piece;
-        }
+        AppendHostStandardsTexts(host, info_.host229, info_.hostStandardsGroup);
 
         if (GetFieldLength(u"210", host, 1) >= 0) {
             GetField(u"210", host, field, 1);
@@ -517,6 +508,20 @@ int FindSetSource(TextView record, Text& setId) {
             return false;
         },
         setId, true);
+}
+
+void AppendHostStandardsTexts(TextView host, Text& host229, Text& hostGroup) {
+    Text piece;
+    int result = kAreaAbsent;
+    FormatField229(host, piece, result);
+    if (Produced(result, piece)) {
+        host229 += piece;
+    }
+    piece.clear();
+    FormatOksNumbers(host, piece, result);
+    if (Produced(result, piece)) {
+        hostGroup += piece;
+    }
 }
 
 bool ReadLinkedEntry(const LinkIndexEntry& entry, RecordText& out) {

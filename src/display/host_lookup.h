@@ -80,6 +80,10 @@ bool EmbedsField(TextView tag, TextView linkField);
 // is read. false when no record could be read there.
 bool ReadLinkedEntry(const LinkIndexEntry& entry, RecordText& out);
 
+// Appends a host record's 229 statement to host229 and its standards group numbers
+// (686 "oks") to hostGroup, each when it gives text.
+void AppendHostStandardsTexts(TextView host, Text& host229, Text& hostGroup);
+
 // Runs the host step for the analytic record in the given form. Linked records are
 // read through the record fetcher of the loaded file, each with g_recordLength set to
 // its own length while it is read; g_recordLength is the caller's again on return,

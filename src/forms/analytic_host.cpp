@@ -1,11 +1,9 @@
 #include "forms/analytic_host.h"
 
 #include "cardtext/card_text.h"
-#include "cardtext/classification.h"
 #include "cardtext/description_areas.h"
 #include "cardtext/field_text_areas.h"
 #include "cardtext/linked_descriptions.h"
-#include "cardtext/series_areas.h"
 #include "cardtext/standard_numbers.h"
 #include "display/card_pieces.h"
 #include "display/display_globals.h"
@@ -345,16 +343,7 @@ class PrintedHostStep {
             }
         }
         if (GeneralForm()) {
-            piece.clear();
-            FormatField229(host, piece, result);
-            if (Produced(result, piece)) {
-                host_.host229 += piece;
-            }
-            piece.clear();
-            FormatOksNumbers(host, piece, result);
-            if (Produced(result, piece)) {
-                host_.hostStandardsGroup += piece;
-            }
+            AppendHostStandardsTexts(host, host_.host229, host_.hostStandardsGroup);
         }
 
         if (GetFieldLength(u"210", host, 1) >= 0) {

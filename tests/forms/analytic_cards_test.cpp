@@ -201,26 +201,6 @@ TEST_F(AnalyticFormCardTest, HostsNotFoundAndLinksWithoutIdentifierAddNothing) {
     EXPECT_EQ(host.shelfMarksFromHost, 1);
 }
 
-TEST_F(AnalyticFormCardTest, AnUnknownIdentifierWithAnEmbedded200TakesTheEmbeddedRoute) {
-    Load({Article(u"A1")
-              .Field("215", u"  ", {{'a', u"С. 1-2"}})
-              .Field("463", u" 1",
-                     {Embedded("001", u"X9"),
-                      Embedded("200", u"1 ", {{'a', u"Журнал"}, {'v', u"С. 5-10"}}),
-                      Embedded("210", u"  ", {{'a', u"М."}, {'d', u"2003"}})}),
-          Article(u"A2").Field("463", u" 1", {Embedded("001", u"X9")})});
-    const PrintedAnalyticHost host = Gather(1, PrintedAnalyticCard::kMapCatalogue);
-    EXPECT_EQ(host.hostSource, kLinkSourceEmbedded);
-    EXPECT_EQ(host.location, u"С. 5-10");
-    EXPECT_EQ(host.hostList, u"Журнал. - С. 5-10. - М., 2003");
-    EXPECT_TRUE(g_analyticLinks.empty());
-
-    const PrintedAnalyticHost none = Gather(2, PrintedAnalyticCard::kMapCatalogue);
-    EXPECT_EQ(none.hostSource, kLinkSourceFile);
-    EXPECT_EQ(none.hostDescribed, 0);
-    EXPECT_TRUE(g_analyticLinks.empty());
-}
-
 TEST_F(AnalyticFormCardTest, EachHostsSeriesIsCollectedOnce) {
     Load({Host(u"H1", u"Первый")
               .Field("225", u"1 ", {{'a', u"Серия"}})
@@ -302,7 +282,18 @@ TEST_F(AnalyticFormCardTest, TheLinkFieldRoute) {
               .Field("215", u"  ", {{'a', u"С. 1-2"}})
               .Field("463", u" 1",
                      {Embedded("200", u"1 ", {{'a', u"Журнал"}}),
-                      Embedded("215", u"  ", {{'a', u"С. 7-9"}})})});
+                      Embedded("215", u"  ", {{'a', u"С. 7-9"}})}),
+          Article(u"A3").Field("463", u" 1", {Embedded("001", u"X9")})});
+    const PrintedAnalyticHost host = Gather(1, PrintedAnalyticCard::kMapCatalogue);
+    EXPECT_EQ(host.hostSource, kLinkSourceEmbedded) << "an unknown identifier with a 200";
+    EXPECT_EQ(host.location, u"С. 5-10");
+    EXPECT_TRUE(g_analyticLinks.empty());
+    // An unknown identifier without an embedded 200: no host text at all.
+    const PrintedAnalyticHost none = Gather(3, PrintedAnalyticCard::kMapCatalogue);
+    EXPECT_EQ(none.hostSource, kLinkSourceFile);
+    EXPECT_EQ(none.hostDescribed, 0);
+    EXPECT_EQ(Flat(Form(3, u"KRT_OMA")), u"Иванов, И . Статья / И. Иванов.");
+
     // The $v stands for the part's own extent and ends the host's entry.
     EXPECT_EQ(Flat(Form(1, u"KRT_OMA")),
               u"Иванов, И . Статья / И. Иванов. - С. 5-10 // Журнал. - С. 5-10. - М., 2003.");
