@@ -8,6 +8,7 @@
 #include "cardtext/extra_blocks.h"
 #include "cardtext/short_entry.h"
 #include "display/display_globals.h"
+#include "forms/card_layout_globals.h"
 #include "printing/card_document.h"
 #include "printing/form_table.h"
 #include "printing/print_queue.h"
@@ -150,6 +151,7 @@ PrintText BuildPrintText(TextView record, const FormCardsBuilder& build) {
     g_formHasHeaderLine = 0;
     g_printRecordLength = 0;
     g_mainCardOccurrence = 0;
+    g_addedEntryTrailer.clear();
 
     RecordFacts facts;
     Text setId;
