@@ -16,34 +16,15 @@
 #include "printing/form_table.h"
 #include "shell/print_run.h"
 #include "ui/print_forms_commands.h"
-#include "ui/window_fixture.h"
+#include "ui/print_forms_fixture.h"
 
 namespace vorlane {
 namespace {
 
 using testing::RealDataPath;
 
-class PrintCardsWindowTest : public testing::WindowTest {
+class PrintCardsWindowTest : public testing::PrintFormsWindowTest {
   protected:
-    void TearDown() override {
-        g_printState = saved_;
-        testing::WindowTest::TearDown();
-    }
-
-    void OpenPrintMenu() {
-        emit frame()->PrintMenu()->aboutToShow();
-        QApplication::processEvents();
-    }
-
-    void RunDialog(const std::function<void(CPrintFormsDlg&)>& step) {
-        RunModal(cmd::kPrintForms, [&](QWidget* modal) {
-            auto* dialog = dynamic_cast<CPrintFormsDlg*>(modal);
-            ASSERT_NE(dialog, nullptr);
-            step(*dialog);
-            dialog->CancelButton()->click();
-        });
-    }
-
     static std::set<FormNumber> Ticked() {
         std::set<FormNumber> ticked;
         for (FormNumber form = 0; form < kFormSlotCount; ++form) {
@@ -53,9 +34,6 @@ class PrintCardsWindowTest : public testing::WindowTest {
         }
         return ticked;
     }
-
-  private:
-    PrintState saved_ = g_printState;
 };
 
 TEST_F(PrintCardsWindowTest, AFormWithoutCardsShowsTheMessageAndPrintsNothing) {
@@ -68,6 +46,7 @@ TEST_F(PrintCardsWindowTest, AFormWithoutCardsShowsTheMessageAndPrintsNothing) {
         dialog.CheckBox(form541.checkBoxId)->click();
         dialog.OkButton()->click();
         EXPECT_TRUE(dialog.isVisible());
+        dialog.CancelButton()->click();
     });
     EXPECT_EQ(cardOutput_.shown, 0);
     ASSERT_EQ(prompts_.messages.size(), 1);
