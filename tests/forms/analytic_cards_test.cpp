@@ -334,6 +334,21 @@ TEST_F(AnalyticFormCardTest, TwoHostsWithOneDateAndTheSeries) {
               u"Иванов, И . Статья / И. Иванов // Первый. - М., 2001. - (Своя)(Серия ; 5).");
 }
 
+TEST_F(AnalyticFormCardTest, ALongCardIsNotCut) {
+    // The host read last is short; the part's card is many times its length.
+    Text title;
+    for (int k = 0; k < 300; ++k) {
+        title += u"слово ";
+    }
+    title += u"конец";
+    Load({Host(u"C1", u"С"), Record(u"A1", u'a', u'2')
+                                 .Field("200", u"1 ", {{'a', title}})
+                                 .Field("463", u" 1", {Embedded("001", u"C1")})});
+    const Text card = Flat(Form(2, u"KRT_OMA"));
+    EXPECT_GT(card.size(), 10 * g_linkIndex->OffsetOf(1).length);
+    EXPECT_NE(card.find(u"конец // С."), Text::npos);
+}
+
 TEST_F(AnalyticFormCardTest, HostShelfMarksReplaceTheOwnAndASetGivesItsMarks) {
     Load(
         {Host(u"H1", u"Сборник").Field("899", u"  ", {{'a', u"QXB"}, {'b', u"ОФ"}, {'j', u"А1"}}),
