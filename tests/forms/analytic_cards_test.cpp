@@ -316,6 +316,37 @@ TEST_F(AnalyticFormCardTest, ASetAndAHostFromTheEmbeddedFields) {
               u"3. - ISSN 0000-0001.");
 }
 
+TEST_F(AnalyticFormCardTest, TheSetOfTheFileAndItsVolumeGivePublicationDataOnce) {
+    Load({Record(u"S1", u'm', u'2')
+              .Field("011", u"  ", {{'a', u"1234-5678"}})
+              .Field("200", u"1 ", {{'a', u"Собрание"}})
+              .Field("210", u"  ", {{'a', u"Л."}, {'d', u"1990"}})
+              .Field("225", u"1 ", {{'a', u"Классики"}})
+              .Field("461", u" 1", {Embedded("001", u"T1")}),
+          Record(u"V1", u'm', u'2')
+              .Field("200", u"1 ", {{'a', u"Т. 2"}})
+              .Field("210", u"  ", {{'a', u"Л."}, {'d', u"1990"}})
+              .Field("461", u" 1", {Embedded("001", u"S1")}),
+          Record(u"V2", u'm', u'2')
+              .Field("200", u"1 ", {{'a', u"Т. 3"}})
+              .Field("210", u"  ", {{'a', u"М."}, {'d', u"1991"}})
+              .Field("461", u" 1", {Embedded("001", u"S1")}),
+          Article(u"A1")
+              .Field("461", u" 1", {Embedded("001", u"S1")})
+              .Field("463", u" 1", {Embedded("001", u"V1")}),
+          Article(u"A2")
+              .Field("461", u" 1", {Embedded("001", u"S1")})
+              .Field("463", u" 1", {Embedded("001", u"V2")})});
+    EXPECT_EQ(Flat(Form(4, u"KRT_OMA")),
+              u"Иванов, И . Статья / И. Иванов // Собрание. - Л., 1990. - Т. 2. - (Классики). - "
+              u"ISSN 1234-5678.");
+    EXPECT_EQ(LinkedRecordNumbers(g_analyticLinks), std::vector<int>{2});
+    // Other publication data of the volume lead its entry, after the set's.
+    EXPECT_EQ(Flat(Form(5, u"KRT_OMA")),
+              u"Иванов, И . Статья / И. Иванов // Собрание. - Л., 1990. - М., 1991. - Т. 3. - "
+              u"(Классики). - ISSN 1234-5678.");
+}
+
 TEST_F(AnalyticFormCardTest, TwoHostsWithOneDateAndTheSeries) {
     Load({Host(u"H1", u"Первый")
               .Field("210", u"  ", {{'a', u"М."}, {'d', u"2001"}})
