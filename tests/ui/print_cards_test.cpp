@@ -36,6 +36,33 @@ class PrintCardsWindowTest : public testing::PrintFormsWindowTest {
     }
 };
 
+TEST_F(PrintCardsWindowTest, PrintingTheMainCardMarksItAndTicksTheNextForm) {
+    Load(RealDataPath("nlr/TEST1.ISO"));
+    OpenPrintMenu();
+    ASSERT_EQ(Ticked(), std::set<FormNumber>{0});
+    const FormNumber next = g_printQueue[1] - 1;
+    ASSERT_GT(next, 0);
+    const FormRow& dul = kFormTable[0];
+    const FormRow& nextRow = kFormTable[static_cast<size_t>(next)];
+    RunDialog([&](CPrintFormsDlg& dialog) {
+        ASSERT_TRUE(dialog.CheckBox(dul.checkBoxId)->isChecked());
+        dialog.OkButton()->click();
+        EXPECT_TRUE(dialog.isVisible()) << "the dialog stays open for the next form";
+        EXPECT_EQ(cardOutput_.shown, 1);
+        EXPECT_EQ(cardOutput_.lastParent, &dialog) << "the cards are shown over the dialog";
+        EXPECT_TRUE(prompts_.messages.isEmpty()) << prompts_.messages.join(u'\n').toStdString();
+        EXPECT_EQ(dialog.Edit(dul.markEditId)->text(), QStringLiteral("+"));
+        EXPECT_FALSE(dialog.CheckBox(dul.checkBoxId)->isChecked());
+        EXPECT_TRUE(dialog.CheckBox(nextRow.checkBoxId)->isChecked());
+        dialog.CancelButton()->click();
+    });
+    EXPECT_EQ(g_formMarks[0], u"+");
+    EXPECT_EQ(Ticked(), std::set<FormNumber>{next});
+    QFile pdf(cardOutput_.pdfPath());
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
+}
+
 TEST_F(PrintCardsWindowTest, AFormWithoutCardsShowsTheMessageAndPrintsNothing) {
     Load(RealDataPath("nlr/TEST1.ISO"));
     OpenPrintMenu();
