@@ -245,10 +245,12 @@ Text FormatFieldLayout(TextView record, int inputEncoding) {
     std::vector<int> occurrence;
     CountRepeats(tags, occurrence, static_cast<int>(tags.size()));
 
+    // Read once: a faulty record's "directory" may be a long line of junk.
+    const RecordDirectory directory(record);
     Text tagText, field, line;
     for (size_t k = 0; k < tags.size(); ++k) {
         FormatZeroPadded(tags[k], 3, tagText);
-        GetField(tagText, record, field, occurrence[k]);
+        directory.GetField(tagText, field, occurrence[k]);
         line = tagText;
         line += u": ";
         line += field;
