@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QFile>
 
+#include "framework/translations.h"
 #include "ui/quillet_app.h"
 #endif
 
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     QApplication application(argc, argv);
+    vorlane::framework::InstallQtTranslations(application);
     vorlane::CQuilletApp quillet(QFile::decodeName(line.openFile.c_str()));
     return quillet.Run();
 #else

@@ -7,6 +7,7 @@
 #include "checks/field_dispatch.h"
 #include "checks/link_field_check.h"
 #include "display/display_globals.h"
+#include "printing/form_marks.h"
 #include "record/lists.h"
 #include "record/record_encoding.h"
 #include "settings/default_format_profile.h"
@@ -20,6 +21,7 @@ void PrepareRun() {
         return;
     }
     SetDefaultSettings();
+    SetPrintStartUpState();
     FillCodeTables();
     SetDefaultFormatProfile();
     g_logErrorRecord = [](TextView record, TextView tag, int recordNumber) {

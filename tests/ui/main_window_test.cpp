@@ -3,12 +3,15 @@
 // message, the font, the help and about boxes, New, and the clean-up at close.
 #include <gtest/gtest.h>
 
+#include <QFontDialog>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
 
+#include "printing/form_marks.h"
 #include "shell/help_text.h"
 #include "shell/shell_globals.h"
 #include "ui/help_dialogs.h"
@@ -21,7 +24,7 @@ namespace {
 const std::string kSmallFile = RealDataPath("nlr/TEST1.ISO");  // 81 records
 
 // The commands that act on a loaded file: records, renderings, exports, settings
-// dialogs and the restore of the initial settings.
+// dialogs, the restore of the initial settings and the output forms.
 constexpr CommandId kNeedAFile[] = {
     cmd::kFileAdd,
     cmd::kFileSaveAs,
@@ -53,6 +56,7 @@ constexpr CommandId kNeedAFile[] = {
     cmd::kBlock8Fields,
     cmd::kDisplayEncoding,
     cmd::kAnalyticDisplay,
+    cmd::kPrintForms,
 };
 
 // Enabled whether or not a file is loaded.
@@ -62,11 +66,11 @@ constexpr CommandId kAlwaysEnabled[] = {
     cmd::kAppAbout,         cmd::kAppExit,    cmd::kPrintMenuBlankItem,
 };
 
-// Never enabled: the printing of the view, the card printing item, the toolbar
-// button nothing serves, and the output forms until the card printing is there.
+// Never enabled: the printing of the view, the card printing item and the toolbar
+// button nothing serves.
 constexpr CommandId kNeverEnabled[] = {
     cmd::kFilePrint,  cmd::kFilePrintPreview,       cmd::kFilePrintSetup,
-    cmd::kPrintCards, cmd::kUnhandledToolbarButton, cmd::kPrintForms,
+    cmd::kPrintCards, cmd::kUnhandledToolbarButton,
 };
 
 using WindowEnabling = WindowTest;
@@ -93,10 +97,11 @@ TEST_F(WindowEnabling, BeforeALoadEveryCommandThatNeedsAFileIsDisabled) {
 
 TEST_F(WindowEnabling, ALoadEnablesTheRecordCommands) {
     Load(kSmallFile);
-    for (CommandId id : {cmd::kShowCard, cmd::kNextRecord, cmd::kPrevRecord, cmd::kGotoRecord,
-                         cmd::kFileSaveAs, cmd::kFileSaveAsList, cmd::kFileSaveAsMode5,
-                         cmd::kFileSaveAsListMode5, cmd::kFileSaveErrorRecordNumbers,
-                         cmd::kRestoreInitialSettings, cmd::kCheckKinds, cmd::kDisplayEncoding}) {
+    for (CommandId id :
+         {cmd::kShowCard, cmd::kNextRecord, cmd::kPrevRecord, cmd::kGotoRecord, cmd::kFileSaveAs,
+          cmd::kFileSaveAsList, cmd::kFileSaveAsMode5, cmd::kFileSaveAsListMode5,
+          cmd::kFileSaveErrorRecordNumbers, cmd::kRestoreInitialSettings, cmd::kCheckKinds,
+          cmd::kDisplayEncoding, cmd::kPrintForms}) {
         EXPECT_TRUE(Enabled(id)) << id;
     }
     for (CommandId id : kNeverEnabled) {
@@ -129,6 +134,7 @@ TEST_F(WindowLoad, TheBarsShowRecordOneOfAll) {
     EXPECT_EQ(EditText(g_barSettingsStatus, ctrl::kSettingsStatus),
               QStringLiteral(" Действуют исходные настройки"));
     EXPECT_EQ(frame()->windowTitle(), QStringLiteral("TEST1.ISO - quillet"));
+    EXPECT_EQ(g_initialUpdateCount, 3);
 }
 
 TEST_F(WindowLoad, TheProgressBarAdvancesAndEndsAtZero) {
@@ -190,6 +196,8 @@ TEST_F(WindowPrintMenu, OpenedWithoutAFileTellsTheUserOnce) {
     QMenu* print = frame()->PrintMenu();
     ASSERT_NE(print, nullptr);
     EXPECT_EQ(print, Popup(QStringLiteral("Печать карточек")));
+    g_formMarks[40] = g_markPrinted;
+    const PrintState before = g_printState;
     emit print->aboutToShow();
     // The menu's own update and the idle updates say nothing more.
     frame()->UpdateMenu(print);
@@ -202,6 +210,9 @@ TEST_F(WindowPrintMenu, OpenedWithoutAFileTellsTheUserOnce) {
               QStringLiteral("quillet: Вы забыли загрузить список записей! (Файл - Загрузить...)"));
     EXPECT_FALSE(frame()->CommandAction(cmd::kPrintForms)->isEnabled());
     EXPECT_TRUE(frame()->CommandAction(cmd::kPrintMenuBlankItem)->isEnabled());
+    // The print state stays as it was.
+    EXPECT_TRUE(g_printState == before);
+    g_formMarks[40].clear();
     // Each later opening tells once more.
     emit print->aboutToShow();
     QApplication::processEvents();
@@ -241,6 +252,43 @@ TEST_F(WindowFont, CancelChangesNothing) {
     ASSERT_TRUE(frame()->ExecuteCommand(cmd::kChooseFont));
     EXPECT_EQ(prompts_.fontDialogs, 1);
     EXPECT_EQ(view()->font().family(), QStringLiteral("Courier New"));
+}
+
+// The font dialog itself, as the user meets it.
+TEST_F(WindowFont, TheDialogOpensOnTheFontInUseAndOkWithoutAChangeKeepsIt) {
+    Load(kSmallFile);
+    prompts_.realFontDialog = true;
+    const QFont before = view()->font();
+    const QString drawn = QFontInfo(before).family();
+    RunModal(cmd::kChooseFont, [&](QWidget* dialog) {
+        auto* fonts = qobject_cast<QFontDialog*>(dialog);
+        ASSERT_NE(fonts, nullptr);
+        EXPECT_EQ(fonts->currentFont().family(), drawn);
+        EXPECT_EQ(fonts->currentFont().pointSize(), 12);
+        fonts->accept();
+    });
+    EXPECT_EQ(view()->font(), before);
+    EXPECT_EQ(g_viewFont, before);
+    EXPECT_TRUE(QFontInfo(view()->font()).fixedPitch());
+    // The card and the field layout stay in the fixed-pitch font after the next load.
+    Load(RealDataPath("nlr/TEST2.ISO"));
+    EXPECT_EQ(view()->font(), before);
+}
+
+TEST_F(WindowFont, ASizePickedInTheDialogIsTakenInTheSameFamily) {
+    prompts_.realFontDialog = true;
+    const QString drawn = QFontInfo(view()->font()).family();
+    RunModal(cmd::kChooseFont, [&](QWidget* dialog) {
+        auto* fonts = qobject_cast<QFontDialog*>(dialog);
+        ASSERT_NE(fonts, nullptr);
+        QFont larger = fonts->currentFont();
+        larger.setPointSize(16);
+        fonts->setCurrentFont(larger);
+        fonts->accept();
+    });
+    EXPECT_EQ(view()->font().family(), drawn);
+    EXPECT_EQ(view()->font().pointSize(), 16);
+    EXPECT_TRUE(QFontInfo(view()->font()).fixedPitch());
 }
 
 using WindowHelp = WindowTest;
@@ -303,15 +351,55 @@ TEST_F(WindowClose, BeforeAnyLoadClosesCleanly) {
 namespace vorlane::testing {
 namespace {
 
-TEST(WindowStart, TheFileOfTheCommandLineIsLoadedAtOnce) {
+// The UTF-16 text of a file written by an export, without its byte-order mark.
+QString SavedText(const std::filesystem::path& path) {
+    const std::string bytes = ReadFileBytes(path.string());
+    if (bytes.size() < 2 || bytes.substr(0, 2) != "\xFF\xFE") {
+        ADD_FAILURE() << path << " has no byte-order mark";
+        return {};
+    }
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.data() + 2),
+                              static_cast<qsizetype>((bytes.size() - 2) / 2));
+}
+
+TEST(WindowStart, AFileOfTheCommandLineCountsAsLoadedForEveryCommand) {
     WindowPrompts prompts;
     CQuilletApp app(QString::fromStdString(RealDataPath("nlr/TEST1.ISO")));
     ASSERT_TRUE(app.InitInstance());
+    auto* frame = dynamic_cast<CMainFrame*>(app.MainWindow());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("TEST1.ISO - quillet"));
     EXPECT_EQ(g_barRecordCount->Edit(ctrl::kRecordNumber)->text(), QStringLiteral("81"));
     EXPECT_EQ(g_barCurrentRecord->Edit(ctrl::kRecordNumber)->text(), QStringLiteral("1"));
-    EXPECT_TRUE(app.MainWindow()->isVisible());
+    // As after a start without a file and "Загрузить".
+    EXPECT_EQ(g_initialUpdateCount, 3);
+
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("vorlane-window-start-" + std::to_string(QCoreApplication::applicationPid()));
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path shown = folder / "shown.txt";
+    prompts.savePath = QString::fromStdString(shown.string());
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::kFileSaveAs));
+    auto* view = dynamic_cast<CQuilletView*>(frame->ActiveView());
+    ASSERT_NE(view, nullptr);
+    const QString firstLine = view->toPlainText().section(QLatin1Char('\n'), 0, 0);
+    ASSERT_FALSE(firstLine.isEmpty());
+    EXPECT_TRUE(SavedText(shown).startsWith(firstLine + QStringLiteral("\r\n")));
+
+    // The passes over all records and the print menu see the file too.
+    const std::filesystem::path faulty = folder / "faulty.txt";
+    prompts.savePath = QString::fromStdString(faulty.string());
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::kFileSaveErrorRecordNumbers));
+    EXPECT_TRUE(SavedText(faulty).contains(QStringLiteral("Всего записей - 81")));
+    emit frame->PrintMenu()->aboutToShow();
+    QApplication::processEvents();
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'|').toStdString();
+
     app.DestroyMainWindow();
     CloseLoadedFile();
+    std::filesystem::remove_all(folder);
 }
 
 TEST(WindowStart, AFileThatCannotBeOpenedLeavesAnEmptyWindow) {
@@ -321,6 +409,7 @@ TEST(WindowStart, AFileThatCannotBeOpenedLeavesAnEmptyWindow) {
     EXPECT_EQ(prompts.messages.size(), 1);
     EXPECT_TRUE(app.MainWindow()->isVisible());
     EXPECT_EQ(g_fileLoaded, 0);
+    EXPECT_EQ(g_initialUpdateCount, 2);
     app.DestroyMainWindow();
 }
 
