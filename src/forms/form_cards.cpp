@@ -80,9 +80,8 @@ constexpr CatalogueCardBuilder kAnalyticWithCommonTitle =
 constexpr CatalogueCardBuilder kAnalyticWithoutCommonTitle =
     nullptr;  // BuildCatalogueAnalyticCardWithoutCommonTitle
 
-// The remark card (KRT_OTM), the subject card of an analytic record (KRT_ZB) and the
+// The subject card of an analytic record (KRT_ZB) and the
 // systematic card.
-constexpr RemarkCardBuilder kRemarkCard = nullptr;              // BuildRemarkCard
 constexpr CatalogueCardBuilder kSubjectAnalyticCard = nullptr;  // BuildSubjectCatalogueAnalyticCard
 constexpr SystematicCardBuilder kSystematicCard = &BuildSystematicCatalogueCard;
 // The reverse-side index block (KRT_DULO).
@@ -639,11 +638,9 @@ std::vector<FormCard> BuildFormCardList(TextView record, TextView formCode) {
         }
     }
     if (formCode == u"KRT_OTM") {
-        if (kRemarkCard != nullptr) {
-            Text card;
-            kRemarkCard(record, card);
-            form.AddBuilt(std::move(card));
-        }
+        Text card;
+        BuildRemarkCard(record, card);
+        form.AddBuilt(std::move(card));
         AddSetShortEntry(record, kind, form);
         return cards;
     }
