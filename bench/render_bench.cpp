@@ -8,11 +8,11 @@
 #include <string>
 
 #include "bench_support.h"
-#include "display/display_globals.h"
+#include "record/shown_record.h"
 #include "display/render_record.h"
 #include "record/link_index.h"
 #include "shell/load.h"
-#include "shell/shell_globals.h"
+#include "record/input_session.h"
 #include "shell/start_up.h"
 #include "support/record_builder.h"
 

@@ -3,7 +3,7 @@
 #include "cardtext/series_areas.h"
 #include "cardtext/subject_headings.h"
 #include "cardtext/tracing.h"
-#include "printing/form_marks.h"
+#include "settings/form_marks.h"
 
 namespace vorlane {
 

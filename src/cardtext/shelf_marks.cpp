@@ -2,7 +2,7 @@
 
 #include "cardtext/card_lists.h"
 #include "settings/settings.h"
-#include "shell/department.h"
+#include "settings/department.h"
 
 namespace vorlane {
 

@@ -9,8 +9,8 @@
 #include "cardtext/title_area.h"
 #include "cardtext/tracing.h"
 #include "cardtext/uniform_titles.h"
-#include "display/display_globals.h"
-#include "forms/card_layout_globals.h"
+#include "record/shown_record.h"
+#include "cardtext/card_layout_globals.h"
 
 namespace vorlane {
 

@@ -2,7 +2,7 @@
 
 #include "cardtext/added_entry_headings.h"
 #include "cardtext/card_text.h"
-#include "cardtext/code_tables.h"
+#include "record/code_tables.h"
 #include "cardtext/embedded_areas.h"
 #include "cardtext/field_text_areas.h"
 #include "cardtext/names.h"

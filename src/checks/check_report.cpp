@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "cardtext/card_text.h"
+#include "record/text_lines.h"
 #include "record/error_line.h"
 
 namespace vorlane {

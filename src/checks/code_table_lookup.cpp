@@ -1,6 +1,6 @@
 #include "checks/code_table_lookup.h"
 
-#include "cardtext/code_tables.h"
+#include "record/code_tables.h"
 
 namespace vorlane {
 

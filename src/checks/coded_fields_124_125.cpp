@@ -1,6 +1,6 @@
 // Fields 124 (cartographic materials, specific material designation) and 125 (sound
 // recordings and music).
-#include "cardtext/card_text.h"
+#include "record/text_lines.h"
 #include "checks/coded_fields.h"
 #include "checks/coded_rules.h"
 

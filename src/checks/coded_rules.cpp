@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "cardtext/card_text.h"
+#include "record/text_lines.h"
 #include "record/record_text.h"
 
 namespace vorlane {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "cardtext/card_text.h"
+#include "record/text_lines.h"
 #include "checks/block0_checks.h"
 #include "checks/check_marks.h"
 #include "checks/check_report.h"

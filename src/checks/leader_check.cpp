@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "cardtext/card_text.h"
+#include "record/text_lines.h"
 #include "checks/check_marks.h"
 #include "record/error_line.h"
 

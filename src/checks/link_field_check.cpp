@@ -1,6 +1,6 @@
 #include "checks/link_field_check.h"
 
-#include "cardtext/card_text.h"
+#include "record/text_lines.h"
 #include "checks/check_marks.h"
 #include "checks/embedded_field_entries.h"
 #include "checks/field_presence.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "cardtext/card_text.h"
+#include "record/text_lines.h"
 #include "checks/check_marks.h"
-#include "display/field_layout.h"
+#include "record/field_layout.h"
 #include "record/record_decoding.h"
 #include "record/record_encoding.h"
 #include "checks/field_presence.h"

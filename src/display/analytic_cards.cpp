@@ -13,7 +13,7 @@
 #include "display/record_card.h"
 #include "display/volume_cards.h"
 #include "settings/settings.h"
-#include "shell/shell_globals.h"
+#include "record/input_session.h"
 #include "sys/input_file.h"
 
 namespace vorlane {

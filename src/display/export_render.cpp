@@ -21,8 +21,8 @@
 #include "checks/field_dispatch.h"
 #include "checks/record_check.h"
 #include "display/card_pieces.h"
-#include "display/display_globals.h"
-#include "display/field_layout.h"
+#include "record/shown_record.h"
+#include "record/field_layout.h"
 #include "display/record_card.h"
 #include "record/link_index.h"
 #include "record/lists.h"
@@ -30,7 +30,7 @@
 #include "record/record_encoding.h"
 #include "record/record_reader.h"
 #include "settings/settings.h"
-#include "shell/shell_globals.h"
+#include "record/input_session.h"
 
 namespace vorlane {
 

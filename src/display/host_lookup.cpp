@@ -11,7 +11,7 @@
 #include "cardtext/series_areas.h"
 #include "cardtext/standard_numbers.h"
 #include "display/card_pieces.h"
-#include "display/display_globals.h"
+#include "record/shown_record.h"
 #include "record/link_index.h"
 
 namespace vorlane {

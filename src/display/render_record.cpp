@@ -10,8 +10,8 @@
 #include "checks/record_check.h"
 #include "checks/record_structure.h"
 #include "display/analytic_cards.h"
-#include "display/display_globals.h"
-#include "display/field_layout.h"
+#include "record/shown_record.h"
+#include "record/field_layout.h"
 #include "display/record_card.h"
 #include "display/volume_cards.h"
 #include "record/link_index.h"
@@ -23,7 +23,6 @@
 namespace vorlane {
 
 DisplayMode g_displayMode = DisplayMode::None;
-RecordText g_currentRecord;
 LinkedCardBuilders g_linkedCardBuilders{BuildMultiVolumeCard, BuildAnalyticCardWithCommonTitle,
                                         BuildAnalyticCardWithoutCommonTitle};
 

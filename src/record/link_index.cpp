@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "display/display_globals.h"
+#include "record/shown_record.h"
 
 namespace vorlane {
 

@@ -6,8 +6,8 @@
 #include <array>
 #include <cstdint>
 
-#include "display/render_record.h"  // g_currentRecord
-#include "printing/form_marks.h"
+#include "record/shown_record.h"  // g_currentRecord
+#include "settings/form_marks.h"
 #include "record/wide_string.h"
 #include "settings/settings.h"
 

@@ -6,7 +6,7 @@
 
 #include "checks/field_dispatch.h"
 #include "checks/record_check.h"
-#include "display/display_globals.h"
+#include "record/shown_record.h"
 #include "display/render_record.h"
 #include "record/link_index.h"
 #include "record/lists.h"
@@ -17,7 +17,7 @@
 #include "settings/settings.h"
 #include "settings/settings_summary.h"
 #include "shell/load.h"
-#include "shell/shell_globals.h"
+#include "record/input_session.h"
 #include "sys/file_io.h"
 
 namespace vorlane {

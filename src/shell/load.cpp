@@ -3,10 +3,10 @@
 #include <string>
 #include <system_error>
 
-#include "display/display_globals.h"
+#include "record/shown_record.h"
 #include "printing/print_script.h"
 #include "settings/settings_file.h"
-#include "shell/shell_globals.h"
+#include "record/input_session.h"
 #include "shell/start_up.h"
 #include "sys/utf8.h"
 #include "sys/work_folder.h"

@@ -6,7 +6,7 @@
 
 #include "cardtext/card_text.h"
 #include "checks/check_report.h"
-#include "display/display_globals.h"
+#include "record/shown_record.h"
 #include "display/record_card.h"
 #include "display/render_record.h"
 #include "record/record_encoding.h"
@@ -15,7 +15,7 @@
 #include "settings/settings.h"
 #include "display/export_render.h"
 #include "shell/load.h"
-#include "shell/shell_globals.h"
+#include "record/input_session.h"
 #include "sys/file_io.h"
 
 namespace vorlane {

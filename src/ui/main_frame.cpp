@@ -24,7 +24,7 @@
 #include "shell/faulty_records.h"
 #include "shell/load.h"
 #include "shell/navigation.h"
-#include "shell/shell_globals.h"
+#include "record/input_session.h"
 #include "shell/text_exports.h"
 #include "sys/work_folder.h"
 #include "ui/settings_commands.h"

@@ -12,7 +12,7 @@
 #include "framework/text_convert.h"
 #include "shell/file_scan.h"
 #include "shell/load.h"
-#include "shell/shell_globals.h"
+#include "record/input_session.h"
 #include "shell/start_up.h"
 #include "ui/help_dialogs.h"
 #include "ui/quillet_doc.h"

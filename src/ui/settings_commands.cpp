@@ -9,7 +9,7 @@
 #include "framework/text_convert.h"
 #include "settings/dialogs/settings_dialog_factory.h"
 #include "settings/dialogs/settings_file_dialogs.h"
-#include "shell/shell_globals.h"
+#include "record/input_session.h"
 #include "ui/settings_dialog_window.h"
 
 namespace vorlane {

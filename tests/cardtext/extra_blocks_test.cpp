@@ -7,7 +7,7 @@
 #include "cardtext/card_text.h"
 #include "cardtext/subject_headings.h"
 #include "cardtext/tracing.h"
-#include "printing/form_marks.h"
+#include "settings/form_marks.h"
 #include "support/record_builder.h"
 
 namespace vorlane {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "settings/settings.h"
-#include "shell/shell_globals.h"
+#include "record/input_session.h"
 #include "support/record_builder.h"
 #include "sys/utf8.h"
 

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "cardtext/card_text.h"
-#include "cardtext/code_tables.h"
+#include "record/code_tables.h"
 #include "checks/check_report.h"
-#include "display/display_globals.h"
+#include "record/shown_record.h"
 #include "checks/field_dispatch.h"
-#include "display/display_globals.h"
+#include "record/shown_record.h"
 #include "record/lists.h"
 #include "record/record_encoding.h"
 #include "record/record_text.h"

@@ -12,7 +12,7 @@
 #include "checks/driver_test_support.h"
 #include "checks/record_check.h"
 #include "checks/record_structure.h"
-#include "display/display_globals.h"
+#include "record/shown_record.h"
 #include "record/link_index.h"
 #include "record/record_encoding.h"
 #include "shell/file_scan.h"

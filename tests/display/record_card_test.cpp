@@ -7,7 +7,7 @@
 
 #include "cardtext/card_text.h"
 #include "cardtext/notes.h"
-#include "display/display_globals.h"
+#include "record/shown_record.h"
 #include "display/render_record.h"
 #include "display/render_test_support.h"
 #include "record/lists.h"

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "display/display_globals.h"
+#include "record/shown_record.h"
 #include "support/indexed_records.h"
 #include "support/record_builder.h"
 

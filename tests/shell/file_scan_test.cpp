@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "display/display_globals.h"
+#include "record/shown_record.h"
 #include "record/record_encoding.h"
 #include "settings/settings.h"
 #include "support/indexed_records.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/shell_globals.h"
+#include "record/input_session.h"
 #include "shell/start_up.h"
 #include "support/record_builder.h"
 #include "sys/utf8.h"

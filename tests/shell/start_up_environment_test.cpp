@@ -1,7 +1,7 @@
 // The tests run with the tables the program fills at start-up, as every run has them.
 #include <gtest/gtest.h>
 
-#include "cardtext/code_tables.h"
+#include "record/code_tables.h"
 
 namespace vorlane {
 namespace {

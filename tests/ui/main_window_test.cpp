@@ -10,7 +10,7 @@
 #include <QSettings>
 
 #include "shell/help_text.h"
-#include "shell/shell_globals.h"
+#include "record/input_session.h"
 #include "ui/help_dialogs.h"
 #include "ui/quillet_doc.h"
 #include "window_fixture.h"

@@ -11,7 +11,7 @@
 
 #include "record/link_index.h"
 #include "shell/navigation.h"
-#include "shell/shell_globals.h"
+#include "record/input_session.h"
 #include "window_fixture.h"
 
 namespace vorlane::testing {

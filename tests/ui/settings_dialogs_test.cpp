@@ -32,7 +32,7 @@
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 #include "settings/settings_fixture.h"
-#include "shell/shell_globals.h"
+#include "record/input_session.h"
 #include "sys/work_folder.h"
 #include "ui/settings_dialog_window.h"
 

@@ -1,4 +1,4 @@
-#include "printing/form_marks.h"
+#include "settings/form_marks.h"
 
 namespace vorlane {
 

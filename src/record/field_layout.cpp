@@ -1,11 +1,11 @@
-#include "display/field_layout.h"
+#include "record/field_layout.h"
 
 #include <algorithm>
 #include <new>
 #include <vector>
 
-#include "cardtext/card_text.h"
-#include "display/display_globals.h"
+#include "record/text_lines.h"
+#include "record/shown_record.h"
 #include "record/link_index.h"
 
 namespace vorlane {
