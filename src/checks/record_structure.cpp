@@ -6,11 +6,11 @@
 
 #include "record/text_lines.h"
 #include "checks/check_marks.h"
+#include "checks/field_presence.h"
 #include "record/field_layout.h"
+#include "record/error_line.h"
 #include "record/record_decoding.h"
 #include "record/record_encoding.h"
-#include "checks/field_presence.h"
-#include "record/error_line.h"
 
 namespace vorlane {
 namespace {
@@ -138,10 +138,11 @@ void CheckRawRecordStructure(RawRecordView raw, int errNo, Text& out, int record
         const Entry<RawRecordView>& entry = dir.entries[i];
         // The byte before the field and the field's first (length - 2) bytes: a
         // terminator among the bytes of the field means its directory length is too long.
+        // The message names this entry, the one whose extent holds the terminator.
         const RawRecordView probe = DataPiece(dir.data, entry.start, entry.length - 1);
         if (probe.find(static_cast<char>(kFieldTerminator), 1) != RawRecordView::npos) {
             found = kRawLengthError;
-            tagBytes = i > 0 ? dir.entries[i - 1].tag : RawRecordView{};
+            tagBytes = entry.tag;
             break;
         }
         if (!structureKind) {

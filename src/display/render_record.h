@@ -31,6 +31,20 @@ enum class DisplayMode : int {
 // file load ends in Card.
 extern DisplayMode g_displayMode;
 
+// Puts a rendering in force for as long as it lives (batch mode renders its output
+// file in the form it was asked for, as the window would show it) and gives the
+// previous one back.
+class DisplayModeScope {
+  public:
+    explicit DisplayModeScope(DisplayMode mode) : saved_(g_displayMode) { g_displayMode = mode; }
+    ~DisplayModeScope() { g_displayMode = saved_; }
+    DisplayModeScope(const DisplayModeScope&) = delete;
+    DisplayModeScope& operator=(const DisplayModeScope&) = delete;
+
+  private:
+    DisplayMode saved_;
+};
+
 // The structure-error text that stands for a record whose raw structure is broken, in
 // every display mode; the structure check's message follows it after a line end.
 inline constexpr TextView kStructureErrorText = u"  ОШИБКА В СТРУКТУРЕ ЗАПИСИ!";

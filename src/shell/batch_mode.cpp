@@ -16,6 +16,7 @@
 #include "settings/settings_file.h"
 #include "shell/load.h"
 #include "record/input_session.h"
+#include "shell/navigation.h"
 #include "shell/start_up.h"
 #include "sys/file_io.h"
 #include "sys/utf8.h"
@@ -31,7 +32,7 @@ constexpr TextView kByteOrderMark = u"\uFEFF";
 // A batch file: created at once (an existing file of that name is replaced) with its
 // byte-order mark, written as the run goes on; every write is checked.
 class BatchFile {
-public:
+  public:
     BatchFile() = default;
     BatchFile(const BatchFile&) = delete;
     BatchFile& operator=(const BatchFile&) = delete;
@@ -76,7 +77,7 @@ public:
     }
     bool failed() const { return failed_; }
 
-private:
+  private:
     std::string path_;
     std::FILE* stream_ = nullptr;
     bool failed_ = false;
@@ -113,15 +114,14 @@ struct RecordOutcome {
     Text block;  // the structure report (state 2) or the protocol entry (states 1 and 3)
 };
 
+// The record as the window shows it in the form's display mode. The mode is put in
+// force, not only passed: the volumes of a set's card are rendered in the mode in force.
 Text RenderForOutput(int number, BatchForm form) {
-    const RecordOffsetEntry entry = g_linkIndex->OffsetOf(number);
-    g_recordLength = entry.length;
-    g_inputFile.Seek(entry.offset);
-    ClearLinkLists();
+    const DisplayModeScope mode(form == BatchForm::kCard ? DisplayMode::Card
+                                                         : DisplayMode::RusmarcFields);
+    PositionAtRecord(number);
     Text out;
-    int level = 0;
-    RenderRecord(out, g_inputFile, form == BatchForm::kCard ? DisplayMode::Card : DisplayMode::RusmarcFields,
-                 0, 0, 0, 0, number, level);
+    RenderShownRecord(out, g_inputFile, g_displayMode, number);
     return out;
 }
 
@@ -156,7 +156,8 @@ int RunBatch(const CommandLine& line, std::ostream& errors) {
     }
     PrepareRun();
     if (line.hasSettingsFile) {
-        const SettingsFileOutcome settings = ReadBatchSettingsFile(sys::DecodeUtf8(line.settingsFile));
+        const SettingsFileOutcome settings =
+            ReadBatchSettingsFile(sys::DecodeUtf8(line.settingsFile));
         if (!settings.ok) {
             errors << "vorlane: " << sys::EncodeUtf8(settings.message) << "\n";
             return 2;
@@ -187,7 +188,8 @@ int RunBatch(const CommandLine& line, std::ostream& errors) {
         outcomes.push_back(std::move(outcome));
         return outcomes.back().state;
     };
-    hooks.afterRecord = [&](const RawRecord& raw, const RecordText* decoded, int number, int state) {
+    hooks.afterRecord = [&](const RawRecord& raw, const RecordText* decoded, int number,
+                            int state) {
         g_recordEndWithoutFieldEnd = raw.endWithoutFieldEnd ? 1 : 0;
         if (!line.hasErrorProtocol || decoded == nullptr || state == kRawLengthError) {
             return;
@@ -216,8 +218,7 @@ int RunBatch(const CommandLine& line, std::ostream& errors) {
     }
     const ScanResult& scan = g_loadedFile->scan;
     if (!scan.recordEndSeen && scan.recordCount > 0) {
-        errors << "vorlane: предупреждение: "
-               << sys::EncodeUtf8(EndOfFileWarning(scan))
+        errors << "vorlane: предупреждение: " << sys::EncodeUtf8(EndOfFileWarning(scan))
                << (scan.endedAtDosEof ? " (остаток файла после 0x1A не прочитан)" : "") << "\n";
     }
 

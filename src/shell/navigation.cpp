@@ -58,6 +58,14 @@ bool HasLoadedIndex() {
 
 }  // namespace
 
+void PositionAtRecord(int recordNumber) {
+    ClearLinkLists();
+    g_setVolumeOrder.clear();
+    const RecordOffsetEntry entry = g_loadedFile->index->OffsetOf(recordNumber);
+    g_inputFile.Seek(entry.offset);
+    g_recordLength = entry.length;
+}
+
 void RenderShownRecord(Text& out, sys::InputFile& file, DisplayMode mode, int recordNumber) {
     int hierarchicalLevel = 0;
     RenderRecord(out, file, mode, 0, 0, 0, 0, recordNumber, hierarchicalLevel);
@@ -201,15 +209,13 @@ void RecordViewSession::OnSelchangeOtherLinks(int index) {
 
 void RecordViewSession::Show(Step step) {
     Text out;
-    ClearLinkLists();
-    g_setVolumeOrder.clear();
     if (g_currentRecordNumber >= 1 && g_currentRecordNumber <= g_recordCount) {
-        const RecordOffsetEntry entry = g_loadedFile->index->OffsetOf(g_currentRecordNumber);
-        g_inputFile.Seek(entry.offset);
-        g_recordLength = entry.length;
+        PositionAtRecord(g_currentRecordNumber);
         renderer_(out, g_inputFile, g_displayMode, g_currentRecordNumber);
     } else {
         // A file without records: there is no record to read, and none is shown.
+        ClearLinkLists();
+        g_setVolumeOrder.clear();
         g_currentRecord.clear();
         g_recordHasErrors = 0;
     }

@@ -18,8 +18,8 @@
 namespace vorlane {
 namespace {
 
-using testing::FlagsCheckTest;
 using testing::FixtureEncoding;
+using testing::FlagsCheckTest;
 using testing::RecordBuilder;
 
 struct FieldSpec {
@@ -72,6 +72,23 @@ const std::vector<FieldSpec> kBook = {
      u"aИванов"},
 };
 
+// A record whose local field holds a stray field terminator inside its text.
+const std::vector<FieldSpec> kWithStrayTerminator = {
+    {"001", u"RU\\NLR\\2"},
+    {"200",
+     u"1 \x1F"
+     u"aЗаглавие"},
+    {"801",
+     u" 0\x1F"
+     u"aRU\x1F"
+     u"bNLR"},
+    {"995",
+     u"  \x1F"
+     u"aОФ\x1E"
+     u"\x1F"
+     u"bХран"},
+};
+
 // ---------------------------------------------------------------------------------
 // The raw structure of the undecoded bytes.
 
@@ -109,16 +126,22 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RawCase{"sound", Build(kBook), 1, kRawStructureSound, nullptr},
         // A terminator two bytes before the end the directory gives is seen by the probe,
-        // under any switch, and named by the entry before the field.
+        // under any switch, and named by the field whose extent holds it.
         RawCase{"terminator_two_early_kind_off", ClaimLonger(kBook, 1, 2), 0, kRawLengthError,
-                u"Ошибка в структуре записи - длина поля 001, указанная в справочнике, не "
+                u"Ошибка в структуре записи - длина поля 200, указанная в справочнике, не "
                 u"равна реальной длине поля"},
         RawCase{"terminator_two_early_kind_on", ClaimLonger(kBook, 1, 2), 1, kRawLengthError,
-                u"Ошибка в структуре записи - длина поля 001, указанная в справочнике, не "
+                u"Ошибка в структуре записи - длина поля 200, указанная в справочнике, не "
                 u"равна реальной длине поля"},
-        RawCase{"first_field_too_long_names_no_tag", ClaimLonger(kBook, 0, 3), 0, kRawLengthError,
-                u"Ошибка в структуре записи - длина поля , указанная в справочнике, не равна "
+        RawCase{"first_field_too_long", ClaimLonger(kBook, 0, 3), 0, kRawLengthError,
+                u"Ошибка в структуре записи - длина поля 001, указанная в справочнике, не равна "
                 u"реальной длине поля"},
+        // A stray terminator inside a local field after 801 (its directory length counts
+        // the stray byte): the local field is named, not the 801 before it.
+        RawCase{"stray_terminator_inside_a_local_field", Build(kWithStrayTerminator), 1,
+                kRawLengthError,
+                u"Ошибка в структуре записи - длина поля 995, указанная в справочнике, не "
+                u"равна реальной длине поля"},
         // One byte early escapes the probe; the next field then does not follow a
         // terminator.
         RawCase{"terminator_one_early_kind_on", ClaimLonger(kBook, 1, 1), 1, kRawOffsetError,
@@ -127,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                 nullptr},
         // The next field's probe then begins inside this one and meets its terminator.
         RawCase{"field_too_short", ClaimLonger(kBook, 1, -2), 0, kRawLengthError,
-                u"Ошибка в структуре записи - длина поля 200, указанная в справочнике, не "
+                u"Ошибка в структуре записи - длина поля 700, указанная в справочнике, не "
                 u"равна реальной длине поля"},
         RawCase{"start_past_the_data", Build(kBook).OverrideStart(2, "99999"), 1, kRawOffsetError,
                 u"Ошибка в длине или смещении - поле 700"},
@@ -150,7 +173,7 @@ TEST_F(StructureCheckTest, RawStructureNumbersOnCountsAndMarks) {
     CheckRawRecordStructure(bytes, 4, out, 17, 1, 1, state);
     EXPECT_EQ(state, kRawLengthError);
     const Text line = Line(5,
-                           u"Ошибка в структуре записи - длина поля 001, указанная в справочнике, "
+                           u"Ошибка в структуре записи - длина поля 200, указанная в справочнике, "
                            u"не равна реальной длине поля");
     EXPECT_EQ(out.substr(0, line.size()), line);
     // Counted under the record-structure kind although that switch is off.

@@ -18,7 +18,7 @@ using testing::FixtureEncoding;
 using testing::RecordBuilder;
 
 class BatchModeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/vorlane-batch-test-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -37,7 +37,8 @@ protected:
     // A file written by batch mode, as text without its byte-order mark.
     std::u16string ReadUtf16(const char* name) const {
         std::ifstream in(Path(name), std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
         EXPECT_GE(bytes.size(), 2u);
         EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
         std::u16string text;
@@ -72,8 +73,8 @@ TEST_F(BatchModeTest, StructureStatesInTheProtocolAndTheOutputFile) {
     // Record 2: a field length that the directory contradicts (state 2). Record 3: a
     // field start one byte off (state 1), and an ISBN with a letter.
     const std::string sound = Sound(u"R1").BuildBytes(FixtureEncoding::kCp1251);
-    // 100 (field 1, 38 bytes with its terminator) claims two bytes more; the later starts
-    // follow the claim, as in a record whose field was shortened without a new directory.
+    // 100 (field 1, 41 bytes with its terminator) claims 40 and 101 starts one byte early:
+    // the extent of 101 holds the terminator of 100, and the message names 101.
     const std::string lengthFault = Sound(u"R2")
                                         .OverrideLength(1, "0040")
                                         .OverrideStart(2, "00043")
@@ -81,13 +82,16 @@ TEST_F(BatchModeTest, StructureStatesInTheProtocolAndTheOutputFile) {
                                         .BuildBytes(FixtureEncoding::kCp1251);
     RecordBuilder shifted = Sound(u"R3");
     shifted.Field("010", u"  ", {{'a', u"5-900x76-31-1"}});
-    const std::string offsetFault = shifted.OverrideStart(4, "99999").BuildBytes(FixtureEncoding::kCp1251);
+    const std::string offsetFault =
+        shifted.OverrideStart(4, "99999").BuildBytes(FixtureEncoding::kCp1251);
     WriteInput(sound + lengthFault + offsetFault);
 
-    ASSERT_EQ(Run({"-I" + Path("in.iso"), "-E" + Path("p.txt"), "-K" + Path("k.txt"), "-Fproverf"}), 0)
+    ASSERT_EQ(Run({"-I" + Path("in.iso"), "-E" + Path("p.txt"), "-K" + Path("k.txt"), "-Fproverf"}),
+              0)
         << errors_.str();
     const std::u16string protocol = ReadUtf16("p.txt");
-    EXPECT_EQ(protocol.find(u"2      Идентификатор R2"), std::u16string::npos);  // state 2: no entry
+    EXPECT_EQ(protocol.find(u"2      Идентификатор R2"),
+              std::u16string::npos);  // state 2: no entry
     const size_t entry3 = protocol.find(u"3      Идентификатор R3");
     ASSERT_NE(entry3, std::u16string::npos);
     EXPECT_NE(protocol.find(u"      ПЕРЕЧЕНЬ ОШИБОК\r\n", entry3), std::u16string::npos);
@@ -98,7 +102,7 @@ TEST_F(BatchModeTest, StructureStatesInTheProtocolAndTheOutputFile) {
     EXPECT_EQ(output.find(u"000: "), 0u);
     const size_t block2 = output.find(u"  ОШИБКА В СТРУКТУРЕ ЗАПИСИ!\r\n");
     ASSERT_NE(block2, std::u16string::npos);
-    EXPECT_NE(output.find(u"длина поля 100", block2), std::u16string::npos);
+    EXPECT_NE(output.find(u"длина поля 101", block2), std::u16string::npos);
     // Record 3: the structure message followed by its whole protocol entry.
     const size_t block3 = output.find(u"  ОШИБКА В СТРУКТУРЕ ЗАПИСИ!\r\n3      Идентификатор R3");
     EXPECT_NE(block3, std::u16string::npos);
