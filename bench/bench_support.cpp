@@ -30,7 +30,9 @@ Text Leader(char16_t level, char16_t hierarchy) {
     return leader;
 }
 
-Text Id(size_t k) { return FromAscii("RU\\NLR\\bibl\\" + std::to_string(k)); }
+Text Id(size_t k) {
+    return FromAscii("RU\\NLR\\bibl\\" + std::to_string(k));
+}
 
 RecordBuilder Monograph(size_t k, char16_t level, char16_t hierarchy) {
     RecordBuilder b;
@@ -38,7 +40,8 @@ RecordBuilder Monograph(size_t k, char16_t level, char16_t hierarchy) {
         .Control("001", Id(k))
         .Field("100", u"  ", {{'a', u"20050101d2005    k  y0rusy0189    ca"}})
         .Field("101", u"0 ", {{'a', u"rus"}})
-        .Field("200", u"1 ", {{'a', u"Заглавие книги"}, {'e', u"сборник статей"}, {'f', u"И. И. Иванов"}})
+        .Field("200", u"1 ",
+               {{'a', u"Заглавие книги"}, {'e', u"сборник статей"}, {'f', u"И. И. Иванов"}})
         .Field("210", u"  ", {{'a', u"Москва"}, {'c', u"Наука"}, {'d', u"2005"}})
         .Field("215", u"  ", {{'a', u"320 с."}, {'c', u"ил."}, {'d', u"21 см"}})
         .Field("700", u" 1", {{'a', u"Иванов"}, {'b', u"И. И."}})
@@ -58,8 +61,9 @@ std::vector<Text> GenerateLinkedRecords(size_t n) {
             records.push_back(Monograph(k, u'm', u'1').BuildText());  // set
         } else if (phase <= 3) {
             RecordBuilder b = Monograph(k, u'm', u'2');
-            b.Field("461", u" 0", {Embedded("001", Id(group)), Embedded("200", u"1 ", {{'a', u"Набор"}}),
-                                   Embedded("200", u"1 ", {{'v', FromAscii("Т. " + std::to_string(phase))}})});
+            b.Field("461", u" 0",
+                    {Embedded("001", Id(group)), Embedded("200", u"1 ", {{'a', u"Набор"}}),
+                     Embedded("200", u"1 ", {{'v', FromAscii("Т. " + std::to_string(phase))}})});
             records.push_back(b.BuildText());
         } else if (phase == 4) {
             records.push_back(Monograph(k, u'm', u'1').BuildText());  // host

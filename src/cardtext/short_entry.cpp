@@ -1,5 +1,6 @@
 #include "cardtext/short_entry.h"
 
+#include "cardtext/card_layout_globals.h"
 #include "cardtext/language_notes.h"
 #include "cardtext/linked_descriptions.h"
 #include "cardtext/names.h"
@@ -10,7 +11,6 @@
 #include "cardtext/tracing.h"
 #include "cardtext/uniform_titles.h"
 #include "record/shown_record.h"
-#include "cardtext/card_layout_globals.h"
 
 namespace vorlane {
 

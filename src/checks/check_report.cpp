@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "record/text_lines.h"
 #include "record/error_line.h"
+#include "record/text_lines.h"
 
 namespace vorlane {
 

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "record/text_lines.h"
 #include "checks/check_marks.h"
 #include "checks/field_presence.h"
-#include "record/field_layout.h"
 #include "record/error_line.h"
+#include "record/field_layout.h"
 #include "record/record_decoding.h"
 #include "record/record_encoding.h"
+#include "record/text_lines.h"
 
 namespace vorlane {
 namespace {

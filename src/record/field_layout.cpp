@@ -4,9 +4,9 @@
 #include <new>
 #include <vector>
 
-#include "record/text_lines.h"
-#include "record/shown_record.h"
 #include "record/link_index.h"
+#include "record/shown_record.h"
+#include "record/text_lines.h"
 
 namespace vorlane {
 

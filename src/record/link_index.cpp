@@ -28,7 +28,9 @@ Text Trimmed(TextView id) {
     return out;
 }
 
-Text CutId(TextView id) { return Text(id.substr(0, kLinkIdMax)); }
+Text CutId(TextView id) {
+    return Text(id.substr(0, kLinkIdMax));
+}
 
 void PutInt32(std::string& bytes, size_t at, int32_t value) {
     const auto v = static_cast<uint32_t>(value);
@@ -105,9 +107,10 @@ std::unique_ptr<LinkIndex> LinkIndex::Create(const std::string& folder, std::str
         FileSlot* slot;
         const char* name;
     };
-    const Named files[] = {{&index->offsetFile_, "ISOCNV.SMH"}, {&index->setFile_, "ISOSPC.SMH"},
-                           {&index->hostFile_, "ISOOSH.SMH"},   {&index->file464_, "ISO464.SMH"},
-                           {&index->analyticFile_, "ISOANL.SMH"}, {&index->otherFile_, "ISODRG.SMH"}};
+    const Named files[] = {
+        {&index->offsetFile_, "ISOCNV.SMH"},   {&index->setFile_, "ISOSPC.SMH"},
+        {&index->hostFile_, "ISOOSH.SMH"},     {&index->file464_, "ISO464.SMH"},
+        {&index->analyticFile_, "ISOANL.SMH"}, {&index->otherFile_, "ISODRG.SMH"}};
     for (const Named& f : files) {
         f.slot->name = folder + "/" + f.name;
         f.slot->stream = std::fopen(f.slot->name.c_str(), "w+b");
@@ -120,7 +123,8 @@ std::unique_ptr<LinkIndex> LinkIndex::Create(const std::string& folder, std::str
 }
 
 LinkIndex::~LinkIndex() {
-    for (FileSlot* slot : {&offsetFile_, &setFile_, &hostFile_, &file464_, &analyticFile_, &otherFile_}) {
+    for (FileSlot* slot :
+         {&offsetFile_, &setFile_, &hostFile_, &file464_, &analyticFile_, &otherFile_}) {
         if (slot->stream != nullptr) {
             std::fclose(slot->stream);
         }
@@ -138,7 +142,8 @@ void LinkIndex::Write(FileSlot& slot, long position, const std::string& bytes) {
 }
 
 void LinkIndex::Flush() {
-    for (FileSlot* slot : {&offsetFile_, &setFile_, &hostFile_, &file464_, &analyticFile_, &otherFile_}) {
+    for (FileSlot* slot :
+         {&offsetFile_, &setFile_, &hostFile_, &file464_, &analyticFile_, &otherFile_}) {
         if (slot->stream != nullptr && std::fflush(slot->stream) != 0 && error_.empty()) {
             error_ = "Ошибка записи рабочего файла " + slot->name + ": " + std::strerror(errno);
         }
@@ -330,7 +335,7 @@ Text UntrimmedOwnIdentifier(TextView record) {
 }
 
 LinkIndexEntry RecordData(TextView id1, TextView id2, int32_t flag, int32_t tag, int recordNumber) {
-    return LinkIndexEntry{Text(id1), Text(id2),           flag, tag, recordNumber,
+    return LinkIndexEntry{Text(id1),           Text(id2),          flag, tag, recordNumber,
                           g_indexEntry.offset, g_indexEntry.length};
 }
 
@@ -358,7 +363,8 @@ void RegisterSetLink(LinkIndex& index, TextView id) {
 void RegisterSetRecord(LinkIndex& index, TextView id, int recordNumber) {
     const long k = index.FindHostEntry(id);
     if (k < 0) {
-        index.AppendHostEntry(RecordData(id, kMarkRecordOnly, 0, kHostEntryPlaceholder, recordNumber));
+        index.AppendHostEntry(
+            RecordData(id, kMarkRecordOnly, 0, kHostEntryPlaceholder, recordNumber));
         return;
     }
     const LinkIndexEntry& e = index.Entries(LinkFile::kHost)[static_cast<size_t>(k)];
@@ -391,7 +397,8 @@ void RegisterAnalyticLink(LinkIndex& index, TextView id) {
 void RegisterHostRecord(LinkIndex& index, TextView id, int recordNumber) {
     const long k = index.FindHostEntry(id);
     if (k < 0) {
-        index.AppendHostEntry(RecordData(id, kMarkRecordOnly, 0, kHostEntryPlaceholder, recordNumber));
+        index.AppendHostEntry(
+            RecordData(id, kMarkRecordOnly, 0, kHostEntryPlaceholder, recordNumber));
         return;
     }
     const LinkIndexEntry& e = index.Entries(LinkFile::kHost)[static_cast<size_t>(k)];
@@ -437,7 +444,8 @@ void IndexAnalyticLinks(TextView record, int recordNumber, TextView tag, int& st
     const char16_t hierarchy = CharAt(record, 9);
     if (level == u'a' && hierarchy == u'2') {
         for (const Text& host : LinkIdentifiers(record, tag)) {
-            g_linkIndex->AppendLink(LinkFile::kAnalytic, RecordData(own, host, 0, 463, recordNumber));
+            g_linkIndex->AppendLink(LinkFile::kAnalytic,
+                                    RecordData(own, host, 0, 463, recordNumber));
             RegisterAnalyticLink(*g_linkIndex, host);
         }
     }
@@ -482,9 +490,13 @@ int FirstLinkId(TextView record, TextView tag, bool analytic, Text& out) {
 }
 }  // namespace
 
-int GetSetRecordId(TextView record, Text& out) { return FirstLinkId(record, u"461", false, out); }
+int GetSetRecordId(TextView record, Text& out) {
+    return FirstLinkId(record, u"461", false, out);
+}
 
-int GetHostRecordId(TextView record, Text& out) { return FirstLinkId(record, u"463", true, out); }
+int GetHostRecordId(TextView record, Text& out) {
+    return FirstLinkId(record, u"463", true, out);
+}
 
 bool FetchIndexedRecord(int32_t recordNumber, RecordText& out) {
     out.clear();

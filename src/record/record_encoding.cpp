@@ -2,7 +2,6 @@
 
 #include <string>
 
-
 namespace vorlane {
 
 RecordEncoding g_inputEncoding = kEncodingCp1251;

@@ -82,7 +82,7 @@ RecordEncoding SelectRecordEncoding(RecordEncoding scanned);
 // Sets g_inputEncoding for one read (of a linked record, say) and gives the
 // previous value back on every path.
 class InputEncodingScope {
-public:
+  public:
     explicit InputEncodingScope(RecordEncoding encoding) : saved_(g_inputEncoding) {
         g_inputEncoding = encoding;
     }
@@ -90,7 +90,7 @@ public:
     InputEncodingScope(const InputEncodingScope&) = delete;
     InputEncodingScope& operator=(const InputEncodingScope&) = delete;
 
-private:
+  private:
     RecordEncoding saved_;
 };
 

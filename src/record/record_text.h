@@ -27,13 +27,13 @@ extern int g_recordLength;
 // Sets g_recordLength for the read of another record (a linked one) and gives the
 // previous value back on every path.
 class RecordLengthScope {
-public:
+  public:
     explicit RecordLengthScope(int length) : saved_(g_recordLength) { g_recordLength = length; }
     ~RecordLengthScope() { g_recordLength = saved_; }
     RecordLengthScope(const RecordLengthScope&) = delete;
     RecordLengthScope& operator=(const RecordLengthScope&) = delete;
 
-private:
+  private:
     int saved_;
 };
 

@@ -42,7 +42,9 @@ bool IsBreakChar(char16_t c) {
     }
 }
 
-bool IsWhite(char16_t c) { return c == u' ' || (c >= 0x09 && c <= 0x0D); }
+bool IsWhite(char16_t c) {
+    return c == u' ' || (c >= 0x09 && c <= 0x0D);
+}
 
 struct LineEnds {
     TextView cr;
@@ -65,8 +67,8 @@ Text WrapLines(TextView text, int width, int firstIndent, int nextIndent, LineEn
     int indent = firstIndent;
     int room = roomFor(indent);
     size_t lineStart = 0;
-    int count = 0;        // characters of the current line scanned so far
-    long breakAt = -1;    // index of the line's last break character within its room
+    int count = 0;      // characters of the current line scanned so far
+    long breakAt = -1;  // index of the line's last break character within its room
 
     const auto emit = [&](size_t from, size_t to) {  // [from, to)
         out.append(static_cast<size_t>(indent), u' ');
@@ -187,8 +189,7 @@ void WrapParagraph(Text& text, Text& out, int firstIndent, int nextIndent) {
         return;
     }
     TrimBlanks(text, text);
-    Text result =
-        WrapLines(text, g_cardWidth, firstIndent, nextIndent, {g_lineEndCr, g_lineEndLf});
+    Text result = WrapLines(text, g_cardWidth, firstIndent, nextIndent, {g_lineEndCr, g_lineEndLf});
     if (static_cast<int>(result.size()) > g_cardWidth) {
         JustifyLines(result, result);
     }
@@ -209,8 +210,7 @@ void WrapParagraphWithContinuationIndent(Text& text, Text& out, int firstIndent,
         return;
     }
     TrimBlanks(text, text);
-    Text result =
-        WrapLines(text, g_cardWidth, firstIndent, nextIndent, {g_lineEndCr, g_lineEndLf});
+    Text result = WrapLines(text, g_cardWidth, firstIndent, nextIndent, {g_lineEndCr, g_lineEndLf});
     if (static_cast<int>(result.size()) > g_cardWidth) {
         JustifyLinesWithContinuationIndent(result, result, contIndent);
     }

@@ -27,13 +27,13 @@ void ResetCardTextGlobals();
 
 // Sets g_cardWidth for one card block and gives the previous width back on every path.
 class CardWidthScope {
-public:
+  public:
     explicit CardWidthScope(int width) : saved_(g_cardWidth) { g_cardWidth = width; }
     ~CardWidthScope() { g_cardWidth = saved_; }
     CardWidthScope(const CardWidthScope&) = delete;
     CardWidthScope& operator=(const CardWidthScope&) = delete;
 
-private:
+  private:
     int saved_;
 };
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "record/shown_record.h"  // g_currentRecord
-#include "settings/form_marks.h"
 #include "record/wide_string.h"
+#include "settings/form_marks.h"
 #include "settings/settings.h"
 
 namespace vorlane {
@@ -24,7 +24,7 @@ extern std::array<std::int32_t, kTagCount> g_errorRecordsByTag;
 
 // Print forms (owned by the output forms and printing).
 constexpr int kFormSlotCount = kFormMarkCount;  // per-form arrays, indexed by the form number
-extern Text g_markPrinted;           // "+": printed
+extern Text g_markPrinted;                      // "+": printed
 extern std::array<std::int32_t, kFormSlotCount> g_formFlags;  // 1 = the form is chosen
 // Header lines of the cards of a systematic form, slots 1 to 120 (slot 0 unused).
 extern std::array<Text, kFormSlotCount + 1> g_cardHeaderLines;

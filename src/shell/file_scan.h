@@ -33,7 +33,7 @@ struct ScanHooks {
 
 struct ScanResult {
     bool ok = true;
-    std::u16string message;      // why the scan did not run (a file too large, a work file)
+    std::u16string message;  // why the scan did not run (a file too large, a work file)
     int recordCount = 0;
     bool recordEndSeen = false;  // false: the end-of-file warning is due
     bool endedAtDosEof = false;  // a byte 0x1A ended the data before the end of the file

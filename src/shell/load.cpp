@@ -3,10 +3,10 @@
 #include <string>
 #include <system_error>
 
-#include "record/shown_record.h"
 #include "printing/print_script.h"
-#include "settings/settings_file.h"
 #include "record/input_session.h"
+#include "record/shown_record.h"
+#include "settings/settings_file.h"
 #include "shell/start_up.h"
 #include "sys/utf8.h"
 #include "sys/work_folder.h"
@@ -17,7 +17,9 @@ std::unique_ptr<LoadedFile> g_loadedFile;
 
 namespace {
 
-std::u16string Utf16(const std::string& utf8) { return sys::DecodeUtf8(utf8); }
+std::u16string Utf16(const std::string& utf8) {
+    return sys::DecodeUtf8(utf8);
+}
 
 void AddWarning(LoadOutcome& outcome, const std::u16string& text) {
     if (!outcome.warnings.empty()) {
@@ -53,8 +55,8 @@ LoadOutcome LoadInputFile(const std::string& path, bool interactive, const ScanH
         return outcome;
     }
     if (probe.Size() > kLargestIndexableFile) {
-        outcome.message = u"Файл " + Utf16(path) +
-                          u" слишком велик: файлы от 2 ГБ и больше не обрабатываются";
+        outcome.message =
+            u"Файл " + Utf16(path) + u" слишком велик: файлы от 2 ГБ и больше не обрабатываются";
         return outcome;
     }
     probe.Close();

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "record/code_tables.h"
-#include "settings/department.h"
 #include "record/input_session.h"
+#include "settings/department.h"
 #include "support/record_builder.h"
 #include "sys/code_pages.h"
 #include "sys/utf8.h"

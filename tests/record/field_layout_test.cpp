@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "record/text_lines.h"
 #include "record/shown_record.h"
+#include "record/text_lines.h"
 #include "support/indexed_records.h"
 #include "support/record_builder.h"
 #include "sys/code_pages.h"

@@ -67,7 +67,8 @@ TEST(GetField, BrokenDirectoryEntries) {
     // No U+001E at all, or one inside the leader: no directory, every field absent.
     Text none = RecordBuilder().Control("001", u"abc").BuildText();
     for (char16_t& c : none) {
-        if (c == kFieldTerminator) c = u'#';
+        if (c == kFieldTerminator)
+            c = u'#';
     }
     EXPECT_EQ(GetFieldLength(u"001", none, 1), -1);
     Text early = RecordBuilder().Control("001", u"abc").BuildText();

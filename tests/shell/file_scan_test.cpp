@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "record/shown_record.h"
 #include "record/record_encoding.h"
+#include "record/shown_record.h"
 #include "settings/settings.h"
 #include "support/indexed_records.h"
 #include "support/record_builder.h"
@@ -42,7 +42,7 @@ std::string Record(TextView id, TextView title, const char* code, FixtureEncodin
 }
 
 class FileScanTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/vorlane-scan-test-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -123,7 +123,8 @@ TEST_F(FileScanTest, EmptyFileAndUnterminatedTail) {
 
 TEST_F(FileScanTest, BrokenStructureIsIndexedButNotLinked) {
     const std::string set = Record(u"SET", u"Набор", "89", FixtureEncoding::kCp1251, u'm', u'1');
-    const std::string vol = Record(u"V1", u"Том", "89", FixtureEncoding::kCp1251, u'm', u'2', u"SET");
+    const std::string vol =
+        Record(u"V1", u"Том", "89", FixtureEncoding::kCp1251, u'm', u'2', u"SET");
     std::vector<int> decodedStates;
     ScanHooks hooks;
     hooks.rawStructureState = [](const RawRecord&, int number) { return number == 3 ? 2 : 0; };

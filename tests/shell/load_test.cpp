@@ -13,7 +13,7 @@ namespace vorlane {
 namespace {
 
 class LoadTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { PrepareRun(); }
     void TearDown() override { CloseLoadedFile(); }
 };

@@ -7,7 +7,7 @@ namespace vorlane {
 namespace {
 
 class StartUpEnvironment : public ::testing::Environment {
-public:
+  public:
     void SetUp() override { ASSERT_TRUE(FillCodeTables()); }
 };
 

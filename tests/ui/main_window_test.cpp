@@ -9,8 +9,8 @@
 #include <QPushButton>
 #include <QSettings>
 
-#include "shell/help_text.h"
 #include "record/input_session.h"
+#include "shell/help_text.h"
 #include "ui/help_dialogs.h"
 #include "ui/quillet_doc.h"
 #include "window_fixture.h"

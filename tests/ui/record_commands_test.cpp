@@ -9,9 +9,9 @@
 #include <QLineEdit>
 #include <QProgressBar>
 
+#include "record/input_session.h"
 #include "record/link_index.h"
 #include "shell/navigation.h"
-#include "record/input_session.h"
 #include "window_fixture.h"
 
 namespace vorlane::testing {
