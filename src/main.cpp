@@ -11,16 +11,20 @@
 #include "shell/batch_mode.h"
 #include "shell/command_line.h"
 #include "sys/signal_cleanup.h"
+#include "sys/work_folder.h"
 
 #if VORLANE_WINDOW
 #include <QApplication>
 #include <QFile>
 
+#include "framework/translations.h"
 #include "ui/quillet_app.h"
 #endif
 
 int main(int argc, char** argv) {
     vorlane::sys::InstallSignalCleanup();
+    vorlane::sys::OpenStandardStreams();
+    vorlane::sys::RemoveStaleWorkFolders();
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const vorlane::CommandLine line = vorlane::ParseCommandLine(args);
     if (line.batch) {
@@ -36,6 +40,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     QApplication application(argc, argv);
+    vorlane::framework::InstallQtTranslations(application);
     vorlane::CQuilletApp quillet(QFile::decodeName(line.openFile.c_str()));
     return quillet.Run();
 #else

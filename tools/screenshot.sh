@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
 # A picture of the main window with a file loaded, as the user sees it: the program
 # runs on a virtual X server, and the whole screen is saved as a PNG.
-# Usage: tools/screenshot.sh [input-file] [output.png]
+# Usage: tools/screenshot.sh [--file-dialog] [input-file] [output.png]
 # Defaults: the record of tests/data/real/nlr/TEST2.ISO, build/screenshot.png.
+# --file-dialog: the picture shows the file dialog of "Загрузить..." (Ctrl+O) open over
+# the window, in the language the program gives it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+file_dialog=0
+if [ "${1:-}" = "--file-dialog" ]; then
+  file_dialog=1
+  shift
+fi
 input=$(realpath "${1:-tests/data/real/nlr/TEST2.ISO}")
 output=$(realpath -m "${2:-build/screenshot.png}")
 
 bash tools/setup-debian.sh
-packages=(xvfb x11-utils imagemagick)
+packages=(xvfb x11-utils imagemagick xdotool)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -59,6 +66,20 @@ done
 xwininfo -root -tree | grep -qF "\"$title\"" || { echo "no window \"$title\"" >&2; exit 1; }
 # Time for the load to finish and the window to paint.
 sleep 2
+if [ "$file_dialog" = 1 ]; then
+  # There is no window manager to give the window the keyboard: it is given directly.
+  xdotool search --name "^$(printf '%s' "$title" | sed 's/[][\\.^$*+?(){}|]/\\&/g')\$" \
+    windowfocus --sync key ctrl+o
+  dialog=""
+  for _ in $(seq 1 50); do
+    dialog=$(xwininfo -root -tree 2>/dev/null | grep -v -F "\"$title\"" |
+      grep -E '"[^"]+": \(' | grep -v -F '"quillet"' | head -n 1 || true)
+    [ -n "$dialog" ] && break
+    sleep 0.2
+  done
+  [ -n "$dialog" ] || { echo "no file dialog came up" >&2; exit 1; }
+  sleep 1
+fi
 mkdir -p "$(dirname "$output")"
 import -display "$DISPLAY" -window root "$output"
 echo "$output"

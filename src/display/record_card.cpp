@@ -1,5 +1,7 @@
 #include "display/record_card.h"
 
+#include <algorithm>
+#include <numeric>
 #include <span>
 
 #include "cardtext/analytic_titles.h"
@@ -34,11 +36,69 @@ using namespace card_pieces;
 
 std::vector<int> g_setVolumeOrder;
 
+namespace {
+
+// The numbers of the designation that a volume card filed, with the number it filed in
+// g_setVolumeOrder: the numbers stand for the element only while it still holds that
+// number (the view empties the order, not this).
+struct FiledDesignation {
+    int filed = 0;
+    std::vector<int> numbers;
+};
+std::vector<FiledDesignation> g_filedDesignations;
+
+FiledDesignation& FiledDesignationAt(size_t k) {
+    if (g_filedDesignations.size() <= k) {
+        g_filedDesignations.resize(k + 1);
+    }
+    return g_filedDesignations[k];
+}
+
+// What card k is ordered by: the numbers of its designation, or the number alone that
+// was filed without them.
+std::vector<int> OrderKey(size_t k) {
+    const int filed = g_setVolumeOrder[k];
+    if (k < g_filedDesignations.size() && g_filedDesignations[k].filed == filed &&
+        !g_filedDesignations[k].numbers.empty()) {
+        return g_filedDesignations[k].numbers;
+    }
+    return {filed};
+}
+
+}  // namespace
+
 void SetVolumeOrderAt(size_t k, int value) {
     if (g_setVolumeOrder.size() <= k) {
         g_setVolumeOrder.resize(k + 1, 0);
     }
     g_setVolumeOrder[k] = value;
+    FiledDesignationAt(k) = {value, {}};
+}
+
+std::vector<int> DesignationNumbers(TextView designation) {
+    std::vector<int> numbers;
+    for (size_t i = 0; i < designation.size();) {
+        if (designation[i] < u'0' || designation[i] > u'9') {
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < designation.size() && designation[end] >= u'0' && designation[end] <= u'9') {
+            ++end;
+        }
+        int number = 0;
+        DigitsToInt(designation.substr(i, end - i), number);
+        numbers.push_back(number);
+        i = end;
+    }
+    return numbers;
+}
+
+void SetVolumeDesignationAt(size_t k, TextView designation) {
+    int number = 0;
+    DigitsToInt(designation, number);
+    SetVolumeOrderAt(k, number);
+    g_filedDesignations[k].numbers = DesignationNumbers(designation);
 }
 
 Text JoinVolumeCardsInOrder(const std::vector<Text>& cards) {
@@ -49,8 +109,18 @@ Text JoinVolumeCardsInOrder(const std::vector<Text>& cards) {
     if (g_setVolumeOrder.size() < count + 1) {
         g_setVolumeOrder.resize(count + 1, 0);
     }
+    // Number by number: "Т. 1, кн. 2" (1, 2) before "Т. 2" and "Т. 10"; a designation
+    // that is the start of another comes first; equal ones keep the order given.
+    std::vector<std::vector<int>> keys;
+    for (size_t k = 1; k <= count; ++k) {
+        keys.push_back(OrderKey(k));
+    }
+    g_filedDesignations.clear();
     const std::span<int> order(g_setVolumeOrder.data() + 1, count);
-    SortIntsToOrder(order, static_cast<int>(count));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&keys](int left, int right) {
+        return keys[static_cast<size_t>(left)] < keys[static_cast<size_t>(right)];
+    });
     ApplyOrder(order, std::span<int>(g_multiVolumeLinks.data(), count), static_cast<int>(count));
     Text block;
     for (int from : order) {

@@ -38,9 +38,19 @@ extern std::vector<int> g_setVolumeOrder;
 // Writes element k of g_setVolumeOrder, growing it (with zeros) as far as needed.
 void SetVolumeOrderAt(size_t k, int value);
 
+// Files the designation of the volume card k: its digits read as one number in element
+// k of g_setVolumeOrder, and beside it the numbers it is made of, which order the cards
+// ("Т. 1, кн. 2" before "Т. 2" before "Т. 10").
+void SetVolumeDesignationAt(size_t k, TextView designation);
+
+// The numbers of a volume designation, each run of digits one number, in order:
+// "Т. 1, кн. 2" gives 1, 2.
+std::vector<int> DesignationNumbers(TextView designation);
+
 // The cards of a set's volumes, given in the order they were read (card j, from 0,
 // filed its number in element j + 1 of g_setVolumeOrder), joined in the order of those
-// numbers, equal numbers in the order given. Elements 1..n then hold that order and
+// numbers, a designation compared number by number with another, equal ones in the
+// order given. Elements 1..n then hold that order and
 // the first n elements of g_multiVolumeLinks are put in it too. No cards, no text.
 Text JoinVolumeCardsInOrder(const std::vector<Text>& cards);
 

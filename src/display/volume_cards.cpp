@@ -247,9 +247,7 @@ void BuildMultiVolumeCard(TextView record, Text& out, int asVolume, int hasVolum
     Text designation;
     GetSetVolumeDesignation(record, designation);
     if (!designation.empty() && volumeOrdinal >= 0) {
-        int number = 0;
-        DigitsToInt(designation, number);
-        SetVolumeOrderAt(static_cast<size_t>(volumeOrdinal), number);
+        SetVolumeDesignationAt(static_cast<size_t>(volumeOrdinal), designation);
     }
 
     Text shelfMarks;

@@ -113,8 +113,9 @@ bool Application::OnFileNew() {
 
 void Application::OnFileOpen() {
     QString path;
-    // The document names no kind of file: the dialog lists them all.
-    if (Prompts().GetOpenFileName(frame_.get(), QStringLiteral("All Files (*)"), path)) {
+    // The document names no kind of file: the dialog lists them all, under a label in
+    // the language of the dialog.
+    if (Prompts().GetOpenFileName(frame_.get(), QStringLiteral("Все файлы (*)"), path)) {
         OpenDocumentFile(path);
     }
 }

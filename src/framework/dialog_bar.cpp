@@ -39,6 +39,7 @@ DialogBar::DialogBar(const DialogBarTemplate& bar, QWidget* parent)
                 break;
             case BarControlKind::Edit: {
                 auto* edit = new QLineEdit(this);
+                edit->setReadOnly(control.readOnly);
                 connect(edit, &QLineEdit::textChanged, this,
                         [this, id] { Notify(id, Notification::EditChange); });
                 widget = edit;

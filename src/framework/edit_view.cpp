@@ -17,14 +17,15 @@ EditView::EditView(QWidget* parent) : QPlainTextEdit(parent) {
     MapCommand(cmd::kEditCut, [this] { OnEditCut(); });
     MapCommand(cmd::kEditPaste, [this] { OnEditPaste(); });
     MapCommand(cmd::kEditUndo, [this] { OnEditUndo(); });
-    auto whileSelected = [this](CommandUi& ui) { ui.Enable(textCursor().hasSelection()); };
-    MapUpdate(cmd::kEditCopy, whileSelected);
-    MapUpdate(cmd::kEditCut, whileSelected);
-    MapUpdate(cmd::kEditPaste, [](CommandUi& ui) {
+    MapUpdate(cmd::kEditCopy, [this](CommandUi& ui) { ui.Enable(textCursor().hasSelection()); });
+    MapUpdate(cmd::kEditCut,
+              [this](CommandUi& ui) { ui.Enable(!isReadOnly() && textCursor().hasSelection()); });
+    MapUpdate(cmd::kEditPaste, [this](CommandUi& ui) {
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-        ui.Enable(data != nullptr && data->hasText());
+        ui.Enable(!isReadOnly() && data != nullptr && data->hasText());
     });
-    MapUpdate(cmd::kEditUndo, [this](CommandUi& ui) { ui.Enable(document()->isUndoAvailable()); });
+    MapUpdate(cmd::kEditUndo,
+              [this](CommandUi& ui) { ui.Enable(!isReadOnly() && document()->isUndoAvailable()); });
 }
 
 EditView::~EditView() {
@@ -50,6 +51,15 @@ Text EditView::GetText() const {
 void EditView::SetWordWrap(bool wrap) {
     setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
     setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
+}
+
+void EditView::SetReadOnly(bool readOnly) {
+    setReadOnly(readOnly);
+    if (readOnly) {
+        // The keyboard moves through the text and selects, as in an edit that only
+        // shows it.
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    }
 }
 
 void EditView::OnEditCopy() {

@@ -1,6 +1,7 @@
 // A view that is one multi-line edit holding the whole text of the document's
 // window, with the edit commands of the menu and the accelerators (copy, cut, paste,
-// undo) and their enabling rules. The user may edit the text; nothing of it is kept.
+// undo) and their enabling rules. As made, the user may edit the text (nothing of it
+// is kept); a read-only view lets the text be selected and copied only.
 #pragma once
 
 #include <QPlainTextEdit>
@@ -31,6 +32,10 @@ class EditView : public QPlainTextEdit, public CommandTarget {
     // On: long lines wrap at the window's edge and there is no horizontal scroll
     // bar. Off (as made): lines run on under a horizontal scroll bar.
     void SetWordWrap(bool wrap);
+
+    // On: typing, cut, paste and undo change nothing and are disabled; the text can
+    // still be selected with the mouse and the keyboard and copied.
+    void SetReadOnly(bool readOnly);
 
   protected:
     virtual void OnEditCopy();

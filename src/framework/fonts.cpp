@@ -1,5 +1,7 @@
 #include "framework/fonts.h"
 
+#include <QFontInfo>
+
 namespace vorlane::framework {
 
 QFont FixedPitchFont(const QString& family, int pointSize) {
@@ -13,6 +15,22 @@ QFont FixedPitchFont(const QString& family, int pointSize) {
 
 QFont DefaultViewFont() {
     return FixedPitchFont(QStringLiteral("Courier New"), 12);
+}
+
+QFont ResolvedFont(const QFont& font) {
+    const QFontInfo drawn(font);
+    QFont resolved = font;
+    resolved.setFamily(drawn.family());
+    if (!drawn.styleName().isEmpty()) {
+        resolved.setStyleName(drawn.styleName());
+    }
+    return resolved;
+}
+
+bool SameFontChoice(const QFont& chosen, const QFont& started) {
+    return chosen.family().compare(started.family(), Qt::CaseInsensitive) == 0 &&
+           chosen.pointSizeF() == started.pointSizeF() && chosen.weight() == started.weight() &&
+           chosen.italic() == started.italic();
 }
 
 }  // namespace vorlane::framework

@@ -1,12 +1,18 @@
 #include "framework/prompts.h"
 
+#include <vector>
+
+#include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPointer>
+#include <QWindow>
 
+#include "framework/fonts.h"
 #include "framework/text_convert.h"
 #include "resources/strings.h"
 
@@ -16,6 +22,104 @@ namespace {
 
 UserPrompts g_standardPrompts;
 UserPrompts* g_prompts = nullptr;
+
+bool IsUserInput(QEvent::Type type) {
+    switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::NonClientAreaMouseButtonPress:
+        case QEvent::NonClientAreaMouseButtonRelease:
+        case QEvent::NonClientAreaMouseButtonDblClick:
+        case QEvent::NonClientAreaMouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::InputMethod:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TouchCancel:
+        case QEvent::TabletPress:
+        case QEvent::TabletMove:
+        case QEvent::TabletRelease:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Drops the user's input to the windows that were open when the wait began.
+class InputDrop : public QObject {
+  public:
+    void Begin() {
+        waiting_.clear();
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            waiting_.push_back(window);
+        }
+        qApp->installEventFilter(this);
+    }
+
+    void End() {
+        // What the user did meanwhile and the program has not read yet goes too.
+        QCoreApplication::processEvents();
+        qApp->removeEventFilter(this);
+        waiting_.clear();
+    }
+
+  protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        return IsUserInput(event->type()) && InWaitingWindow(receiver);
+    }
+
+  private:
+    bool InWaitingWindow(QObject* receiver) const {
+        QWidget* window = nullptr;
+        if (auto* widget = qobject_cast<QWidget*>(receiver)) {
+            window = widget->window();
+        } else if (auto* handle = qobject_cast<QWindow*>(receiver)) {
+            for (const QPointer<QWidget>& waiting : waiting_) {
+                if (waiting != nullptr && waiting->windowHandle() == handle) {
+                    return true;
+                }
+            }
+            return false;
+        } else {
+            // The shortcuts and actions of a window are owned by its widgets.
+            for (QObject* owner = receiver->parent(); owner != nullptr; owner = owner->parent()) {
+                if (auto* ownerWidget = qobject_cast<QWidget*>(owner)) {
+                    window = ownerWidget->window();
+                    break;
+                }
+            }
+        }
+        if (window == nullptr) {
+            return false;
+        }
+        for (const QPointer<QWidget>& waiting : waiting_) {
+            if (waiting == window) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::vector<QPointer<QWidget>> waiting_;
+};
+
+InputDrop& TheInputDrop() {
+    static InputDrop drop;
+    return drop;
+}
+
+int g_waitDepth = 0;
 
 bool RunFileDialog(QWidget* parent, const QString& filter, QString& path, bool save) {
     QFileDialog dialog(parent);
@@ -43,8 +147,11 @@ bool UserPrompts::GetSaveFileName(QWidget* parent, const QString& filter, QStrin
 }
 
 bool UserPrompts::ChooseFont(QWidget* parent, QFont& font) {
-    // Qt's own dialog, so that its effects (underline, strike-out) can be left out.
-    QFontDialog dialog(font, parent);
+    // Qt's own dialog, so that its effects (underline, strike-out) can be left out. It
+    // starts on the family that is drawn, which it lists, rather than on a name it
+    // does not know, which would leave its first family chosen.
+    const QFont started = ResolvedFont(font);
+    QFontDialog dialog(started, parent);
     dialog.setOption(QFontDialog::DontUseNativeDialog, true);
     for (QGroupBox* group : dialog.findChildren<QGroupBox*>()) {
         if (!group->findChildren<QCheckBox*>().isEmpty()) {
@@ -55,6 +162,11 @@ bool UserPrompts::ChooseFont(QWidget* parent, QFont& font) {
         return false;
     }
     QFont chosen = dialog.selectedFont();
+    if (SameFontChoice(chosen, started)) {
+        // OK without a change keeps the font as it was, with its family and its
+        // fixed pitch.
+        return true;
+    }
     chosen.setUnderline(font.underline());
     chosen.setStrikeOut(font.strikeOut());
     font = chosen;
@@ -98,9 +210,15 @@ void MessageBox(const QString& text, MessageIcon icon, QWidget* parent) {
 
 WaitCursor::WaitCursor() {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    if (g_waitDepth++ == 0 && qApp != nullptr) {
+        TheInputDrop().Begin();
+    }
 }
 
 WaitCursor::~WaitCursor() {
+    if (--g_waitDepth == 0 && qApp != nullptr) {
+        TheInputDrop().End();
+    }
     QGuiApplication::restoreOverrideCursor();
 }
 

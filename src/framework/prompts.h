@@ -24,8 +24,10 @@ class UserPrompts {
     virtual bool GetOpenFileName(QWidget* parent, const QString& filter, QString& path);
     virtual bool GetSaveFileName(QWidget* parent, const QString& filter, QString& path);
 
-    // The font dialog, started on font. On OK font takes the choice and the result
-    // is true; underline and strike-out are not offered and stay as they were.
+    // The font dialog, started on font as it is drawn. On OK the result is true and
+    // font takes the choice, unless it is the font the dialog started on: then font
+    // stays exactly as it was. Underline and strike-out are not offered and stay as
+    // they were.
     virtual bool ChooseFont(QWidget* parent, QFont& font);
 
     // A modal message with an OK button only.
@@ -43,7 +45,12 @@ void SetPrompts(UserPrompts* prompts);
 void MessageBox(const QString& text, MessageIcon icon = MessageIcon::Warning,
                 QWidget* parent = nullptr);
 
-// The wait cursor from construction to destruction.
+// The wait cursor from construction to destruction. While it shows, what the user
+// clicks and types in the windows that were open when it came up is dropped, not
+// kept for later: a long pass that lets the window repaint takes no commands in its
+// middle, and the clicks made meanwhile do not all run when it ends. Requests to
+// close a window are not the user's input in this sense and still arrive. A window
+// opened while the cursor shows (a message) takes input as usual.
 class WaitCursor {
   public:
     WaitCursor();

@@ -2,9 +2,11 @@
 
 #include <array>
 #include <cerrno>
-#include <cstring>
 #include <system_error>
 #include <utility>
+
+#include "sys/file_io.h"
+#include "sys/utf8.h"
 
 namespace vorlane {
 
@@ -61,7 +63,7 @@ IndexColumnRow DecodeRow(const RowBytes& bytes) {
 }
 
 std::string SystemReason() {
-    return std::strerror(errno);
+    return sys::EncodeUtf8(sys::DescribeSystemError(errno));
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 #include "record/link_index.h"
 
 #include <cerrno>
-#include <cstring>
 
 #include "record/shown_record.h"
+#include "sys/file_io.h"
+#include "sys/utf8.h"
 
 namespace vorlane {
 
@@ -115,7 +116,8 @@ std::unique_ptr<LinkIndex> LinkIndex::Create(const std::string& folder, std::str
         f.slot->name = folder + "/" + f.name;
         f.slot->stream = std::fopen(f.slot->name.c_str(), "w+b");
         if (f.slot->stream == nullptr) {
-            error = "Не удалось создать рабочий файл " + f.slot->name + ": " + std::strerror(errno);
+            error = "Не удалось создать рабочий файл " + f.slot->name + ": " +
+                    sys::EncodeUtf8(sys::DescribeSystemError(errno));
             return nullptr;
         }
     }
@@ -137,7 +139,8 @@ void LinkIndex::Write(FileSlot& slot, long position, const std::string& bytes) {
     }
     if (std::fseek(slot.stream, position, SEEK_SET) != 0 ||
         std::fwrite(bytes.data(), 1, bytes.size(), slot.stream) != bytes.size()) {
-        error_ = "Ошибка записи рабочего файла " + slot.name + ": " + std::strerror(errno);
+        error_ = "Ошибка записи рабочего файла " + slot.name + ": " +
+                 sys::EncodeUtf8(sys::DescribeSystemError(errno));
     }
 }
 
@@ -145,7 +148,8 @@ void LinkIndex::Flush() {
     for (FileSlot* slot :
          {&offsetFile_, &setFile_, &hostFile_, &file464_, &analyticFile_, &otherFile_}) {
         if (slot->stream != nullptr && std::fflush(slot->stream) != 0 && error_.empty()) {
-            error_ = "Ошибка записи рабочего файла " + slot->name + ": " + std::strerror(errno);
+            error_ = "Ошибка записи рабочего файла " + slot->name + ": " +
+                     sys::EncodeUtf8(sys::DescribeSystemError(errno));
         }
     }
 }

@@ -7,15 +7,21 @@ namespace vorlane {
 namespace {
 
 constexpr BarControl Label(std::u16string_view text) {
-    return {BarControlKind::Label, ctrl::kStatic, text, false, false};
+    return {BarControlKind::Label, ctrl::kStatic, text, false, false, false};
 }
 
 constexpr BarControl Edit(int id, bool disabled, bool autoScroll) {
-    return {BarControlKind::Edit, id, {}, disabled, autoScroll};
+    return {BarControlKind::Edit, id, {}, disabled, autoScroll, false};
+}
+
+// A text that the program writes for the user to read, such as "В записи есть
+// ошибки!": read-only rather than grayed out, so that it is seen.
+constexpr BarControl StatusText(int id, bool autoScroll) {
+    return {BarControlKind::Edit, id, {}, false, autoScroll, true};
 }
 
 constexpr BarControl Combo(int id) {
-    return {BarControlKind::DropDownCombo, id, {}, false, false};
+    return {BarControlKind::DropDownCombo, id, {}, false, false, false};
 }
 
 constexpr BarControl kCurrentRecord[] = {Label(u"Тек."), Edit(ctrl::kRecordNumber, true, true)};
@@ -25,10 +31,11 @@ constexpr BarControl kMultiVolumeLinks[] = {Label(u"Связи многотом�
                                             Combo(ctrl::kMultiVolumeLinks)};
 constexpr BarControl kAnalyticLinks[] = {Label(u"Связи-аналит."), Combo(ctrl::kAnalyticLinks)};
 constexpr BarControl kOtherLinks[] = {Label(u"Другие связи 4-го блока"), Combo(ctrl::kOtherLinks)};
-constexpr BarControl kErrorFlag[] = {Edit(ctrl::kErrorFlag, true, false)};
-constexpr BarControl kEndOfFileWarning[] = {Edit(ctrl::kEndOfFileWarning, true, false)};
-constexpr BarControl kSettingsStatus[] = {Edit(ctrl::kSettingsStatus, true, true)};
-constexpr BarControl kProgress[] = {{BarControlKind::Progress, ctrl::kProgress, {}, false, false}};
+constexpr BarControl kErrorFlag[] = {StatusText(ctrl::kErrorFlag, false)};
+constexpr BarControl kEndOfFileWarning[] = {StatusText(ctrl::kEndOfFileWarning, false)};
+constexpr BarControl kSettingsStatus[] = {StatusText(ctrl::kSettingsStatus, true)};
+constexpr BarControl kProgress[] = {
+    {BarControlKind::Progress, ctrl::kProgress, {}, false, false, false}};
 
 constexpr DialogBarTemplate kMainDialogBars[] = {
     {bar::kCurrentRecord, 56, 15, kCurrentRecord},

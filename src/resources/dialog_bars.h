@@ -20,6 +20,8 @@ struct BarControl {
     std::u16string_view text;  // the label's text; empty for the other controls
     bool disabled;             // shown grayed, not editable by the user
     bool autoScroll;           // an edit that scrolls when its text is longer than it
+    bool readOnly;             // an edit shown in the normal text colour that the user
+                               // can read and select but not change
 };
 
 struct DialogBarTemplate {

@@ -1,6 +1,5 @@
 #include "shell/batch_mode.h"
 
-#include <cstdio>
 #include <map>
 #include <ostream>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "shell/navigation.h"
 #include "shell/start_up.h"
 #include "sys/file_io.h"
+#include "sys/output_file.h"
 #include "sys/utf8.h"
 
 namespace vorlane {
@@ -29,59 +29,73 @@ constexpr TextView kCrLf = u"\r\n";
 constexpr TextView kThreeLineFeeds = u"\n\n\n";
 constexpr TextView kByteOrderMark = u"\uFEFF";
 
-// A batch file: created at once (an existing file of that name is replaced) with its
-// byte-order mark, written as the run goes on; every write is checked.
+// A batch file: written under a temporary name beside its target from the start of the
+// run, and put in the target's place only when the whole run has succeeded; an earlier
+// file of that name is left as it was by a run that fails. Its first failure is told
+// once, with its cause.
 class BatchFile {
   public:
-    BatchFile() = default;
-    BatchFile(const BatchFile&) = delete;
-    BatchFile& operator=(const BatchFile&) = delete;
-    ~BatchFile() {
-        if (stream_ != nullptr) {
-            std::fclose(stream_);
-        }
-    }
-
     bool Create(const std::string& path, std::ostream& errors) {
-        path_ = path;
-        stream_ = std::fopen(path.c_str(), "wb");
-        if (stream_ == nullptr) {
-            errors << "vorlane: не удалось создать файл " << path << "\n";
-            failed_ = true;
-            return false;
-        }
-        return Write(kByteOrderMark, errors);
+        used_ = true;
+        return Report(file_.Create(path), errors) && Write(kByteOrderMark, errors);
     }
     bool Write(TextView text, std::ostream& errors) {
-        if (failed_ || stream_ == nullptr) {
-            return false;
-        }
-        const std::string bytes = sys::EncodeUtf16Le(text);
-        if (std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size()) {
-            errors << "vorlane: ошибка записи в файл " << path_ << "\n";
-            failed_ = true;
-        }
-        return !failed_;
+        return !used_ || Report(file_.Write(sys::EncodeUtf16Le(text)), errors);
     }
-    bool Close(std::ostream& errors) {
-        if (stream_ == nullptr) {
-            return !failed_;
-        }
-        const bool closed = std::fclose(stream_) == 0;
-        stream_ = nullptr;
-        if (!closed && !failed_) {
-            errors << "vorlane: ошибка записи в файл " << path_ << "\n";
-            failed_ = true;
-        }
-        return !failed_;
-    }
-    bool failed() const { return failed_; }
+    bool Commit(std::ostream& errors) { return !used_ || Report(file_.Commit(), errors); }
+    bool failed() const { return reported_; }
 
   private:
-    std::string path_;
-    std::FILE* stream_ = nullptr;
-    bool failed_ = false;
+    bool Report(const sys::IoResult& result, std::ostream& errors) {
+        if (!result && !reported_) {
+            errors << "vorlane: " << sys::EncodeUtf8(result.message()) << "\n";
+            reported_ = true;
+        }
+        return result.ok();
+    }
+
+    sys::OutputFile file_;
+    bool used_ = false;
+    bool reported_ = false;
 };
+
+// The files a run names, for the check that no output is one of the others.
+struct NamedFile {
+    const char* role;  // as the messages name it
+    const char* option;
+    const std::string* path;
+};
+
+// Refuses, before anything is created, an output that is the input, the settings file or
+// the other output under another name: writing it would destroy what the run reads.
+bool OutputsAreDistinct(const CommandLine& line, std::ostream& errors) {
+    std::vector<NamedFile> read = {{"входной файл", "-I", &line.input}};
+    if (line.hasSettingsFile) {
+        read.push_back({"файл настроек", "-N", &line.settingsFile});
+    }
+    std::vector<NamedFile> written;
+    if (line.hasErrorProtocol) {
+        written.push_back({"протокол ошибок", "-E", &line.errorProtocol});
+    }
+    if (line.hasOutputFile) {
+        written.push_back({"выходной файл", "-K", &line.outputFile});
+    }
+    std::vector<NamedFile> earlier = read;
+    for (const NamedFile& output : written) {
+        const sys::FileIdentity identity = sys::IdentifyFile(*output.path);
+        for (const NamedFile& other : earlier) {
+            if (sys::SameFile(identity, sys::IdentifyFile(*other.path))) {
+                errors << "vorlane: " << output.role << " (" << output.option << ") «"
+                       << *output.path << "» и " << other.role << " (" << other.option << ") «"
+                       << *other.path
+                       << "» — один и тот же файл; запуск отменён, ничего не записано\n";
+                return false;
+            }
+        }
+        earlier.push_back(output);
+    }
+    return true;
+}
 
 // The protocol entry of a record whose check found errors, without its three final line
 // feeds: number, identifier, the field layout when the protocol form asks for it, the
@@ -154,6 +168,13 @@ int RunBatch(const CommandLine& line, std::ostream& errors) {
                << "\" (допустимы FRMDUL и PROVERF)\n";
         return 2;
     }
+    if (!OutputsAreDistinct(line, errors)) {
+        return 2;
+    }
+    if (const sys::IoResult input = CheckInputFile(line.input); !input) {
+        errors << "vorlane: " << sys::EncodeUtf8(input.message()) << "\n";
+        return 2;
+    }
     PrepareRun();
     if (line.hasSettingsFile) {
         const SettingsFileOutcome settings =
@@ -163,13 +184,6 @@ int RunBatch(const CommandLine& line, std::ostream& errors) {
             return 2;
         }
     }
-
-    sys::InputFile probe;
-    if (!probe.Open(line.input)) {
-        errors << "vorlane: не удалось открыть входной файл " << line.input << "\n";
-        return 2;
-    }
-    probe.Close();
     BatchFile protocol;
     BatchFile output;
     if ((line.hasErrorProtocol && !protocol.Create(line.errorProtocol, errors)) ||
@@ -217,9 +231,16 @@ int RunBatch(const CommandLine& line, std::ostream& errors) {
         errors << "vorlane: предупреждение: " << sys::EncodeUtf8(load.warnings) << "\n";
     }
     const ScanResult& scan = g_loadedFile->scan;
-    if (!scan.recordEndSeen && scan.recordCount > 0) {
-        errors << "vorlane: предупреждение: " << sys::EncodeUtf8(EndOfFileWarning(scan))
-               << (scan.endedAtDosEof ? " (остаток файла после 0x1A не прочитан)" : "") << "\n";
+    if (const std::u16string unread = DosEndOfFileWarning(scan, line.input); !unread.empty()) {
+        errors << "vorlane: предупреждение: " << sys::EncodeUtf8(unread) << "\n";
+    }
+    if (scan.recordCount == 0) {
+        errors << "vorlane: " << sys::EncodeUtf8(NoRecordMessage(line.input)) << "\n";
+        CloseLoadedFile();
+        return 2;
+    }
+    if (!scan.recordEndSeen) {
+        errors << "vorlane: предупреждение: " << sys::EncodeUtf8(EndOfFileWarning(scan)) << "\n";
     }
 
     if (line.hasOutputFile) {
@@ -237,9 +258,12 @@ int RunBatch(const CommandLine& line, std::ostream& errors) {
             }
         }
     }
-    const bool written = protocol.Close(errors) & output.Close(errors);
     CloseLoadedFile();
-    return written ? 0 : 2;
+    // Nothing replaces an earlier file unless both files are whole.
+    if (protocol.failed() || output.failed()) {
+        return 2;
+    }
+    return protocol.Commit(errors) && output.Commit(errors) ? 0 : 2;
 }
 
 }  // namespace vorlane

@@ -19,9 +19,14 @@ namespace vorlane {
 
 enum class BatchForm { kCard, kFieldLayout };
 
+// Both files are written under temporary names and take the place of any earlier file
+// of their name only when the run has succeeded: a run that fails, or is stopped by a
+// signal, leaves the earlier files as they were.
+//
 // Exit codes: 0 the file was checked (whatever its records held); 2 the run could not
-// be made (bad command line, an input that cannot be opened, a file that cannot be
-// created, read or written). Messages go to errors as UTF-8.
+// be made (bad command line, an output that is the input, the settings file or the
+// other output, an input that cannot be opened, a file in which no record is found, a
+// file that cannot be created, read or written). Messages go to errors as UTF-8.
 int RunBatch(const CommandLine& line, std::ostream& errors);
 
 // The form an -F value names, in either case; false for an unknown name.

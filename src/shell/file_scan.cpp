@@ -18,6 +18,10 @@ ScanResult ScanInputFile(sys::InputFile& file, LinkIndex& index, const ScanHooks
     }
     const std::int64_t size = file.Size();
     int lastPercent = -1;
+    // A UTF-8 byte-order mark is no part of ISO 2709: the first record begins after it.
+    if (const std::string_view start = file.Buffered(); start.substr(0, 3) == "\xEF\xBB\xBF") {
+        file.Skip(3);
+    }
     RawRecord raw;
     RecordText decoded;
     while (true) {
@@ -64,6 +68,10 @@ ScanResult ScanInputFile(sys::InputFile& file, LinkIndex& index, const ScanHooks
         }
     }
     result.endedAtDosEof = file.Tell() < size;
+    if (result.endedAtDosEof) {
+        result.dosEndOfFileOffset = file.Tell();
+        result.bytesAfterDosEndOfFile = size - file.Tell() - 1;
+    }
     index.Flush();
     if (!index.ok()) {
         result.ok = false;
@@ -73,11 +81,25 @@ ScanResult ScanInputFile(sys::InputFile& file, LinkIndex& index, const ScanHooks
 }
 
 std::u16string EndOfFileWarning(const ScanResult& result) {
-    if (result.recordEndSeen) {
+    if (result.recordEndSeen || (result.recordCount == 0 && !result.endedAtDosEof)) {
         return {};
     }
     return u"В ЗАПИСИ " + FromAscii(std::to_string(result.recordCount + 1)) +
            u" ОБНАРУЖЕН СИМВОЛ КОНЦА ФАЙЛА - Ox1A";
+}
+
+std::u16string NoRecordMessage(const std::string& path) {
+    return u"В файле «" + sys::DecodeUtf8(path) + u"» не найдено ни одной записи ISO 2709.";
+}
+
+std::u16string DosEndOfFileWarning(const ScanResult& result, const std::string& path) {
+    if (!result.endedAtDosEof || result.bytesAfterDosEndOfFile <= 0) {
+        return {};
+    }
+    return u"в файле «" + sys::DecodeUtf8(path) + u"» байт 0x1A (конец файла DOS) по смещению " +
+           FromAscii(std::to_string(result.dosEndOfFileOffset)) +
+           u" завершил данные; не прочитано байт после него: " +
+           FromAscii(std::to_string(result.bytesAfterDosEndOfFile));
 }
 
 void InstallRecordFetcher(sys::InputFile& file, const LinkIndex& index) {

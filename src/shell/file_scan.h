@@ -35,15 +35,26 @@ struct ScanResult {
     bool ok = true;
     std::u16string message;  // why the scan did not run (a file too large, a work file)
     int recordCount = 0;
-    bool recordEndSeen = false;  // false: the end-of-file warning is due
-    bool endedAtDosEof = false;  // a byte 0x1A ended the data before the end of the file
+    bool recordEndSeen = false;            // false: the end-of-file warning is due
+    bool endedAtDosEof = false;            // a byte 0x1A ended the data before the end of the file
+    std::int64_t dosEndOfFileOffset = -1;  // where that byte stands
+    std::int64_t bytesAfterDosEndOfFile = 0;  // the bytes after it, left unread
 };
 
 ScanResult ScanInputFile(sys::InputFile& file, LinkIndex& index, const ScanHooks& hooks);
 
 // The end-of-file warning of the bars, or the empty text when the last byte read was a
-// record terminator.
+// record terminator. A file in which no record was found has it only when a byte 0x1A
+// really ended its data: otherwise the no-record message says what there is to say.
 std::u16string EndOfFileWarning(const ScanResult& result);
+
+// The message for a file in which no ISO 2709 record was found (an empty file, line
+// ends only, a MARCXML file, a line of text...).
+std::u16string NoRecordMessage(const std::string& path);
+
+// The warning for a byte 0x1A that ended the data while bytes followed it (records
+// after it are not read), or the empty text when none did.
+std::u16string DosEndOfFileWarning(const ScanResult& result, const std::string& path);
 
 // Makes the link readers fetch records of the index from file, each decoded by its own
 // encoding (or the one the user chose), without moving the file's position.

@@ -1,5 +1,7 @@
 #include "shell/load.h"
 
+#include <cerrno>
+#include <cstdint>
 #include <string>
 #include <system_error>
 
@@ -30,6 +32,24 @@ void AddWarning(LoadOutcome& outcome, const std::u16string& text) {
 
 }  // namespace
 
+sys::IoResult CheckInputFile(const std::string& path) {
+    std::uint64_t size = 0;
+    if (sys::IoResult found = sys::GetFileSize(sys::PathFromText(Utf16(path)), size); !found) {
+        return found;
+    }
+    if (size > static_cast<std::uint64_t>(kLargestIndexableFile)) {
+        return sys::IoResult::Failure(
+            u"Файл «" + Utf16(path) +
+            u"» слишком велик: файлы от 2 ГБ и больше не обрабатываются.");
+    }
+    sys::InputFile probe;
+    if (!probe.Open(path)) {
+        return sys::IoResult::Failure(u"Не удалось открыть входной файл «" + Utf16(path) + u"»: " +
+                                      sys::DescribeSystemError(errno) + u".");
+    }
+    return sys::IoResult::Ok();
+}
+
 void CloseLoadedFile() {
     if (!g_loadedFile) {
         return;
@@ -49,17 +69,10 @@ LoadOutcome LoadInputFile(const std::string& path, bool interactive, const ScanH
     static int loadNumber = 0;
     LoadOutcome outcome;
 
-    sys::InputFile probe;
-    if (path.empty() || !probe.Open(path)) {
-        outcome.message = u"Не удалось открыть входной файл " + Utf16(path);
+    if (const sys::IoResult input = CheckInputFile(path); !input) {
+        outcome.message = input.message();
         return outcome;
     }
-    if (probe.Size() > kLargestIndexableFile) {
-        outcome.message =
-            u"Файл " + Utf16(path) + u" слишком велик: файлы от 2 ГБ и больше не обрабатываются";
-        return outcome;
-    }
-    probe.Close();
 
     auto loaded = std::make_unique<LoadedFile>();
     loaded->path = path;
@@ -124,6 +137,9 @@ LoadOutcome LoadInputFile(const std::string& path, bool interactive, const ScanH
     outcome.ok = loaded->scan.ok;
     if (!loaded->scan.ok) {
         outcome.message = loaded->scan.message;
+    } else if (interactive && loaded->scan.recordCount == 0) {
+        // Batch mode makes this its error; the window says it and shows the empty file.
+        AddWarning(outcome, NoRecordMessage(path));
     }
     g_inputFile.Seek(0);
     g_loadedFile = std::move(loaded);

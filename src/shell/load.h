@@ -12,6 +12,7 @@
 #include "record/index_column_files.h"
 #include "record/link_index.h"
 #include "shell/file_scan.h"
+#include "sys/file_io.h"
 
 namespace vorlane {
 
@@ -31,6 +32,10 @@ struct LoadOutcome {
     std::u16string message;   // why the load did not happen
     std::u16string warnings;  // what went wrong without stopping it (the print script...)
 };
+
+// Whether path names a file that can be loaded: one that exists, is no folder, can be
+// read and is smaller than 2 GiB; the failure says why, naming the file.
+sys::IoResult CheckInputFile(const std::string& path);
 
 // interactive: the window's load (column files, the initial-settings snapshot at the
 // first load, the path kept in g_inputFilePath); otherwise batch mode's.

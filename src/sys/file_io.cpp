@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <system_error>
 
 #include "sys/utf8.h"
@@ -52,9 +51,23 @@ std::u16string DescribeSystemError(int error) {
             return u"слишком много символических ссылок";
         case EFBIG:
             return u"файл слишком велик";
+        case EEXIST:
+            return u"файл уже существует";
+        case EBUSY:
+        case ETXTBSY:
+            return u"файл занят";
+        case ENXIO:
+        case ENODEV:
+            return u"нет такого устройства";
+        case EPIPE:
+            return u"канал закрыт читающей стороной";
+        case EAGAIN:
+            return u"ресурс временно недоступен";
+        case EINVAL:
+            return u"недопустимое имя или значение";
         default:
-            return u"системная ошибка " + DecodeUtf8(std::to_string(error)) + u" (" +
-                   DecodeUtf8(std::strerror(error)) + u")";
+            // The system's own text would be English inside a Russian message.
+            return u"системная ошибка " + DecodeUtf8(std::to_string(error));
     }
 }
 

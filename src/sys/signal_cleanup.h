@@ -1,6 +1,11 @@
-// Removes the private work folder when the program is stopped by SIGINT, SIGTERM or
-// SIGHUP, as it is removed at a normal end. The signals are taken by a thread of their
-// own (sigwait), so the clean-up runs as ordinary code, never inside a signal handler.
+// Removes the private work folder and the outputs not yet committed when the program is
+// stopped by SIGINT, SIGTERM or SIGHUP, as they are removed at a normal end. The signals
+// are taken by a thread of their own (sigwait), so the clean-up runs as ordinary code,
+// never inside a signal handler.
+//
+// A signal that was ignored when the program started (`nohup`, a caller's `trap '' INT`)
+// stays ignored: the run goes on. SIGPIPE is ignored, so that a standard error or output
+// nobody reads any more never stops the run; the write fails, and the run goes on.
 #pragma once
 
 namespace vorlane::sys {
@@ -8,5 +13,10 @@ namespace vorlane::sys {
 // Call first thing in main, before any other thread exists: threads made later inherit
 // the blocked signals.
 void InstallSignalCleanup();
+
+// Opens /dev/null on any of standard input, output and error that the caller left
+// closed, so that no file the program opens later gets one of their numbers and
+// receives the messages meant for standard error.
+void OpenStandardStreams();
 
 }  // namespace vorlane::sys

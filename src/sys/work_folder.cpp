@@ -1,5 +1,6 @@
 #include "sys/work_folder.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +16,10 @@ namespace vorlane::sys {
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr const char* kFolderPrefix = "vorlane-";
+constexpr size_t kRandomPartLength = 6;  // what mkdtemp puts in place of "XXXXXX"
+constexpr const char* kPidFileName = "pid";
 
 // The folder made for this run; empty while there is none. Constructed before the
 // exit handler is registered, so the handler runs while it still exists.
@@ -54,7 +59,7 @@ IoResult GetWorkFolder(std::filesystem::path& folder) {
         return IoResult::Ok();
     }
     const fs::path root = TempRoot();
-    std::string pattern = (root / "vorlane-XXXXXX").native();
+    std::string pattern = (root / (std::string(kFolderPrefix) + "XXXXXX")).native();
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     // mkdtemp makes the folder with rights 0700 and a name no other run has.
@@ -63,6 +68,13 @@ IoResult GetWorkFolder(std::filesystem::path& folder) {
     }
     static bool exitHandlerRegistered = false;
     current = fs::path(buffer.data());
+    // The run's process number, by which a later run tells a folder left by a run that
+    // was killed (and could not remove it) from one still in use.
+    const std::string pid = std::to_string(::getpid()) + "\n";
+    if (const IoResult written = WriteWholeFile(current / kPidFileName, pid); !written) {
+        RemoveWorkFolder();
+        return written;
+    }
     if (!exitHandlerRegistered) {
         exitHandlerRegistered = std::atexit(RemoveAtExit) == 0;
     }
@@ -90,6 +102,43 @@ IoResult GetWorkSubfolder(std::string_view name, std::filesystem::path& folder) 
     }
     folder = sub;
     return IoResult::Ok();
+}
+
+void RemoveStaleWorkFolders() {
+    const fs::path root = TempRoot();
+    std::error_code ec;
+    fs::directory_iterator entries(root, ec);
+    if (ec) {
+        return;
+    }
+    const std::string prefix = kFolderPrefix;
+    for (const fs::directory_entry& entry : entries) {
+        const std::string name = entry.path().filename().native();
+        if (name.size() != prefix.size() + kRandomPartLength || name.rfind(prefix, 0) != 0) {
+            continue;
+        }
+        // Only a real folder of the user's own, never a link to one.
+        struct stat st {};
+        if (::lstat(entry.path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+            st.st_uid != ::geteuid()) {
+            continue;
+        }
+        std::string text;
+        if (!ReadWholeFile(entry.path() / kPidFileName, text)) {
+            continue;  // a folder being made right now, or one of an older program
+        }
+        char* end = nullptr;
+        const long pid = std::strtol(text.c_str(), &end, 10);
+        if (pid <= 0 || end == text.c_str() || pid == ::getpid()) {
+            continue;
+        }
+        // Gone: no process has the number any more. A number taken again by another
+        // process keeps the folder, which is the safe side.
+        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+            std::error_code ignored;
+            fs::remove_all(entry.path(), ignored);
+        }
+    }
 }
 
 void RemoveWorkFolder() {

@@ -54,8 +54,8 @@ void ShowProgress(int percent) {
         return;
     }
     progress->setValue(percent);
-    // Only what the window needs to repaint: a command chosen in the middle of a pass
-    // must wait until the pass is over.
+    // Only what the window needs to repaint: no command runs in the middle of a pass.
+    // What the user clicks or types meanwhile is dropped by the wait cursor.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 

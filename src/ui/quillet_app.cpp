@@ -27,13 +27,15 @@ bool CQuilletApp::InitInstance() {
         [] { return std::make_unique<CMainFrame>(); },
         [] { return new CQuilletView; },
     });
+    // The window comes up as New makes it: the view's first initial update prepares
+    // the run and loads nothing. The file of the command line is then opened as
+    // "Загрузить" opens one, so that it counts as loaded for every command. When it
+    // cannot be opened (the user has been told), the window stays empty.
+    if (!OnFileNew()) {
+        return false;
+    }
     if (!openFile_.isEmpty()) {
         OpenDocumentFile(openFile_);
-    }
-    // Without a file, or when it could not be opened (the user has been told), the
-    // window comes up empty.
-    if (MainWindow() == nullptr && !OnFileNew()) {
-        return false;
     }
     MainWindow()->show();
     return true;

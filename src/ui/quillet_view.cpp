@@ -70,6 +70,9 @@ void FillCombo(int comboId, const LinkSelector& selector) {
 CQuilletView::CQuilletView() {
     // Long lines of a rendering wrap at the window's edge: no horizontal scrolling.
     SetWordWrap(true);
+    // What is shown is what the file holds: the view takes no typing, cut or paste,
+    // which the next rendering would lose without a word.
+    SetReadOnly(true);
 
     MapCommand(cmd::kShowCard, [this] { OnShowCard(); });
     MapCommand(cmd::kShowRusmarcFields, [this] { OnShowRusmarcFields(); });
@@ -96,10 +99,9 @@ void CQuilletView::OnInitialUpdate() {
     EditView::OnInitialUpdate();
     setFont(g_viewFont);
     if (g_initialUpdateCount == 1) {
+        // The start-up call: the run is prepared, nothing is loaded.
         PrepareRun();
-    }
-    // The file named on the command line is loaded by the first call already.
-    if (g_initialUpdateCount != 1 || !g_documentPath.isEmpty()) {
+    } else {
         LoadDocumentFile();
     }
     ++g_initialUpdateCount;
@@ -120,7 +122,6 @@ void CQuilletView::LoadDocumentFile() {
     }
 
     BusyScope busy;
-    framework::WaitCursor wait;
     ScanHooks hooks;
     hooks.rawStructureState = [](const RawRecord& raw, int recordNumber) {
         Text report;
@@ -130,8 +131,13 @@ void CQuilletView::LoadDocumentFile() {
     };
     hooks.progress = ShowProgress;
     const LoadedFile* before = g_loadedFile.get();
-    const LoadOutcome outcome = LoadInputFile(QFile::encodeName(path).toStdString(), true, hooks);
-    ShowProgress(0);
+    LoadOutcome outcome;
+    {
+        // The scan under the wait cursor; what it has to say comes after it.
+        framework::WaitCursor wait;
+        outcome = LoadInputFile(QFile::encodeName(path).toStdString(), true, hooks);
+        ShowProgress(0);
+    }
 
     auto* frame = dynamic_cast<framework::FrameWindow*>(window());
     if (!outcome.ok) {

@@ -11,6 +11,7 @@
 #include "settings/dialogs/settings_dialog_factory.h"
 #include "settings/dialogs/settings_file_dialogs.h"
 #include "ui/settings_dialog_window.h"
+#include "ui/window_globals.h"
 
 namespace vorlane {
 namespace {
@@ -76,6 +77,7 @@ void OnSaveSettingsFile(QWidget* parent, const SettingsProgress& progress) {
     }
     SettingsFileOutcome outcome;
     {
+        const BusyScope busy;
         const framework::WaitCursor wait;
         outcome = SaveSettingsFile(path, progress);
     }
@@ -89,6 +91,7 @@ void OnLoadSettingsFile(QWidget* parent, const SettingsProgress& progress) {
     }
     SettingsFileOutcome outcome;
     {
+        const BusyScope busy;
         const framework::WaitCursor wait;
         outcome = LoadSettingsFile(path, progress);
     }
@@ -98,6 +101,7 @@ void OnLoadSettingsFile(QWidget* parent, const SettingsProgress& progress) {
 void OnRestoreInitialSettings(QWidget* parent, const SettingsProgress& progress) {
     SettingsFileOutcome outcome;
     {
+        const BusyScope busy;
         const framework::WaitCursor wait;
         outcome = RestoreInitialSettings(progress);
     }

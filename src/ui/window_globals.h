@@ -33,7 +33,8 @@ extern framework::DialogBar* g_barProgress;          // 135
 extern QFont g_viewFont;
 
 // Sets the progress bar (0 to 100) and lets the window repaint, without handling the
-// user's input, so that a long pass shows its progress.
+// user's input, so that a long pass shows its progress. The passes run under the wait
+// cursor, which drops that input rather than keeping it for after the pass.
 void ShowProgress(int percent);
 
 // Marks a load or a pass over the file while it runs. The window repaints meanwhile

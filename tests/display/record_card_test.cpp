@@ -280,9 +280,7 @@ void InstallVolumeCardDouble() {
                                           int ordinal) {
         Text designation;
         GetSetVolumeDesignation(record, designation);
-        int number = 0;
-        DigitsToInt(designation, number);
-        SetVolumeOrderAt(static_cast<size_t>(ordinal), number);
+        SetVolumeDesignationAt(static_cast<size_t>(ordinal), designation);
         out += u"<volume " + designation + (asVolume == 1 ? u">" : u" alone>");
     };
 }
@@ -325,6 +323,29 @@ TEST_F(SetCardTest, VolumeCardsFollowInTheOrderOfTheirNumbers) {
     EXPECT_EQ(OwnIdentifier(g_currentRecord), u"SET");
     EXPECT_EQ(g_collectiveHeadingTag, u"710");
     EXPECT_EQ(g_recordLength, static_cast<int>(Set().size()));
+}
+
+TEST_F(SetCardTest, DesignationsAreComparedNumberByNumber) {
+    // Read as one number, "Т. 1, кн. 2" (12) would come after "Т. 10" and "Т. 2".
+    LoadedInput input(
+        FileOf({Set(), Volume(u"V10", u"Т. 10"), Volume(u"V12", u"Т. 1, кн. 2"),
+                Volume(u"V2", u"Т. 2"), Volume(u"V11", u"Т. 1, кн. 1"), Volume(u"V1", u"Т. 1"),
+                Volume(u"VA", u"Прил."), Volume(u"V2b", u"Вып. 2")}));
+    InstallVolumeCardDouble();
+    const Text card = input.Show(1, DisplayMode::Card);
+    const Text end2 = kCrLf + kCrLf;
+    EXPECT_EQ(Narrow(card),
+              Narrow(Line(7, u"Собрание.") + end2 + u"<volume Прил.>" + end2 + u"<volume Т. 1>" +
+                     end2 + u"<volume Т. 1, кн. 1>" + end2 + u"<volume Т. 1, кн. 2>" + end2 +
+                     u"<volume Т. 2>" + end2 + u"<volume Вып. 2>" + end2 + u"<volume Т. 10>"));
+    EXPECT_EQ(LinkedRecordNumbers(g_multiVolumeLinks), (std::vector<int>{7, 6, 5, 3, 4, 8, 2}));
+}
+
+TEST(DesignationNumbersTest, EachRunOfDigitsIsANumber) {
+    EXPECT_EQ(DesignationNumbers(u"Т. 1, кн. 2"), (std::vector<int>{1, 2}));
+    EXPECT_EQ(DesignationNumbers(u"Ч. 12, вып. 3-4"), (std::vector<int>{12, 3, 4}));
+    EXPECT_EQ(DesignationNumbers(u"Т. 10"), (std::vector<int>{10}));
+    EXPECT_TRUE(DesignationNumbers(u"Прил.").empty());
 }
 
 TEST_F(SetCardTest, WithoutTheFullSetDescriptionThereAreNoVolumeCards) {

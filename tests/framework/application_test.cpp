@@ -113,6 +113,7 @@ TEST_F(SingleDocumentApp, OpenRecordsThePathAndUpdatesTheView) {
     ASSERT_TRUE(app_.OnFileNew());
     prompts_.openPath = QStringLiteral("/data/TEST1.ISO");
     EXPECT_TRUE(app_.MainWindow()->ExecuteCommand(cmd::kFileOpen));
+    EXPECT_EQ(prompts_.lastFilter, QStringLiteral("Все файлы (*)"));
     EXPECT_EQ(calls_.opened, QStringList{QStringLiteral("/data/TEST1.ISO")});
     EXPECT_EQ(calls_.initialUpdates, 2);
     EXPECT_EQ(app_.GetDocument()->PathName(), QStringLiteral("/data/TEST1.ISO"));

@@ -39,6 +39,29 @@ TEST(DialogBar, ControlsOfTheTemplateInOrder) {
     EXPECT_EQ(progress.Control(ctrl::kMultiVolumeLinks), nullptr);
 }
 
+TEST(DialogBar, TheStatusTextsAreReadOnlyNotGrayed) {
+    for (const auto& [barId, editId] : {std::pair{bar::kErrorFlag, ctrl::kErrorFlag},
+                                        std::pair{bar::kEndOfFileWarning, ctrl::kEndOfFileWarning},
+                                        std::pair{bar::kSettingsStatus, ctrl::kSettingsStatus}}) {
+        SCOPED_TRACE(barId);
+        DialogBar status(*FindDialogBar(barId));
+        QLineEdit* edit = status.Edit(editId);
+        ASSERT_NE(edit, nullptr);
+        // Enabled, so drawn in the normal text colour; the user's keys leave it as
+        // it is.
+        EXPECT_TRUE(edit->isEnabled());
+        EXPECT_TRUE(edit->isReadOnly());
+        status.SetItemText(editId, u"В записи есть ошибки!");
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QCoreApplication::sendEvent(edit, &key);
+        EXPECT_EQ(edit->text(), QStringLiteral("В записи есть ошибки!"));
+    }
+    // The record numbers stay grayed: the user types only the go-to number.
+    DialogBar count(*FindDialogBar(bar::kRecordCount));
+    EXPECT_FALSE(count.Edit(ctrl::kRecordNumber)->isEnabled());
+    EXPECT_FALSE(count.Edit(ctrl::kRecordNumber)->isReadOnly());
+}
+
 TEST(DialogBar, SizedFromItsDialogUnits) {
     DialogBar narrow(*FindDialogBar(bar::kCurrentRecord));  // 56 units wide
     DialogBar wide(*FindDialogBar(bar::kSettingsStatus));   // 251 units wide

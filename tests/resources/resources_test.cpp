@@ -250,6 +250,7 @@ TEST(MainDialogBars, TheTenBarsInTheOrderTheRebarTakesThem) {
         int id;
         std::u16string_view text;
         bool disabled;
+        bool readOnly = false;
     };
     struct Bar {
         int id;
@@ -270,9 +271,11 @@ TEST(MainDialogBars, TheTenBarsInTheOrderTheRebarTakesThem) {
          153,
          12,
          {{kLabel, -1, u"Другие связи 4-го блока", false}, {kCombo, 1005, u"", false}}},
-        {148, 100, 14, {{kEdit, 1007, u"", true}}},
-        {155, 240, 15, {{kEdit, 1210, u"", true}}},
-        {172, 251, 14, {{kEdit, 2039, u"", true}}},
+        // The error flag, the end-of-file warning and the settings status are read,
+        // not grayed.
+        {148, 100, 14, {{kEdit, 1007, u"", false, true}}},
+        {155, 240, 15, {{kEdit, 1210, u"", false, true}}},
+        {172, 251, 14, {{kEdit, 2039, u"", false, true}}},
         {135, 84, 12, {{BarControlKind::Progress, 1002, u"", false}}},
     };
     std::span<const DialogBarTemplate> bars = MainDialogBars();
@@ -288,6 +291,7 @@ TEST(MainDialogBars, TheTenBarsInTheOrderTheRebarTakesThem) {
             EXPECT_EQ(bars[b].controls[c].id, expected[b].controls[c].id);
             EXPECT_EQ(bars[b].controls[c].text, expected[b].controls[c].text);
             EXPECT_EQ(bars[b].controls[c].disabled, expected[b].controls[c].disabled);
+            EXPECT_EQ(bars[b].controls[c].readOnly, expected[b].controls[c].readOnly);
         }
         EXPECT_EQ(FindDialogBar(expected[b].id), &bars[b]);
     }

@@ -117,9 +117,10 @@ TEST_F(BatchModeTest, ProblemsGoToStandardErrorWithExitCode2) {
     };
     const Case cases[] = {
         {{"-E" + Path("p.txt")}, "-I"},
-        {{"-I" + Path("missing.iso")}, "не удалось открыть"},
+        {{"-I" + Path("missing.iso")}, "missing.iso»: нет такого файла или папки"},
         {{"-I" + Path("in.iso"), "-Fcards"}, "неизвестная форма"},
-        {{"-I" + Path("in.iso"), "-E/nonexistent/dir/p.txt"}, "не удалось создать"},
+        {{"-I" + Path("in.iso"), "-E/nonexistent/dir/p.txt"},
+         "Не удалось создать файл «/nonexistent/dir/p.txt»: нет такого файла"},
         {{"-I" + Path("in.iso"), "-N" + Path("in.iso")}, "in.iso"},  // not a settings file
     };
     for (const Case& c : cases) {

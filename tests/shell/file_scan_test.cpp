@@ -110,9 +110,24 @@ TEST_F(FileScanTest, DosEndOfFileInsideARecord) {
 }
 
 TEST_F(FileScanTest, EmptyFileAndUnterminatedTail) {
-    ScanResult empty = Scan("");
-    EXPECT_EQ(empty.recordCount, 0);
-    EXPECT_EQ(EndOfFileWarning(empty), u"В ЗАПИСИ 1 ОБНАРУЖЕН СИМВОЛ КОНЦА ФАЙЛА - Ox1A");
+    // A file without records has the warning only for a real byte 0x1A.
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::u16string warning;
+    };
+    const Case cases[] = {
+        {"empty", "", u""},
+        {"MARCXML", testing::ReadFileBytes(testing::RealDataPath("neb/not-iso2709-marcxml.mrc")),
+         u""},
+        {"0x1A", "\x1A", u"В ЗАПИСИ 1 ОБНАРУЖЕН СИМВОЛ КОНЦА ФАЙЛА - Ox1A"},
+        {"0x1A in junk", "junk\x1Ajunk", u"В ЗАПИСИ 1 ОБНАРУЖЕН СИМВОЛ КОНЦА ФАЙЛА - Ox1A"},
+    };
+    for (const Case& c : cases) {
+        const ScanResult empty = Scan(c.bytes);
+        EXPECT_EQ(empty.recordCount, 0) << c.what;
+        EXPECT_EQ(EndOfFileWarning(empty), c.warning) << c.what;
+    }
 
     const std::string r1 = Record(u"A", u"One", "89", FixtureEncoding::kCp1251);
     const ScanResult tail = Scan(r1 + r1.substr(0, 40));

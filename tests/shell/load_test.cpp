@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "record/input_session.h"
+#include "settings/settings_fixture.h"
 #include "shell/start_up.h"
 #include "support/record_builder.h"
+#include "sys/file_io.h"
 #include "sys/utf8.h"
 
 namespace vorlane {
@@ -55,6 +57,24 @@ TEST_F(LoadTest, ANewLoadRemovesTheWorkFilesOfTheOldOne) {
     ASSERT_TRUE(LoadInputFile(testing::RealDataPath("nlr/ur.iso"), true).ok);
     EXPECT_FALSE(std::filesystem::exists(old));
     EXPECT_NE(g_loadedFile->folder, old);
+}
+
+TEST_F(LoadTest, AFileWithoutRecordsSaysSoAndShowsNoEndOfFileWarning) {
+    const std::string files[] = {
+        "", "\r\n\r\n",
+        testing::ReadFileBytes(testing::RealDataPath("neb/not-iso2709-marcxml.mrc"))};
+    for (const std::string& bytes : files) {
+        testing::ScratchFolder scratch;
+        const std::filesystem::path path = scratch / "Пустой.iso";
+        ASSERT_TRUE(sys::WriteWholeFile(path, bytes).ok());
+        const LoadOutcome outcome = LoadInputFile(path.string(), true);
+        ASSERT_TRUE(outcome.ok);
+        EXPECT_EQ(outcome.warnings, u"В файле «" + sys::DecodeUtf8(path.string()) +
+                                        u"» не найдено ни одной записи ISO 2709.");
+        EXPECT_EQ(g_recordCount, 0);
+        EXPECT_EQ(EndOfFileWarning(g_loadedFile->scan), u"");
+        CloseLoadedFile();
+    }
 }
 
 }  // namespace

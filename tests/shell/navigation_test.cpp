@@ -290,8 +290,8 @@ TEST_F(NavigationTest, AFileWithoutRecordsShowsAnEmptyViewAndSaysSo) {
     EXPECT_EQ(U8(session.viewText()), "");
     EXPECT_EQ(U8(session.bars().currentRecord), "0");
     EXPECT_EQ(U8(session.bars().recordCount), "0");
-    EXPECT_EQ(U8(session.bars().endOfFileWarning),
-              "В ЗАПИСИ 1 ОБНАРУЖЕН СИМВОЛ КОНЦА ФАЙЛА - Ox1A");
+    // No byte 0x1A in the file: the no-record message of the load says what there is.
+    EXPECT_EQ(U8(session.bars().endOfFileWarning), "");
     EXPECT_TRUE(g_currentRecord.empty());
     session.OnChangeGotoNumber(u"1");
     session.OnGotoRecord();

@@ -3,6 +3,8 @@
 // message, the font, the help and about boxes, New, and the clean-up at close.
 #include <gtest/gtest.h>
 
+#include <QFontDialog>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -129,6 +131,7 @@ TEST_F(WindowLoad, TheBarsShowRecordOneOfAll) {
     EXPECT_EQ(EditText(g_barSettingsStatus, ctrl::kSettingsStatus),
               QStringLiteral(" Действуют исходные настройки"));
     EXPECT_EQ(frame()->windowTitle(), QStringLiteral("TEST1.ISO - quillet"));
+    EXPECT_EQ(g_initialUpdateCount, 3);
 }
 
 TEST_F(WindowLoad, TheProgressBarAdvancesAndEndsAtZero) {
@@ -243,6 +246,43 @@ TEST_F(WindowFont, CancelChangesNothing) {
     EXPECT_EQ(view()->font().family(), QStringLiteral("Courier New"));
 }
 
+// The font dialog itself, as the user meets it.
+TEST_F(WindowFont, TheDialogOpensOnTheFontInUseAndOkWithoutAChangeKeepsIt) {
+    Load(kSmallFile);
+    prompts_.realFontDialog = true;
+    const QFont before = view()->font();
+    const QString drawn = QFontInfo(before).family();
+    RunModal(cmd::kChooseFont, [&](QWidget* dialog) {
+        auto* fonts = qobject_cast<QFontDialog*>(dialog);
+        ASSERT_NE(fonts, nullptr);
+        EXPECT_EQ(fonts->currentFont().family(), drawn);
+        EXPECT_EQ(fonts->currentFont().pointSize(), 12);
+        fonts->accept();
+    });
+    EXPECT_EQ(view()->font(), before);
+    EXPECT_EQ(g_viewFont, before);
+    EXPECT_TRUE(QFontInfo(view()->font()).fixedPitch());
+    // The card and the field layout stay in the fixed-pitch font after the next load.
+    Load(RealDataPath("nlr/TEST2.ISO"));
+    EXPECT_EQ(view()->font(), before);
+}
+
+TEST_F(WindowFont, ASizePickedInTheDialogIsTakenInTheSameFamily) {
+    prompts_.realFontDialog = true;
+    const QString drawn = QFontInfo(view()->font()).family();
+    RunModal(cmd::kChooseFont, [&](QWidget* dialog) {
+        auto* fonts = qobject_cast<QFontDialog*>(dialog);
+        ASSERT_NE(fonts, nullptr);
+        QFont larger = fonts->currentFont();
+        larger.setPointSize(16);
+        fonts->setCurrentFont(larger);
+        fonts->accept();
+    });
+    EXPECT_EQ(view()->font().family(), drawn);
+    EXPECT_EQ(view()->font().pointSize(), 16);
+    EXPECT_TRUE(QFontInfo(view()->font()).fixedPitch());
+}
+
 using WindowHelp = WindowTest;
 
 TEST_F(WindowHelp, HelpShowsTheWholeTextReadOnly) {
@@ -303,15 +343,55 @@ TEST_F(WindowClose, BeforeAnyLoadClosesCleanly) {
 namespace vorlane::testing {
 namespace {
 
-TEST(WindowStart, TheFileOfTheCommandLineIsLoadedAtOnce) {
+// The UTF-16 text of a file written by an export, without its byte-order mark.
+QString SavedText(const std::filesystem::path& path) {
+    const std::string bytes = ReadFileBytes(path.string());
+    if (bytes.size() < 2 || bytes.substr(0, 2) != "\xFF\xFE") {
+        ADD_FAILURE() << path << " has no byte-order mark";
+        return {};
+    }
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.data() + 2),
+                              static_cast<qsizetype>((bytes.size() - 2) / 2));
+}
+
+TEST(WindowStart, AFileOfTheCommandLineCountsAsLoadedForEveryCommand) {
     WindowPrompts prompts;
     CQuilletApp app(QString::fromStdString(RealDataPath("nlr/TEST1.ISO")));
     ASSERT_TRUE(app.InitInstance());
+    auto* frame = dynamic_cast<CMainFrame*>(app.MainWindow());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("TEST1.ISO - quillet"));
     EXPECT_EQ(g_barRecordCount->Edit(ctrl::kRecordNumber)->text(), QStringLiteral("81"));
     EXPECT_EQ(g_barCurrentRecord->Edit(ctrl::kRecordNumber)->text(), QStringLiteral("1"));
-    EXPECT_TRUE(app.MainWindow()->isVisible());
+    // As after a start without a file and "Загрузить".
+    EXPECT_EQ(g_initialUpdateCount, 3);
+
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("vorlane-window-start-" + std::to_string(QCoreApplication::applicationPid()));
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path shown = folder / "shown.txt";
+    prompts.savePath = QString::fromStdString(shown.string());
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::kFileSaveAs));
+    auto* view = dynamic_cast<CQuilletView*>(frame->ActiveView());
+    ASSERT_NE(view, nullptr);
+    const QString firstLine = view->toPlainText().section(QLatin1Char('\n'), 0, 0);
+    ASSERT_FALSE(firstLine.isEmpty());
+    EXPECT_TRUE(SavedText(shown).startsWith(firstLine + QStringLiteral("\r\n")));
+
+    // The passes over all records and the print menu see the file too.
+    const std::filesystem::path faulty = folder / "faulty.txt";
+    prompts.savePath = QString::fromStdString(faulty.string());
+    ASSERT_TRUE(frame->ExecuteCommand(cmd::kFileSaveErrorRecordNumbers));
+    EXPECT_TRUE(SavedText(faulty).contains(QStringLiteral("Всего записей - 81")));
+    emit frame->PrintMenu()->aboutToShow();
+    QApplication::processEvents();
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'|').toStdString();
+
     app.DestroyMainWindow();
     CloseLoadedFile();
+    std::filesystem::remove_all(folder);
 }
 
 TEST(WindowStart, AFileThatCannotBeOpenedLeavesAnEmptyWindow) {
@@ -321,6 +401,7 @@ TEST(WindowStart, AFileThatCannotBeOpenedLeavesAnEmptyWindow) {
     EXPECT_EQ(prompts.messages.size(), 1);
     EXPECT_TRUE(app.MainWindow()->isVisible());
     EXPECT_EQ(g_fileLoaded, 0);
+    EXPECT_EQ(g_initialUpdateCount, 2);
     app.DestroyMainWindow();
 }
 

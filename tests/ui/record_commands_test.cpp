@@ -6,8 +6,14 @@
 
 #include <algorithm>
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QProgressBar>
+#include <QTextCursor>
+#include <QToolBar>
 
 #include "record/input_session.h"
 #include "record/link_index.h"
@@ -170,6 +176,30 @@ TEST_F(RecordCommands, TheRenderingsKeepTheRecordAndTheMovesKeepTheRendering) {
     EXPECT_EQ(ViewText(), Rendering(1, DisplayMode::Card));
 }
 
+TEST_F(RecordCommands, TypingIntoTheViewChangesNothingShown) {
+    ASSERT_TRUE(Run(cmd::kNextRecord));
+    const QString card = Rendering(2, DisplayMode::Card);
+    ASSERT_EQ(ViewText(), card);
+    view()->setFocus();
+    view()->moveCursor(QTextCursor::End);
+    for (const auto& [key, text] :
+         {std::pair{Qt::Key_A, QStringLiteral("a")},
+          std::pair{Qt::Key_Return, QStringLiteral("\r")}, std::pair{Qt::Key_Backspace, QString()},
+          std::pair{Qt::Key_Delete, QString()}}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(view(), &press);
+    }
+    EXPECT_EQ(ViewText(), card);
+    // Nor can the text be cut or pasted; it can be copied.
+    view()->selectAll();
+    QGuiApplication::clipboard()->setText(QStringLiteral("вставка"));
+    EXPECT_FALSE(Run(cmd::kEditCut));
+    EXPECT_FALSE(Run(cmd::kEditPaste));
+    EXPECT_TRUE(Run(cmd::kEditCopy));
+    EXPECT_EQ(ViewText(), card);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), card);
+}
+
 class Exports : public RecordCommands {
   protected:
     void SetUp() override {
@@ -249,6 +279,50 @@ TEST_F(Exports, TheListsOfAllRecordsAdvanceTheProgressBar) {
     const std::u16string text(reinterpret_cast<const char16_t*>(list.data() + 2),
                               (list.size() - 2) / 2);
     EXPECT_EQ(text.rfind(u"Вид проверки: ", 0), 0u);
+}
+
+// A click on a button as the window system would deliver it, later.
+void PostClick(QWidget* button) {
+    const QPointF centre = QRectF(button->rect()).center();
+    const QPointF global = button->mapToGlobal(centre);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QCoreApplication::postEvent(
+            button,
+            new QMouseEvent(type, centre, global, Qt::LeftButton,
+                            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                            Qt::NoModifier));
+    }
+}
+
+TEST_F(Exports, ClicksDuringAPassAreDroppedNotReplayedAfterIt) {
+    frame()->IdleUpdate();
+    QWidget* next = frame()->ToolBar()->widgetForAction(frame()->CommandAction(cmd::kNextRecord));
+    ASSERT_NE(next, nullptr);
+    ASSERT_TRUE(next->isEnabled());
+    // Outside a pass a click steps on.
+    PostClick(next);
+    QApplication::processEvents();
+    ASSERT_EQ(Current(), QStringLiteral("2"));
+    ASSERT_TRUE(Run(cmd::kPrevRecord));
+
+    QProgressBar* progress = g_barProgress->Progress(ctrl::kProgress);
+    int posted = 0;
+    QObject::connect(progress, &QProgressBar::valueChanged, [&](int value) {
+        if (value > 0 && posted < 3) {
+            PostClick(next);
+            ++posted;
+        }
+    });
+    Answer("all.txt");
+    ASSERT_TRUE(Run(cmd::kFileSaveAsList));
+    QApplication::processEvents();
+    EXPECT_EQ(posted, 3);
+    EXPECT_EQ(Current(), QStringLiteral("1"));
+    EXPECT_EQ(ViewText(), Rendering(1, DisplayMode::Card));
+    // Once the pass is over the window takes clicks again.
+    PostClick(next);
+    QApplication::processEvents();
+    EXPECT_EQ(Current(), QStringLiteral("2"));
 }
 
 TEST_F(Exports, AFileThatCannotBeWrittenIsReported) {

@@ -27,11 +27,15 @@
 
 namespace vorlane::testing {
 
-// The test's answers to the standard dialogs; the font dialog picks chosenFont.
+// The test's answers to the standard dialogs; the font dialog picks chosenFont, or
+// is the real one when realFontDialog is set.
 class WindowPrompts : public framework::testing::FakePrompts {
   public:
-    bool ChooseFont(QWidget*, QFont& font) override {
+    bool ChooseFont(QWidget* parent, QFont& font) override {
         ++fontDialogs;
+        if (realFontDialog) {
+            return UserPrompts::ChooseFont(parent, font);
+        }
         if (chosenFont.family().isEmpty()) {
             return false;
         }
@@ -40,6 +44,7 @@ class WindowPrompts : public framework::testing::FakePrompts {
     }
 
     QFont chosenFont{QString()};
+    bool realFontDialog = false;
     int fontDialogs = 0;
 };
 

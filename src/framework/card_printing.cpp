@@ -1,0 +1,166 @@
+#include "framework/card_printing.h"
+
+#include <vector>
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include "framework/fonts.h"
+#include "framework/text_convert.h"
+#include "printing/card_document.h"
+#include "sys/file_io.h"
+
+namespace vorlane::framework {
+namespace {
+
+CardPrintOutput* g_output = nullptr;
+
+QPageLayout PageLayoutOf(const PageSetup& setup) {
+    return QPageLayout(QPageSize(QSizeF(setup.widthMm, setup.heightMm), QPageSize::Millimeter,
+                                 QString(), QPageSize::ExactMatch),
+                       QPageLayout::Portrait,
+                       QMarginsF(setup.leftMm, setup.topMm, setup.rightMm, setup.bottomMm),
+                       QPageLayout::Millimeter);
+}
+
+QString Quoted(const QString& name) {
+    return QStringLiteral("«") + name + QStringLiteral("»");
+}
+
+bool ReadDocument(const std::filesystem::path& document, Text& text, QString& error) {
+    const sys::IoResult read = ReadCardDocument(document, text);
+    if (!read) {
+        error = ToQString(read.message());
+    }
+    return read.ok();
+}
+
+}  // namespace
+
+QFont CardFont() {
+    QFont font = FixedPitchFont(ToQString(kCardFontFamily), kCardFontPoints);
+    if (!QFontInfo(font).fixedPitch()) {
+        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        font.setPointSize(kCardFontPoints);
+    }
+    return font;
+}
+
+bool PaintCards(QPagedPaintDevice& device, TextView text, const PageSetup& setup, QString& error) {
+    device.setPageLayout(PageLayoutOf(setup));
+    QPainter painter;
+    if (!painter.begin(&device)) {
+        error = QStringLiteral("Не удалось начать печать карточек: устройство печати недоступно.");
+        return false;
+    }
+    const QFont font(CardFont(), &device);
+    painter.setFont(font);
+    const QFontMetricsF metrics(font, &device);
+    const QRectF page = device.pageLayout().paintRectPixels(device.logicalDpiX());
+    const QRectF area(0, 0, page.width(), page.height());
+    painter.setClipRect(area);
+
+    const std::vector<std::vector<Text>> cards = CardDocumentPages(text);
+    for (size_t c = 0; c < cards.size(); ++c) {
+        if (c > 0 && !device.newPage()) {
+            error = QStringLiteral("Не удалось начать новую страницу карточек.");
+            return false;
+        }
+        double baseline = metrics.ascent();
+        for (const Text& line : cards[c]) {
+            if (baseline + metrics.descent() > area.height() && baseline > metrics.ascent()) {
+                if (!device.newPage()) {
+                    error = QStringLiteral("Не удалось начать новую страницу карточек.");
+                    return false;
+                }
+                baseline = metrics.ascent();
+            }
+            painter.drawText(QPointF(0, baseline), ToQString(line));
+            baseline += metrics.lineSpacing();
+        }
+    }
+    return painter.end();
+}
+
+bool WriteCardDocumentPdf(const std::filesystem::path& document, const PageSetup& setup,
+                          const QString& pdfPath, QString& error) {
+    Text text;
+    if (!ReadDocument(document, text, error)) {
+        return false;
+    }
+    QPdfWriter writer(pdfPath);
+    writer.setResolution(1200);
+    writer.setCreator(QStringLiteral("VORLANE"));
+    if (!PaintCards(writer, text, setup, error)) {
+        error = QStringLiteral("Не удалось сохранить карточки в файл PDF ") + Quoted(pdfPath) +
+                QStringLiteral(".");
+        return false;
+    }
+    return true;
+}
+
+CardPrintOutput::~CardPrintOutput() = default;
+
+bool CardPrintOutput::Show(QWidget* parent, const std::filesystem::path& document,
+                           const PageSetup& setup, QString& error) {
+    Text text;
+    if (!ReadDocument(document, text, error)) {
+        return false;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(PageLayoutOf(setup));
+    printer.setDocName(QStringLiteral("Карточки"));
+    if (!setup.shown) {
+        if (QPrinterInfo::availablePrinters().isEmpty()) {
+            error = QStringLiteral("Принтер не найден: карточки не напечатаны.");
+            return false;
+        }
+        if (!PaintCards(printer, text, setup, error) || printer.printerState() == QPrinter::Error) {
+            error = QStringLiteral("Не удалось напечатать карточки.");
+            return false;
+        }
+        return true;
+    }
+    QPrintPreviewDialog preview(&printer, parent);
+    preview.setWindowTitle(QStringLiteral("Печать карточек"));
+    QString failure;
+    QObject::connect(
+        &preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter* target) {
+            QString message;
+            const bool painted = PaintCards(*target, text, setup, message);
+            if (!painted || target->printerState() == QPrinter::Error) {
+                failure = target->outputFormat() == QPrinter::PdfFormat
+                              ? QStringLiteral("Не удалось сохранить карточки в файл PDF ") +
+                                    Quoted(target->outputFileName()) + QStringLiteral(".")
+                              : QStringLiteral(
+                                    "Не удалось напечатать карточки: "
+                                    "принтер недоступен.");
+            }
+        });
+    preview.exec();
+    if (!failure.isEmpty()) {
+        error = failure;
+        return false;
+    }
+    return true;
+}
+
+CardPrintOutput& CardPrinting() {
+    static CardPrintOutput preview;
+    return g_output != nullptr ? *g_output : preview;
+}
+
+void SetCardPrintOutput(CardPrintOutput* output) {
+    g_output = output;
+}
+
+}  // namespace vorlane::framework

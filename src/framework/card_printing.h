@@ -1,0 +1,54 @@
+// The print layer of the catalogue cards: it reads the card document back and lays it
+// out on the pages of its print type, one card a page, in a fixed-pitch font, each
+// line as it stands (no line is wrapped), and shows the pages in a print preview
+// from which the user prints them or saves them as a PDF. Nothing is run outside the
+// program: the print script stays a file.
+#pragma once
+
+#include <filesystem>
+
+#include <QFont>
+#include <QString>
+
+#include "printing/print_types.h"
+#include "record/wide_string.h"
+
+class QPagedPaintDevice;
+class QWidget;
+
+namespace vorlane::framework {
+
+// The font of the cards: "Courier New" 10 points where it exists, else the system's
+// fixed-pitch face at that size.
+QFont CardFont();
+
+// Lays text (the cards of a card document) out on device under the page setup: a new
+// page at every form feed, one line for every line end, blanks kept, a line longer
+// than the page cut at its right margin, and a card taller than the page continued
+// on the next one. False, with the message for the user, when the device cannot be
+// painted on.
+bool PaintCards(QPagedPaintDevice& device, TextView text, const PageSetup& setup, QString& error);
+
+// The card document at document as a PDF file at pdfPath, laid out as PaintCards does.
+bool WriteCardDocumentPdf(const std::filesystem::path& document, const PageSetup& setup,
+                          const QString& pdfPath, QString& error);
+
+// Where the cards go. The program's own shows the print preview; tests put another in
+// its place.
+class CardPrintOutput {
+  public:
+    virtual ~CardPrintOutput();
+    // Shows the card document for printing (or, for a type that is not shown, prints it
+    // on the default printer). True when the cards reached the user or the printer;
+    // false with the message for the user when the document could not be read, no
+    // printer is there, or a print or a PDF failed.
+    virtual bool Show(QWidget* parent, const std::filesystem::path& document,
+                      const PageSetup& setup, QString& error);
+};
+
+// The output in force: the print preview unless SetCardPrintOutput installed another.
+CardPrintOutput& CardPrinting();
+// nullptr puts the print preview back. The caller keeps ownership.
+void SetCardPrintOutput(CardPrintOutput* output);
+
+}  // namespace vorlane::framework

@@ -1,0 +1,420 @@
+// Batch mode through the program itself, as a user runs it: its command line, its exit
+// code, its standard error and the files it leaves, under signals and with files that
+// are not what they claim.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "settings/settings_fixture.h"
+#include "support/record_builder.h"
+#include "sys/file_io.h"
+
+namespace vorlane {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FixtureEncoding;
+using testing::RecordBuilder;
+
+std::string SoundRecord(TextView id) {
+    RecordBuilder b;
+    b.Control("001", id)
+        .Field("100", u"  ", {{'a', u"20050101d2005    k  y0rusy0189    ca"}})
+        .Field("101", u"0 ", {{'a', u"rus"}})
+        .Field("200", u"1 ", {{'a', u"Заглавие"}});
+    return b.BuildBytes(FixtureEncoding::kCp1251);
+}
+
+std::string Bytes(const fs::path& path) {
+    return testing::ReadFileBytes(path.string());
+}
+
+void Write(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+struct Outcome {
+    int exitCode = -1;  // 128 + the signal for a program stopped by one
+    std::string errors;
+};
+
+// A run of the program, started in its own folder; ignored lists the signals it
+// inherits as ignored (as from nohup), during runs while it goes on.
+class Program {
+  public:
+    Program(const fs::path& folder, std::vector<std::string> args, std::vector<int> ignored = {},
+            std::vector<std::string> environment = {})
+        : errorsPath_(folder / "stderr.txt") {
+        std::vector<std::string> argv = {VORLANE_BINARY};
+        argv.insert(argv.end(), args.begin(), args.end());
+        pid_ = fork();
+        if (pid_ == 0) {
+            if (chdir(folder.c_str()) != 0) {
+                _exit(127);
+            }
+            for (int signal : ignored) {
+                ::signal(signal, SIG_IGN);
+            }
+            for (const std::string& setting : environment) {
+                putenv(const_cast<char*>(setting.c_str()));
+            }
+            const int err = open(errorsPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(err, 2);
+            std::vector<char*> pointers;
+            for (std::string& a : argv) {
+                pointers.push_back(a.data());
+            }
+            pointers.push_back(nullptr);
+            execv(pointers[0], pointers.data());
+            _exit(127);
+        }
+    }
+    pid_t pid() const { return pid_; }
+    Outcome Wait() {
+        Outcome outcome;
+        int status = 0;
+        if (waitpid(pid_, &status, 0) == pid_) {
+            outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        outcome.errors = Bytes(errorsPath_);
+        return outcome;
+    }
+
+  private:
+    fs::path errorsPath_;
+    pid_t pid_ = -1;
+};
+
+class BatchProgramTest : public ::testing::Test {
+  protected:
+    Outcome Run(std::vector<std::string> args) { return Program(dir(), std::move(args)).Wait(); }
+    const fs::path& dir() const { return scratch_.path(); }
+    fs::path operator/(const std::string& name) const { return scratch_ / name; }
+    // The names in the folder, the program's standard error aside.
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir())) {
+            if (entry.path().filename() != "stderr.txt") {
+                names.push_back(entry.path().filename().string());
+            }
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    // Waits until a file whose name begins with prefix exists in the folder.
+    bool AppearsSoon(const std::string& prefix) const {
+        for (int i = 0; i < 5000; ++i) {
+            for (const auto& entry : fs::directory_iterator(dir())) {
+                if (entry.path().filename().string().rfind(prefix, 0) == 0) {
+                    return true;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    }
+
+    testing::ScratchFolder scratch_;
+};
+
+bool Has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+TEST_F(BatchProgramTest, AnOutputThatIsAnotherFileOfTheRunIsRefusedBeforeAnythingIsWritten) {
+    const std::string input = SoundRecord(u"R1") + SoundRecord(u"R2");
+    Write(*this / "in.iso", input);
+    Write(*this / "s.frm", "settings");
+    ASSERT_EQ(symlink("in.iso", (*this / "link.iso").c_str()), 0);
+    ASSERT_EQ(link((*this / "in.iso").c_str(), (*this / "hard.iso").c_str()), 0);
+    ASSERT_EQ(symlink("new.txt", (*this / "dangling.txt").c_str()), 0);
+    struct Case {
+        std::vector<std::string> args;
+        const char* first;  // the two names the message gives
+        const char* second;
+    };
+    const Case cases[] = {
+        {{"-Iin.iso", "-Kin.iso"}, "«in.iso»", "«in.iso»"},
+        {{"-Iin.iso", "-Ein.iso"}, "(-E) «in.iso»", "(-I) «in.iso»"},
+        {{"-Iin.iso", "-K./in.iso"}, "«./in.iso»", "«in.iso»"},
+        {{"-Iin.iso", "-K", dir().string() + "/in.iso"}, "in.iso»", "«in.iso»"},
+        {{"-Iin.iso", "-Klink.iso"}, "«link.iso»", "«in.iso»"},
+        {{"-Ilink.iso", "-Ein.iso"}, "«in.iso»", "«link.iso»"},
+        {{"-Iin.iso", "-Ehard.iso"}, "«hard.iso»", "«in.iso»"},
+        {{"-Iin.iso", "-Ns.frm", "-K./s.frm"}, "«./s.frm»", "(-N) «s.frm»"},
+        {{"-Iin.iso", "-Ep.txt", "-K./p.txt"}, "(-K) «./p.txt»", "(-E) «p.txt»"},
+        {{"-Iin.iso", "-Enew.txt", "-Kdangling.txt"}, "«dangling.txt»", "«new.txt»"},
+    };
+    const std::vector<std::string> before = Names();
+    for (const Case& c : cases) {
+        const Outcome run = Run(c.args);
+        EXPECT_EQ(run.exitCode, 2) << c.args.back();
+        EXPECT_TRUE(Has(run.errors, "один и тот же файл")) << run.errors;
+        EXPECT_TRUE(Has(run.errors, c.first) && Has(run.errors, c.second)) << run.errors;
+        EXPECT_EQ(Bytes(*this / "in.iso"), input) << c.args.back();
+        EXPECT_EQ(Bytes(*this / "s.frm"), "settings");
+        EXPECT_EQ(Names(), before) << "something was created by " << c.args.back();
+    }
+    // Distinct files are written.
+    EXPECT_EQ(Run({"-Ilink.iso", "-Ep.txt", "-Kk.txt"}).exitCode, 0);
+    EXPECT_EQ(Bytes(*this / "in.iso"), input);
+}
+
+TEST_F(BatchProgramTest, ARunThatFailsLeavesTheEarlierFilesAsTheyWere) {
+    Write(*this / "in.iso", SoundRecord(u"R1"));
+    Write(*this / "empty.iso", "");
+    Write(*this / "p.txt", "earlier protocol");
+    Write(*this / "k.txt", "earlier output");
+    Write(*this / "bad.frm", "not a settings file");
+    fs::create_directory(*this / "folder");
+    {
+        // Sparse: it takes no room on the disk.
+        std::ofstream(*this / "huge.iso", std::ios::binary) << "x";
+        fs::resize_file(*this / "huge.iso", (std::uintmax_t{1} << 31) + 10);
+    }
+    struct Case {
+        std::vector<std::string> args;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{"-Ifolder", "-Ep.txt", "-Kk.txt"}, "это папка"},
+        {{"-Imissing.iso", "-Ep.txt", "-Kk.txt"}, "нет такого файла"},
+        {{"-Ihuge.iso", "-Ep.txt", "-Kk.txt"}, "слишком велик"},
+        {{"-Iempty.iso", "-Ep.txt", "-Kk.txt"}, "не найдено ни одной записи"},
+        {{"-Iin.iso", "-Ep.txt", "-Kk.txt", "-Nbad.frm"}, "bad.frm"},
+        {{"-Iin.iso", "-Ep.txt", "-Kno/such/folder/k.txt"}, "нет такого файла или папки"},
+        {{"-Iin.iso", "-Ep.txt", "-Kfolder"}, "это папка"},
+        {{"-Iin.iso", "-Ep.txt", "-Kk.txt", "-Fcards"}, "неизвестная форма"},
+    };
+    for (const Case& c : cases) {
+        const Outcome run = Run(c.args);
+        EXPECT_EQ(run.exitCode, 2) << c.expected;
+        EXPECT_TRUE(Has(run.errors, c.expected)) << run.errors;
+        EXPECT_EQ(Bytes(*this / "p.txt"), "earlier protocol") << c.expected;
+        EXPECT_EQ(Bytes(*this / "k.txt"), "earlier output") << c.expected;
+    }
+    EXPECT_EQ(Names(), (std::vector<std::string>{"bad.frm", "empty.iso", "folder", "huge.iso",
+                                                 "in.iso", "k.txt", "p.txt"}));
+    // A successful run replaces both, keeping the rights of the earlier file.
+    fs::permissions(*this / "p.txt", fs::perms(0640));
+    EXPECT_EQ(Run({"-Iin.iso", "-Ep.txt", "-Kk.txt"}).exitCode, 0);
+    EXPECT_EQ(Bytes(*this / "p.txt").substr(0, 2), "\xFF\xFE");
+    EXPECT_TRUE(Has(Bytes(*this / "k.txt"), sys::EncodeUtf16Le(u"Заглавие")));
+    EXPECT_EQ(fs::status(*this / "p.txt").permissions(), fs::perms(0640));
+}
+
+TEST_F(BatchProgramTest, ANonWritableOutputIsRefusedWithItsCause) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "the superuser may write anything";
+    }
+    Write(*this / "in.iso", SoundRecord(u"R1"));
+    Write(*this / "p.txt", "earlier");
+    fs::permissions(*this / "p.txt", fs::perms(0444));
+    const Outcome run = Run({"-Iin.iso", "-Ep.txt"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(Has(run.errors, "нет прав доступа")) << run.errors;
+    EXPECT_EQ(Bytes(*this / "p.txt"), "earlier");
+}
+
+// The input of the signal tests: enough cards that the output file cannot pass through
+// a pipe that nobody reads.
+std::string ManyRecords() {
+    const std::string real = testing::ReadFileBytes(testing::RealDataPath("nlr/TEST1.ISO"));
+    return real + real + real + real;
+}
+
+TEST_F(BatchProgramTest, ARunStoppedBySigtermLeavesTheEarlierProtocolAndNoTemporaryFile) {
+    Write(*this / "in.iso", ManyRecords());
+    Write(*this / "p.txt", "earlier protocol");
+    ASSERT_EQ(mkfifo((*this / "cards").c_str(), 0600), 0);
+    Program program(dir(), {"-Iin.iso", "-Ep.txt", "-Kcards"});
+    // The run now waits for a reader of the cards, then for the reader to read: the
+    // protocol is being written, or done, under its temporary name.
+    ASSERT_TRUE(AppearsSoon(".p.txt."));
+    const int reader = open((*this / "cards").c_str(), O_RDONLY);
+    ASSERT_GE(reader, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    kill(program.pid(), SIGTERM);
+    const Outcome run = program.Wait();
+    close(reader);
+    EXPECT_EQ(run.exitCode, 128 + SIGTERM);
+    EXPECT_EQ(Bytes(*this / "p.txt"), "earlier protocol");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"cards", "in.iso", "p.txt"}));
+}
+
+TEST_F(BatchProgramTest, SignalsIgnoredAtStartStayIgnoredAndAClosedPipeStopsNothing) {
+    Write(*this / "in.iso", ManyRecords());
+    ASSERT_EQ(mkfifo((*this / "cards").c_str(), 0600), 0);
+    for (const int signal : {SIGHUP, SIGINT}) {
+        fs::remove(*this / "p.txt");
+        Program program(dir(), {"-Iin.iso", "-Ep.txt", "-Kcards"}, {signal});
+        ASSERT_TRUE(AppearsSoon(".p.txt."));
+        kill(program.pid(), signal);
+        // The run goes on: every card reaches the reader, and the protocol is in place.
+        std::ifstream cards(*this / "cards", std::ios::binary);
+        const std::string read((std::istreambuf_iterator<char>(cards)),
+                               std::istreambuf_iterator<char>());
+        const Outcome run = program.Wait();
+        EXPECT_EQ(run.exitCode, 0) << "signal " << signal << ": " << run.errors;
+        EXPECT_GT(read.size(), 100000u);
+        EXPECT_EQ(Bytes(*this / "p.txt").substr(0, 2), "\xFF\xFE");
+    }
+
+    // A reader that goes away: the write fails and says so; the program is not killed.
+    Program program(dir(), {"-Iin.iso", "-Ep.txt", "-Kcards"});
+    {
+        const int reader = open((*this / "cards").c_str(), O_RDONLY);
+        ASSERT_GE(reader, 0);
+        close(reader);
+    }
+    const Outcome run = program.Wait();
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(Has(run.errors, "канал закрыт")) << run.errors;
+}
+
+TEST_F(BatchProgramTest, AStandardErrorNobodyReadsNeverStopsTheRun) {
+    // An unterminated tail: a warning goes to standard error, which is a closed pipe.
+    const std::string record = SoundRecord(u"R1");
+    Write(*this / "in.iso", record + record.substr(0, 30));
+    int pipe_ends[2];
+    ASSERT_EQ(pipe(pipe_ends), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(pipe_ends[0]);
+        dup2(pipe_ends[1], 2);
+        if (chdir(dir().c_str()) != 0) {
+            _exit(127);
+        }
+        execl(VORLANE_BINARY, VORLANE_BINARY, "-Iin.iso", "-Kk.txt", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(pipe_ends[0]);
+    close(pipe_ends[1]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status)) << "stopped by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(Has(Bytes(*this / "k.txt"), sys::EncodeUtf16Le(u"Заглавие")));
+}
+
+TEST_F(BatchProgramTest, AFileWithoutRecordsSaysSoAndEndsWithExitCode2) {
+    const std::string marcxml =
+        testing::ReadFileBytes(testing::RealDataPath("neb/not-iso2709-marcxml.mrc"));
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool dosEndOfFile;  // whether the 0x1A warning is due
+    };
+    const Case cases[] = {
+        {"empty", "", false},
+        {"line ends", "\r\n\n\r\n\n", false},
+        {"NUL bytes", std::string(4096, '\0'), false},
+        {"MARCXML", marcxml, false},
+        {"a junk line", "this is no record at all\n", false},
+        {"a byte 0x1A first", "\x1A" + SoundRecord(u"R1"), true},
+    };
+    for (const Case& c : cases) {
+        Write(*this / "in.iso", c.bytes);
+        Write(*this / "p.txt", "earlier");
+        const Outcome run = Run({"-Iin.iso", "-Ep.txt", "-Kk.txt"});
+        EXPECT_EQ(run.exitCode, 2) << c.what;
+        EXPECT_TRUE(Has(run.errors, "В файле «in.iso» не найдено ни одной записи ISO 2709"))
+            << c.what << ": " << run.errors;
+        EXPECT_EQ(Has(run.errors, "0x1A"), c.dosEndOfFile) << c.what << ": " << run.errors;
+        EXPECT_EQ(Bytes(*this / "p.txt"), "earlier") << c.what;
+        EXPECT_FALSE(fs::exists(*this / "k.txt")) << c.what;
+    }
+}
+
+TEST_F(BatchProgramTest, WarningsOfTheDosEndOfFileAndTheByteOrderMark) {
+    const std::string r1 = SoundRecord(u"R1");
+    const std::string r2 = SoundRecord(u"R2");
+    std::string inside = r2;
+    inside.insert(30, 1, '\x1A');
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> expected;  // in standard error
+        std::vector<std::string> absent;
+    };
+    const Case cases[] = {
+        {"0x1A between records",
+         r1 + "\x1A" + r2,
+         {"по смещению " + std::to_string(r1.size()),
+          "не прочитано байт после него: " + std::to_string(r2.size())},
+         {"ОБНАРУЖЕН"}},
+        {"0x1A inside a record",
+         r1 + inside + r1,
+         {"В ЗАПИСИ 2 ОБНАРУЖЕН СИМВОЛ КОНЦА ФАЙЛА - Ox1A",
+          "по смещению " + std::to_string(r1.size() + 30)},
+         {}},
+        {"0x1A as the last byte", r1 + r2 + "\x1A", {}, {"0x1A"}},
+        {"a UTF-8 byte-order mark", "\xEF\xBB\xBF" + r1 + r2, {}, {"0x1A", "ОШИБКА"}},
+    };
+    for (const Case& c : cases) {
+        Write(*this / "in.iso", c.bytes);
+        const Outcome run = Run({"-Iin.iso", "-Ep.txt", "-Kk.txt"});
+        EXPECT_EQ(run.exitCode, 0) << c.what << ": " << run.errors;
+        for (const std::string& part : c.expected) {
+            EXPECT_TRUE(Has(run.errors, part)) << c.what << ": " << run.errors;
+        }
+        for (const std::string& part : c.absent) {
+            EXPECT_FALSE(Has(run.errors, part)) << c.what << ": " << run.errors;
+        }
+    }
+    // The mark is passed over: record 1 is sound, and its card is in the output.
+    const std::string output = Bytes(*this / "k.txt");
+    const std::string structureError = sys::EncodeUtf16Le(u"ОШИБКА В СТРУКТУРЕ");
+    EXPECT_EQ(output.find(structureError), std::string::npos);
+    EXPECT_TRUE(Has(output, sys::EncodeUtf16Le(u"Заглавие")));
+}
+
+TEST_F(BatchProgramTest, StaleWorkFoldersOfRunsThatAreGoneAreRemovedAtStart) {
+    Write(*this / "in.iso", SoundRecord(u"R1"));
+    const fs::path tmp = *this / "tmp";
+    fs::create_directory(tmp);
+    // A process that has ended: its number names no process any more.
+    const pid_t gone = fork();
+    if (gone == 0) {
+        _exit(0);
+    }
+    waitpid(gone, nullptr, 0);
+    const auto folder = [&](const std::string& name, const std::string& pid) {
+        fs::create_directory(tmp / name);
+        fs::permissions(tmp / name, fs::perms::owner_all);
+        Write(tmp / name / "load-1", "work file");
+        if (!pid.empty()) {
+            Write(tmp / name / "pid", pid + "\n");
+        }
+    };
+    folder("vorlane-dead01", std::to_string(gone));
+    folder("vorlane-live01", std::to_string(getpid()));
+    folder("vorlane-nopid1", "");
+    folder("vorlane-dead-but-not-ours", std::to_string(gone));
+    const Outcome run =
+        Program(dir(), {"-Iin.iso", "-Ep.txt"}, {}, {"TMPDIR=" + tmp.string()}).Wait();
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(tmp)) {
+        left.push_back(entry.path().filename().string());
+    }
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"vorlane-dead-but-not-ours", "vorlane-live01",
+                                              "vorlane-nopid1"}));
+}
+
+}  // namespace
+}  // namespace vorlane
