@@ -1,15 +1,44 @@
 #include "settings/form_marks.h"
 
+#include "settings/neighbour_globals.h"  // g_cardHeaderLines
+
 namespace vorlane {
 
-std::array<Text, kFormMarkCount> g_formMarks;
+PrintState g_printState;
 Text g_markToPrint = u">";
+Text g_markPrinted = kMarkPrinted;
 int g_mainCardOccurrence = 0;
+
+namespace {
+
+constexpr FormNumber kFormsMarkedAtStart[] = {0, 3, 14, 24};
+constexpr std::int32_t kPrintQueueAtStart[] = {1, 15, 4, 25};
+
+}  // namespace
 
 void ClearFormMarks() {
     for (Text& mark : g_formMarks) {
         mark.clear();
     }
+}
+
+void SetPrintStartUpState() {
+    g_markToPrint = u">";
+    g_markPrinted = kMarkPrinted;
+    g_printState = PrintState{};
+    g_formFlags[0] = 1;
+    for (const FormNumber form : kFormsMarkedAtStart) {
+        g_formMarks[form] = g_markToPrint;
+    }
+    for (Text& line : g_cardHeaderLines) {
+        line.clear();
+    }
+    std::size_t entry = 0;
+    for (const std::int32_t form : kPrintQueueAtStart) {
+        g_printQueue[entry++] = form;
+    }
+    g_printQueueCursor = 0;
+    g_printQueueCursorUsed = 1;
 }
 
 }  // namespace vorlane

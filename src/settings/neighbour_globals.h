@@ -8,7 +8,6 @@
 
 #include "record/shown_record.h"  // g_currentRecord
 #include "record/wide_string.h"
-#include "settings/form_marks.h"
 #include "settings/settings.h"
 
 namespace vorlane {
@@ -22,16 +21,8 @@ extern std::int32_t g_manyAuthorsMode;
 extern CheckKindArray<std::int32_t> g_errorRecordsByCheckKind;
 extern std::array<std::int32_t, kTagCount> g_errorRecordsByTag;
 
-// Print forms (owned by the output forms and printing).
-constexpr int kFormSlotCount = kFormMarkCount;  // per-form arrays, indexed by the form number
-extern Text g_markPrinted;                      // "+": printed
-extern std::array<std::int32_t, kFormSlotCount> g_formFlags;  // 1 = the form is chosen
 // Header lines of the cards of a systematic form, slots 1 to 120 (slot 0 unused).
-extern std::array<Text, kFormSlotCount + 1> g_cardHeaderLines;
-// The forms to print for the current record, in order, each the form number + 1
-// (0 = empty).
-extern std::array<std::int32_t, kFormSlotCount> g_printQueue;
-extern std::int32_t g_printQueueCursor;      // index of the form ticked last
-extern std::int32_t g_printQueueCursorUsed;  // 1 = the form at the cursor is ticked already
+constexpr int kCardHeaderLineSlots = 121;
+extern std::array<Text, kCardHeaderLineSlots> g_cardHeaderLines;
 
 }  // namespace vorlane

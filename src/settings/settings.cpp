@@ -112,30 +112,6 @@ const std::array<const char16_t*, kBlockSwitchCount> kBlockNames = {
     u"5-й блок", u"6-й блок", u"7-й блок", u"8-й блок", u"9-й блок",
 };
 
-// Forms marked to be printed, and the print queue, at start-up.
-constexpr std::array<int, 4> kFormsMarkedAtStart = {0, 3, 14, 24};
-constexpr std::array<std::int32_t, 4> kPrintQueueAtStart = {1, 15, 4, 25};
-
-void SetPrintFormDefaults() {
-    g_formFlags.fill(0);
-    g_formFlags[0] = 1;
-    for (Text& mark : g_formMarks) {
-        mark.clear();
-    }
-    for (const int form : kFormsMarkedAtStart) {
-        g_formMarks[form] = g_markToPrint;
-    }
-    for (Text& line : g_cardHeaderLines) {
-        line.clear();
-    }
-    g_printQueue.fill(0);
-    for (std::size_t i = 0; i < kPrintQueueAtStart.size(); ++i) {
-        g_printQueue[i] = kPrintQueueAtStart[i];
-    }
-    g_printQueueCursor = 0;
-    g_printQueueCursorUsed = 1;
-}
-
 }  // namespace
 
 Text SettingsStateText(SettingsState state) {
@@ -158,8 +134,6 @@ void ShowSettingsState() {
 }
 
 void SetDefaultSettings() {
-    g_markToPrint = u">";
-    g_markPrinted = u"+";
     g_manyAuthorsMode = 0;
     g_currentRecord.clear();
 
@@ -193,8 +167,6 @@ void SetDefaultSettings() {
     g_protocolLayout = 1;
     g_listOptions.fill(0);
     g_listOptions[ListOption::FullSetDescription] = 1;
-
-    SetPrintFormDefaults();
 }
 
 void PrepareSettingsForFileLoad() {

@@ -10,6 +10,7 @@
 #include "record/record_encoding.h"
 #include "record/shown_record.h"
 #include "settings/default_format_profile.h"
+#include "settings/form_marks.h"
 #include "settings/settings.h"
 
 namespace vorlane {
@@ -20,6 +21,7 @@ void PrepareRun() {
         return;
     }
     SetDefaultSettings();
+    SetPrintStartUpState();
     FillCodeTables();
     SetDefaultFormatProfile();
     g_logErrorRecord = [](TextView record, TextView tag, int recordNumber) {

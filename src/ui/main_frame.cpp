@@ -14,11 +14,13 @@
 #include <QToolBar>
 #include <QtGlobal>
 
+#include "display/render_record.h"
 #include "framework/application.h"
 #include "framework/dialog_bar.h"
 #include "framework/prompts.h"
 #include "framework/rebar.h"
 #include "framework/text_convert.h"
+#include "printing/print_queue.h"
 #include "record/input_session.h"
 #include "resources/strings.h"
 #include "settings/settings.h"
@@ -27,6 +29,7 @@
 #include "shell/navigation.h"
 #include "shell/text_exports.h"
 #include "sys/work_folder.h"
+#include "ui/print_forms_commands.h"
 #include "ui/settings_commands.h"
 #include "ui/window_globals.h"
 
@@ -130,6 +133,8 @@ CMainFrame::CMainFrame() {
     MapExportCommands();
     // The settings dialogs, and the settings files with the progress bar.
     MapSettingsCommands(*this, this, ShowProgress);
+    // The output-forms dialog, over the main window.
+    MapPrintFormsCommands(*this, this);
     // "Печать карт." does nothing (and is never enabled).
     MapCommand(cmd::kPrintCards, [] {});
 }
@@ -159,9 +164,7 @@ void CMainFrame::MapCommandEnabling() {
                          cmd::kFilePrintSetup, cmd::kPrintCards}) {
         MapUpdate(id, never);
     }
-    // The output forms of the cards come with the card printing; until then the item
-    // stays disabled. The item without text beside it is enabled and does nothing.
-    MapUpdate(cmd::kPrintForms, never);
+    // The item without text beside the output forms is enabled and does nothing.
     MapUpdate(cmd::kPrintMenuBlankItem, [](framework::CommandUi& ui) { ui.Enable(true); });
 }
 
@@ -312,9 +315,14 @@ void CMainFrame::ShowMenuTextsOnly() {
 }
 
 void CMainFrame::OnPrintMenuOpened() {
-    // Told when the user opens the menu, not by the update of its items (which runs
-    // on every opening and while the window is idle), and never twice at once.
-    if (g_initialUpdateCount >= 3 || noFileMessagePending_) {
+    // Done when the user opens the menu, not by the update of its items (which runs
+    // on every opening, while the window is idle and again when the command runs), so
+    // that the dialog opens on the state of this opening; and never told twice at once.
+    if (PrintFormsAvailable()) {
+        ComputePrintMarksAndQueue(g_currentRecord);
+        return;
+    }
+    if (noFileMessagePending_) {
         return;
     }
     noFileMessagePending_ = true;

@@ -35,8 +35,9 @@ class CMainFrame : public framework::FrameWindow {
     void SaveToChosenFile(const std::function<ExportOutcome(const std::filesystem::path&)>& save);
     void ReportExport(const ExportOutcome& outcome);
     void ShowMenuTextsOnly();
-    // The print menu opened: without a loaded file the user is told, once for this
-    // opening, to load one first.
+    // The print menu opened: with a loaded file, the print state of the record shown is
+    // worked out afresh, once for this opening; without one the user is told, once for
+    // this opening, to load one first.
     void OnPrintMenuOpened();
 
     QMenu* printMenu_ = nullptr;

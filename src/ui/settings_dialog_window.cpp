@@ -43,6 +43,9 @@ class EditLengthValidator : public QValidator {
 
 // The widths of the edits in dialog units: the indicator edits of the format dialogs
 // are narrow, their subfield edits wider, an edit of a whole field list wider still.
+// A mark of one character gets the narrowest.
+constexpr int kMarkEditLimit = 1;
+constexpr int kMarkEditWidth = 12;
 constexpr int kShortEditLimit = 9;
 constexpr int kMiddleEditLimit = 49;
 constexpr int kShortEditWidth = 40;
@@ -56,6 +59,9 @@ constexpr int kScreenShare = 90;  // per cent
 constexpr int kRowSpacing = 2;
 
 int EditWidthUnits(const DialogControl& control) {
+    if (control.maxLength != kNoLengthLimit && control.maxLength <= kMarkEditLimit) {
+        return kMarkEditWidth;
+    }
     if (control.maxLength != kNoLengthLimit && control.maxLength <= kShortEditLimit) {
         return kShortEditWidth;
     }
@@ -87,7 +93,7 @@ CSettingsDialog::CSettingsDialog(SettingsDialog& dialog, QWidget* parent)
     for (const DialogControl& control : layout.controls) {
         QWidget* placed = MakeControl(control, controls_);
         grid->addWidget(placed, control.row, control.column, 1, control.columnSpan,
-                        Qt::AlignLeft | Qt::AlignVCenter);
+                        (control.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
         lastRow = std::max(lastRow, control.row);
         lastColumn = std::max(lastColumn, control.column + control.columnSpan - 1);
     }
@@ -103,8 +109,8 @@ CSettingsDialog::CSettingsDialog(SettingsDialog& dialog, QWidget* parent)
     buttons_ = new QWidget(this);
     auto* buttonColumn = new QVBoxLayout(buttons_);
     buttonColumn->setContentsMargins(0, 0, 0, 0);
-    buttonColumn->addWidget(okButton_ = MakeOkButton());
-    buttonColumn->addWidget(cancelButton_ = MakeCancelButton());
+    buttonColumn->addWidget(okButton_ = MakeOkButton(ToQString(layout.okLabel)));
+    buttonColumn->addWidget(cancelButton_ = MakeCancelButton(ToQString(layout.cancelLabel)));
     buttonColumn->addStretch(1);
 
     auto* window = new QHBoxLayout(this);
@@ -149,6 +155,7 @@ QWidget* CSettingsDialog::MakeControl(const DialogControl& control, QWidget* par
         }
         case ControlKind::Edit: {
             auto* edit = new QLineEdit(parent);
+            edit->setReadOnly(control.readOnly);
             edit->setValidator(new EditLengthValidator(control, edit));
             edit->setMinimumWidth(DialogUnitsX(EditWidthUnits(control)));
             connect(edit, &QLineEdit::textEdited, this, [this, id] { EditChanged(id); });
@@ -157,6 +164,7 @@ QWidget* CSettingsDialog::MakeControl(const DialogControl& control, QWidget* par
             break;
         }
     }
+    widget->setEnabled(!control.disabled);
     // The group boxes head the boxes below them: they stand out in bold.
     if (control.flat) {
         QFont font = widget->font();

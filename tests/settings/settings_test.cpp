@@ -76,32 +76,13 @@ TEST_F(SettingsTest, ReportNamesDifferFromTheLabelsForLinkAndContentChecks) {
               u"Св. описание  многотома полное / только общую часть без спецификаций ");
 }
 
-TEST_F(SettingsTest, StartUpGivesThePrintFormsAndCountersTheirValues) {
-    g_formFlags[5] = 1;
-    g_formMarks[7] = u"+";
-    g_cardHeaderLines[120] = u"old";
-    g_printQueue[10] = 9;
+TEST_F(SettingsTest, StartUpGivesTheCountersTheirValues) {
     g_errorRecordsByTag[200] = 4;
     g_errorRecordsByCheckKind[CheckKind::Leader] = 3;
     g_manyAuthorsMode = 1;
     g_currentRecord = u"record";
     SetDefaultSettings();
 
-    EXPECT_EQ(g_markToPrint, u">");
-    EXPECT_EQ(g_markPrinted, u"+");
-    EXPECT_EQ(std::count(g_formFlags.begin(), g_formFlags.end(), 1), 1);
-    EXPECT_EQ(g_formFlags[0], 1);
-    for (int form = 0; form < kFormSlotCount; ++form) {
-        const bool marked = form == 0 || form == 3 || form == 14 || form == 24;
-        EXPECT_EQ(g_formMarks[form], marked ? u">" : u"") << form;
-    }
-    EXPECT_TRUE(std::all_of(g_cardHeaderLines.begin(), g_cardHeaderLines.end(),
-                            [](const Text& line) { return line.empty(); }));
-    const std::vector<std::int32_t> queueHead(g_printQueue.begin(), g_printQueue.begin() + 5);
-    EXPECT_EQ(queueHead, (std::vector<std::int32_t>{1, 15, 4, 25, 0}));
-    EXPECT_EQ(g_printQueue[10], 0);
-    EXPECT_EQ(g_printQueueCursor, 0);
-    EXPECT_EQ(g_printQueueCursorUsed, 1);
     EXPECT_EQ(g_errorRecordsByTag[200], 0);
     EXPECT_EQ(g_errorRecordsByCheckKind[CheckKind::Leader], 0);
     EXPECT_EQ(g_manyAuthorsMode, 0);

@@ -12,6 +12,7 @@
 #include <QSettings>
 
 #include "record/input_session.h"
+#include "settings/form_marks.h"
 #include "shell/help_text.h"
 #include "ui/help_dialogs.h"
 #include "ui/quillet_doc.h"
@@ -23,7 +24,7 @@ namespace {
 const std::string kSmallFile = RealDataPath("nlr/TEST1.ISO");  // 81 records
 
 // The commands that act on a loaded file: records, renderings, exports, settings
-// dialogs and the restore of the initial settings.
+// dialogs, the restore of the initial settings and the output forms.
 constexpr CommandId kNeedAFile[] = {
     cmd::kFileAdd,
     cmd::kFileSaveAs,
@@ -55,6 +56,7 @@ constexpr CommandId kNeedAFile[] = {
     cmd::kBlock8Fields,
     cmd::kDisplayEncoding,
     cmd::kAnalyticDisplay,
+    cmd::kPrintForms,
 };
 
 // Enabled whether or not a file is loaded.
@@ -64,11 +66,11 @@ constexpr CommandId kAlwaysEnabled[] = {
     cmd::kAppAbout,         cmd::kAppExit,    cmd::kPrintMenuBlankItem,
 };
 
-// Never enabled: the printing of the view, the card printing item, the toolbar
-// button nothing serves, and the output forms until the card printing is there.
+// Never enabled: the printing of the view, the card printing item and the toolbar
+// button nothing serves.
 constexpr CommandId kNeverEnabled[] = {
     cmd::kFilePrint,  cmd::kFilePrintPreview,       cmd::kFilePrintSetup,
-    cmd::kPrintCards, cmd::kUnhandledToolbarButton, cmd::kPrintForms,
+    cmd::kPrintCards, cmd::kUnhandledToolbarButton,
 };
 
 using WindowEnabling = WindowTest;
@@ -95,10 +97,11 @@ TEST_F(WindowEnabling, BeforeALoadEveryCommandThatNeedsAFileIsDisabled) {
 
 TEST_F(WindowEnabling, ALoadEnablesTheRecordCommands) {
     Load(kSmallFile);
-    for (CommandId id : {cmd::kShowCard, cmd::kNextRecord, cmd::kPrevRecord, cmd::kGotoRecord,
-                         cmd::kFileSaveAs, cmd::kFileSaveAsList, cmd::kFileSaveAsMode5,
-                         cmd::kFileSaveAsListMode5, cmd::kFileSaveErrorRecordNumbers,
-                         cmd::kRestoreInitialSettings, cmd::kCheckKinds, cmd::kDisplayEncoding}) {
+    for (CommandId id :
+         {cmd::kShowCard, cmd::kNextRecord, cmd::kPrevRecord, cmd::kGotoRecord, cmd::kFileSaveAs,
+          cmd::kFileSaveAsList, cmd::kFileSaveAsMode5, cmd::kFileSaveAsListMode5,
+          cmd::kFileSaveErrorRecordNumbers, cmd::kRestoreInitialSettings, cmd::kCheckKinds,
+          cmd::kDisplayEncoding, cmd::kPrintForms}) {
         EXPECT_TRUE(Enabled(id)) << id;
     }
     for (CommandId id : kNeverEnabled) {
@@ -193,6 +196,8 @@ TEST_F(WindowPrintMenu, OpenedWithoutAFileTellsTheUserOnce) {
     QMenu* print = frame()->PrintMenu();
     ASSERT_NE(print, nullptr);
     EXPECT_EQ(print, Popup(QStringLiteral("Печать карточек")));
+    g_formMarks[40] = g_markPrinted;
+    const PrintState before = g_printState;
     emit print->aboutToShow();
     // The menu's own update and the idle updates say nothing more.
     frame()->UpdateMenu(print);
@@ -205,6 +210,9 @@ TEST_F(WindowPrintMenu, OpenedWithoutAFileTellsTheUserOnce) {
               QStringLiteral("quillet: Вы забыли загрузить список записей! (Файл - Загрузить...)"));
     EXPECT_FALSE(frame()->CommandAction(cmd::kPrintForms)->isEnabled());
     EXPECT_TRUE(frame()->CommandAction(cmd::kPrintMenuBlankItem)->isEnabled());
+    // The print state stays as it was.
+    EXPECT_TRUE(g_printState == before);
+    g_formMarks[40].clear();
     // Each later opening tells once more.
     emit print->aboutToShow();
     QApplication::processEvents();

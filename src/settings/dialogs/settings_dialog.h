@@ -1,8 +1,8 @@
-// What every settings dialog is made of, without the window: its layout as data
-// (caption, template, controls in order with the values they bind) and its values,
-// which the constructor loads from the settings in force, the controls change through
-// the setters below (each with the dialog's own rules for clicks), OK stores back into
-// the settings and Cancel drops.
+// What every settings dialog is made of, without the window (the output-forms dialog
+// is made the same way): its layout as data (caption, template, controls in order
+// with the values they bind) and its values, which the constructor loads from the
+// settings in force, the controls change through the setters below (each with the
+// dialog's own rules for clicks), OK stores back into the settings and Cancel drops.
 //
 // The window side builds a dialog generically from its DialogLayout: one widget per
 // control, placed in the grid cell the control names; it shows each check box and
@@ -57,6 +57,12 @@ struct DialogControl {
     bool flat = false;
     // Set in under the group box above it.
     bool indented = false;
+    // An edit that shows its value and takes no typing.
+    bool readOnly = false;
+    // A control that shows its value and takes no clicks or typing.
+    bool disabled = false;
+    // A static text centred in its cells.
+    bool centred = false;
 };
 
 struct DialogLayout {
@@ -72,6 +78,9 @@ struct DialogLayout {
     // OK marks the settings as the user's temporary settings; the display-encoding and
     // analytic-display dialogs leave the state as it was.
     bool okMarksSettingsTemporary = true;
+    // The texts of the two buttons at the top right.
+    Text okLabel = u"OK";
+    Text cancelLabel = u"Cancel";
     // In the order the window creates them (the tab order).
     std::vector<DialogControl> controls;
 
