@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "checks/check_marks.h"
 #include "checks/check_report.h"
 #include "checks/field_presence.h"
 #include "checks/leader_check.h"
@@ -128,8 +129,8 @@ void CheckFields(TextView record, const FormatProfileArguments& profile, int rec
 
 // The record-level sections and the field loop, in their order.
 void CheckSections(TextView record, const FormatProfileArguments& profile, int recordNumber,
-                   int countFlag, int markFlag, FieldCheckRecordState& state,
-                   RecordReport& report) {
+                   int countFlag, int markFlag, FieldCheckRecordState& state, RecordReport& report,
+                   TextView rawOffsetLine) {
     int stop = 0;
     Text text;
 
@@ -145,6 +146,14 @@ void CheckSections(TextView record, const FormatProfileArguments& profile, int r
     if (stop == 0 && (KindOn(CheckKind::RecordStructure) || KindOn(CheckKind::TagsDefined))) {
         int directoryState = kDirectorySound;
         CheckDirectory(record, 0, text, recordNumber, countFlag, markFlag, directoryState);
+        if (!rawOffsetLine.empty() && directoryState != kDirectoryOffsetError &&
+            KindOn(CheckKind::RecordStructure)) {
+            // The bytes have the error, the decoded text lost it: reported as if seen here.
+            text = rawOffsetLine;
+            directoryState = kDirectoryOffsetError;
+            MarkFaultyRecord(markFlag, record, {}, recordNumber);
+            Count(countFlag, CheckKind::RecordStructure);
+        }
         if (!text.empty()) {
             report.Section(kDirectoryReportHeading, text);
         }
@@ -230,8 +239,11 @@ int IsOwnHoldingsRecord(TextView record) {
     return SubfieldText(u"a", holdings) == kOwnHoldingsInstitution ? 1 : 0;
 }
 
-void CheckRecord(TextView record, int recordNumber, const FormatProfileArguments& profile,
-                 Text& reportText, int countFlag, int markFlag, int& status) {
+namespace {
+
+void CheckRecordWith(TextView record, int recordNumber, const FormatProfileArguments& profile,
+                     Text& reportText, int countFlag, int markFlag, int& status,
+                     TextView rawOffsetLine) {
     status = 0;
     g_ownHoldingsRecord = 0;
     if (!InScope(record)) {
@@ -247,7 +259,8 @@ void CheckRecord(TextView record, int recordNumber, const FormatProfileArguments
     FieldCheckRecordState state;
     RecordReport report;
     if (!IsUncheckedRecordType(record)) {
-        CheckSections(record, profile, recordNumber, countFlag, markFlag, state, report);
+        CheckSections(record, profile, recordNumber, countFlag, markFlag, state, report,
+                      rawOffsetLine);
     }
 
     if (countFlag == 1) {
@@ -266,6 +279,29 @@ void CheckRecord(TextView record, int recordNumber, const FormatProfileArguments
         // Marking is the result: the record has gone to the list of faulty records.
         reportText.clear();
     }
+}
+
+}  // namespace
+
+void CheckRecord(TextView record, int recordNumber, const FormatProfileArguments& profile,
+                 Text& reportText, int countFlag, int markFlag, int& status) {
+    CheckRecordWith(record, recordNumber, profile, reportText, countFlag, markFlag, status, {});
+}
+
+void CheckRecordAfterRawCheck(TextView record, RawRecordView raw, int rawState, int recordNumber,
+                              const FormatProfileArguments& profile, Text& reportText,
+                              int countFlag, int markFlag, int& status) {
+    Text rawLine;
+    if (rawState == kRawOffsetError) {
+        Text rawReport;
+        int again = 0;
+        CheckRawRecordStructure(raw, 0, rawReport, recordNumber, 0, 0, again);
+        Text lineEnd = g_lineEndCr;
+        lineEnd += g_lineEndLf;
+        rawLine = rawReport.substr(0, rawReport.find(lineEnd));
+    }
+    CheckRecordWith(record, recordNumber, profile, reportText, countFlag, markFlag, status,
+                    rawLine);
 }
 
 void CheckRecord(TextView record, int recordNumber, TextView mandatoryFields,

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "checks/field_dispatch.h"
+#include "checks/record_structure.h"
 #include "record/record_text.h"
 #include "settings/settings.h"
 
@@ -44,6 +45,16 @@ void CheckRecord(TextView record, int recordNumber, TextView mandatoryFields,
 // The same with the profile given as one argument.
 void CheckRecord(TextView record, int recordNumber, const FormatProfileArguments& profile,
                  Text& reportText, int countFlag, int markFlag, int& status);
+
+// CheckRecord for a record whose raw bytes gave rawState (CheckRawRecordStructure). A
+// record of raw state 1 whose decoded text no longer shows the error (a UTF-8 record is
+// decoded into a directory of its own, counted in characters) has the raw check's line
+// in its directory section instead, and the later checks are skipped, as they are when
+// the decoded directory shows the error: its report says what its structure error
+// says. Any other record is checked as CheckRecord checks it.
+void CheckRecordAfterRawCheck(TextView record, RawRecordView raw, int rawState, int recordNumber,
+                              const FormatProfileArguments& profile, Text& reportText,
+                              int countFlag, int markFlag, int& status);
 
 // 1 when the record is one of the institution's own holdings: the first $a of its first
 // 852 (of its first 899 when the 852 is missing or empty) is exactly "QXB".

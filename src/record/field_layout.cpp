@@ -1,7 +1,9 @@
 #include "record/field_layout.h"
 
 #include <algorithm>
+#include <map>
 #include <new>
+#include <numeric>
 #include <vector>
 
 #include "record/link_index.h"
@@ -239,16 +241,22 @@ Text FormatFieldLayout(TextView record, int inputEncoding) {
     text.append(record.substr(0, std::min(record.size(), static_cast<size_t>(kLeaderLength))));
     text.append(lineEnd);
 
-    std::vector<int> tags;
-    GetDirectoryTags(record, tags);
-    std::stable_sort(tags.begin(), tags.end());
-    std::vector<int> occurrence;
-    CountRepeats(tags, occurrence, static_cast<int>(tags.size()));
+    // The entries in the order of their tags' numeric values (equal values in directory
+    // order), each listed under its own tag, so that a tag that is not three digits
+    // ("A01", " 03") shows its field too; the occurrence counts the same tag only.
+    std::vector<Text> tags;
+    GetDirectoryTagTexts(record, tags);
+    std::vector<size_t> order(tags.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&tags](size_t left, size_t right) {
+        return ReadDecimal(tags[left]) < ReadDecimal(tags[right]);
+    });
+    std::map<Text, int> occurrences;
 
-    Text tagText, field, line;
-    for (size_t k = 0; k < tags.size(); ++k) {
-        FormatZeroPadded(tags[k], 3, tagText);
-        GetField(tagText, record, field, occurrence[k]);
+    Text field, line;
+    for (size_t k : order) {
+        const Text& tagText = tags[k];
+        GetField(tagText, record, field, ++occurrences[tagText]);
         line = tagText;
         line += u": ";
         line += field;

@@ -159,6 +159,18 @@ void GetDirectoryTags(TextView record, std::vector<int>& tags) {
     }
 }
 
+void GetDirectoryTagTexts(TextView record, std::vector<Text>& tags) {
+    tags.clear();
+    const RecordParts parts = SplitRecord(record);
+    if (!parts.valid) {
+        return;
+    }
+    const size_t complete = parts.directory.size() / kDirectoryEntryLength;
+    for (size_t k = 0; k < complete; ++k) {
+        tags.emplace_back(parts.directory.substr(k * kDirectoryEntryLength, 3));
+    }
+}
+
 void CountRepeats(const std::vector<int>& src, std::vector<int>& dst, int count) {
     const size_t n = count < 0 ? 0 : std::min(static_cast<size_t>(count), src.size());
     dst.assign(n, 0);

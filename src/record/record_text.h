@@ -42,6 +42,9 @@ void GetField(TextView tag, TextView record, Text& out, int n);
 void GetFieldMax(TextView tag, TextView record, Text& out, int n, int maxLen);
 int GetFieldLength(TextView tag, TextView record, int n);
 void GetDirectoryTags(TextView record, std::vector<int>& tags);
+// The tags of the complete directory entries as they stand (three characters each), in
+// directory order.
+void GetDirectoryTagTexts(TextView record, std::vector<Text>& tags);
 void CountRepeats(const std::vector<int>& src, std::vector<int>& dst, int count);
 int TagListContains(TextView list, TextView tag);
 int LookupTagDigit(TextView list, TextView tag);

@@ -210,7 +210,8 @@ int RunBatch(const CommandLine& line, std::ostream& errors) {
         }
         Text report;
         int status = 0;
-        CheckRecord(*decoded, number, ProfileInForce(), report, 0, 0, status);
+        CheckRecordAfterRawCheck(*decoded, raw.bytes, state, number, ProfileInForce(), report, 0, 0,
+                                 status);
         if (report.empty()) {
             return;
         }

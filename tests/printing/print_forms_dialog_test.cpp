@@ -60,6 +60,14 @@ TEST_F(PrintFormsDialogTest, OpensOnTheMenusTicksAndMarks) {
     EXPECT_EQ(dialog.EditText(2221), u">");
     EXPECT_TRUE(dialog.IsTicked(2138));
     EXPECT_FALSE(dialog.IsTicked(2329));
+    // Each box with the entry of its own form number.
+    g_formFlags.fill(0);
+    g_formFlags[82] = 1;
+    g_formFlags[84] = 1;
+    const PrintFormsDialog next;
+    EXPECT_TRUE(next.IsTicked(2329));  // "Отд. мулд (топ.)"
+    EXPECT_TRUE(next.IsTicked(2334));  // "ДО 509"
+    EXPECT_EQ(Ticked(next), (FormSet{82, 84}));
 }
 
 TEST_F(PrintFormsDialogTest, ATickClearsEveryOtherBoxAndAClearChangesNothingElse) {

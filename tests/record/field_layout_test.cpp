@@ -173,17 +173,24 @@ TEST_F(FieldLayoutTest, SegmentDoesNotEndInsideASurrogatePair) {
     EXPECT_EQ(Narrow(lines[2]), Narrow(u"       \U0001D11Exyz"));
 }
 
-TEST_F(FieldLayoutTest, TagsCountByTheirNumericValue) {
+TEST_F(FieldLayoutTest, TagsThatAreNotThreeDigitsShowUnderTheirOwnTagWithTheirText) {
+    // Placed by the value of their leading digits (none: 0), listed as they stand.
     const Text record = RecordBuilder()
+                            .Control("003", u"http://ex")
                             .Control("001", u"ID")
-                            .Raw("A01", u"не показывается")
-                            .Raw("2A0", u"тоже")
+                            .Raw("A01", u"буквенный")
+                            .Raw("2A0", u"смешанный")
+                            .Raw(" 03", u"с пробелом")
+                            .Raw("A01", u"второй")
                             .BuildText();
     const std::vector<Text> lines = Lines(Layout(record));
-    ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(Narrow(lines[1]), "000: ");
-    EXPECT_EQ(Narrow(lines[2]), "001: ID");
-    EXPECT_EQ(Narrow(lines[3]), "002: ");
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(Narrow(lines[1]), "A01: буквенный");
+    EXPECT_EQ(Narrow(lines[2]), "A01: второй");
+    EXPECT_EQ(Narrow(lines[3]), "001: ID");
+    EXPECT_EQ(Narrow(lines[4]), "2A0: смешанный");
+    EXPECT_EQ(Narrow(lines[5]), "003: http://ex");
+    EXPECT_EQ(Narrow(lines[6]), " 03: с пробелом");
 }
 
 TEST_F(FieldLayoutTest, RecordsWithoutADirectoryShowTheLeaderOnly) {

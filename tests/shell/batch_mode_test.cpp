@@ -109,6 +109,51 @@ TEST_F(BatchModeTest, StructureStatesInTheProtocolAndTheOutputFile) {
     EXPECT_EQ(output.substr(output.size() - 6), u"\r\n\r\n\r\n");
 }
 
+TEST_F(BatchModeTest, ABrokenFieldStartIsInTheProtocolInEveryEncoding) {
+    // The start of 101 one byte late: the byte before it is not a field terminator. A
+    // UTF-8 record is decoded into a directory of its own, which no longer shows it, so
+    // its entry carries the raw check's line; the later checks are skipped in both.
+    struct Case {
+        FixtureEncoding encoding;
+        const char16_t* charset;
+        const char16_t* line;
+    };
+    const Case cases[] = {
+        {FixtureEncoding::kCp1251, u"89", u"1. Ошибка в длине или смещении"},
+        {FixtureEncoding::kUtf8, u"50", u"1. Ошибка в длине или смещении - поле 101"},
+    };
+    for (const Case& c : cases) {
+        const std::string bytes =
+            RecordBuilder()
+                .Control("001", u"R5")
+                .Field("100", u"  ",
+                       {{'a', Text(u"20050101d2005    k  y0rusy01") + c.charset + u"    ca"}})
+                .Field("101", u"0 ", {{'a', u"rus"}})
+                .Field("200", u"1 ", {{'a', u"Заглавие"}})
+                .OverrideStart(2, "00045")
+                .BuildBytes(c.encoding);
+        WriteInput(bytes);
+        ASSERT_EQ(Run({"-I" + Path("in.iso"), "-E" + Path("p.txt"), "-K" + Path("k.txt")}), 0)
+            << errors_.str();
+        const std::u16string protocol = ReadUtf16("p.txt");
+        ASSERT_GE(protocol.size(), 3u);
+        const std::u16string entry = protocol.substr(0, protocol.size() - 3);
+        EXPECT_EQ(protocol.substr(entry.size()), u"\n\n\n");
+        EXPECT_EQ(entry.find(u"1      Идентификатор R5\r\n"), 0u);
+        const std::u16string section =
+            std::u16string(
+                u"      ПЕРЕЧЕНЬ ОШИБОК\r\nПРОВЕРКА КОРРЕКТНОСТИ СПРАВОЧНИКА ЗАПИСИ:\r\n     ") +
+            c.line;
+        ASSERT_GE(entry.size(), section.size());
+        EXPECT_EQ(entry.substr(entry.size() - section.size()), section)
+            << static_cast<int>(c.encoding);
+        // The output file's block: the structure message and the same entry.
+        EXPECT_EQ(ReadUtf16("k.txt"),
+                  std::u16string(u"  ОШИБКА В СТРУКТУРЕ ЗАПИСИ!\r\n") + entry + u"\r\n\r\n\r\n")
+            << static_cast<int>(c.encoding);
+    }
+}
+
 TEST_F(BatchModeTest, ProblemsGoToStandardErrorWithExitCode2) {
     WriteInput(Sound(u"R1").BuildBytes(FixtureEncoding::kCp1251));
     struct Case {
