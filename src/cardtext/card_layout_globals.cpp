@@ -5,5 +5,24 @@ namespace vorlane {
 int g_cardIndent = 0;
 int g_savedCardWidth = 0;
 int g_shelfMarkColumnWidth = 0;
+Text g_cardShelfMarks;
+std::vector<Text> g_cardHeaderLines(kCardHeaderLineSlots);
+Text g_addedEntryTrailer;
+IndexColumnFiles* g_indexColumnFiles = nullptr;
+
+void ClearCardHeaderLines() {
+    g_cardHeaderLines.assign(kCardHeaderLineSlots, Text());
+}
+
+void SetCardHeaderLine(size_t slot, TextView line) {
+    if (slot >= g_cardHeaderLines.size()) {
+        g_cardHeaderLines.resize(slot + 1);
+    }
+    g_cardHeaderLines[slot] = Text(line);
+}
+
+TextView CardHeaderLine(size_t slot) {
+    return slot < g_cardHeaderLines.size() ? TextView(g_cardHeaderLines[slot]) : TextView();
+}
 
 }  // namespace vorlane

@@ -1,7 +1,7 @@
 #include "cardtext/card_lists.h"
 
 #include "cardtext/classification.h"
-#include "settings/form_marks.h"
+#include "cardtext/form_marks.h"
 
 namespace vorlane {
 

@@ -2,9 +2,9 @@
 
 #include "cardtext/analytic_titles.h"
 #include "cardtext/card_text.h"
+#include "cardtext/form_marks.h"
 #include "cardtext/tracing_items.h"
 #include "record/link_index.h"
-#include "settings/form_marks.h"
 #include "settings/neighbour_globals.h"
 
 namespace vorlane {

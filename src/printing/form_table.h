@@ -8,8 +8,8 @@
 #include <array>
 #include <span>
 
+#include "cardtext/form_marks.h"
 #include "record/wide_string.h"
-#include "settings/form_marks.h"
 
 namespace vorlane {
 

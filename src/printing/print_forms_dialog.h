@@ -15,8 +15,8 @@
 
 #include <functional>
 
+#include "cardtext/form_marks.h"
 #include "settings/dialogs/settings_dialog.h"
-#include "settings/form_marks.h"
 
 namespace vorlane {
 

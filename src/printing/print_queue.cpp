@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cardtext/card_layout_globals.h"  // g_cardHeaderLines
 #include "cardtext/card_lists.h"
 #include "cardtext/classification.h"
 #include "cardtext/extra_blocks.h"
@@ -10,7 +11,6 @@
 #include "printing/form_table.h"
 #include "record/link_index.h"
 #include "record/record_text.h"
-#include "settings/neighbour_globals.h"  // g_cardHeaderLines
 
 namespace vorlane {
 

@@ -8,8 +8,8 @@
 // on to the next form still to be printed and ticks it.
 #pragma once
 
+#include "cardtext/form_marks.h"
 #include "record/wide_string.h"
-#include "settings/form_marks.h"
 
 namespace vorlane {
 

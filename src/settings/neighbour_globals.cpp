@@ -5,6 +5,5 @@ namespace vorlane {
 std::int32_t g_manyAuthorsMode = 0;
 CheckKindArray<std::int32_t> g_errorRecordsByCheckKind{};
 std::array<std::int32_t, kTagCount> g_errorRecordsByTag{};
-std::array<Text, kCardHeaderLineSlots> g_cardHeaderLines;
 
 }  // namespace vorlane

@@ -21,8 +21,4 @@ extern std::int32_t g_manyAuthorsMode;
 extern CheckKindArray<std::int32_t> g_errorRecordsByCheckKind;
 extern std::array<std::int32_t, kTagCount> g_errorRecordsByTag;
 
-// Header lines of the cards of a systematic form, slots 1 to 120 (slot 0 unused).
-constexpr int kCardHeaderLineSlots = 121;
-extern std::array<Text, kCardHeaderLineSlots> g_cardHeaderLines;
-
 }  // namespace vorlane

@@ -5,6 +5,7 @@
 #include <string>
 #include <system_error>
 
+#include "cardtext/card_layout_globals.h"
 #include "printing/print_script.h"
 #include "record/input_session.h"
 #include "record/shown_record.h"
@@ -59,6 +60,9 @@ void CloseLoadedFile() {
         g_recordFetcher = nullptr;
     }
     g_loadedFile->index.reset();
+    if (g_indexColumnFiles == g_loadedFile->columns.get()) {
+        g_indexColumnFiles = nullptr;
+    }
     g_loadedFile->columns.reset();
     std::error_code ignored;
     std::filesystem::remove_all(g_loadedFile->folder, ignored);
@@ -126,6 +130,7 @@ LoadOutcome LoadInputFile(const std::string& path, bool interactive, const ScanH
         return outcome;
     }
     g_linkIndex = loaded->index.get();
+    g_indexColumnFiles = loaded->columns.get();
     InstallRecordFetcher(g_inputFile, *loaded->index);
     g_inputFilePath = interactive ? Utf16(path) : Text();
     g_fileLoaded = 1;

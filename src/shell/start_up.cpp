@@ -1,6 +1,7 @@
 #include "shell/start_up.h"
 
 #include "cardtext/card_text.h"
+#include "cardtext/form_marks.h"
 #include "cardtext/tracing.h"
 #include "checks/check_report.h"
 #include "checks/field_dispatch.h"
@@ -10,7 +11,6 @@
 #include "record/record_encoding.h"
 #include "record/shown_record.h"
 #include "settings/default_format_profile.h"
-#include "settings/form_marks.h"
 #include "settings/settings.h"
 
 namespace vorlane {

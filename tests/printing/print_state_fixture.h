@@ -7,11 +7,12 @@
 #include <set>
 #include <vector>
 
+#include "cardtext/card_layout_globals.h"
 #include "cardtext/card_text.h"
+#include "cardtext/form_marks.h"
 #include "cardtext/tracing.h"
 #include "display/render_record.h"
 #include "record/code_tables.h"
-#include "settings/form_marks.h"
 #include "settings/neighbour_globals.h"
 
 namespace vorlane::testing {
@@ -60,7 +61,7 @@ class PrintStateTest : public ::testing::Test {
 
   private:
     PrintState savedState_ = g_printState;
-    std::array<Text, kCardHeaderLineSlots> savedHeaderLines_ = g_cardHeaderLines;
+    std::vector<Text> savedHeaderLines_ = g_cardHeaderLines;
     RecordText savedRecord_ = g_currentRecord;
 };
 

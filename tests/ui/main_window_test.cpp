@@ -11,8 +11,8 @@
 #include <QPushButton>
 #include <QSettings>
 
+#include "cardtext/form_marks.h"
 #include "record/input_session.h"
-#include "settings/form_marks.h"
 #include "shell/help_text.h"
 #include "ui/help_dialogs.h"
 #include "ui/quillet_doc.h"

@@ -14,7 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "settings/form_marks.h"
+#include "cardtext/form_marks.h"
 #include "ui/window_fixture.h"
 
 namespace vorlane {

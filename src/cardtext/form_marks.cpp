@@ -1,6 +1,6 @@
-#include "settings/form_marks.h"
+#include "cardtext/form_marks.h"
 
-#include "settings/neighbour_globals.h"  // g_cardHeaderLines
+#include "cardtext/card_layout_globals.h"  // g_cardHeaderLines
 
 namespace vorlane {
 
