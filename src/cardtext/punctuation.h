@@ -1,0 +1,33 @@
+// The punctuation rules that every card builder joins the elements of a description
+// with, so that the cards of the view, of batch mode and of the catalogue forms read
+// alike: a separator stands only with the element it introduces, a stop is never
+// doubled, a series stands in one pair of parentheses, and a place keeps the stop of
+// its abbreviation before the date.
+#pragma once
+
+#include "record/wide_string.h"
+
+namespace vorlane {
+
+// The text ends in "!", "." or "?".
+bool EndsWithStopMark(TextView text);
+
+// Appends "." unless the text is empty or already ends in "!", "." or "?":
+// "Прил." stays "Прил.", "Прил" becomes "Прил.".
+void AppendStopOnce(Text& text);
+
+// Appends separator and element, or nothing at all when the element is empty: no
+// separator is left dangling without its element.
+void AppendSeparated(Text& text, TextView separator, TextView element);
+
+// The text in parentheses, unless it already stands in them: "Серия" and
+// "(Серия)" both give "(Серия)"; empty gives empty.
+Text InParentheses(TextView text);
+
+// Removes the end mark ". " that an area formatter put after the text, and so makes
+// room for what follows (a date after the place): "Москва. " gives "Москва". A stop
+// of the text's own, which the formatter left without a blank after it, stays: the
+// abbreviated place "М." keeps its stop ("М., 1999").
+void StripAreaEndMark(TextView text, Text& out);
+
+}  // namespace vorlane
