@@ -33,9 +33,9 @@ constexpr int kFormCardWidth = 49;
 // card until it is.
 
 // The cards of ordinary records on the general, subject and maps forms.
-constexpr CatalogueCardBuilder kCatalogueCard = nullptr;         // BuildCatalogueCard
-constexpr CatalogueCardBuilder kSubjectCatalogueCard = nullptr;  // BuildSubjectCatalogueCard
-constexpr CatalogueCardBuilder kMapCatalogueCard = nullptr;      // BuildMapCatalogueCard
+constexpr CatalogueCardBuilder kCatalogueCard = &BuildCatalogueCard;
+constexpr CatalogueCardBuilder kSubjectCatalogueCard = &BuildSubjectCatalogueCard;
+constexpr CatalogueCardBuilder kMapCatalogueCard = &BuildMapCatalogueCard;
 
 // Catalogue and department forms: switches, department mark, builder for an ordinary
 // and for an analytic record (kGeneralAnalytic: the general forms' analytic choice).
