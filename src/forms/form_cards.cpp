@@ -84,7 +84,7 @@ constexpr CatalogueCardBuilder kAnalyticWithoutCommonTitle =
 // systematic card.
 constexpr RemarkCardBuilder kRemarkCard = nullptr;              // BuildRemarkCard
 constexpr CatalogueCardBuilder kSubjectAnalyticCard = nullptr;  // BuildSubjectCatalogueAnalyticCard
-constexpr SystematicCardBuilder kSystematicCard = nullptr;      // BuildSystematicCatalogueCard
+constexpr SystematicCardBuilder kSystematicCard = &BuildSystematicCatalogueCard;
 // The reverse-side index block (KRT_DULO).
 constexpr void (*kReverseSideIndexBlock)(TextView, Text&) = nullptr;  // BuildReverseSideIndexBlock
 
