@@ -65,25 +65,23 @@ const std::array<CatalogueForm, 15> kCatalogueForms = {{
     {u"KRT_PEZ", 1, 1, 1, u"", kCatalogueCard, nullptr, true, true},
     {u"KRT_FZ", 1, 0, 0, u"", nullptr /* BuildMicroformCard */, nullptr /* BuildMicroformCard */,
      false, true},
-    {u"KRT_OMA", 1, 0, 0, u"", kMapCatalogueCard, nullptr /* BuildMapCatalogueAnalyticCard */,
-     false, true},
+    {u"KRT_OMA", 1, 0, 0, u"", kMapCatalogueCard, BuildMapCatalogueAnalyticCard, false, true},
     {u"KRT_OMTP", 1, 0, 0, u"", nullptr /* BuildMapTopographicCard */,
-     nullptr /* BuildMapTopographicAnalyticCard */, false, true},
+     BuildMapTopographicAnalyticCard, false, true},
     {u"KRT_KEF", 1, 0, 1, u"", nullptr /* BuildExchangeFundCard */,
      nullptr /* BuildExchangeFundCard */, false, true},
 }};
 
 // The general forms' analytic cards: with the collection's common title when the user
 // chose that display and the record has no 423, in the " // " form otherwise.
-constexpr CatalogueCardBuilder kAnalyticWithCommonTitle =
-    nullptr;  // BuildCatalogueAnalyticCardWithCommonTitle
+constexpr CatalogueCardBuilder kAnalyticWithCommonTitle = BuildCatalogueAnalyticCardWithCommonTitle;
 constexpr CatalogueCardBuilder kAnalyticWithoutCommonTitle =
-    nullptr;  // BuildCatalogueAnalyticCardWithoutCommonTitle
+    BuildCatalogueAnalyticCardWithoutCommonTitle;
 
 // The remark card (KRT_OTM), the subject card of an analytic record (KRT_ZB) and the
 // systematic card.
-constexpr RemarkCardBuilder kRemarkCard = nullptr;              // BuildRemarkCard
-constexpr CatalogueCardBuilder kSubjectAnalyticCard = nullptr;  // BuildSubjectCatalogueAnalyticCard
+constexpr RemarkCardBuilder kRemarkCard = nullptr;  // BuildRemarkCard
+constexpr CatalogueCardBuilder kSubjectAnalyticCard = BuildSubjectCatalogueAnalyticCard;
 constexpr SystematicCardBuilder kSystematicCard = &BuildSystematicCatalogueCard;
 // The reverse-side index block (KRT_DULO).
 constexpr void (*kReverseSideIndexBlock)(TextView, Text&) = nullptr;  // BuildReverseSideIndexBlock
