@@ -114,7 +114,13 @@ class PrintedHostStep {
     // The set's publication data after its description.
     void AppendSetPublication(TextView field210) {
         TakePlaceAndDate(field210, kDateOnly);
-        AppendCardElement(host_.setText, PlaceAndDate(place_, date_));
+        setPublication_ = PlaceAndDate(place_, date_);
+        AppendCardElement(host_.setText, setPublication_);
+    }
+
+    // A host's publication data that the set's text just before it already gives.
+    bool RepeatsSetPublication() const {
+        return !setPublication_.empty() && PlaceAndDate(place_, date_) == setPublication_;
     }
 
     void TakeSeries(TextView field225) {
@@ -201,13 +207,17 @@ class PrintedHostStep {
             if (EmbedsField(u"210", link)) {
                 GetEmbeddedField(u"210", link, embedded, 1);
                 TakePlaceAndDate(embedded, kDateOnly);
+                const bool repeated = setFirst && RepeatsSetPublication();
                 if (date_ == lastDate_) {
                     date_.clear();
                 }
                 // With the set in front, the host's publication data leads its entry, so
-                // that it follows the set's text; otherwise it closes the entry.
+                // that it follows the set's text (once: not when the set's gives it);
+                // otherwise it closes the entry.
                 if (setFirst) {
-                    PrependCardElement(entry, PlaceAndDate(place_, date_));
+                    if (!repeated) {
+                        PrependCardElement(entry, PlaceAndDate(place_, date_));
+                    }
                 } else {
                     AppendCardElement(entry, PlaceAndDate(place_, date_));
                 }
@@ -385,12 +395,16 @@ class PrintedHostStep {
     // front it leads the entry; otherwise the place and the date close it, and only
     // when the date is not the one the host before gave.
     void PlaceFilePublication(Text& entry) {
+        const bool setFirst = host_.setSource == kLinkSourceFile;
+        const bool repeated = setFirst && RepeatsSetPublication();
         const bool sameDate = date_ == lastDate_;
         if (sameDate) {
             date_.clear();
         }
-        if (host_.setSource == kLinkSourceFile) {
-            PrependCardElement(entry, PlaceAndDate(place_, date_));
+        if (setFirst) {
+            if (!repeated) {
+                PrependCardElement(entry, PlaceAndDate(place_, date_));
+            }
         } else if (!sameDate) {
             AppendCardElement(entry, PlaceAndDate(place_, date_));
         }
@@ -417,6 +431,7 @@ class PrintedHostStep {
     PrintedAnalyticHost& host_;
     Text setId_;
     Text place_, date_, lastDate_;
+    Text setPublication_;
 };
 
 }  // namespace

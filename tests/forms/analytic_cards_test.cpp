@@ -316,6 +316,37 @@ TEST_F(AnalyticFormCardTest, ASetAndAHostFromTheEmbeddedFields) {
               u"3. - ISSN 0000-0001.");
 }
 
+TEST_F(AnalyticFormCardTest, TheSetOfTheFileAndItsVolumeGivePublicationDataOnce) {
+    Load({Record(u"S1", u'm', u'2')
+              .Field("011", u"  ", {{'a', u"1234-5678"}})
+              .Field("200", u"1 ", {{'a', u"Собрание"}})
+              .Field("210", u"  ", {{'a', u"Л."}, {'d', u"1990"}})
+              .Field("225", u"1 ", {{'a', u"Классики"}})
+              .Field("461", u" 1", {Embedded("001", u"T1")}),
+          Record(u"V1", u'm', u'2')
+              .Field("200", u"1 ", {{'a', u"Т. 2"}})
+              .Field("210", u"  ", {{'a', u"Л."}, {'d', u"1990"}})
+              .Field("461", u" 1", {Embedded("001", u"S1")}),
+          Record(u"V2", u'm', u'2')
+              .Field("200", u"1 ", {{'a', u"Т. 3"}})
+              .Field("210", u"  ", {{'a', u"М."}, {'d', u"1991"}})
+              .Field("461", u" 1", {Embedded("001", u"S1")}),
+          Article(u"A1")
+              .Field("461", u" 1", {Embedded("001", u"S1")})
+              .Field("463", u" 1", {Embedded("001", u"V1")}),
+          Article(u"A2")
+              .Field("461", u" 1", {Embedded("001", u"S1")})
+              .Field("463", u" 1", {Embedded("001", u"V2")})});
+    EXPECT_EQ(Flat(Form(4, u"KRT_OMA")),
+              u"Иванов, И . Статья / И. Иванов // Собрание. - Л., 1990. - Т. 2. - (Классики). - "
+              u"ISSN 1234-5678.");
+    EXPECT_EQ(LinkedRecordNumbers(g_analyticLinks), std::vector<int>{2});
+    // Other publication data of the volume lead its entry, after the set's.
+    EXPECT_EQ(Flat(Form(5, u"KRT_OMA")),
+              u"Иванов, И . Статья / И. Иванов // Собрание. - Л., 1990. - М., 1991. - Т. 3. - "
+              u"(Классики). - ISSN 1234-5678.");
+}
+
 TEST_F(AnalyticFormCardTest, TwoHostsWithOneDateAndTheSeries) {
     Load({Host(u"H1", u"Первый")
               .Field("210", u"  ", {{'a', u"М."}, {'d', u"2001"}})
@@ -332,6 +363,21 @@ TEST_F(AnalyticFormCardTest, TwoHostsWithOneDateAndTheSeries) {
     EXPECT_EQ(LinkedRecordNumbers(g_analyticLinks), (std::vector<int>{1, 2}));
     EXPECT_EQ(Flat(Form(4, u"KRT_OMA")),
               u"Иванов, И . Статья / И. Иванов // Первый. - М., 2001. - (Своя)(Серия ; 5).");
+}
+
+TEST_F(AnalyticFormCardTest, ALongCardIsNotCut) {
+    // The host read last is short; the part's card is many times its length.
+    Text title;
+    for (int k = 0; k < 300; ++k) {
+        title += u"слово ";
+    }
+    title += u"конец";
+    Load({Host(u"C1", u"С"), Record(u"A1", u'a', u'2')
+                                 .Field("200", u"1 ", {{'a', title}})
+                                 .Field("463", u" 1", {Embedded("001", u"C1")})});
+    const Text card = Flat(Form(2, u"KRT_OMA"));
+    EXPECT_GT(card.size(), 10 * g_linkIndex->OffsetOf(1).length);
+    EXPECT_NE(card.find(u"конец // С."), Text::npos);
 }
 
 TEST_F(AnalyticFormCardTest, HostShelfMarksReplaceTheOwnAndASetGivesItsMarks) {
