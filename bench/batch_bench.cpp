@@ -3,10 +3,6 @@
 // volumes and analytics), with the error protocol and the catalogue-card output file, beside
 // yaz-marcdump reading the same file: records per second, MB per second and the peak
 // memory of each process.
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,37 +14,10 @@
 
 namespace {
 
-struct Run {
-    bool ok = false;
-    double seconds = 0;
-    double peakMb = 0;
-};
+using Run = vorlane::bench::ProgramRun;
 
-// Runs a program with its output to a file, and measures it from outside.
 Run Measure(const std::vector<std::string>& args, const std::string& stdoutPath) {
-    Run run;
-    std::fflush(stdout);
-    vorlane::bench::Stopwatch watch;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        std::FILE* out = std::freopen(stdoutPath.c_str(), "w", stdout);
-        (void)out;
-        std::vector<char*> argv;
-        for (const std::string& a : args) {
-            argv.push_back(const_cast<char*>(a.c_str()));
-        }
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (pid > 0 && wait4(pid, &status, 0, &usage) == pid) {
-        run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        run.seconds = watch.Seconds();
-        run.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    }
-    return run;
+    return vorlane::bench::MeasureProgram(args, stdoutPath);
 }
 
 void Print(const char* name, const Run& run, size_t records, double megabytes) {

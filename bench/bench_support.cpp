@@ -2,6 +2,10 @@
 
 #include <malloc.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "support/record_builder.h"
 
@@ -16,6 +20,34 @@ size_t PeakResidentBytes() {
 size_t HeapInUseBytes() {
     const struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd;
+}
+
+ProgramRun MeasureProgram(const std::vector<std::string>& args, const std::string& stdoutPath,
+                          int expectedExit) {
+    ProgramRun run;
+    std::fflush(stdout);
+    Stopwatch watch;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::FILE* out = std::freopen(stdoutPath.c_str(), "w", stdout);
+        (void)out;
+        std::vector<char*> argv;
+        for (const std::string& a : args) {
+            argv.push_back(const_cast<char*>(a.c_str()));
+        }
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (pid > 0 && wait4(pid, &status, 0, &usage) == pid) {
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.ok = run.exitCode == expectedExit;
+        run.seconds = watch.Seconds();
+        run.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    }
+    return run;
 }
 
 namespace {

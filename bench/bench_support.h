@@ -26,6 +26,17 @@ class Stopwatch {
     std::chrono::steady_clock::time_point start_;
 };
 
+// A program run from outside: how long it took, its peak resident memory and whether it
+// ended with exit code expectedExit. Its standard output goes to stdoutPath.
+struct ProgramRun {
+    bool ok = false;
+    int exitCode = -1;
+    double seconds = 0;
+    double peakMb = 0;
+};
+ProgramRun MeasureProgram(const std::vector<std::string>& args, const std::string& stdoutPath,
+                          int expectedExit = 0);
+
 // A file of n decoded records in which, cycling, a set is followed by three volumes,
 // a host by three analytics (463 and 423), and plain monographs with other links.
 std::vector<Text> GenerateLinkedRecords(size_t n);
