@@ -9,7 +9,7 @@
 #include <QApplication>
 #include <QPushButton>
 
-#include "printing/form_marks.h"
+#include "cardtext/form_marks.h"
 #include "resources/command_ids.h"
 #include "ui/print_forms_commands.h"
 #include "ui/window_fixture.h"
