@@ -22,12 +22,15 @@ namespace vorlane::sys {
 // path it would be created at, symbolic links followed, as an absolute path.
 struct FileIdentity {
     bool exists = false;
-    dev_t device = 0;
+    bool device = false;  // a device or a pipe: written in place, never replaced
+    dev_t deviceNumber = 0;
     ino_t inode = 0;
     std::string path;  // the resolved path (also kept for a file that exists)
 };
 
 FileIdentity IdentifyFile(const std::string& path);
+// Two devices or pipes are never the same file: writing both to /dev/null destroys
+// nothing.
 bool SameFile(const FileIdentity& a, const FileIdentity& b);
 
 class OutputFile {
