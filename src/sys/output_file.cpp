@@ -179,7 +179,7 @@ IoResult OutputFile::Write(std::string_view bytes) {
     return failure_;
 }
 
-IoResult OutputFile::Commit() {
+IoResult OutputFile::Finish() {
     if (!failure_ || stream_ == nullptr) {
         return failure_;
     }
@@ -192,7 +192,15 @@ IoResult OutputFile::Commit() {
     if (std::fclose(stream) != 0 && failure_) {
         failure_ = Failure(u"Ошибка записи в файл", path_, errno != 0 ? errno : EIO);
     }
-    if (!failure_ || direct_) {
+    finished_ = failure_.ok();
+    return failure_;
+}
+
+IoResult OutputFile::Commit() {
+    if (stream_ != nullptr) {
+        (void)Finish();
+    }
+    if (!failure_ || !finished_ || direct_) {
         return failure_;
     }
     {
@@ -215,6 +223,7 @@ IoResult OutputFile::Commit() {
 }
 
 void OutputFile::Discard() {
+    finished_ = false;
     if (stream_ != nullptr) {
         std::fclose(stream_);
         stream_ = nullptr;

@@ -198,6 +198,7 @@ TEST_F(BatchProgramTest, ARunThatFailsLeavesTheEarlierFilesAsTheyWere) {
         {{"-Iin.iso", "-Ep.txt", "-Kno/such/folder/k.txt"}, "нет такого файла или папки"},
         {{"-Iin.iso", "-Ep.txt", "-Kfolder"}, "это папка"},
         {{"-Iin.iso", "-Ep.txt", "-Kk.txt", "-Fcards"}, "неизвестная форма"},
+        {{"-Iin.iso", "-Ep.txt", "-K/dev/full"}, "«/dev/full»: нет места на диске"},
     };
     for (const Case& c : cases) {
         const Outcome run = Run(c.args);
