@@ -29,6 +29,7 @@
 #include "display/volume_cards.h"
 #include "forms/card_builders.h"
 #include "forms/card_layout_globals.h"
+#include "forms/department_card_parts.h"
 #include "forms/shelf_mark_column.h"
 #include "record/link_index.h"
 #include "record/lists.h"
@@ -205,32 +206,6 @@ Text AnalyticTitles(TextView record) {
     return titles;
 }
 
-// Joins a note to the gathered notes: ". " between them, the earlier one's final stop
-// taken off first.
-void GatherNote(Text& gathered, const Text& note) {
-    if (note.empty()) {
-        return;
-    }
-    if (!gathered.empty()) {
-        Text stripped;
-        StripTrailingDot(gathered, stripped);
-        gathered = stripped + u". ";
-    }
-    gathered += note;
-}
-
-Text MainHeading(TextView record, bool standards, bool heading509, const Text& uniformTitle) {
-    Text heading;
-    if (standards) {
-        heading = AreaText([&](Text& t, int& s) { FormatPatentDocumentNumbers(record, t, s); });
-    } else if (heading509) {
-        heading = AreaText([&](Text& t, int& s) { FormatField509Heading(record, t, 1, s); });
-    } else {
-        heading = CardNameHeading(record, uniformTitle);
-    }
-    return heading.empty() ? uniformTitle : heading;
-}
-
 void BuildSingleLevelCard(TextView record, int showShelfMark, int showTracing, int showDepositLine,
                           TextView departmentMark, TextView topText, const CardVariant& variant,
                           Text& out) {
@@ -240,15 +215,8 @@ void BuildSingleLevelCard(TextView record, int showShelfMark, int showTracing, i
     g_savedCardWidth = g_cardWidth;
     const CardWidthScope keepWidth(g_cardWidth);
 
-    // Facts of the record.
-    const bool standards = IsStandardsRecord(record);
-    const bool heading509 = Has509Heading(record);
-    Text setId;
-    const bool volume = GetSetRecordId(record, setId) == 1;
-    Text designation;
-    GetSetVolumeDesignation(record, designation);
-    Text languageNote;
-    FormatLanguageNote(record, languageNote);
+    const CardRecordFacts facts = ReadCardRecordFacts(record);
+    const bool volume = facts.volume;
 
     // Shelf mark: layout, text width and base indent.
     ShelfMarkColumnLayout column(RulesOf(variant));
@@ -257,49 +225,17 @@ void BuildSingleLevelCard(TextView record, int showShelfMark, int showTracing, i
     const int b = column.base();
     const Text end = LineEnd();
 
-    // Heading.
-    Text uniformTitle = AreaText([&](Text& t, int& s) { FormatUniformTitle(record, t, 0, s); });
-    if (!uniformTitle.empty()) {
-        uniformTitle += u".";
-    }
     const Text heading = Wrapped(
-        MainHeading(record, standards, heading509 && variant.heading509, uniformTitle), b, b + 6);
+        CardMainHeading(record, facts, true, variant.heading509, UniformTitleHeading(record, 0)), b,
+        b + 6);
 
-    // Body.
-    Text body;
-    const TextView titleSkip = variant.generalForm && standards ? u"bdfg" : u"";
-    Text title = AreaText([&](Text& t, int& s) {
-        int ind1 = 0;
-        FormatTitleArea(record, titleSkip, u"", t, ind1, s);
-    });
-    const Text field200 = FieldText(u"200", record, 1);
-    if (!field200.empty() && !designation.empty()) {
-        title = designation + (CharAt(field200, 1) == u'1' ? u" : " : u". ") + title;
+    CardBodyRules rules;
+    if (variant.generalForm) {
+        rules.titleSkipCodes = facts.standard ? u"bdfg" : u"";
+        rules.seriesSkipCodes = facts.standard ? u"f" : u"";
+        rules.titlesWithoutIssuedWith = &AnalyticTitles;
     }
-    body += title;
-    if (!title.empty()) {
-        const Text issuedWith =
-            AreaText([&](Text& t, int& s) { FormatIssuedWithTitles(record, t, s); });
-        body += issuedWith.empty() && variant.generalForm ? AnalyticTitles(record) : issuedWith;
-    }
-    body += AreaText([&](Text& t, int& s) { FormatEditionArea(record, u"", t, s); });
-    body += AreaText([&](Text& t, int& s) { FormatMathematicalDataArea(record, t, s); });
-    if (standards) {
-        const Text text229 = AreaText([&](Text& t, int& s) { FormatField229(record, t, s); });
-        if (!text229.empty()) {
-            body += body.empty() ? text229 : u"- " + text229;
-        }
-    }
-    body += AreaText([&](Text& t, int& s) { FormatPublicationArea(record, u"", t, s); });
-    body += AreaText([&](Text& t, int& s) { FormatPhysicalDescriptionArea(record, u"", 1, t, s); });
-    const TextView seriesSkip = !variant.generalForm || standards ? u"f" : u"";
-    body += AreaText([&](Text& t, int& s) { FormatSeriesArea(record, seriesSkip, t, s); });
-    if (standards) {
-        const Text oks = AreaText([&](Text& t, int& s) { FormatOksNumbers(record, t, s); });
-        if (!oks.empty()) {
-            body += body.empty() ? oks + u". " : u"- Группа " + oks + u". ";
-        }
-    }
+    Text body = CardBody(record, facts, rules);
     const Text isbn = AreaText([&](Text& t, int& s) { FormatIsbnArea(record, t, s); });
 
     // Notes (none on a card without a notes area, whose ISBN then ends the body).
@@ -316,12 +252,12 @@ void BuildSingleLevelCard(TextView record, int showShelfMark, int showTracing, i
     const Text notes330 = notesOf(u"330");
     Text gathered;
     if (volume) {
-        GatherNote(gathered, notes300);
-        GatherNote(gathered, notes327);
-        GatherNote(gathered, listed);
-        GatherNote(gathered, notes330);
+        JoinNote(gathered, notes300);
+        JoinNote(gathered, notes327);
+        JoinNote(gathered, listed);
+        JoinNote(gathered, notes330);
     } else {
-        GatherNote(gathered, listed);
+        JoinNote(gathered, listed);
     }
     if (!body.empty() && notes300.empty() && notes327.empty() && listed.empty()) {
         body += isbn;
@@ -399,7 +335,7 @@ void BuildSingleLevelCard(TextView record, int showShelfMark, int showTracing, i
 
     // The card text, whole: nothing is cut from its end, where the tracing and the
     // deposit line stand.
-    Text card = column.ParagraphHead(languageNote);
+    Text card = column.ParagraphHead(facts.languageNote);
     if (!heading.empty()) {
         card += heading + end;
     }
@@ -417,7 +353,7 @@ void BuildSingleLevelCard(TextView record, int showShelfMark, int showTracing, i
     if (variant.marks == CardMarks::kExchangeFund) {
         card += ExchangeFundBlocks(record, volume, b);
     }
-    card = column.PlaceLines(card, languageNote, !heading.empty());
+    card = column.PlaceLines(card, facts.languageNote, !heading.empty());
 
     if (!topText.empty()) {
         const int c = column.dashWidth();

@@ -9,43 +9,25 @@
 #include "display/card_fixture.h"
 #include "forms/card_builders.h"
 #include "forms/card_layout_globals.h"
+#include "forms/card_text_support.h"
 #include "forms/form_cards.h"
 #include "settings/settings.h"
 #include "support/record_builder.h"
-#include "sys/utf8.h"
 
 namespace vorlane {
 namespace {
 
 using testing::CardFixture;
+using testing::CardLines;
+using testing::Dashes;
 using testing::Embedded;
 using testing::kCrLf;
 using testing::LeaderWith;
 using testing::RecordBuilder;
-
-std::string U8(TextView text) {
-    return sys::EncodeUtf8(text);
-}
-
-std::vector<Text> Lines(TextView text) {
-    std::vector<Text> lines;
-    size_t start = 0;
-    while (true) {
-        const size_t at = text.find(kCrLf, start);
-        lines.emplace_back(text.substr(start, at == TextView::npos ? TextView::npos : at - start));
-        if (at == TextView::npos) {
-            return lines;
-        }
-        start = at + 2;
-    }
-}
+using testing::U8;
 
 bool Contains(TextView text, TextView piece) {
     return text.find(piece) != TextView::npos;
-}
-
-Text Dashes(int n) {
-    return Text(static_cast<size_t>(n), u'\u2014');
 }
 
 // A holdings field of the institution: department $b, call number $j.
@@ -104,7 +86,7 @@ TEST_F(DepartmentCardsTest, TopographicCardColumnOfThree) {
         Card(&BuildMapTopographicCard, Book().Raw("852", Holding(u"", u"ABC/12")).BuildText());
     EXPECT_EQ(g_shelfMarkColumnWidth, 3);
     EXPECT_EQ(g_cardIndent, 3);
-    const std::vector<Text> lines = Lines(card);
+    const std::vector<Text> lines = CardLines(card);
     // Width 49 + 4 - 3 = 50 while built: line 1 ends at 3 + 50.
     EXPECT_EQ(U8(lines[0]), U8(u"ABC" + Text(50, u' ')));
     EXPECT_EQ(U8(lines[1]), U8(Dashes(3) + u"   Иванов, Иван."));
@@ -118,7 +100,7 @@ TEST_F(DepartmentCardsTest, TopographicCardPrefixedMarkAndNoMark) {
     Card(&BuildMapTopographicCard, Book().Raw("852", Holding(u"", u"K 123/45")).BuildText());
     EXPECT_EQ(g_shelfMarkColumnWidth, 5);
 
-    const std::vector<Text> none = Lines(Card(&BuildMapTopographicCard, Book().BuildText()));
+    const std::vector<Text> none = CardLines(Card(&BuildMapTopographicCard, Book().BuildText()));
     EXPECT_EQ(U8(none[0]), U8(Text(53, u' ')));
     EXPECT_TRUE(none[1].starts_with(Text(6 + 1, u' ') + u"Иванов")) << U8(none[1]);
     EXPECT_EQ(g_shelfMarkColumnWidth, 0);
@@ -148,7 +130,7 @@ TEST_F(DepartmentCardsTest, MicroformMarkInTheColumnAndTheMainCollectionAtTheFoo
                             .Field("509", u"0 ", {{'a', u"Заголовок 509"}})
                             .BuildText();
     const Text card = Card(&BuildMicroformCard, record);
-    const std::vector<Text> lines = Lines(card);
+    const std::vector<Text> lines = CardLines(card);
     EXPECT_TRUE(lines[0].starts_with(u"   М1")) << U8(lines[0]);
     EXPECT_TRUE(lines[1].starts_with(u"ФЗ " + Dashes(2))) << U8(lines[1]);
     EXPECT_TRUE(Contains(lines[1], u"Иванов, Иван.")) << "the 700, never the 509";
@@ -189,7 +171,7 @@ TEST_F(DepartmentCardsTest, MicroformCardOfAVolumeTakesTheSetsMicroformCopy) {
             .BuildText();
     file_.Add(volume);
     const Text card = Card(&BuildMicroformCard, volume);
-    EXPECT_TRUE(Lines(card)[0].starts_with(u"   М9")) << U8(card);
+    EXPECT_TRUE(CardLines(card)[0].starts_with(u"   М9")) << U8(card);
     EXPECT_TRUE(Contains(card, u"(Шифр Осн.Фонда ОФ В5")) << U8(card);
 }
 
@@ -242,8 +224,8 @@ TEST_F(DepartmentCardsTest, ExchangeFundFilterAndItsColumnLimit) {
         Card(&BuildExchangeFundCard, Book().Raw("899", Holding(u"", u"КЭ7/8")).BuildText());
     EXPECT_EQ(g_shelfMarkColumnWidth, 0);
     EXPECT_EQ(g_cardIndent, 1);
-    EXPECT_EQ(U8(Lines(none)[0]), U8(Text(53, u' ')));
-    EXPECT_TRUE(Lines(none)[1].starts_with(Text(7, u' ') + u"Иванов")) << U8(none);
+    EXPECT_EQ(U8(CardLines(none)[0]), U8(Text(53, u' ')));
+    EXPECT_TRUE(CardLines(none)[1].starts_with(Text(7, u' ') + u"Иванов")) << U8(none);
 
     // A single mark of column width 7: a paragraph here.
     Card(&BuildExchangeFundCard, Book().Raw("899", Holding(u"", u"1234567/89")).BuildText());
@@ -257,7 +239,7 @@ TEST_F(DepartmentCardsTest, ExchangeFundSubjectsAndClassBlocks) {
                             .Field("689", u"3 ", {{'a', u"B1"}})
                             .Field("986", u"  ", {{'a', u"C1"}})
                             .BuildText();
-    const std::vector<Text> lines = Lines(Card(&BuildExchangeFundCard, record));
+    const std::vector<Text> lines = CardLines(Card(&BuildExchangeFundCard, record));
     size_t subject = 0;
     for (size_t k = 0; k < lines.size(); ++k) {
         if (Contains(lines[k], u"География")) {
@@ -290,7 +272,7 @@ TEST_F(DepartmentCardsTest, ExchangeFundVolumeMergesTheSetsClassNumbersFirst) {
             .Field("689", u"1 ", {{'a', u"A"}})
             .BuildText();
     file_.Add(volume);
-    EXPECT_TRUE(Lines(Card(&BuildExchangeFundCard, volume)).back().ends_with(u"A + B"));
+    EXPECT_TRUE(CardLines(Card(&BuildExchangeFundCard, volume)).back().ends_with(u"A + B"));
 }
 
 TEST_F(DepartmentCardsTest, EmptyRecordGivesNothing) {

@@ -10,41 +10,26 @@
 #include "display/card_fixture.h"
 #include "forms/card_builders.h"
 #include "forms/card_layout_globals.h"
+#include "forms/card_text_support.h"
 #include "forms/form_cards.h"
 #include "forms/set_record_card.h"
 #include "support/record_builder.h"
-#include "sys/utf8.h"
 
 namespace vorlane {
 namespace {
 
 using testing::CardFixture;
+using testing::CardLines;
 using testing::Embedded;
 using testing::kCrLf;
 using testing::LeaderWith;
 using testing::RecordBuilder;
 using testing::Sub;
-
-std::string U8(TextView text) {
-    return sys::EncodeUtf8(text);
-}
-
-std::vector<Text> Lines(TextView text) {
-    std::vector<Text> lines;
-    size_t start = 0;
-    while (true) {
-        const size_t at = text.find(kCrLf, start);
-        lines.emplace_back(text.substr(start, at == TextView::npos ? TextView::npos : at - start));
-        if (at == TextView::npos) {
-            return lines;
-        }
-        start = at + 2;
-    }
-}
+using testing::U8;
 
 // The line of the card that holds text, or the empty text.
 Text LineWith(TextView card, TextView text) {
-    for (const Text& line : Lines(card)) {
+    for (const Text& line : CardLines(card)) {
         if (line.find(text) != Text::npos) {
             return line;
         }
@@ -117,7 +102,7 @@ TEST_F(SystematicCardTest, ClassHeadingThatFitsEndsWithTheMarkAtTheRightMargin) 
     const Text line = LineWith(card, u"A + B");
     EXPECT_EQ(U8(line), U8(Text(8, u' ') + u"A + B" + Text(53 - 13 - 3, u' ') + u"ЗИВ"));
     // An empty line before it.
-    const std::vector<Text> lines = Lines(card);
+    const std::vector<Text> lines = CardLines(card);
     for (size_t k = 1; k < lines.size(); ++k) {
         if (lines[k] == line) {
             EXPECT_EQ(lines[k - 1].find_first_not_of(u' '), Text::npos);
@@ -157,7 +142,7 @@ TEST_F(SystematicCardTest, ForeignLiteratureCard) {
                             .BuildText();
     const Text card = Card(record, u"ДУФ", u"A");
     // "ДУФ " is cut from the mark: "12/3" stands in the column.
-    const std::vector<Text> lines = Lines(card);
+    const std::vector<Text> lines = CardLines(card);
     EXPECT_EQ(U8(lines[0]), U8(u"12" + Text(51, u' ')));  // no language note
     EXPECT_TRUE(lines[1].starts_with(u"\u2014\u2014")) << U8(lines[1]);
     EXPECT_TRUE(lines[2].starts_with(u"3 ")) << U8(lines[2]);
