@@ -112,6 +112,27 @@ TEST_F(DepartmentCardsTest, TopographicCardPrefixedMarkAndNoMark) {
     EXPECT_FALSE(Contains(Card(&BuildMapTopographicCard, isbnOnly), u"ISBN"));
 }
 
+TEST_F(DepartmentCardsTest, TopographicCardWideMarkKeepsItsDashRunForTheTopTextAndCopyNotes) {
+    // Prefix width 9 + column 2 = 11: a paragraph, the top text and the copy note indented
+    // by the dash run of 2 from the base indent 1.
+    const Text record =
+        Book()
+            .Field("852", u"  ", {{'a', u"QXB"}, {'j', u"ABCDEFGH 12/3"}, {'m', u"Копия"}})
+            .BuildText();
+    Text out;
+    BuildMapTopographicCard(record, 1, 0, 0, u"", u"Верх", 0, out);
+    EXPECT_EQ(g_shelfMarkColumnWidth, 0);
+    EXPECT_TRUE(out.starts_with(u"   Верх" + kCrLf)) << U8(out);
+    EXPECT_TRUE(out.ends_with(kCrLf + kCrLf + u"     {Копия}")) << U8(out);
+}
+
+TEST_F(DepartmentCardsTest, TopographicCardOfARecordWithNothingButItsMark) {
+    const Text record = RecordBuilder().Raw("852", Holding(u"", u"ABC/12")).BuildText();
+    const std::vector<Text> lines = CardLines(Card(&BuildMapTopographicCard, record));
+    ASSERT_EQ(lines.size(), 3u) << U8(lines.back());
+    EXPECT_EQ(U8(lines[1]), U8(Dashes(3) + Text(6, u' ')));
+}
+
 TEST_F(DepartmentCardsTest, TopographicCardThroughTheDispatcher) {
     const std::vector<FormCard> cards =
         BuildFormCardList(Book().Raw("852", Holding(u"", u"ABC/12")).BuildText(), u"KRT_OMTP");
