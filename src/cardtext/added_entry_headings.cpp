@@ -445,6 +445,40 @@ void FormatHeading72x(TextView record, TextView tag, Text& out, int occurrence) 
     out.swap(heading);
 }
 
+OtherScriptGroup WalkOtherScriptGroup(TextView tag, TextView record, int occurrence) {
+    OtherScriptGroup group;
+    Text first;
+    GetSubfield(u"6", FieldText(tag, record, occurrence), first);
+    const InterfieldLink link = ParseInterfieldLink(first);
+    if (first.empty() || !link.tag.empty()) {
+        return group;
+    }
+    group.nextOccurrence = occurrence + 1;
+    Text member;
+    Text value;
+    for (int k = occurrence + 1; FieldPresent(tag, record, k); ++k) {
+        GetField(tag, record, member, k);
+        bool isMember = false;
+        for (int s = 1;; ++s) {
+            GetSubfieldN(u"6", member, value, s);
+            if (value.empty()) {
+                break;
+            }
+            if (ParseInterfieldLink(value).number != link.number) {
+                // A member already named ends the group after itself, so that the
+                // next card does not begin with it again.
+                group.nextOccurrence = isMember ? k + 1 : k;
+                return group;
+            }
+            if (s == 1) {
+                isMember = true;
+                group.members.push_back(k);
+            }
+        }
+    }
+    return group;
+}
+
 void FormatHeading79x(TextView tag, TextView record, Text& out, Text& titles, int occurrence,
                       int& nextOccurrence) {
     if (!FieldPresent(tag, record, occurrence)) {
@@ -469,33 +503,20 @@ void FormatHeading79x(TextView tag, TextView record, Text& out, Text& titles, in
     if (first.empty()) {
         taken = true;
     } else if (link.tag.empty()) {
-        // The field starts a group: the following fields of the tag whose first $6
-        // carries its link number are its members, up to a field with another number.
         taken = true;
-        next = occurrence + 1;
+        const OtherScriptGroup group = WalkOtherScriptGroup(tag, record, occurrence);
+        next = group.nextOccurrence;
         Text member;
         Text value;
-        for (int k = occurrence + 1; FieldPresent(tag, record, k); ++k) {
+        for (const int k : group.members) {
+            heading += u", ";
+            heading += Name79x(tag, record, k);
             GetField(tag, record, member, k);
-            bool isMember = false;
-            bool ends = false;
             for (int s = 1;; ++s) {
                 GetSubfieldN(u"6", member, value, s);
-                if (value.empty()) {
-                    break;
-                }
                 const InterfieldLink own = ParseInterfieldLink(value);
-                if (own.number != link.number) {
-                    // A member already named ends the group after itself, so that the
-                    // next card does not begin with it again.
-                    next = isMember ? k + 1 : k;
-                    ends = true;
+                if (value.empty() || own.number != link.number) {
                     break;
-                }
-                if (s == 1) {
-                    isMember = true;
-                    heading += u", ";
-                    heading += Name79x(tag, record, k);
                 }
                 if (!own.tag.empty() && own.tag != tag) {
                     AppendLinkedTitles(record, own.tag, link.number, tag, titleText);
@@ -503,9 +524,6 @@ void FormatHeading79x(TextView tag, TextView record, Text& out, Text& titles, in
                         seriesMark = kSeriesMark;
                     }
                 }
-            }
-            if (ends) {
-                break;
             }
         }
     } else if (link.tag.front() == u'5') {

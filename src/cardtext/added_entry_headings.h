@@ -11,6 +11,8 @@
 // with the heading, which may be empty (the card builders then make no card).
 #pragma once
 
+#include <vector>
+
 #include "cardtext/card_text.h"
 
 namespace vorlane {
@@ -56,6 +58,19 @@ void FormatHeading702(TextView record, Text& out, int occurrence);
 void FormatHeading71x(TextView record, TextView tag, Text& out, int occurrence);
 // 721, 722: the personal name and the closing stop.
 void FormatHeading72x(TextView record, TextView tag, Text& out, int occurrence);
+
+// The group of 790, 791 or 794 fields that the field at `occurrence` starts when its
+// first $6 carries a link number and no linked tag: the later fields of the tag whose
+// first $6 has the same number (fields without $6 passed over), up to the first later
+// $6 with another number. nextOccurrence is the continuation value FormatHeading79x
+// gives for it: the occurrence after the starting field, or that of the field whose
+// other number ended the group (the one after it when that field is a member). A field
+// that starts no group gives no members and nextOccurrence 1.
+struct OtherScriptGroup {
+    std::vector<int> members;
+    int nextOccurrence = 1;
+};
+OtherScriptGroup WalkOtherScriptGroup(TextView tag, TextView record, int occurrence);
 
 // 790, 791, 794: the heading of the field at `occurrence` taken alone, or of the group
 // it starts (its $6 carries a link number and no linked tag: the following fields of

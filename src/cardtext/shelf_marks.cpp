@@ -272,6 +272,10 @@ int IsCopyLocationHidden(TextView code) {
     return 0;
 }
 
+Text UserDepartmentCode() {
+    return DepartmentCode(DepartmentCharacters(), 19);
+}
+
 void DepartmentSiglum(Text& out) {
     const Text characters = DepartmentCharacters();
     const Text code2 = DepartmentCode(characters, 16);

@@ -34,6 +34,10 @@ void FormatShelfMarks899ForMicroforms(TextView record, Text& out, TextView locat
 // 1 when a department code or call number must not be printed on cards.
 int IsCopyLocationHidden(TextView code);
 
+// The user's department code: characters 15 to 19 of the loaded file's path (or what
+// stands in for them), upper-cased; empty when they are not all there.
+Text UserDepartmentCode();
+
 // The siglum written for a record without holdings fields, from the user's department
 // code (DepartmentCharacters, upper-cased); empty when the code names none.
 void DepartmentSiglum(Text& out);

@@ -307,7 +307,7 @@ bool Has509Heading(TextView record) {
     return false;
 }
 
-Text CardNameHeading(TextView record, TextView uniformTitle) {
+Text MainHeadingChain(TextView record, TextView uniformTitle, bool corporateStop) {
     Text heading;
     int status = kAreaAbsent;
     FormatFirst700Heading(record, heading, status);
@@ -317,21 +317,25 @@ Text CardNameHeading(TextView record, TextView uniformTitle) {
         FormatCorporateHeading(record, g_collectiveHeadingTag, corporate, 1, corporateStatus);
         if (Produced(corporateStatus, corporate)) {
             heading = corporate;
-            if (uniformTitle.empty()) {
-                AppendStopOnce(heading);
-            } else {
-                heading += EndsWithStopMark(heading) ? u" " : u". ";
-                heading += uniformTitle;
+            if (corporateStop) {
+                if (uniformTitle.empty()) {
+                    AppendStopOnce(heading);
+                } else {
+                    heading += EndsWithStopMark(heading) ? u" " : u". ";
+                    heading += uniformTitle;
+                }
             }
             status = kAreaProduced;
         } else if (corporateStatus == kAreaAbsent) {
             FormatFirst720Heading(record, heading, status);
         }
     }
-    if (!Produced(status, heading)) {
-        heading = uniformTitle;
-    }
-    return heading;
+    return Produced(status, heading) ? heading : Text();
+}
+
+Text CardNameHeading(TextView record, TextView uniformTitle) {
+    Text heading = MainHeadingChain(record, uniformTitle, true);
+    return heading.empty() ? Text(uniformTitle) : heading;
 }
 
 Text CardNoteParagraphs(const Text& notes300, const Text& notes327, const Text& noteList,

@@ -83,6 +83,11 @@ bool Has509Heading(TextView record);
 // on the screen and the export card both head a record so.
 Text CardNameHeading(TextView record, TextView uniformTitle);
 
+// The same chain of names without the uniform title alone: the empty text when no name
+// heading gives text. With corporateStop false the corporate heading stands as it is,
+// with neither a full stop nor the uniform title.
+Text MainHeadingChain(TextView record, TextView uniformTitle, bool corporateStop);
+
 // The note paragraphs of a card for a record of no converted base, each after a line
 // end and wrapped at firstIndent / nextIndent. With 327 notes: the 300 notes alone (when
 // there are any), then the 327 notes, "- " and the note list (when there is one) and the

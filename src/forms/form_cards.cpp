@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "cardtext/added_entry_headings.h"
 #include "cardtext/card_lists.h"
 #include "cardtext/card_text.h"
 #include "cardtext/classification.h"
@@ -32,9 +33,9 @@ constexpr int kFormCardWidth = 49;
 // card until it is.
 
 // The cards of ordinary records on the general, subject and maps forms.
-constexpr CatalogueCardBuilder kCatalogueCard = nullptr;         // BuildCatalogueCard
-constexpr CatalogueCardBuilder kSubjectCatalogueCard = nullptr;  // BuildSubjectCatalogueCard
-constexpr CatalogueCardBuilder kMapCatalogueCard = nullptr;      // BuildMapCatalogueCard
+constexpr CatalogueCardBuilder kCatalogueCard = &BuildCatalogueCard;
+constexpr CatalogueCardBuilder kSubjectCatalogueCard = &BuildSubjectCatalogueCard;
+constexpr CatalogueCardBuilder kMapCatalogueCard = &BuildMapCatalogueCard;
 
 // Catalogue and department forms: switches, department mark, builder for an ordinary
 // and for an analytic record (kGeneralAnalytic: the general forms' analytic choice).
@@ -64,26 +65,24 @@ const std::array<CatalogueForm, 15> kCatalogueForms = {{
     {u"KRT_PEZ", 1, 1, 1, u"", kCatalogueCard, nullptr, true, true},
     {u"KRT_FZ", 1, 0, 0, u"", nullptr /* BuildMicroformCard */, nullptr /* BuildMicroformCard */,
      false, true},
-    {u"KRT_OMA", 1, 0, 0, u"", kMapCatalogueCard, nullptr /* BuildMapCatalogueAnalyticCard */,
-     false, true},
+    {u"KRT_OMA", 1, 0, 0, u"", kMapCatalogueCard, BuildMapCatalogueAnalyticCard, false, true},
     {u"KRT_OMTP", 1, 0, 0, u"", nullptr /* BuildMapTopographicCard */,
-     nullptr /* BuildMapTopographicAnalyticCard */, false, true},
+     BuildMapTopographicAnalyticCard, false, true},
     {u"KRT_KEF", 1, 0, 1, u"", nullptr /* BuildExchangeFundCard */,
      nullptr /* BuildExchangeFundCard */, false, true},
 }};
 
 // The general forms' analytic cards: with the collection's common title when the user
 // chose that display and the record has no 423, in the " // " form otherwise.
-constexpr CatalogueCardBuilder kAnalyticWithCommonTitle =
-    nullptr;  // BuildCatalogueAnalyticCardWithCommonTitle
+constexpr CatalogueCardBuilder kAnalyticWithCommonTitle = BuildCatalogueAnalyticCardWithCommonTitle;
 constexpr CatalogueCardBuilder kAnalyticWithoutCommonTitle =
-    nullptr;  // BuildCatalogueAnalyticCardWithoutCommonTitle
+    BuildCatalogueAnalyticCardWithoutCommonTitle;
 
 // The remark card (KRT_OTM), the subject card of an analytic record (KRT_ZB) and the
 // systematic card.
-constexpr RemarkCardBuilder kRemarkCard = nullptr;              // BuildRemarkCard
-constexpr CatalogueCardBuilder kSubjectAnalyticCard = nullptr;  // BuildSubjectCatalogueAnalyticCard
-constexpr SystematicCardBuilder kSystematicCard = nullptr;      // BuildSystematicCatalogueCard
+constexpr RemarkCardBuilder kRemarkCard = nullptr;  // BuildRemarkCard
+constexpr CatalogueCardBuilder kSubjectAnalyticCard = BuildSubjectCatalogueAnalyticCard;
+constexpr SystematicCardBuilder kSystematicCard = &BuildSystematicCatalogueCard;
 // The reverse-side index block (KRT_DULO).
 constexpr void (*kReverseSideIndexBlock)(TextView, Text&) = nullptr;  // BuildReverseSideIndexBlock
 
@@ -108,10 +107,10 @@ constexpr std::array<SystematicForm, 9> kSystematicForms = {{
 
 // Added-entry forms: how the cards of the tag's occurrences are made.
 enum class AddedEntryLoop {
-    kOnce,            // one card, occurrence 1, whether or not the field exists
-    kPerOccurrence,   // one card per occurrence while the occurrence exists
-    kManyAuthors,     // per occurrence, cut short by g_manyAuthorsMode
-    kNextOccurrence,  // the builder tells where the loop goes on
+    kOnce,           // one card, occurrence 1, whether or not the field exists
+    kPerOccurrence,  // one card per occurrence while the occurrence exists
+    kManyAuthors,    // per occurrence, cut short by g_manyAuthorsMode
+    kGroups,         // per group of names linked through $6 (790, 791, 794)
 };
 
 // What an added-entry builder is called with. variantLetter is the character after the
@@ -133,42 +132,105 @@ struct AddedEntryForm {
     const char16_t* secondTag;  // its loop follows the first's (711 then 741)
 };
 
-// Each row's comment is the adapter that plugs its builder in, e.g. for 600:
-//   [](const AddedEntryCall& c, Text& card, int&) {
-//       BuildAddedEntryCard600(c.record, c.occurrence, card, c.variant, c.trailer); }
-// (225: kind 1, 461: kind 2; 464: by c.variantLetter 'a' BuildAddedEntryCard464By509,
-// 'p' BuildAddedEntryCard464Standard, else BuildAddedEntryCard464; 5xx, 71x, 72x and 79x
-// take c.tag; 79x writes the next occurrence).
+// The adapters of the builders that take the tag, or choose by the code's last letter.
+constexpr AddedEntryBuilder kNameCard71x = [](const AddedEntryCall& c, Text& card, int&) {
+    BuildAddedEntryCard71x(c.record, c.tag, c.occurrence, card, c.variant, c.trailer);
+};
+constexpr AddedEntryBuilder kNameCard72x = [](const AddedEntryCall& c, Text& card, int&) {
+    BuildAddedEntryCard72x(c.record, c.tag, c.occurrence, card, c.variant, c.trailer);
+};
+constexpr AddedEntryBuilder kOtherScriptCard = [](const AddedEntryCall& c, Text& card, int& next) {
+    BuildAddedEntryCard79x(c.record, c.tag, c.occurrence, card, next, c.variant, c.trailer);
+};
+constexpr AddedEntryBuilder kTitleFieldCard = [](const AddedEntryCall& c, Text& card, int&) {
+    BuildAddedEntryCard5xx(c.record, c.tag, c.occurrence, card, c.variant, c.trailer);
+};
+constexpr AddedEntryBuilder kComponentPartCard = [](const AddedEntryCall& c, Text& card, int&) {
+    if (c.variantLetter == u'a') {
+        BuildAddedEntryCard464By509(c.record, c.occurrence, card, c.variant, c.trailer);
+    } else if (c.variantLetter == u'p') {
+        BuildAddedEntryCard464Standard(c.record, c.occurrence, card, c.variant, c.trailer);
+    } else {
+        BuildAddedEntryCard464(c.record, c.occurrence, card, c.variant, c.trailer);
+    }
+};
+
+// Each row: the tag of the form's code, how its occurrences are walked, the builder
+// (through an adapter to AddedEntryCall), and the tag whose cards follow its own.
 const std::array<AddedEntryForm, 29> kAddedEntryForms = {{
-    {u"200", AddedEntryLoop::kOnce, nullptr, nullptr},
-    {u"225", AddedEntryLoop::kPerOccurrence, nullptr, nullptr},
-    {u"461", AddedEntryLoop::kPerOccurrence, nullptr, nullptr},
-    {u"423", AddedEntryLoop::kPerOccurrence, nullptr, nullptr},
-    {u"464", AddedEntryLoop::kPerOccurrence, nullptr, nullptr},
-    {u"600", AddedEntryLoop::kPerOccurrence, nullptr, nullptr},
-    {u"601", AddedEntryLoop::kPerOccurrence, nullptr, nullptr},
-    {u"602", AddedEntryLoop::kPerOccurrence, nullptr, nullptr},
-    {u"604", AddedEntryLoop::kPerOccurrence, nullptr, nullptr},
-    {u"605", AddedEntryLoop::kPerOccurrence, nullptr, nullptr},
-    {u"701", AddedEntryLoop::kManyAuthors, nullptr, nullptr},
-    {u"702", AddedEntryLoop::kPerOccurrence, nullptr, nullptr},
-    {u"711", AddedEntryLoop::kPerOccurrence, nullptr, u"741"},
-    {u"712", AddedEntryLoop::kPerOccurrence, nullptr, u"742"},
-    {u"721", AddedEntryLoop::kPerOccurrence, nullptr, nullptr},
-    {u"722", AddedEntryLoop::kPerOccurrence, nullptr, nullptr},
-    {u"790", AddedEntryLoop::kNextOccurrence, nullptr, nullptr},
-    {u"791", AddedEntryLoop::kNextOccurrence, nullptr, nullptr},
-    {u"794", AddedEntryLoop::kNextOccurrence, nullptr, nullptr},
-    {u"500", AddedEntryLoop::kPerOccurrence, nullptr, nullptr},
-    {u"509", AddedEntryLoop::kPerOccurrence, nullptr, nullptr},
-    {u"510", AddedEntryLoop::kPerOccurrence, nullptr, nullptr},
-    {u"512", AddedEntryLoop::kPerOccurrence, nullptr, nullptr},
-    {u"513", AddedEntryLoop::kPerOccurrence, nullptr, nullptr},
-    {u"514", AddedEntryLoop::kPerOccurrence, nullptr, nullptr},
-    {u"515", AddedEntryLoop::kPerOccurrence, nullptr, nullptr},
-    {u"516", AddedEntryLoop::kPerOccurrence, nullptr, nullptr},
-    {u"517", AddedEntryLoop::kPerOccurrence, nullptr, nullptr},
-    {u"540", AddedEntryLoop::kPerOccurrence, nullptr, nullptr},
+    {u"200", AddedEntryLoop::kOnce,
+     [](const AddedEntryCall& c, Text& card, int&) {
+         BuildAddedEntryCard200(c.record, c.occurrence, card, c.variant, c.trailer);
+     },
+     nullptr},
+    {u"225", AddedEntryLoop::kPerOccurrence,
+     [](const AddedEntryCall& c, Text& card, int&) {
+         BuildAddedEntryCard225And461(c.record, c.occurrence, card, 1, c.variant, c.trailer);
+     },
+     nullptr},
+    {u"461", AddedEntryLoop::kPerOccurrence,
+     [](const AddedEntryCall& c, Text& card, int&) {
+         BuildAddedEntryCard225And461(c.record, c.occurrence, card, 2, c.variant, c.trailer);
+     },
+     nullptr},
+    {u"423", AddedEntryLoop::kPerOccurrence,
+     [](const AddedEntryCall& c, Text& card, int&) {
+         BuildAddedEntryCard423(c.record, c.occurrence, card, c.variant, c.trailer);
+     },
+     nullptr},
+    {u"464", AddedEntryLoop::kPerOccurrence, kComponentPartCard, nullptr},
+    {u"600", AddedEntryLoop::kPerOccurrence,
+     [](const AddedEntryCall& c, Text& card, int&) {
+         BuildAddedEntryCard600(c.record, c.occurrence, card, c.variant, c.trailer);
+     },
+     nullptr},
+    {u"601", AddedEntryLoop::kPerOccurrence,
+     [](const AddedEntryCall& c, Text& card, int&) {
+         BuildAddedEntryCard601(c.record, c.occurrence, card, c.variant, c.trailer);
+     },
+     nullptr},
+    {u"602", AddedEntryLoop::kPerOccurrence,
+     [](const AddedEntryCall& c, Text& card, int&) {
+         BuildAddedEntryCard602(c.record, c.occurrence, card, c.variant, c.trailer);
+     },
+     nullptr},
+    {u"604", AddedEntryLoop::kPerOccurrence,
+     [](const AddedEntryCall& c, Text& card, int&) {
+         BuildAddedEntryCard604(c.record, c.occurrence, card, c.variant, c.trailer);
+     },
+     nullptr},
+    {u"605", AddedEntryLoop::kPerOccurrence,
+     [](const AddedEntryCall& c, Text& card, int&) {
+         BuildAddedEntryCard605(c.record, c.occurrence, card, c.variant, c.trailer);
+     },
+     nullptr},
+    {u"701", AddedEntryLoop::kManyAuthors,
+     [](const AddedEntryCall& c, Text& card, int&) {
+         BuildAddedEntryCard701(c.record, c.occurrence, card, c.variant, c.trailer);
+     },
+     nullptr},
+    {u"702", AddedEntryLoop::kPerOccurrence,
+     [](const AddedEntryCall& c, Text& card, int&) {
+         BuildAddedEntryCard702(c.record, c.occurrence, card, c.variant, c.trailer);
+     },
+     nullptr},
+    {u"711", AddedEntryLoop::kPerOccurrence, kNameCard71x, u"741"},
+    {u"712", AddedEntryLoop::kPerOccurrence, kNameCard71x, u"742"},
+    {u"721", AddedEntryLoop::kPerOccurrence, kNameCard72x, nullptr},
+    {u"722", AddedEntryLoop::kPerOccurrence, kNameCard72x, nullptr},
+    {u"790", AddedEntryLoop::kGroups, kOtherScriptCard, nullptr},
+    {u"791", AddedEntryLoop::kGroups, kOtherScriptCard, nullptr},
+    {u"794", AddedEntryLoop::kGroups, kOtherScriptCard, nullptr},
+    {u"500", AddedEntryLoop::kPerOccurrence, kTitleFieldCard, nullptr},
+    {u"509", AddedEntryLoop::kPerOccurrence, kTitleFieldCard, nullptr},
+    {u"510", AddedEntryLoop::kPerOccurrence, kTitleFieldCard, nullptr},
+    {u"512", AddedEntryLoop::kPerOccurrence, kTitleFieldCard, nullptr},
+    {u"513", AddedEntryLoop::kPerOccurrence, kTitleFieldCard, nullptr},
+    {u"514", AddedEntryLoop::kPerOccurrence, kTitleFieldCard, nullptr},
+    {u"515", AddedEntryLoop::kPerOccurrence, kTitleFieldCard, nullptr},
+    {u"516", AddedEntryLoop::kPerOccurrence, kTitleFieldCard, nullptr},
+    {u"517", AddedEntryLoop::kPerOccurrence, kTitleFieldCard, nullptr},
+    {u"540", AddedEntryLoop::kPerOccurrence, kTitleFieldCard, nullptr},
 }};
 
 // --- The form's cards as they are collected.
@@ -328,28 +390,6 @@ Text ClassNumbers(TextView record, int type) {
     return list;
 }
 
-// The host an analytic record names in its first 463 (the last embedded 001 wins).
-Text HostRecordOf(TextView record) {
-    Text rest = FieldText(u"463", record, 1);
-    Text hostId;
-    while (!rest.empty()) {
-        Text code;
-        Text value;
-        TakeFirstSubfield(rest, rest, code, value);
-        if (code.empty()) {
-            break;
-        }
-        if (code == u"1" && value.starts_with(u"001")) {
-            hostId = value.substr(3);
-        }
-    }
-    Text host;
-    if (!hostId.empty()) {
-        LoadHostRecordById(hostId, host);
-    }
-    return host;
-}
-
 void BuildAddedEntryForm(TextView record, TextView formCode, FormOutput& form) {
     const int variant = formCode.starts_with(u"DO") ? 0 : 1;
     Text tag;
@@ -397,16 +437,25 @@ void BuildAddedEntryForm(TextView record, TextView formCode, FormOutput& form) {
                 }
             }
             break;
-        case AddedEntryLoop::kNextOccurrence:
-            for (int n = 1; exists(row->tag, n);) {
-                next = 0;
+        case AddedEntryLoop::kGroups: {
+            // One card per group of linked names: an occurrence that an earlier card's
+            // heading already named gets no card of its own, and every other one does,
+            // so no name is lost or printed twice.
+            std::vector<bool> named;
+            for (int n = 1; exists(row->tag, n); ++n) {
+                if (static_cast<size_t>(n) < named.size() && named[static_cast<size_t>(n)]) {
+                    continue;
+                }
                 call(row->tag, n, next);
-                ++n;
-                if (next == n) {
-                    break;
+                for (const int member : WalkOtherScriptGroup(row->tag, record, n).members) {
+                    if (named.size() <= static_cast<size_t>(member)) {
+                        named.resize(static_cast<size_t>(member) + 1, false);
+                    }
+                    named[static_cast<size_t>(member)] = true;
                 }
             }
             break;
+        }
     }
 }
 
@@ -416,6 +465,27 @@ bool HasContent(TextView text) {
 }
 
 }  // namespace
+
+Text HostRecordOf(TextView record) {
+    Text rest = FieldText(u"463", record, 1);
+    Text hostId;
+    while (!rest.empty()) {
+        Text code;
+        Text value;
+        TakeFirstSubfield(rest, rest, code, value);
+        if (code.empty()) {
+            break;
+        }
+        if (code == u"1" && value.starts_with(u"001")) {
+            hostId = value.substr(3);
+        }
+    }
+    Text host;
+    if (!hostId.empty()) {
+        LoadHostRecordById(hostId, host);
+    }
+    return host;
+}
 
 std::vector<Text> SplitPlusList(TextView list) {
     std::vector<Text> items;

@@ -49,6 +49,10 @@ void BuildFormCards(TextView record, TextView formCode, Text& out);
 
 // Parts of the dispatcher that its tests call on their own.
 
+// The host an analytic record names in its first 463, read from the loaded file: the
+// last embedded 001 of that field wins; no identifier there, no host looked up.
+Text HostRecordOf(TextView record);
+
 // The items of a " + " list: cut at the separator " + " only, so that an item holding a
 // "+" ("C++") stays whole; a separator at the very start does not count, empty items
 // are dropped.

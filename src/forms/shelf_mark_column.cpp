@@ -110,6 +110,10 @@ ShelfMarkFraction SplitShelfMark(TextView mark) {
 ShelfMarkColumnLayout::ShelfMarkColumnLayout(ShelfMarkRules rules) : rules_(std::move(rules)) {}
 
 void ShelfMarkColumnLayout::Prepare(TextView record, bool isVolume, bool showShelfMark) {
+    LayOut(LookUp(record, isVolume, showShelfMark), showShelfMark);
+}
+
+Text ShelfMarkColumnLayout::LookUp(TextView record, bool isVolume, bool showShelfMark) {
     Text list;
     if (showShelfMark) {
         list = AskHoldings(rules_.firstHoldings, record, rules_.locationFilter, copyNote_,
@@ -131,7 +135,7 @@ void ShelfMarkColumnLayout::Prepare(TextView record, bool isVolume, bool showShe
             }
         }
     }
-    LayOut(list, showShelfMark);
+    return list;
 }
 
 void ShelfMarkColumnLayout::SetCopyNotes(Text copyNote, Text copyNumber) {

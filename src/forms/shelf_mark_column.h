@@ -102,6 +102,10 @@ class ShelfMarkColumnLayout {
     // Look-up (only when showShelfMark): the rules' holdings of the record, and for a
     // volume that has none those of its set record; then LayOut.
     void Prepare(TextView record, bool isVolume, bool showShelfMark);
+    // The look-up of Prepare alone, for a card that narrows or trims the list before it
+    // calls LayOut: the list found (empty when showShelfMark is false), the copy notes
+    // kept as Prepare keeps them.
+    Text LookUp(TextView record, bool isVolume, bool showShelfMark);
     // Chooses the layout for a shelf-mark list (";  " between marks; empty: none),
     // repeated marks removed, and sets g_cardWidth and g_cardIndent.
     void LayOut(TextView list, bool showShelfMark);

@@ -376,5 +376,32 @@ TEST_F(AddedEntryHeadingTest, Heading79xGroupMemberTitlesFromTheSetAndTheSeriesM
     EXPECT_EQ(group.next, 2);
 }
 
+TEST_F(AddedEntryHeadingTest, OtherScriptGroupMembersAreTheOccurrencesItsHeadingNames) {
+    const Text rec = RecordBuilder()
+                         .Field("790", u" 0", {Name(u"А"), {'6', u"a01"}})
+                         .Field("790", u" 0", {Name(u"Чужой")})
+                         .Field("790", u" 0", {Name(u"Б"), {'6', u"a01"}, {'6', u"a02"}})
+                         .Field("790", u" 0", {Name(u"В"), {'6', u"a02"}})
+                         .Field("790", u" 0", {Name(u"Г"), {'6', u"a03512"}})
+                         .BuildText();
+    const struct {
+        int occurrence;
+        std::vector<int> members;
+        int next;
+    } cases[] = {
+        {1, {3}, 4},  // passes over the field without $6; a member with another number ends it
+        {2, {}, 1},   // no $6: no group
+        {4, {}, 5},   // a group that ends at once at another number
+        {5, {}, 1},   // a linked tag: no group
+        {6, {}, 1},   // no such occurrence
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.occurrence);
+        const OtherScriptGroup group = WalkOtherScriptGroup(u"790", rec, c.occurrence);
+        EXPECT_EQ(group.members, c.members);
+        EXPECT_EQ(group.nextOccurrence, c.next);
+    }
+}
+
 }  // namespace
 }  // namespace vorlane

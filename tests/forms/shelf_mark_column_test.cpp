@@ -6,25 +6,18 @@
 
 #include "cardtext/card_text.h"
 #include "forms/card_layout_globals.h"
+#include "forms/card_text_support.h"
 #include "support/record_builder.h"
-#include "sys/utf8.h"
 
 namespace vorlane {
 namespace {
 
 using testing::RecordBuilder;
 
-std::string U8(TextView text) {
-    return sys::EncodeUtf8(text);
-}
-
-Text Blanks(int n) {
-    return Text(static_cast<size_t>(n), u' ');
-}
-Text Dashes(int n) {
-    return Text(static_cast<size_t>(n), u'\u2014');
-}
-const Text kCrLf = u"\r\n";
+using testing::Blanks;
+using testing::Dashes;
+using testing::U8;
+const Text kCrLf = testing::kCardLineEnd;
 
 class ShelfMarkColumnTest : public ::testing::Test {
   protected:
@@ -202,6 +195,22 @@ TEST_F(ShelfMarkColumnTest, LookUpAsksTheHoldingsInTheRulesOrder) {
     hidden.Prepare(record, false, false);
     EXPECT_EQ(hidden.layout(), ShelfMarkLayout::NoShelfMark);
     EXPECT_EQ(g_cardWidth, 47);
+}
+
+TEST_F(ShelfMarkColumnTest, LookUpAloneLeavesTheLayoutToTheCard) {
+    const Text record = RecordBuilder()
+                            .Field("899", u"  ", {{'a', u"QXB"}, {'j', u"45/6"}, {'m', u"m899"}})
+                            .BuildText();
+    ShelfMarkColumnLayout column(GeneralFormShelfMarkRules(u"ABCDE"));
+    EXPECT_EQ(U8(column.LookUp(record, false, true)), "45/6");
+    EXPECT_EQ(U8(column.copyNote()), "m899");
+    EXPECT_EQ(g_cardWidth, 49);
+    EXPECT_EQ(g_cardIndent, 0);
+    EXPECT_EQ(U8(column.LookUp(record, false, false)), "");
+    // The card lays out what it made of the list.
+    column.LayOut(u"6", true);
+    EXPECT_EQ(column.layout(), ShelfMarkLayout::ShelfMarkColumn);
+    EXPECT_EQ(g_cardWidth, 52);
 }
 
 }  // namespace
