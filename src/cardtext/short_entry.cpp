@@ -1,6 +1,7 @@
 #include "cardtext/short_entry.h"
 #include "cardtext/punctuation.h"
 
+#include "cardtext/card_layout_globals.h"
 #include "cardtext/language_notes.h"
 #include "cardtext/linked_descriptions.h"
 #include "cardtext/names.h"
@@ -10,8 +11,7 @@
 #include "cardtext/title_area.h"
 #include "cardtext/tracing.h"
 #include "cardtext/uniform_titles.h"
-#include "display/display_globals.h"
-#include "forms/card_layout_globals.h"
+#include "record/shown_record.h"
 
 namespace vorlane {
 
