@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "cardtext/added_entry_headings.h"
+#include "cardtext/card_layout_globals.h"
 #include "cardtext/card_lists.h"
 #include "cardtext/card_text.h"
 #include "cardtext/classification.h"
@@ -13,7 +14,6 @@
 #include "cardtext/subject_headings.h"
 #include "display/card_pieces.h"
 #include "forms/card_builders.h"
-#include "forms/card_layout_globals.h"
 #include "record/link_index.h"
 #include "record/lists.h"
 #include "settings/neighbour_globals.h"
@@ -63,13 +63,11 @@ const std::array<CatalogueForm, 15> kCatalogueForms = {{
     {u"KRT_NIFA", 1, 1, 0, u"", kCatalogueCard, nullptr, true, true},
     {u"KRT_TF", 0, 0, 0, u"", kCatalogueCard, nullptr, true, true},
     {u"KRT_PEZ", 1, 1, 1, u"", kCatalogueCard, nullptr, true, true},
-    {u"KRT_FZ", 1, 0, 0, u"", nullptr /* BuildMicroformCard */, nullptr /* BuildMicroformCard */,
-     false, true},
+    {u"KRT_FZ", 1, 0, 0, u"", BuildMicroformCard, BuildMicroformCard, false, true},
     {u"KRT_OMA", 1, 0, 0, u"", kMapCatalogueCard, BuildMapCatalogueAnalyticCard, false, true},
-    {u"KRT_OMTP", 1, 0, 0, u"", nullptr /* BuildMapTopographicCard */,
-     BuildMapTopographicAnalyticCard, false, true},
-    {u"KRT_KEF", 1, 0, 1, u"", nullptr /* BuildExchangeFundCard */,
-     nullptr /* BuildExchangeFundCard */, false, true},
+    {u"KRT_OMTP", 1, 0, 0, u"", BuildMapTopographicCard, BuildMapTopographicAnalyticCard, false,
+     true},
+    {u"KRT_KEF", 1, 0, 1, u"", BuildExchangeFundCard, BuildExchangeFundCard, false, true},
 }};
 
 // The general forms' analytic cards: with the collection's common title when the user
