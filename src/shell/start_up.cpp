@@ -5,7 +5,6 @@
 #include "cardtext/tracing.h"
 #include "checks/check_report.h"
 #include "checks/field_dispatch.h"
-#include "checks/link_field_check.h"
 #include "record/code_tables.h"
 #include "record/lists.h"
 #include "record/record_encoding.h"
@@ -27,7 +26,6 @@ void PrepareRun() {
     g_logErrorRecord = [](TextView record, TextView tag, int recordNumber) {
         LogErrorRecordNumber(record, tag, recordNumber);
     };
-    g_linkFieldCheck = &CheckLinkField;
     prepared = true;
 }
 

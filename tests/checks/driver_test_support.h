@@ -117,7 +117,6 @@ class CheckSettingsTest : public WideLinesTest {
         g_inputEncoding = kRecordEncodingCp1251;
         g_recordEndWithoutFieldEnd = 0;
         g_ownHoldingsRecord = 0;
-        g_linkFieldCheck = nullptr;
         ClearLinkLists();
         g_errorRecordListFile.Clear();
         g_errorRecordListCount = 0;
