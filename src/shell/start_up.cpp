@@ -20,6 +20,7 @@ void PrepareRun() {
         return;
     }
     SetDefaultSettings();
+    ResetRunState();
     SetPrintStartUpState();
     FillCodeTables();
     SetDefaultFormatProfile();
@@ -27,6 +28,12 @@ void PrepareRun() {
         LogErrorRecordNumber(record, tag, recordNumber);
     };
     prepared = true;
+}
+
+void ResetRunState() {
+    g_currentRecord.clear();
+    g_manyAuthorsMode = 0;
+    ClearCheckCounters();
 }
 
 void ResetPerFileState() {
