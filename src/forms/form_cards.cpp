@@ -33,9 +33,9 @@ constexpr int kFormCardWidth = 49;
 // card until it is.
 
 // The cards of ordinary records on the general, subject and maps forms.
-constexpr CatalogueCardBuilder kCatalogueCard = &BuildCatalogueCard;
-constexpr CatalogueCardBuilder kSubjectCatalogueCard = &BuildSubjectCatalogueCard;
-constexpr CatalogueCardBuilder kMapCatalogueCard = &BuildMapCatalogueCard;
+const CatalogueCardBuilder kCatalogueCard = &BuildCatalogueCard;
+const CatalogueCardBuilder kSubjectCatalogueCard = &BuildSubjectCatalogueCard;
+const CatalogueCardBuilder kMapCatalogueCard = &BuildMapCatalogueCard;
 
 // Catalogue and department forms: switches, department mark, builder for an ordinary
 // and for an analytic record (kGeneralAnalytic: the general forms' analytic choice).
@@ -75,18 +75,16 @@ const std::array<CatalogueForm, 15> kCatalogueForms = {{
 
 // The general forms' analytic cards: with the collection's common title when the user
 // chose that display and the record has no 423, in the " // " form otherwise.
-constexpr CatalogueCardBuilder kAnalyticWithCommonTitle =
+const CatalogueCardBuilder kAnalyticWithCommonTitle =
     nullptr;  // BuildCatalogueAnalyticCardWithCommonTitle
-constexpr CatalogueCardBuilder kAnalyticWithoutCommonTitle =
+const CatalogueCardBuilder kAnalyticWithoutCommonTitle =
     nullptr;  // BuildCatalogueAnalyticCardWithoutCommonTitle
 
 // The remark card (KRT_OTM), the subject card of an analytic record (KRT_ZB) and the
 // systematic card.
-constexpr RemarkCardBuilder kRemarkCard = nullptr;              // BuildRemarkCard
-constexpr CatalogueCardBuilder kSubjectAnalyticCard = nullptr;  // BuildSubjectCatalogueAnalyticCard
-constexpr SystematicCardBuilder kSystematicCard = nullptr;      // BuildSystematicCatalogueCard
-// The reverse-side index block (KRT_DULO).
-constexpr void (*kReverseSideIndexBlock)(TextView, Text&) = nullptr;  // BuildReverseSideIndexBlock
+const RemarkCardBuilder kRemarkCard = nullptr;              // BuildRemarkCard
+const CatalogueCardBuilder kSubjectAnalyticCard = nullptr;  // BuildSubjectCatalogueAnalyticCard
+const SystematicCardBuilder kSystematicCard = nullptr;      // BuildSystematicCatalogueCard
 
 // Systematic forms: department type and mark.
 struct SystematicForm {
@@ -648,11 +646,9 @@ std::vector<FormCard> BuildFormCardList(TextView record, TextView formCode) {
         return cards;
     }
     if (formCode == u"KRT_DULO") {
-        if (kReverseSideIndexBlock != nullptr) {
-            Text block;
-            kReverseSideIndexBlock(record, block);
-            form.AddBlock(std::move(block));
-        }
+        Text block;
+        BuildReverseSideIndexBlock(record, block);
+        form.AddBlock(std::move(block));
         return cards;
     }
     if (formCode == u"KRT_ZB" || formCode == u"KRT_OMZB") {
