@@ -59,12 +59,6 @@ bool IsIdentifierLink(const Text& code, const Text& value) {
     return code == u"1" && StartsWith(value, u"001") == 1;
 }
 
-// Whether the link field embeds a field with the tag ($1 followed by the tag).
-bool HasEmbedded(TextView tag, TextView linkField) {
-    const Text mark = Text(1, kSubfieldMarker) + u"1" + Text(tag);
-    return FindSubstring(linkField, mark) >= 0;
-}
-
 // How a link field describes what it names: 1 when one of its identifiers is found
 // by found(id) (which may end the walk), else 2 when it embeds a 200, else 1 when
 // it has identifiers at all; 2 when it embeds other fields only; 0 without any.
@@ -82,7 +76,7 @@ int SourceOfLink(TextView field, const std::function<bool(const Text&)>& found, 
                 return !stopWhenFound;
             }
             if (source == kLinkSourceNone) {
-                source = HasEmbedded(u"200", field) ? kLinkSourceEmbedded : kLinkSourceFile;
+                source = EmbedsField(u"200", field) ? kLinkSourceEmbedded : kLinkSourceFile;
             }
         } else if (source == kLinkSourceNone) {
             source = kLinkSourceEmbedded;
@@ -90,21 +84,6 @@ int SourceOfLink(TextView field, const std::function<bool(const Text&)>& found, 
         return true;
     });
     return source;
-}
-
-// Reads the record of a host-table entry, with g_recordLength at its length while it
-// is read. false when no record could be read there.
-bool ReadHostEntry(const LinkIndexEntry& entry, RecordText& out) {
-    if (!g_recordFetcher) {
-        return false;
-    }
-    RecordText read;
-    RecordLengthScope lengthOfLinked(entry.length);
-    if (!g_recordFetcher(entry.recordNumber, {entry.offset, entry.length}, read)) {
-        return false;
-    }
-    out.swap(read);
-    return true;
 }
 
 class HostStep {
@@ -132,36 +111,8 @@ class HostStep {
     bool CommonTitle() const { return form_ == AnalyticCardForm::kCommonTitle; }
 
     void FindSources() {
-        Text field;
-        if (GetFieldLength(info_.linkTag, record_, 1) >= 0) {
-            GetField(info_.linkTag, record_, field, 1);
-            Text hostId;
-            info_.hostSource = SourceOfLink(
-                field,
-                [](const Text& id) {
-                    return g_linkIndex != nullptr &&
-                           g_linkIndex->FindHostEntryOfType(id, kHostEntryHost) >= 0;
-                },
-                hostId, false);
-        }
-        if (GetFieldLength(u"461", record_, 1) >= 0) {
-            GetField(u"461", record_, field, 1);
-            info_.setSource = SourceOfLink(
-                field,
-                [](const Text& id) {
-                    if (g_linkIndex == nullptr) {
-                        return false;
-                    }
-                    const auto& links = g_linkIndex->Entries(LinkFile::kSet);
-                    for (size_t k : g_linkIndex->EntriesFrom(LinkFile::kSet, id)) {
-                        if (links[k].tag == kSetLinkTag) {
-                            return true;
-                        }
-                    }
-                    return false;
-                },
-                setId_, true);
-        }
+        info_.hostSource = FindHostSource(record_, info_.linkTag);
+        info_.setSource = FindSetSource(record_, setId_);
     }
 
     // "- ", the places and the dates of a publication area after a description: the
@@ -232,11 +183,11 @@ class HostStep {
         GetEmbeddedField(u"210", link, embedded, 1);
         TakePlacesAndDates(embedded, kDatesOnly, false);
         AppendPlacesAndDates(info_.setDescription);
-        if (info_.hostSeries.empty() && HasEmbedded(u"225", link)) {
+        if (info_.hostSeries.empty() && EmbedsField(u"225", link)) {
             GetEmbeddedField(u"225", link, embedded, 1);
             FormatSeriesAreaFromField(embedded, u"", info_.hostSeries, result);
         }
-        if (HasEmbedded(u"011", link)) {
+        if (EmbedsField(u"011", link)) {
             GetEmbeddedField(u"011", link, embedded, 1);
             FormatIssnAreaFromField(embedded, info_.hostIssn, result);
         }
@@ -267,7 +218,7 @@ class HostStep {
             } else {
                 description += u"- " + info_.pages;
             }
-            if (mathData_.empty() && HasEmbedded(u"206", link)) {
+            if (mathData_.empty() && EmbedsField(u"206", link)) {
                 GetEmbeddedField(u"206", link, embedded, 1);
                 FormatMathematicalDataAreaFromField(embedded, u"", mathData_, result);
             }
@@ -330,12 +281,7 @@ class HostStep {
         Text hostId, field;
         for (int n = 1; GetFieldLength(info_.linkTag, record_, n) >= 0; ++n) {
             GetField(info_.linkTag, record_, field, n);
-            ForEachSubfield(field, [&hostId](const Text& code, const Text& value) {
-                if (IsIdentifierLink(code, value)) {
-                    hostId = LinkId(value);
-                }
-                return true;
-            });
+            LinkedRecordId(field, hostId);
             Text description;
             if (g_linkIndex != nullptr && !hostId.empty()) {
                 const long h = g_linkIndex->FindHostEntryOfType(hostId, kHostEntryHost);
@@ -404,16 +350,7 @@ class HostStep {
         if (Produced(result, piece)) {
             description += piece;
         }
-        piece.clear();
-        FormatField229(host, piece, result);
-        if (Produced(result, piece)) {
-            info_.host229 += piece;
-        }
-        piece.clear();
-        FormatOksNumbers(host, piece, result);
-        if (Produced(result, piece)) {
-            info_.hostStandardsGroup += piece;
-        }
+        AppendHostStandardsTexts(host, info_.host229, info_.hostStandardsGroup);
 
         if (GetFieldLength(u"210", host, 1) >= 0) {
             GetField(u"210", host, field, 1);
@@ -494,7 +431,7 @@ class HostStep {
 
     // Reads the record of a host-table entry into the held record.
     bool Hold(const LinkIndexEntry& entry) {
-        if (!ReadHostEntry(entry, info_.heldRecord)) {
+        if (!ReadLinkedEntry(entry, info_.heldRecord)) {
             return false;
         }
         info_.heldRecordLength = entry.length;
@@ -517,6 +454,88 @@ class HostStep {
 };
 
 }  // namespace
+
+bool EmbedsField(TextView tag, TextView linkField) {
+    const Text mark = Text(1, kSubfieldMarker) + u"1" + Text(tag);
+    return FindSubstring(linkField, mark) >= 0;
+}
+
+bool LinkedRecordId(TextView linkField, Text& id) {
+    bool found = false;
+    ForEachSubfield(linkField, [&](const Text& code, const Text& value) {
+        if (IsIdentifierLink(code, value)) {
+            id = LinkId(value);
+            found = true;
+        }
+        return true;
+    });
+    return found;
+}
+
+int FindHostSource(TextView record, TextView linkTag) {
+    if (GetFieldLength(linkTag, record, 1) < 0) {
+        return kLinkSourceNone;
+    }
+    Text field, hostId;
+    GetField(linkTag, record, field, 1);
+    return SourceOfLink(
+        field,
+        [](const Text& id) {
+            return g_linkIndex != nullptr &&
+                   g_linkIndex->FindHostEntryOfType(id, kHostEntryHost) >= 0;
+        },
+        hostId, false);
+}
+
+int FindSetSource(TextView record, Text& setId) {
+    if (GetFieldLength(u"461", record, 1) < 0) {
+        return kLinkSourceNone;
+    }
+    Text field;
+    GetField(u"461", record, field, 1);
+    return SourceOfLink(
+        field,
+        [](const Text& id) {
+            if (g_linkIndex == nullptr) {
+                return false;
+            }
+            const auto& links = g_linkIndex->Entries(LinkFile::kSet);
+            for (size_t k : g_linkIndex->EntriesFrom(LinkFile::kSet, id)) {
+                if (links[k].tag == kSetLinkTag) {
+                    return true;
+                }
+            }
+            return false;
+        },
+        setId, true);
+}
+
+void AppendHostStandardsTexts(TextView host, Text& host229, Text& hostGroup) {
+    Text piece;
+    int result = kAreaAbsent;
+    FormatField229(host, piece, result);
+    if (Produced(result, piece)) {
+        host229 += piece;
+    }
+    piece.clear();
+    FormatOksNumbers(host, piece, result);
+    if (Produced(result, piece)) {
+        hostGroup += piece;
+    }
+}
+
+bool ReadLinkedEntry(const LinkIndexEntry& entry, RecordText& out) {
+    if (!g_recordFetcher) {
+        return false;
+    }
+    RecordText read;
+    RecordLengthScope lengthOfLinked(entry.length);
+    if (!g_recordFetcher(entry.recordNumber, {entry.offset, entry.length}, read)) {
+        return false;
+    }
+    out.swap(read);
+    return true;
+}
 
 void GatherAnalyticHost(TextView record, AnalyticCardForm form, AnalyticHostInfo& info) {
     info = AnalyticHostInfo{};

@@ -9,6 +9,7 @@
 // It also puts the hosts found in the file into g_analyticLinks for the view.
 #pragma once
 
+#include "record/link_index.h"
 #include "record/record_text.h"
 
 namespace vorlane {
@@ -56,6 +57,32 @@ struct AnalyticHostInfo {
     Text hostIssn;
     Text hostNumbers;  // part and host: the 029 numbers of the hosts, each followed by "."
 };
+
+// The pieces of the host step that the printed analytic cards share with the view's.
+
+// Where the first field with linkTag (463 or 423) describes its host from:
+// kLinkSourceFile when one of its $1 001 identifiers is registered as a host of
+// analytics, else kLinkSourceEmbedded when it embeds a 200 (kLinkSourceFile when it
+// has an identifier but no 200), kLinkSourceEmbedded when it embeds other fields only,
+// kLinkSourceNone without a field or without embedded fields. An empty identifier is
+// never looked up.
+int FindHostSource(TextView record, TextView linkTag);
+// The same for the set named by the first 461: an identifier counts as found when a
+// set link of the file starts from it (the walk ends there). setId receives the last
+// identifier met.
+int FindSetSource(TextView record, Text& setId);
+// The identifier of the last $1 001 of a link field, at most 199 characters, in id;
+// false (id untouched) when the field has no $1 001.
+bool LinkedRecordId(TextView linkField, Text& id);
+// Whether the link field embeds a field with the tag ($1 followed by the tag).
+bool EmbedsField(TextView tag, TextView linkField);
+// Reads the record of a host-table entry, with g_recordLength at its length while it
+// is read. false when no record could be read there.
+bool ReadLinkedEntry(const LinkIndexEntry& entry, RecordText& out);
+
+// Appends a host record's 229 statement to host229 and its standards group numbers
+// (686 "oks") to hostGroup, each when it gives text.
+void AppendHostStandardsTexts(TextView host, Text& host229, Text& hostGroup);
 
 // Runs the host step for the analytic record in the given form. Linked records are
 // read through the record fetcher of the loaded file, each with g_recordLength set to

@@ -57,11 +57,13 @@ AddedEntryFrame::AddedEntryFrame(TextView record, AddedEntryVariant variant,
     if (isVolume_) {
         LoadSetRecord(OwnIdentifier(record_), setRecord_);
     }
-    column_.Prepare(record_, isVolume_, fullCard_);
-    if (fullCard_ && !column_.shown() && !host.empty()) {
-        // The host's marks stand in; the layout starts again from the entry width.
+    // A volume without marks of its own shows its set's, an analytic record its host's;
+    // the layout then starts again from the entry width.
+    const TextView linked = isVolume_ ? TextView(setRecord_) : host;
+    column_.Prepare(record_, false, fullCard_);
+    if (fullCard_ && !column_.shown() && !linked.empty()) {
         g_cardWidth = savedWidth_;
-        column_.Prepare(host, false, true);
+        column_.Prepare(linked, false, true);
     }
 }
 

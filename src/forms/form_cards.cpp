@@ -65,26 +65,24 @@ const std::array<CatalogueForm, 15> kCatalogueForms = {{
     {u"KRT_PEZ", 1, 1, 1, u"", kCatalogueCard, nullptr, true, true},
     {u"KRT_FZ", 1, 0, 0, u"", nullptr /* BuildMicroformCard */, nullptr /* BuildMicroformCard */,
      false, true},
-    {u"KRT_OMA", 1, 0, 0, u"", kMapCatalogueCard, nullptr /* BuildMapCatalogueAnalyticCard */,
-     false, true},
+    {u"KRT_OMA", 1, 0, 0, u"", kMapCatalogueCard, BuildMapCatalogueAnalyticCard, false, true},
     {u"KRT_OMTP", 1, 0, 0, u"", nullptr /* BuildMapTopographicCard */,
-     nullptr /* BuildMapTopographicAnalyticCard */, false, true},
+     BuildMapTopographicAnalyticCard, false, true},
     {u"KRT_KEF", 1, 0, 1, u"", nullptr /* BuildExchangeFundCard */,
      nullptr /* BuildExchangeFundCard */, false, true},
 }};
 
 // The general forms' analytic cards: with the collection's common title when the user
 // chose that display and the record has no 423, in the " // " form otherwise.
-const CatalogueCardBuilder kAnalyticWithCommonTitle =
-    nullptr;  // BuildCatalogueAnalyticCardWithCommonTitle
-const CatalogueCardBuilder kAnalyticWithoutCommonTitle =
-    nullptr;  // BuildCatalogueAnalyticCardWithoutCommonTitle
+constexpr CatalogueCardBuilder kAnalyticWithCommonTitle = BuildCatalogueAnalyticCardWithCommonTitle;
+constexpr CatalogueCardBuilder kAnalyticWithoutCommonTitle =
+    BuildCatalogueAnalyticCardWithoutCommonTitle;
 
 // The remark card (KRT_OTM), the subject card of an analytic record (KRT_ZB) and the
 // systematic card.
-const RemarkCardBuilder kRemarkCard = nullptr;              // BuildRemarkCard
-const CatalogueCardBuilder kSubjectAnalyticCard = nullptr;  // BuildSubjectCatalogueAnalyticCard
-const SystematicCardBuilder kSystematicCard = nullptr;      // BuildSystematicCatalogueCard
+constexpr RemarkCardBuilder kRemarkCard = nullptr;  // BuildRemarkCard
+constexpr CatalogueCardBuilder kSubjectAnalyticCard = BuildSubjectCatalogueAnalyticCard;
+constexpr SystematicCardBuilder kSystematicCard = &BuildSystematicCatalogueCard;
 
 // Systematic forms: department type and mark.
 struct SystematicForm {

@@ -5,8 +5,6 @@
 
 #include "cardtext/card_lists.h"
 #include "cardtext/card_text.h"
-#include "cardtext/shelf_marks.h"
-#include "record/link_index.h"
 
 namespace vorlane {
 namespace {
@@ -99,33 +97,6 @@ Text ContinuationNumberLine(int number, int cardWidth) {
 
 Text ContinuationNote(int cardWidth) {
     return LineEnd() + LineEnd() + Blanks(cardWidth - 11) + kContinuationNote;
-}
-
-Text ContinuationShelfMarks(TextView record) {
-    const auto marksOf = [](TextView rec) {
-        Text marks, copyNote, copyNumber;
-        int result = kAreaAbsent;
-        FormatShelfMarks899(rec, marks, u"", 0, copyNote, copyNumber, result);
-        if (result != kAreaProduced || marks.empty()) {
-            marks.clear();
-            result = kAreaAbsent;
-            FormatShelfMarks852(rec, marks, u"", 0, copyNote, copyNumber, result);
-            if (result != kAreaProduced) {
-                marks.clear();
-            }
-        }
-        return marks;
-    };
-    Text marks = marksOf(record);
-    Text setId;
-    if (marks.empty() && GetSetRecordId(record, setId) == 1) {
-        Text setRecord;
-        LoadSetRecord(OwnIdentifier(record), setRecord);
-        if (!setRecord.empty()) {
-            marks = marksOf(setRecord);
-        }
-    }
-    return marks;
 }
 
 void PaginateCardText(TextView cardText, const ContinuationLayout& layout, const CardHeader& header,

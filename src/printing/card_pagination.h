@@ -50,11 +50,6 @@ struct CardHeader {
 void PaginateCardText(TextView cardText, const ContinuationLayout& layout, const CardHeader& header,
                       Text& out, int& continued);
 
-// The shelf marks that head the continuation cards of a record's card when its builder
-// left none: the record's 899 marks, else its 852 marks; for a volume of a set with
-// neither, those of its set record (found through the loaded file's links).
-Text ContinuationShelfMarks(TextView record);
-
 // The number line of continuation card number: "- 2 -", centred on cardWidth, and its
 // line end.
 Text ContinuationNumberLine(int number, int cardWidth);

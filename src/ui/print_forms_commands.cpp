@@ -1,7 +1,17 @@
 #include "ui/print_forms_commands.h"
 
+#include <filesystem>
+
+#include <QString>
+
+#include "display/render_record.h"
+#include "framework/card_printing.h"
 #include "framework/command_target.h"
+#include "framework/prompts.h"
+#include "framework/text_convert.h"
+#include "printing/print_types.h"
 #include "resources/command_ids.h"
+#include "shell/print_run.h"
 #include "ui/window_globals.h"
 
 namespace vorlane {
@@ -15,9 +25,19 @@ void CPrintFormsDlg::OnOK() {
     ShowValues();
 }
 
-void PrintChosenForms(QWidget* /*parent*/) {
-    // The cards of the chosen forms are not printed from here yet: the ticks stay as
-    // "Печать" stored them and no mark changes.
+void PrintChosenForms(QWidget* parent) {
+    const CardHandOver showCards = [parent](const std::filesystem::path& document, Text& message) {
+        const PageSetup setup = *PageSetupOf(static_cast<int>(PrintType::kCatalogueCard));
+        QString error;
+        const bool shown = framework::CardPrinting().Show(parent, document, setup, error);
+        message = framework::ToText(error);
+        return shown;
+    };
+    const PrintRunOutcome outcome = RunPrint(g_currentRecord, BuildPrintCards, showCards);
+    if (!outcome.message.empty()) {
+        framework::MessageBox(framework::ToQString(outcome.message),
+                              framework::MessageIcon::Warning, parent);
+    }
 }
 
 void OnPrintForms(QWidget* parent) {

@@ -29,9 +29,9 @@ class CPrintFormsDlg : public CSettingsDialog {
     PrintFormsDialog& forms_;
 };
 
-// What "Печать" runs: prints the forms ticked in g_formFlags for g_currentRecord,
-// marks them printed and ticks the next form of the queue (TickNextQueuedForm).
-// parent is the dialog, over which the run may show its own windows.
+// What "Печать" runs: prints the forms ticked in g_formFlags for g_currentRecord
+// through the print preview over parent (the dialog), marks them printed and ticks
+// the next form of the queue; what could not be printed is shown in a message.
 void PrintChosenForms(QWidget* parent);
 
 // The view's command 32816: the dialog, modal over parent, until the user leaves it.

@@ -444,6 +444,39 @@ TEST_F(AddedEntryCardsTest, FamilyCardsTakeTheOtherUniformTitle) {
     EXPECT_NE(person[4].find(u"Title"), Text::npos);
 }
 
+TEST_F(AddedEntryCardsTest, TitleCardOfARecordWithoutTitle) {
+    const Text rec = RecordBuilder().Field("700", u" 0", {{'a', u"Author"}}).BuildText();
+    const std::vector<Text> lines = Lines(CardTexts(rec, u"OK200")[0]);
+    // No body: the text block opens with the line end and the empty line.
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(U8(lines[1]), U8(Blanks(9)));
+    EXPECT_EQ(U8(lines[2]), "");
+    EXPECT_EQ(U8(lines[3]), U8(Blanks(7) + u"Author."));
+}
+
+TEST_F(AddedEntryCardsTest, IssuedWithStandardShowsItsNumberAreasAndNotes) {
+    const Text rec = RecordBuilder()
+                         .Field("105", u"  ", {{'a', u"yyyylz"}})
+                         .Field("200", u"1 ", {{'a', u"Std"}})
+                         .Field("423", u" 0",
+                                {Embedded("029", u"1 ", {{'b', u"55-01"}, {'c', u"ГОСТ"}}),
+                                 Embedded("200", u"1 ", {{'a', u"Other std"}}),
+                                 Embedded("205", u"  ", {{'a', u"Ed."}}),
+                                 Embedded("300", u"  ", {{'a', u"A note"}})})
+                         .BuildText();
+    const Text card = CardTexts(rec, u"OK423")[0];
+    const std::vector<Text> lines = Lines(card);
+    EXPECT_EQ(U8(lines[1]), U8(Blanks(7) + u"ГОСТ 55-01"));
+    const size_t title = card.find(u"Other std");
+    const size_t edition = card.find(u"- Ed.");
+    const size_t note = card.find(u"A note");
+    const size_t own = card.find(u"// Std");
+    ASSERT_NE(own, Text::npos) << U8(card);
+    EXPECT_LT(title, edition);
+    EXPECT_LT(edition, note);
+    EXPECT_LT(note, own);
+}
+
 // --- Linked records read from an indexed file.
 
 class AddedEntryLinkedCardsTest : public AddedEntryCardsTest {};

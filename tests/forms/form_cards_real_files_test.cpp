@@ -96,5 +96,24 @@ TEST_F(FormCardsRealFilesTest, EveryCodeOnEveryRecordGivesTheBorrowedGlobalsBack
     EXPECT_GT(withCards, records);
 }
 
+TEST_F(FormCardsRealFilesTest, TheTitleAndSetCardsOfTest1) {
+    LoadShared("nlr/TEST1.ISO");
+    ASSERT_NE(g_linkIndex, nullptr);
+    int volumes = 0;
+    for (int n = 1; n <= g_linkIndex->RecordCount(); ++n) {
+        RecordText record;
+        ASSERT_TRUE(FetchIndexedRecord(n, record));
+        // Every record has its title card, full and short; a volume its set card.
+        EXPECT_EQ(BuildFormCardList(record, u"DO200").size(), 1u) << n;
+        EXPECT_EQ(BuildFormCardList(record, u"OK200").size(), 1u) << n;
+        if (GetFieldLength(u"461", record, 1) >= 0) {
+            ++volumes;
+            EXPECT_FALSE(BuildFormCardList(record, u"DO461").empty()) << n;
+        }
+    }
+    EXPECT_EQ(volumes, 39);
+    CloseLoadedFile();
+}
+
 }  // namespace
 }  // namespace vorlane

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFontInfo>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "framework/text_convert.h"
 #include "printing/card_document.h"
@@ -97,6 +101,23 @@ TEST_F(CardPrintingTest, EachCardIsAPageOfTheCatalogueCardSize) {
     ASSERT_GE(textX, 0) << boxes.toStdString();
     EXPECT_NEAR(textX, 6 / 25.4 * 72, 1.0) << "the text starts at the left margin";
     EXPECT_NEAR(numberX - textX, 28 * 6.0, 2.0);
+}
+
+TEST_F(CardPrintingTest, ThePreviewShowsACardAPage) {
+    const std::filesystem::path document = Document(u"Первая\r\n\fВторая\r\n\fТретья");
+    int pages = -1;
+    QTimer::singleShot(0, [&] {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(preview, nullptr);
+        const QList<QPrintPreviewWidget*> widgets = preview->findChildren<QPrintPreviewWidget*>();
+        ASSERT_EQ(widgets.size(), 1);
+        pages = widgets.front()->pageCount();
+        preview->reject();
+    });
+    QString error;
+    EXPECT_TRUE(CardPrinting().Show(nullptr, document, *PageSetupOf(1), error))
+        << error.toStdString();
+    EXPECT_EQ(pages, 3);
 }
 
 TEST_F(CardPrintingTest, FailuresAreReported) {

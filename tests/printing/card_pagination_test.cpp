@@ -6,15 +6,9 @@
 #include <vector>
 
 #include "cardtext/card_text.h"
-#include "support/indexed_records.h"
-#include "support/record_builder.h"
 
 namespace vorlane {
 namespace {
-
-using testing::Embedded;
-using testing::LeaderWith;
-using testing::RecordBuilder;
 
 const Text kCrLf = u"\r\n";
 const Text kNote49 = kCrLf + kCrLf + Text(38, u' ') + u"см. след. карт.";
@@ -223,32 +217,6 @@ TEST(CardPaginationTest, AFormFeedAtThePieceStartStaysFirst) {
     const Paged paged = Paginate(u"\f" + Lines(1, 16), Layout());
     ASSERT_EQ(paged.text.substr(0, 7), u"\fline 1");
     EXPECT_EQ(Cards(paged.text).size(), 3u);
-}
-
-TEST(CardPaginationTest, ShelfMarksOfTheRecordOrItsSet) {
-    testing::IndexedRecords file;
-    const Text set = RecordBuilder()
-                         .Leader(LeaderWith(u'm', u'1'))
-                         .Control("001", u"S1")
-                         .Field("200", u"1 ", {{'a', u"Собрание"}})
-                         .Field("852", u"  ", {{'a', u"QXB"}, {'b', u"ОФ"}, {'j', u"С7"}})
-                         .BuildText();
-    const Text volume = RecordBuilder()
-                            .Leader(LeaderWith(u'm', u'2'))
-                            .Control("001", u"V1")
-                            .Field("200", u"1 ", {{'a', u"Т. 1"}})
-                            .Field("461", u" 1", {Embedded("001", u"S1")})
-                            .BuildText();
-    const Text both = RecordBuilder()
-                          .Control("001", u"B1")
-                          .Field("852", u"  ", {{'a', u"QXB"}, {'b', u"ОФ"}, {'j', u"A852"}})
-                          .Field("899", u"  ", {{'a', u"QXB"}, {'b', u"ОФ"}, {'j', u"A899"}})
-                          .BuildText();
-    file.Add(set);
-    file.Add(volume);
-    EXPECT_EQ(ContinuationShelfMarks(both), u"ОФ A899");
-    EXPECT_EQ(ContinuationShelfMarks(set), u"ОФ С7");
-    EXPECT_EQ(ContinuationShelfMarks(volume), u"ОФ С7");
 }
 
 }  // namespace

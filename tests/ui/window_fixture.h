@@ -13,8 +13,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTemporaryDir>
 #include <QTimer>
 
+#include "framework/card_printing.h"
 #include "framework/dialog_bar.h"
 #include "framework/gui_fixture.h"
 #include "framework/text_convert.h"
@@ -46,6 +48,28 @@ class WindowPrompts : public framework::testing::FakePrompts {
     QFont chosenFont{QString()};
     bool realFontDialog = false;
     int fontDialogs = 0;
+};
+
+// The cards that "Печать" hands over, written as a PDF into a folder of the test in
+// place of the print preview, so that no test waits for a window.
+class PdfCardOutput : public framework::CardPrintOutput {
+  public:
+    PdfCardOutput() { framework::SetCardPrintOutput(this); }
+    ~PdfCardOutput() override { framework::SetCardPrintOutput(nullptr); }
+    PdfCardOutput(const PdfCardOutput&) = delete;
+    PdfCardOutput& operator=(const PdfCardOutput&) = delete;
+
+    bool Show(QWidget* parent, const std::filesystem::path& document, const PageSetup& setup,
+              QString& error) override {
+        ++shown;
+        lastParent = parent;
+        return framework::WriteCardDocumentPdf(document, setup, pdfPath(), error);
+    }
+    QString pdfPath() const { return folder.filePath(QStringLiteral("cards.pdf")); }
+
+    QTemporaryDir folder;
+    int shown = 0;
+    QWidget* lastParent = nullptr;
 };
 
 class WindowTest : public ::testing::Test {
@@ -105,6 +129,7 @@ class WindowTest : public ::testing::Test {
     }
 
     WindowPrompts prompts_;
+    PdfCardOutput cardOutput_;
     std::unique_ptr<CQuilletApp> app_;
 };
 
