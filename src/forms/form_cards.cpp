@@ -78,9 +78,8 @@ constexpr CatalogueCardBuilder kAnalyticWithCommonTitle = BuildCatalogueAnalytic
 constexpr CatalogueCardBuilder kAnalyticWithoutCommonTitle =
     BuildCatalogueAnalyticCardWithoutCommonTitle;
 
-// The remark card (KRT_OTM), the subject card of an analytic record (KRT_ZB) and the
+// The subject card of an analytic record (KRT_ZB) and the
 // systematic card.
-constexpr RemarkCardBuilder kRemarkCard = nullptr;  // BuildRemarkCard
 constexpr CatalogueCardBuilder kSubjectAnalyticCard = BuildSubjectCatalogueAnalyticCard;
 constexpr SystematicCardBuilder kSystematicCard = &BuildSystematicCatalogueCard;
 
@@ -635,11 +634,9 @@ std::vector<FormCard> BuildFormCardList(TextView record, TextView formCode) {
         }
     }
     if (formCode == u"KRT_OTM") {
-        if (kRemarkCard != nullptr) {
-            Text card;
-            kRemarkCard(record, card);
-            form.AddBuilt(std::move(card));
-        }
+        Text card;
+        BuildRemarkCard(record, card);
+        form.AddBuilt(std::move(card));
         AddSetShortEntry(record, kind, form);
         return cards;
     }
