@@ -3,10 +3,6 @@
 // volumes and analytics), with the error protocol and the catalogue-card output file, beside
 // yaz-marcdump reading the same file: records per second, MB per second and the peak
 // memory of each process.
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,37 +14,10 @@
 
 namespace {
 
-struct Run {
-    bool ok = false;
-    double seconds = 0;
-    double peakMb = 0;
-};
+using Run = vorlane::bench::ProgramRun;
 
-// Runs a program with its output to a file, and measures it from outside.
 Run Measure(const std::vector<std::string>& args, const std::string& stdoutPath) {
-    Run run;
-    std::fflush(stdout);
-    vorlane::bench::Stopwatch watch;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        std::FILE* out = std::freopen(stdoutPath.c_str(), "w", stdout);
-        (void)out;
-        std::vector<char*> argv;
-        for (const std::string& a : args) {
-            argv.push_back(const_cast<char*>(a.c_str()));
-        }
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    if (pid > 0 && wait4(pid, &status, 0, &usage) == pid) {
-        run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        run.seconds = watch.Seconds();
-        run.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    }
-    return run;
+    return vorlane::bench::MeasureProgram(args, stdoutPath);
 }
 
 void Print(const char* name, const Run& run, size_t records, double megabytes) {
@@ -66,7 +35,8 @@ int main(int argc, char** argv) {
     const size_t wanted = argc > 1 ? std::stoul(argv[1]) : 100000;
     const std::string sample =
         vorlane::testing::ReadFileBytes(vorlane::testing::RealDataPath("nlr/TEST1.ISO"));
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vorlane-batch-bench";
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / "vorlane-batch-bench";
     std::filesystem::create_directories(dir);
     const std::string input = (dir / "input.iso").string();
     size_t records = 0;
@@ -77,9 +47,11 @@ int main(int argc, char** argv) {
         const std::string prefix = "RU\\NLR\\";
         for (size_t copy = 0; records < wanted; records += 81, ++copy) {
             std::string bytes = sample;
-            const char mark[3] = {static_cast<char>('A' + copy % 26), static_cast<char>('A' + copy / 26 % 26),
+            const char mark[3] = {static_cast<char>('A' + copy % 26),
+                                  static_cast<char>('A' + copy / 26 % 26),
                                   static_cast<char>('A' + copy / 676 % 26)};
-            for (size_t at = bytes.find(prefix); at != std::string::npos; at = bytes.find(prefix, at + 1)) {
+            for (size_t at = bytes.find(prefix); at != std::string::npos;
+                 at = bytes.find(prefix, at + 1)) {
                 bytes[at] = mark[0];
                 bytes[at + 1] = mark[1];
                 bytes[at + 3] = mark[2];
@@ -90,16 +62,20 @@ int main(int argc, char** argv) {
     const double megabytes = static_cast<double>(std::filesystem::file_size(input)) / 1e6;
     std::printf("input: %zu records, %.1f MB\n", records, megabytes);
     const std::string devnull = "/dev/null";
-    Print("vorlane batch (-E protocol)", Measure({VORLANE_BINARY, "-I" + input, "-E" + (dir / "p.txt").string()}, devnull),
+    Print("vorlane batch (-E protocol)",
+          Measure({VORLANE_BINARY, "-I" + input, "-E" + (dir / "p.txt").string()}, devnull),
           records, megabytes);
     Print("vorlane batch (-E, -K cards)",
-          Measure({VORLANE_BINARY, "-I" + input, "-E" + (dir / "p.txt").string(), "-K" + (dir / "k.txt").string()},
+          Measure({VORLANE_BINARY, "-I" + input, "-E" + (dir / "p.txt").string(),
+                   "-K" + (dir / "k.txt").string()},
                   devnull),
           records, megabytes);
-    Print("yaz-marcdump (line format)", Measure({"yaz-marcdump", "-i", "marc", "-o", "line", input}, devnull),
-          records, megabytes);
-    Print("yaz-marcdump (MARCXML)", Measure({"yaz-marcdump", "-i", "marc", "-o", "marcxml", input}, devnull),
-          records, megabytes);
+    Print("yaz-marcdump (line format)",
+          Measure({"yaz-marcdump", "-i", "marc", "-o", "line", input}, devnull), records,
+          megabytes);
+    Print("yaz-marcdump (MARCXML)",
+          Measure({"yaz-marcdump", "-i", "marc", "-o", "marcxml", input}, devnull), records,
+          megabytes);
     std::filesystem::remove_all(dir);
     return 0;
 }

@@ -2,6 +2,10 @@
 
 #include <malloc.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "support/record_builder.h"
 
@@ -18,6 +22,34 @@ size_t HeapInUseBytes() {
     return info.uordblks + info.hblkhd;
 }
 
+ProgramRun MeasureProgram(const std::vector<std::string>& args, const std::string& stdoutPath,
+                          int expectedExit) {
+    ProgramRun run;
+    std::fflush(stdout);
+    Stopwatch watch;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::FILE* out = std::freopen(stdoutPath.c_str(), "w", stdout);
+        (void)out;
+        std::vector<char*> argv;
+        for (const std::string& a : args) {
+            argv.push_back(const_cast<char*>(a.c_str()));
+        }
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (pid > 0 && wait4(pid, &status, 0, &usage) == pid) {
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.ok = run.exitCode == expectedExit;
+        run.seconds = watch.Seconds();
+        run.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    }
+    return run;
+}
+
 namespace {
 
 using testing::Embedded;
@@ -30,7 +62,9 @@ Text Leader(char16_t level, char16_t hierarchy) {
     return leader;
 }
 
-Text Id(size_t k) { return FromAscii("RU\\NLR\\bibl\\" + std::to_string(k)); }
+Text Id(size_t k) {
+    return FromAscii("RU\\NLR\\bibl\\" + std::to_string(k));
+}
 
 RecordBuilder Monograph(size_t k, char16_t level, char16_t hierarchy) {
     RecordBuilder b;
@@ -38,7 +72,8 @@ RecordBuilder Monograph(size_t k, char16_t level, char16_t hierarchy) {
         .Control("001", Id(k))
         .Field("100", u"  ", {{'a', u"20050101d2005    k  y0rusy0189    ca"}})
         .Field("101", u"0 ", {{'a', u"rus"}})
-        .Field("200", u"1 ", {{'a', u"Заглавие книги"}, {'e', u"сборник статей"}, {'f', u"И. И. Иванов"}})
+        .Field("200", u"1 ",
+               {{'a', u"Заглавие книги"}, {'e', u"сборник статей"}, {'f', u"И. И. Иванов"}})
         .Field("210", u"  ", {{'a', u"Москва"}, {'c', u"Наука"}, {'d', u"2005"}})
         .Field("215", u"  ", {{'a', u"320 с."}, {'c', u"ил."}, {'d', u"21 см"}})
         .Field("700", u" 1", {{'a', u"Иванов"}, {'b', u"И. И."}})
@@ -58,8 +93,9 @@ std::vector<Text> GenerateLinkedRecords(size_t n) {
             records.push_back(Monograph(k, u'm', u'1').BuildText());  // set
         } else if (phase <= 3) {
             RecordBuilder b = Monograph(k, u'm', u'2');
-            b.Field("461", u" 0", {Embedded("001", Id(group)), Embedded("200", u"1 ", {{'a', u"Набор"}}),
-                                   Embedded("200", u"1 ", {{'v', FromAscii("Т. " + std::to_string(phase))}})});
+            b.Field("461", u" 0",
+                    {Embedded("001", Id(group)), Embedded("200", u"1 ", {{'a', u"Набор"}}),
+                     Embedded("200", u"1 ", {{'v', FromAscii("Т. " + std::to_string(phase))}})});
             records.push_back(b.BuildText());
         } else if (phase == 4) {
             records.push_back(Monograph(k, u'm', u'1').BuildText());  // host

@@ -16,15 +16,26 @@ size_t PeakResidentBytes();
 size_t HeapInUseBytes();
 
 class Stopwatch {
-public:
+  public:
     Stopwatch() : start_(std::chrono::steady_clock::now()) {}
     double Seconds() const {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     }
 
-private:
+  private:
     std::chrono::steady_clock::time_point start_;
 };
+
+// A program run from outside: how long it took, its peak resident memory and whether it
+// ended with exit code expectedExit. Its standard output goes to stdoutPath.
+struct ProgramRun {
+    bool ok = false;
+    int exitCode = -1;
+    double seconds = 0;
+    double peakMb = 0;
+};
+ProgramRun MeasureProgram(const std::vector<std::string>& args, const std::string& stdoutPath,
+                          int expectedExit = 0);
 
 // A file of n decoded records in which, cycling, a set is followed by three volumes,
 // a host by three analytics (463 and 423), and plain monographs with other links.

@@ -11,6 +11,7 @@
 #include "record/error_line.h"
 #include "record/record_decoding.h"
 #include "record/record_encoding.h"
+#include "record/record_reader.h"
 
 namespace vorlane {
 namespace {
@@ -192,6 +193,16 @@ void CheckRawRecordStructure(RawRecordView raw, int errNo, Text& out, int record
     if (layoutStatus == 0) {
         report += layout;
     }
+    out.swap(report);
+}
+
+void ReportTooLongRecord(std::int64_t length, int errNo, Text& out) {
+    Text report;
+    AppendErrorLine(report, errNo + 1, u"Ошибка в структуре записи - длина записи ",
+                    FromAscii(std::to_string(length)),
+                    u" байт больше предельной (" + FromAscii(std::to_string(kLongestRecordBytes)) +
+                        u" байт); запись пропущена");
+    AppendLineEnd(report);
     out.swap(report);
 }
 

@@ -13,6 +13,7 @@
 // record's last character.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "record/record_text.h"
@@ -47,6 +48,10 @@ enum DirectoryState : int {
 // kind (countFlag 1). Without a finding out is left as it was. state: RawStructureState.
 void CheckRawRecordStructure(RawRecordView raw, int errNo, Text& out, int recordNumber,
                              int countFlag, int markFlag, int& state);
+
+// The report of a record too long to be held (RecordRead::kTooLong), numbered errNo + 1,
+// in place of the report of CheckRawRecordStructure; such a record is in state 2.
+void ReportTooLongRecord(std::int64_t length, int errNo, Text& out);
 
 // Walks the directory of the decoded record: offsets and short fields under the
 // record-structure kind, tags RUSMARC does not define under the tags kind (eleven named

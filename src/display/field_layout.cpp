@@ -253,10 +253,12 @@ Text FormatFieldLayout(TextView record, int inputEncoding) {
     });
     std::map<Text, int> occurrences;
 
+    // Read once: a faulty record's "directory" may be a long line of junk.
+    const RecordDirectory directory(record);
     Text field, line;
     for (size_t k : order) {
         const Text& tagText = tags[k];
-        GetField(tagText, record, field, ++occurrences[tagText]);
+        directory.GetField(tagText, field, ++occurrences[tagText]);
         line = tagText;
         line += u": ";
         line += field;

@@ -201,7 +201,19 @@ void RenderRecord(Text& out, sys::InputFile& dataFile, DisplayMode mode, int err
 
     RawRecord raw;
     bool indexed = false;
-    if (ReadRecordHere(dataFile, recordNumber, raw, indexed) != RecordRead::kComplete) {
+    const RecordRead read = ReadRecordHere(dataFile, recordNumber, raw, indexed);
+    if (read == RecordRead::kTooLong) {
+        // Not held, so nothing of it can be shown but that it is broken.
+        Text report;
+        ReportTooLongRecord(raw.length, 0, report);
+        out = Text(kStructureErrorText) + LineEnd() + report;
+        g_recordLength = static_cast<int>(raw.length);
+        g_currentRecord.clear();
+        g_recordHasErrors = 1;
+        hierarchicalLevel = 0;
+        return;
+    }
+    if (read != RecordRead::kComplete) {
         return;
     }
     g_recordEndWithoutFieldEnd = raw.endWithoutFieldEnd ? 1 : 0;

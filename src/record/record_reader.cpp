@@ -1,6 +1,8 @@
 #include "record/record_reader.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 #include <string_view>
 
@@ -22,11 +24,59 @@ constexpr std::array<bool, 256> kOrdinary = [] {
     return table;
 }();
 
+// Where the first byte that ends a record passed over stands: its terminator, or the
+// DOS end-of-file byte; npos when there is none.
+size_t FirstStop(std::string_view bytes) {
+    size_t stop = std::string_view::npos;
+    for (const int end :
+         {kRecordTerminatorByte, static_cast<char>(sys::InputFile::kDosEndOfFile)}) {
+        const void* hit = std::memchr(bytes.data(), end, bytes.size());
+        if (hit != nullptr) {
+            stop =
+                std::min(stop, static_cast<size_t>(static_cast<const char*>(hit) - bytes.data()));
+        }
+    }
+    return stop;
+}
+
+// The rest of a record too long to be held: only its terminator, or the end of the
+// data (0x1A among them), is looked for; its bytes are let go at once.
+RecordRead PassOverTooLong(sys::InputFile& file, std::int64_t limit, RawRecord& raw) {
+    RecordBytes().swap(raw.bytes);
+    raw.endWithoutFieldEnd = false;
+    while (true) {
+        const std::string_view run = file.Buffered();
+        const std::int64_t room = limit - (file.Tell() - raw.offset);
+        if (run.empty() || room <= 0) {
+            raw.length = file.Tell() - raw.offset;
+            return RecordRead::kUnterminated;
+        }
+        const std::string_view part =
+            run.substr(0, static_cast<size_t>(std::min<std::int64_t>(room, run.size())));
+        const size_t stop = FirstStop(part);
+        if (stop == std::string_view::npos) {
+            file.Skip(part.size());
+            continue;
+        }
+        file.Skip(stop);
+        if (file.ReadRawByte() == kRecordTerminatorByte) {
+            raw.length = file.Tell() - raw.offset;
+            raw.tooLong = true;
+            return RecordRead::kTooLong;
+        }
+        // A byte 0x1A: the data end here, and the byte stays unread.
+        file.Seek(file.Tell() - 1);
+        raw.length = file.Tell() - raw.offset;
+        return RecordRead::kUnterminated;
+    }
+}
+
 RecordRead ReadBounded(sys::InputFile& file, std::int64_t limit, RawRecord& raw) {
     raw.bytes.clear();
     raw.length = 0;
     raw.endWithoutFieldEnd = false;
     raw.lineFeedSeen = false;
+    raw.tooLong = false;
 
     int byte = file.ReadByte();
     while (byte == '\n' || byte == '\r') {
@@ -52,6 +102,9 @@ RecordRead ReadBounded(sys::InputFile& file, std::int64_t limit, RawRecord& raw)
         }
         raw.bytes.append(run.data(), plain);
         file.Skip(plain);
+        if (static_cast<std::int64_t>(raw.bytes.size()) > kLongestRecordBytes) {
+            return PassOverTooLong(file, limit, raw);
+        }
         if (file.Tell() - raw.offset >= limit) {
             raw.length = file.Tell() - raw.offset;
             return RecordRead::kUnterminated;
@@ -90,6 +143,7 @@ RecordRead ReadRecordBytesAt(sys::InputFile& file, std::int64_t offset, std::int
         raw.length = 0;
         raw.endWithoutFieldEnd = false;
         raw.lineFeedSeen = false;
+        raw.tooLong = false;
         return RecordRead::kEndOfData;
     }
     return ReadBounded(file, length, raw);

@@ -22,13 +22,24 @@
 
 namespace vorlane {
 
+// The longest record that is held in memory: ten times the longest ISO 2709 allows
+// (99,999 bytes). A longer one is passed over to its terminator without being held.
+constexpr std::int64_t kLongestRecordBytes = 1 << 20;
+
 struct RawRecord {
     RecordBytes bytes;                // as stored, ending with its 0x1D when complete
     std::int64_t offset = 0;          // real position of its first byte in the file
     std::int64_t length = 0;          // real bytes from its first byte through its 0x1D
     bool endWithoutFieldEnd = false;  // the byte before the 0x1D is not 0x1E
     bool lineFeedSeen = false;        // a line feed was met inside the record
+    // Read up to its 0x1D, but longer than kLongestRecordBytes: bytes is empty, offset
+    // and length say where it stands.
+    bool tooLong = false;
 };
+
+inline bool IsTooLong(const RawRecord& raw) {
+    return raw.tooLong;
+}
 
 // How a read ended. The load warns of a record without its terminator after
 // kUnterminated (the unterminated bytes would have been the next record), and after
@@ -37,6 +48,7 @@ enum class RecordRead {
     kComplete,      // a record up to its 0x1D
     kEndOfData,     // the data ended before any byte of a record (line ends aside)
     kUnterminated,  // the data ended inside a record: its bytes form no record
+    kTooLong,       // a record up to its 0x1D, longer than kLongestRecordBytes: not held
 };
 
 // Reads the record at the file's position; the file is left after its 0x1D.

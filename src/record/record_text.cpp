@@ -74,22 +74,28 @@ DirectoryEntry FindEntry(TextView directory, TextView tag, int n) {
     return result;
 }
 
+// The field an entry names in the data area, at most maxLen - 1 characters of it (all
+// for maxLen 0); empty when the entry points outside the data.
+void CopyEntryField(const DirectoryEntry& entry, TextView data, Text& out, int maxLen) {
+    out.clear();
+    if (!entry.found || entry.length < 2 || entry.start < 0) {
+        return;
+    }
+    const long long count = (maxLen > 0 && maxLen < entry.length ? maxLen : entry.length) - 1LL;
+    const long long fieldEnd = static_cast<long long>(entry.start) + entry.length - 1;
+    if (fieldEnd > static_cast<long long>(data.size()) || count <= 0) {
+        return;
+    }
+    out.assign(data.substr(static_cast<size_t>(entry.start), static_cast<size_t>(count)));
+}
+
 void CopyFieldPiece(TextView tag, TextView record, Text& out, int n, int maxLen) {
     out.clear();
     const RecordParts parts = SplitRecord(record);
     if (!parts.valid) {
         return;
     }
-    const DirectoryEntry entry = FindEntry(parts.directory, tag, n);
-    if (!entry.found || entry.length < 2 || entry.start < 0) {
-        return;
-    }
-    const long long count = (maxLen > 0 && maxLen < entry.length ? maxLen : entry.length) - 1LL;
-    const long long fieldEnd = static_cast<long long>(entry.start) + entry.length - 1;
-    if (fieldEnd > static_cast<long long>(parts.data.size()) || count <= 0) {
-        return;
-    }
-    out.assign(parts.data.substr(static_cast<size_t>(entry.start), static_cast<size_t>(count)));
+    CopyEntryField(FindEntry(parts.directory, tag, n), parts.data, out, maxLen);
 }
 
 // The value after a marker hit: from two characters past the hit up to the next
@@ -128,6 +134,42 @@ int ReadDecimal(TextView text) {
 
 void GetField(TextView tag, TextView record, Text& out, int n) {
     CopyFieldPiece(tag, record, out, n, 0);
+}
+
+RecordDirectory::RecordDirectory(TextView record) {
+    const RecordParts parts = SplitRecord(record);
+    valid_ = parts.valid;
+    data_ = parts.data;
+    // Read as FindEntry reads each entry.
+    for (size_t at = 0; at < parts.directory.size(); at += kDirectoryEntryLength) {
+        const TextView entry = parts.directory.substr(at, kDirectoryEntryLength);
+        const TextView tag = Piece(entry, 0, 3);
+        if (tag.empty()) {
+            break;
+        }
+        Entry parsed;
+        const TextView length = Piece(entry, 3, 4);
+        parsed.complete = !length.empty();
+        if (parsed.complete) {
+            parsed.length = ReadDecimal(length);
+            parsed.start = ReadDecimal(Piece(entry, 7, 5));
+        }
+        byTag_[Text(tag)].push_back(parsed);
+    }
+}
+
+void RecordDirectory::GetField(TextView tag, Text& out, int n) const {
+    out.clear();
+    const auto found = valid_ ? byTag_.find(Text(tag)) : byTag_.end();
+    if (found == byTag_.end() || n < 1 || static_cast<size_t>(n) > found->second.size()) {
+        return;
+    }
+    const Entry& entry = found->second[static_cast<size_t>(n) - 1];
+    DirectoryEntry located;
+    located.found = entry.complete;
+    located.length = entry.length;
+    located.start = entry.start;
+    CopyEntryField(located, data_, out, 0);
 }
 
 void GetFieldMax(TextView tag, TextView record, Text& out, int n, int maxLen) {

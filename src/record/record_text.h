@@ -5,6 +5,7 @@
 //   leader (24) | directory (12 per entry) | U+001E | fields, each ended by U+001E | U+001D
 #pragma once
 
+#include <unordered_map>
 #include <vector>
 
 #include "record/wide_string.h"
@@ -39,6 +40,27 @@ class RecordLengthScope {
 
 // Fields, by tag and 1-based occurrence.
 void GetField(TextView tag, TextView record, Text& out, int n);
+
+// A record's directory read once, for a reader that visits every field: GetField answers
+// as the function of that name does for the record, without walking the directory
+// again, so that a record of many entries (a faulty one whose "directory" is a long line
+// of junk) costs time in proportion to its size. The record must outlive it.
+class RecordDirectory {
+  public:
+    explicit RecordDirectory(TextView record);
+    void GetField(TextView tag, Text& out, int n) const;
+
+  private:
+    struct Entry {
+        bool complete = false;  // an entry cut short by the directory's end has no field
+        int length = 0;
+        int start = 0;
+    };
+    TextView data_;
+    bool valid_ = false;
+    // The entries of each tag text, in directory order.
+    std::unordered_map<Text, std::vector<Entry>> byTag_;
+};
 void GetFieldMax(TextView tag, TextView record, Text& out, int n, int maxLen);
 int GetFieldLength(TextView tag, TextView record, int n);
 void GetDirectoryTags(TextView record, std::vector<int>& tags);

@@ -193,8 +193,17 @@ int RunBatch(const CommandLine& line, std::ostream& errors) {
 
     std::vector<RecordOutcome> outcomes;
     ScanHooks hooks;
-    hooks.rawStructureState = [&outcomes](const RawRecord& raw, int number) {
+    hooks.rawStructureState = [&outcomes, &errors](const RawRecord& raw, int number) {
         RecordOutcome outcome;
+        if (IsTooLong(raw)) {
+            errors << "vorlane: предупреждение: запись " << number << " (смещение " << raw.offset
+                   << ") длиной " << raw.length << " байт больше предельной ("
+                   << kLongestRecordBytes << " байт) и пропущена\n";
+            outcome.state = kRawLengthError;
+            ReportTooLongRecord(raw.length, 0, outcome.block);
+            outcomes.push_back(std::move(outcome));
+            return outcomes.back().state;
+        }
         CheckRawRecordStructure(raw.bytes, 0, outcome.block, number, 0, 0, outcome.state);
         if (outcome.state != kRawLengthError) {
             outcome.block.clear();

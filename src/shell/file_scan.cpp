@@ -26,7 +26,7 @@ ScanResult ScanInputFile(sys::InputFile& file, LinkIndex& index, const ScanHooks
     RecordText decoded;
     while (true) {
         const RecordRead read = ReadRecordBytes(file, raw);
-        if (read != RecordRead::kComplete) {
+        if (read != RecordRead::kComplete && read != RecordRead::kTooLong) {
             // Line ends after the last record raise no warning; an empty file and an
             // unterminated tail do.
             result.recordEndSeen = read == RecordRead::kEndOfData && result.recordCount > 0;
@@ -35,7 +35,11 @@ ScanResult ScanInputFile(sys::InputFile& file, LinkIndex& index, const ScanHooks
         const int number = ++result.recordCount;
         const RecordEncoding encoding = ScanRecordEncoding(raw.bytes, number);
         g_recordLength = static_cast<int>(raw.length);
-        const int state = hooks.rawStructureState ? hooks.rawStructureState(raw, number) : 0;
+        int state = hooks.rawStructureState ? hooks.rawStructureState(raw, number) : 0;
+        if (read == RecordRead::kTooLong) {
+            // Not held, so neither decoded nor linked: it stands as a broken record.
+            state = 2;
+        }
 
         decoded.clear();
         if (state != 2) {

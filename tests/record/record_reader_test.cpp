@@ -35,7 +35,7 @@ std::vector<Read> ReadAll(const std::string& bytes) {
         Read read;
         read.result = ReadRecordBytes(file, read.raw);
         out.push_back(read);
-        if (read.result != RecordRead::kComplete) {
+        if (read.result != RecordRead::kComplete && read.result != RecordRead::kTooLong) {
             return out;
         }
     }
@@ -159,6 +159,71 @@ TEST(ReadRecordBytes, DataEndingInsideARecord) {
     EXPECT_EQ(ReadAll(a + "\x1A" + b).back().result, RecordRead::kEndOfData);
     EXPECT_EQ(ReadAll("").back().result, RecordRead::kEndOfData);
     EXPECT_EQ(ReadAll("\r\n").back().result, RecordRead::kEndOfData);
+}
+
+TEST(ReadRecordBytes, ARecordTooLongToHoldIsPassedOverToItsTerminator) {
+    const std::string sound = Record(u"A");
+    const std::string junk(static_cast<size_t>(kLongestRecordBytes) + 10, 'x');
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<RecordRead> results;
+        std::int64_t longLength;  // of the record passed over, or the tail left
+        std::int64_t tellAfter;   // where the file stands after the long record
+    };
+    const Case cases[] = {
+        {"long record between two",
+         sound + junk + "\x1D" + sound,
+         {RecordRead::kComplete, RecordRead::kTooLong, RecordRead::kComplete,
+          RecordRead::kEndOfData},
+         static_cast<std::int64_t>(junk.size() + 1),
+         static_cast<std::int64_t>(sound.size() + junk.size() + 1)},
+        {"NUL bytes and CR LF in it",
+         sound + std::string(junk.size(), '\0') + "\r\n\x1D" + sound,
+         {RecordRead::kComplete, RecordRead::kTooLong, RecordRead::kComplete,
+          RecordRead::kEndOfData},
+         static_cast<std::int64_t>(junk.size() + 3),
+         static_cast<std::int64_t>(sound.size() + junk.size() + 3)},
+        {"unterminated tail",
+         sound + junk,
+         {RecordRead::kComplete, RecordRead::kUnterminated},
+         static_cast<std::int64_t>(junk.size()),
+         static_cast<std::int64_t>(sound.size() + junk.size())},
+        {"ended by 0x1A",
+         sound + junk + "\x1A" + sound,
+         {RecordRead::kComplete, RecordRead::kUnterminated},
+         static_cast<std::int64_t>(junk.size()),
+         static_cast<std::int64_t>(sound.size() + junk.size())},
+    };
+    for (const Case& c : cases) {
+        sys::InputFile file;
+        file.OpenBytes(c.bytes);
+        std::vector<RecordRead> results;
+        RawRecord raw;
+        for (RecordRead read = RecordRead::kComplete;
+             read == RecordRead::kComplete || read == RecordRead::kTooLong;) {
+            read = ReadRecordBytes(file, raw);
+            results.push_back(read);
+            if (results.size() == 2) {
+                EXPECT_EQ(raw.offset, static_cast<std::int64_t>(sound.size())) << c.what;
+                EXPECT_EQ(raw.length, c.longLength) << c.what;
+                EXPECT_EQ(file.Tell(), c.tellAfter) << c.what;
+                EXPECT_TRUE(raw.bytes.empty()) << c.what;  // never held whole
+                EXPECT_EQ(IsTooLong(raw), read == RecordRead::kTooLong) << c.what;
+            }
+            if (read == RecordRead::kComplete) {
+                EXPECT_EQ(raw.bytes, sound) << c.what;
+            }
+        }
+        EXPECT_EQ(results, c.results) << c.what;
+    }
+    // The display reads it from its offset entry the same way.
+    sys::InputFile file;
+    file.OpenBytes(sound + junk + "\x1D" + sound);
+    RawRecord raw;
+    EXPECT_EQ(ReadRecordBytesAt(file, static_cast<std::int64_t>(sound.size()),
+                                static_cast<std::int64_t>(junk.size() + 1), raw),
+              RecordRead::kTooLong);
 }
 
 TEST(ReadRecordBytesAt, ReadsTheEntryOfTheOffsetIndex) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "support/record_builder.h"
 #include "sys/code_pages.h"
 #include "sys/utf8.h"
@@ -67,7 +70,8 @@ TEST(GetField, BrokenDirectoryEntries) {
     // No U+001E at all, or one inside the leader: no directory, every field absent.
     Text none = RecordBuilder().Control("001", u"abc").BuildText();
     for (char16_t& c : none) {
-        if (c == kFieldTerminator) c = u'#';
+        if (c == kFieldTerminator)
+            c = u'#';
     }
     EXPECT_EQ(GetFieldLength(u"001", none, 1), -1);
     Text early = RecordBuilder().Control("001", u"abc").BuildText();
@@ -231,6 +235,59 @@ TEST(FieldAccess, SameFieldsInEveryCodePage) {
     }
     EXPECT_EQ(sys::DecodeUtf8(b.BuildBytes(FixtureEncoding::kUtf8)).substr(24, 12),
               reference.substr(24, 12));  // 001 is ASCII: same entry
+}
+
+}  // namespace
+}  // namespace vorlane
+
+namespace vorlane {
+namespace {
+
+// Every field of the directory, by tag and occurrence, as GetField gives it.
+void ExpectDirectoryAnswersAsGetField(TextView record, const char* what) {
+    const RecordDirectory directory(record);
+    const size_t end = std::min(record.find(kFieldTerminator), record.size());
+    std::vector<Text> tags = {u"999", u"", u"00"};
+    for (size_t at = kLeaderLength; at + 3 <= end; at += kDirectoryEntryLength) {
+        tags.emplace_back(record.substr(at, 3));
+    }
+    for (const Text& tag : tags) {
+        for (int n = 0; n <= 4; ++n) {
+            Text expected = u"before";
+            Text got = u"before";
+            GetField(tag, record, expected, n);
+            directory.GetField(tag, got, n);
+            EXPECT_EQ(got, expected) << what << " tag " << sys::EncodeUtf8(tag) << " #" << n;
+        }
+    }
+}
+
+TEST(RecordDirectory, AnswersEveryFieldAsGetFieldDoes) {
+    RecordBuilder sound;
+    sound.Control("001", u"ID")
+        .Field("200", u"1 ", {{'a', u"Заглавие"}})
+        .Field("700", u" 1", {{'a', u"Автор"}})
+        .Field("200", u"1 ", {{'a', u"Второе"}})
+        .Raw("A01", u"не цифры");
+    RecordBuilder outside = sound;
+    outside.OverrideStart(2, "99999").OverrideLength(1, "0000");
+    Text cut = sound.BuildText();
+    cut.erase(kLeaderLength + 2 * kDirectoryEntryLength + 5, 7);  // an entry cut short
+    struct Case {
+        const char* what;
+        Text record;
+    };
+    const Case cases[] = {
+        {"sound", sound.BuildText()},
+        {"entries pointing outside", outside.BuildText()},
+        {"a cut entry", cut},
+        {"no directory", u"short"},
+        {"junk before the first terminator", Text(3000, u'x') + u"\x1E" + u"rest\x1E\x1D"},
+        {"empty", u""},
+    };
+    for (const Case& c : cases) {
+        ExpectDirectoryAnswersAsGetField(c.record, c.what);
+    }
 }
 
 }  // namespace

@@ -382,6 +382,21 @@ TEST_F(BatchProgramTest, WarningsOfTheDosEndOfFileAndTheByteOrderMark) {
     EXPECT_TRUE(Has(output, sys::EncodeUtf16Le(u"Заглавие")));
 }
 
+TEST_F(BatchProgramTest, ARecordTooLongToHoldIsReportedAsBrokenAndTheRestIsChecked) {
+    const std::string junk(static_cast<size_t>(1 << 20) + 100, '\0');
+    Write(*this / "in.iso", SoundRecord(u"R1") + junk + "\x1D" + SoundRecord(u"R3"));
+    const Outcome run = Run({"-Iin.iso", "-Ep.txt", "-Kk.txt"});
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_TRUE(Has(run.errors, "запись 2 (смещение ")) << run.errors;
+    EXPECT_TRUE(Has(run.errors, "длиной " + std::to_string(junk.size() + 1) + " байт"))
+        << run.errors;
+    const std::string output = Bytes(*this / "k.txt");
+    const size_t block = output.find(sys::EncodeUtf16Le(u"  ОШИБКА В СТРУКТУРЕ ЗАПИСИ!\r\n"));
+    EXPECT_NE(block, std::string::npos);
+    EXPECT_NE(output.find(sys::EncodeUtf16Le(u"запись пропущена"), block), std::string::npos);
+    EXPECT_NE(output.find(sys::EncodeUtf16Le(u"Заглавие"), block), std::string::npos);  // record 3
+}
+
 TEST_F(BatchProgramTest, StaleWorkFoldersOfRunsThatAreGoneAreRemovedAtStart) {
     Write(*this / "in.iso", SoundRecord(u"R1"));
     const fs::path tmp = *this / "tmp";
