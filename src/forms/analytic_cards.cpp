@@ -233,7 +233,7 @@ AnalyticBody PartDescription(TextView record, PrintedAnalyticCard card, bool sta
             body.present = true;
         }
     } else if (card == PrintedAnalyticCard::kCommonTitle && !host.hostSeries.empty()) {
-        body.text += u"- " + host.hostSeries + u". ";
+        body.text += u"- " + SeriesInParentheses(host.hostSeries) + u". ";
         body.present = true;
     }
     if (standards) {

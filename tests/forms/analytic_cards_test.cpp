@@ -508,6 +508,23 @@ TEST_F(AnalyticFormCardTest, PartAndHostOfTheGeneralForms) {
     EXPECT_EQ(LinkedRecordNumbers(g_analyticLinks), std::vector<int>{1});
 }
 
+TEST_F(AnalyticFormCardTest, TheGeneralFormsOnTheLinkFieldRoute) {
+    Load({Article(u"A1")
+              .Field("215", u"  ", {{'a', u"С. 1-2"}})
+              .Field("463", u" 1",
+                     {Embedded("200", u"1 ", {{'a', u"Журнал"}, {'v', u"С. 5-10"}}),
+                      Embedded("210", u"  ", {{'a', u"М."}, {'d', u"2003"}}),
+                      Embedded("225", u"1 ", {{'a', u"Серия журнала"}})}),
+          Article(u"A2").Field(
+              "423", u" 1", {Embedded("001", u"X9"), Embedded("200", u"1 ", {{'a', u"Другое"}})})});
+    g_analyticDisplayMode = AnalyticDisplayMode::WithCommonTitle;
+    // Of the host only the $v, in place of the part's extent, and the series.
+    EXPECT_EQ(Flat(Form(1, u"KRT_FEL")),
+              u"Иванов, И . Статья / И. Иванов. - С. 5-10. - (Серия журнала).");
+    // A 423 whose host is described by its embedded fields: the part alone.
+    EXPECT_EQ(Flat(Form(2, u"KRT_FEL")), u"Иванов, И . Статья / И. Иванов.");
+}
+
 TEST_F(AnalyticFormCardTest, AStandardTakesTheHostsStatementAndGroup) {
     Load({Host(u"C1", u"Сборник стандартов")
               .Field("229", u"  ", {{'a', u"Стандарты"}})
