@@ -46,26 +46,9 @@ struct CardVariant {
     bool generalForm = false;
 };
 
-// The titles of the analytics that name the record as their host, each with its
-// patent numbers and ". " in front, in the order of the link file.
-Text AnalyticTitles(TextView record) {
-    const Text own = OwnIdentifier(record);
-    Text titles;
-    if (own.empty()) {
-        return titles;
-    }
-    Text numbers;
-    Text title;
-    long position = 0;
-    long next = 0;
-    while (FindNextAnalyticTitle(own, position, next, numbers, title, 0) == 1) {
-        if (!numbers.empty()) {
-            titles += numbers + u". ";
-        }
-        titles += title;
-        position = next;
-    }
-    return titles;
+// The titles of the analytics of the record; a record without 001 has none.
+Text AnalyticTitlesOf(TextView record) {
+    return OwnIdentifier(record).empty() ? Text() : AnalyticTitles(record);
 }
 
 // Joins a note to the gathered notes: ". " between them, the earlier one's final stop
@@ -143,7 +126,7 @@ void BuildSingleLevelCard(TextView record, int showShelfMark, int showTracing, i
     if (!title.empty()) {
         const Text issuedWith =
             AreaText([&](Text& t, int& s) { FormatIssuedWithTitles(record, t, s); });
-        body += issuedWith.empty() && variant.generalForm ? AnalyticTitles(record) : issuedWith;
+        body += issuedWith.empty() && variant.generalForm ? AnalyticTitlesOf(record) : issuedWith;
     }
     body += AreaText([&](Text& t, int& s) { FormatEditionArea(record, u"", t, s); });
     body += AreaText([&](Text& t, int& s) { FormatMathematicalDataArea(record, t, s); });

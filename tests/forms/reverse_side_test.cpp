@@ -14,11 +14,11 @@
 #include "cardtext/code_tables.h"
 #include "forms/card_builders.h"
 #include "forms/card_layout_globals.h"
+#include "forms/card_text_support.h"
 #include "forms/form_cards.h"
 #include "settings/settings.h"
 #include "support/indexed_records.h"
 #include "support/record_builder.h"
-#include "sys/utf8.h"
 
 namespace vorlane {
 namespace {
@@ -28,18 +28,13 @@ using testing::IndexedRecords;
 using testing::LeaderWith;
 using testing::RecordBuilder;
 
-std::string U8(TextView text) {
-    return sys::EncodeUtf8(text);
-}
+using testing::Blanks;
+using testing::U8;
 
-const Text kCrLf = u"\r\n";
+const Text kCrLf = testing::kCardLineEnd;
 const Text kTop = u"\u2510";
 const Text kMiddle = u"\u2502";
 const Text kBottom = u"\u2518";
-
-Text Blanks(int n) {
-    return Text(static_cast<size_t>(n), u' ');
-}
 
 std::vector<std::string> RowTexts(const IndexColumn& column) {
     std::vector<std::string> texts;

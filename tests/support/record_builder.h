@@ -6,8 +6,8 @@
 //       .Leader(u"     nam0 22      i 450 ")
 //       .Control("001", u"RU\\NLR\\123")
 //       .Field("200", u"1 ", {{'a', u"Заглавие"}, {'f', u"Автор"}})
-//       .Field("461", u" 0", {Embedded("001", u"RU\\set"), Embedded("200", u"1 ", {{'a', u"Set"}})})
-//       .BuildText();
+//       .Field("461", u" 0", {Embedded("001", u"RU\\set"), Embedded("200", u"1 ", {{'a',
+//       u"Set"}})}) .BuildText();
 #pragma once
 
 #include <initializer_list>
@@ -43,13 +43,14 @@ Sub Embedded(std::string_view tag, TextView value);
 Sub Embedded(std::string_view tag, TextView indicators, std::initializer_list<Sub> subs);
 
 class RecordBuilder {
-public:
+  public:
     // 24 characters; positions 0-4 (record length) and 12-16 (base address) are
     // filled in by the build unless KeepLeaderAsGiven() was called.
     RecordBuilder& Leader(TextView leader);
     RecordBuilder& KeepLeaderAsGiven();
     RecordBuilder& Control(std::string_view tag, TextView value);
-    RecordBuilder& Field(std::string_view tag, TextView indicators, std::initializer_list<Sub> subs);
+    RecordBuilder& Field(std::string_view tag, TextView indicators,
+                         std::initializer_list<Sub> subs);
     // A field given as its whole text (indicators and subfields), without U+001E.
     RecordBuilder& Raw(std::string_view tag, TextView fieldText);
 
@@ -68,7 +69,7 @@ public:
 
     size_t FieldCount() const { return fields_.size(); }
 
-private:
+  private:
     struct FieldRow {
         std::string tag;
         Text text;
@@ -94,5 +95,8 @@ std::string EncodeAs(FixtureEncoding encoding, TextView text);
 std::string ReadFileBytes(const std::string& path);
 // Path of a real record file kept in tests/data/real.
 std::string RealDataPath(std::string_view relative);
+// Every file of records in tests/data/real, relative to it, for the tests that run on
+// all of them.
+const std::vector<std::string>& RealRecordFiles();
 
 }  // namespace vorlane::testing
