@@ -73,7 +73,8 @@ Figures IndexAll(const std::vector<Text>& records) {
 
 int main() {
     std::printf("link index: scan + set/host lookups of every record\n");
-    std::printf("%10s %12s %14s %12s %10s\n", "records", "seconds", "records/s", "ns/record", "found");
+    std::printf("%10s %12s %14s %12s %10s\n", "records", "seconds", "records/s", "ns/record",
+                "found");
     for (size_t n : {10000u, 30000u, 100000u}) {
         const std::vector<Text> records = bench::GenerateLinkedRecords(n);
         const Figures f = IndexAll(records);
@@ -86,6 +87,7 @@ int main() {
         std::printf("file without links: %zu records, index memory %.1f bytes per record\n", n,
                     static_cast<double>(f.heapBytes) / static_cast<double>(n));
     }
-    std::printf("peak resident memory: %.1f MB\n", static_cast<double>(bench::PeakResidentBytes()) / 1e6);
+    std::printf("peak resident memory: %.1f MB\n",
+                static_cast<double>(bench::PeakResidentBytes()) / 1e6);
     return 0;
 }

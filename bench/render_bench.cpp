@@ -8,11 +8,11 @@
 #include <string>
 
 #include "bench_support.h"
-#include "display/display_globals.h"
 #include "display/render_record.h"
+#include "record/input_session.h"
 #include "record/link_index.h"
+#include "record/shown_record.h"
 #include "shell/load.h"
-#include "shell/shell_globals.h"
 #include "shell/start_up.h"
 #include "support/record_builder.h"
 
@@ -20,7 +20,8 @@ using namespace vorlane;
 
 int main(int argc, char** argv) {
     const size_t wanted = argc > 1 ? std::stoul(argv[1]) : 100000;
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "vorlane-render-bench.iso";
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / "vorlane-render-bench.iso";
     {
         std::ofstream out(file, std::ios::binary);
         for (const Text& record : bench::GenerateLinkedRecords(wanted)) {
@@ -36,14 +37,17 @@ int main(int argc, char** argv) {
     }
     const double loadSeconds = loadWatch.Seconds();
     const double megabytes = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
-    std::printf("load (scan, index, links): %d records, %.1f MB in %.2f s: %.0f records/s, %.1f MB/s\n",
-                g_recordCount, megabytes, loadSeconds, g_recordCount / loadSeconds, megabytes / loadSeconds);
+    std::printf(
+        "load (scan, index, links): %d records, %.1f MB in %.2f s: %.0f records/s, %.1f MB/s\n",
+        g_recordCount, megabytes, loadSeconds, g_recordCount / loadSeconds,
+        megabytes / loadSeconds);
     struct Mode {
         DisplayMode mode;
         const char* name;
     };
-    for (const Mode m : {Mode{DisplayMode::Card, "card"}, Mode{DisplayMode::RusmarcFields, "RUSMARC fields"},
-                         Mode{DisplayMode::ErrorList, "error list"}}) {
+    for (const Mode m :
+         {Mode{DisplayMode::Card, "card"}, Mode{DisplayMode::RusmarcFields, "RUSMARC fields"},
+          Mode{DisplayMode::ErrorList, "error list"}}) {
         g_displayMode = m.mode;
         bench::Stopwatch watch;
         size_t characters = 0;
@@ -59,11 +63,13 @@ int main(int argc, char** argv) {
             characters += out.size();
         }
         const double seconds = watch.Seconds();
-        std::printf("render %-15s %d records in %.2f s: %.0f records/s (%.1f characters a record)\n", m.name,
-                    g_recordCount, seconds, g_recordCount / seconds,
-                    static_cast<double>(characters) / g_recordCount);
+        std::printf(
+            "render %-15s %d records in %.2f s: %.0f records/s (%.1f characters a record)\n",
+            m.name, g_recordCount, seconds, g_recordCount / seconds,
+            static_cast<double>(characters) / g_recordCount);
     }
-    std::printf("peak resident memory: %.1f MB\n", static_cast<double>(bench::PeakResidentBytes()) / 1e6);
+    std::printf("peak resident memory: %.1f MB\n",
+                static_cast<double>(bench::PeakResidentBytes()) / 1e6);
     CloseLoadedFile();
     std::filesystem::remove(file);
     return 0;

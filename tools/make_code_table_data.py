@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Writes src/cardtext/code_table_data.cpp, the rows of the built-in code tables.
+"""Writes src/record/code_table_data.cpp, the rows of the built-in code tables.
 
-Usage: tools/make_code_table_data.py ROW_LISTS.md [MORE.md ...] > src/cardtext/code_table_data.cpp
+Usage: tools/make_code_table_data.py ROW_LISTS.md [MORE.md ...] > src/record/code_table_data.cpp
 
 The row lists are read mechanically from the given text files, so that no code or short
 name is retyped by hand:
@@ -424,7 +424,7 @@ def main():
 // Russian translation of ISO 639-2 in Debian's iso-codes package, LGPL-2.1-or-later.
 // Relator terms and surname forms: written for this program.
 // clang-format off
-#include "cardtext/code_table_data.h"
+#include "record/code_table_data.h"
 
 namespace vorlane {{
 

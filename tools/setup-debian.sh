@@ -4,7 +4,7 @@
 # the box-drawing characters); poppler-utils reads the printed cards back as text;
 # qt6-translations-l10n puts Qt's standard dialogs into Russian.
 set -euo pipefail
-packages=(g++ clang cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev
+packages=(g++ clang cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev clang-format
   qt6-base-dev qt6-translations-l10n fonts-liberation poppler-utils)
 missing=()
 for p in "${packages[@]}"; do

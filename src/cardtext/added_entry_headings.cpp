@@ -1,9 +1,9 @@
 #include "cardtext/added_entry_headings.h"
 
-#include "cardtext/code_tables.h"
 #include "cardtext/names.h"
 #include "cardtext/subject_headings.h"
 #include "cardtext/uniform_titles.h"
+#include "record/code_tables.h"
 
 namespace vorlane {
 

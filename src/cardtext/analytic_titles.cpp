@@ -19,16 +19,19 @@ int FindNextAnalyticTitle(TextView hostId, long startPos, long& nextPos, Text& o
     const auto& entries = g_linkIndex->Entries(LinkFile::kAnalytic);
     nextPos = static_cast<long>(entries.size()) * kLinkEntrySize;
     const auto& linking = g_linkIndex->EntriesLinkingTo(LinkFile::kAnalytic, hostId);
-    const size_t first = startPos <= 0 ? 0 : static_cast<size_t>((startPos + kLinkEntrySize - 1) / kLinkEntrySize);
-    for (auto it = std::lower_bound(linking.begin(), linking.end(), first); it != linking.end(); ++it) {
+    const size_t first =
+        startPos <= 0 ? 0 : static_cast<size_t>((startPos + kLinkEntrySize - 1) / kLinkEntrySize);
+    for (auto it = std::lower_bound(linking.begin(), linking.end(), first); it != linking.end();
+         ++it) {
         const LinkIndexEntry& entry = entries[*it];
         if (entry.tag != 463) {
             continue;
         }
         RecordText analytic;
         RecordLengthScope lengthOfAnalytic(entry.length);
-        const bool read = g_recordFetcher &&
-                          g_recordFetcher(entry.recordNumber, {entry.offset, entry.length}, analytic);
+        const bool read =
+            g_recordFetcher &&
+            g_recordFetcher(entry.recordNumber, {entry.offset, entry.length}, analytic);
         Text title;
         int ind1 = 0;
         int result = kAreaAbsent;

@@ -1,41 +1,12 @@
-// Conventions shared by every producer of card text, the paragraph wrapper that
-// turns one piece of text into indented card lines, the justifier, and a few small
-// text helpers used across the card code and the checks.
+// Conventions shared by every producer of card text: what an area formatter reports,
+// skipped subfield codes and the end marks of areas and notes. The card width, the line
+// ends and the paragraph wrapper are in record/text_lines.h.
 #pragma once
 
-#include <string>
-
 #include "record/record_text.h"
+#include "record/text_lines.h"
 
 namespace vorlane {
-
-// Columns of a card line. The view sets 66 at every file load; a card builder that
-// lays out another form sets its own width around its wrapping (use CardWidthScope).
-extern int g_cardWidth;
-constexpr int kViewCardWidth = 66;
-
-// Line ends of card, list and protocol text: always g_lineEndCr then g_lineEndLf.
-// g_formFeed separates the cards of one output; the Alt pair serves the UTF-8 wrapper.
-extern Text g_lineEndCr;
-extern Text g_lineEndLf;
-extern Text g_formFeed;
-extern Text g_lineEndCrAlt;
-extern Text g_lineEndLfAlt;
-
-// Values the view gives these globals at every file load, before any card text.
-void ResetCardTextGlobals();
-
-// Sets g_cardWidth for one card block and gives the previous width back on every path.
-class CardWidthScope {
-public:
-    explicit CardWidthScope(int width) : saved_(g_cardWidth) { g_cardWidth = width; }
-    ~CardWidthScope() { g_cardWidth = saved_; }
-    CardWidthScope(const CardWidthScope&) = delete;
-    CardWidthScope& operator=(const CardWidthScope&) = delete;
-
-private:
-    int saved_;
-};
 
 // What an area formatter reports through its last argument.
 enum AreaResult : int {
@@ -53,27 +24,6 @@ void AppendAreaEnd(Text& area);
 // ". - " between run-on notes, " - " after a text ending in "!", "." or "?".
 void AppendRunOnSeparator(Text& text);
 
-// Paragraph wrapping. text is trimmed of leading and trailing blanks in place; an
-// empty text leaves out untouched. Lines break after the last break character that
-// fits (. , : ! ? ] ) / and the blank), else at exactly the room of the line.
-void WrapParagraph(Text& text, Text& out, int firstIndent, int nextIndent);
-void WrapParagraphGrowing(Text& text, Text& out, int firstIndent, int nextIndent);
-void WrapParagraphWithContinuationIndent(Text& text, Text& out, int firstIndent, int nextIndent,
-                                         int contIndent);
-int WrapParagraphUtf8(const std::string& utf8Text, std::string& utf8Out, int firstIndent,
-                      int nextIndent);
-
-// Pads the indented lines (all but the last) of wrapped text to g_cardWidth.
-void JustifyLines(TextView text, Text& out);
-// As JustifyLines; the second and later lines are padded to g_cardWidth + 3, and every
-// line after the first is shifted right by contIndent.
-void JustifyLinesWithContinuationIndent(TextView text, Text& out, int contIndent);
-
-// Small helpers.
-void FormatZeroPadded(int n, int width, Text& out);
 int IsBriefRecord(TextView record);
-void AppendString(Text& inOut, TextView src);
-void PrependString(TextView src, Text& inOut);
-int ContainsCyrillic(TextView text);
 
 }  // namespace vorlane

@@ -3,7 +3,7 @@
 #include "cardtext/card_text.h"
 #include "cardtext/description_areas.h"
 #include "cardtext/notes.h"
-#include "display/display_globals.h"
+#include "record/shown_record.h"
 
 namespace vorlane {
 namespace {

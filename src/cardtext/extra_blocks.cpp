@@ -1,9 +1,9 @@
 #include "cardtext/extra_blocks.h"
 
+#include "cardtext/form_marks.h"
 #include "cardtext/series_areas.h"
 #include "cardtext/subject_headings.h"
 #include "cardtext/tracing.h"
-#include "printing/form_marks.h"
 
 namespace vorlane {
 

@@ -1,7 +1,7 @@
 #include "cardtext/language_notes.h"
 
-#include "cardtext/code_tables.h"
-#include "shell/department.h"
+#include "record/code_tables.h"
+#include "settings/department.h"
 
 namespace vorlane {
 

@@ -1,7 +1,7 @@
 #include "cardtext/names.h"
 
 #include "cardtext/uniform_titles.h"
-#include "display/display_globals.h"
+#include "record/shown_record.h"
 
 namespace vorlane {
 

@@ -1,8 +1,8 @@
 #include "cardtext/shelf_marks.h"
 
 #include "cardtext/card_lists.h"
+#include "settings/department.h"
 #include "settings/settings.h"
-#include "shell/department.h"
 
 namespace vorlane {
 

@@ -1,5 +1,6 @@
 #include "cardtext/short_entry.h"
 
+#include "cardtext/card_layout_globals.h"
 #include "cardtext/language_notes.h"
 #include "cardtext/linked_descriptions.h"
 #include "cardtext/names.h"
@@ -9,8 +10,7 @@
 #include "cardtext/title_area.h"
 #include "cardtext/tracing.h"
 #include "cardtext/uniform_titles.h"
-#include "display/display_globals.h"
-#include "forms/card_layout_globals.h"
+#include "record/shown_record.h"
 
 namespace vorlane {
 

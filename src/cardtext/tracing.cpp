@@ -2,8 +2,8 @@
 
 #include "cardtext/analytic_titles.h"
 #include "cardtext/card_text.h"
+#include "cardtext/form_marks.h"
 #include "cardtext/tracing_items.h"
-#include "printing/form_marks.h"
 #include "record/link_index.h"
 #include "settings/neighbour_globals.h"
 

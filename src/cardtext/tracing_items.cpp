@@ -2,12 +2,12 @@
 
 #include "cardtext/added_entry_headings.h"
 #include "cardtext/card_text.h"
-#include "cardtext/code_tables.h"
 #include "cardtext/embedded_areas.h"
 #include "cardtext/field_text_areas.h"
 #include "cardtext/names.h"
 #include "cardtext/tracing.h"
 #include "cardtext/uniform_titles.h"
+#include "record/code_tables.h"
 #include "settings/neighbour_globals.h"
 
 namespace vorlane {

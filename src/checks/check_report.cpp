@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "cardtext/card_text.h"
 #include "record/error_line.h"
+#include "record/text_lines.h"
 
 namespace vorlane {
 

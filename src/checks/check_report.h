@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "checks/check_kinds_access.h"
-#include "settings/neighbour_globals.h"
 #include "record/wide_string.h"
+#include "settings/neighbour_globals.h"
 
 namespace vorlane {
 

@@ -1,8 +1,8 @@
 // Fields 124 (cartographic materials, specific material designation) and 125 (sound
 // recordings and music).
-#include "cardtext/card_text.h"
 #include "checks/coded_fields.h"
 #include "checks/coded_rules.h"
+#include "record/text_lines.h"
 
 // The rule tables name only the members that differ from their defaults; GCC 12 takes
 // that for a forgotten member even in designated initializers.

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "cardtext/card_text.h"
 #include "record/record_text.h"
+#include "record/text_lines.h"
 
 namespace vorlane {
 namespace {

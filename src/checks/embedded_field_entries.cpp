@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "cardtext/card_text.h"
 #include "checks/block0_checks.h"
 #include "checks/check_marks.h"
 #include "checks/check_report.h"
 #include "checks/coded_fields.h"
 #include "checks/field_structure.h"
 #include "checks/value_checks.h"
+#include "record/text_lines.h"
 
 namespace vorlane {
 namespace {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "cardtext/notes.h"
 #include "checks/block0_checks.h"
 #include "checks/check_report.h"
 #include "checks/coded_fields.h"
@@ -295,12 +294,11 @@ bool First105LOrKIsK(TextView record) {
 // Whether the record's first 461 is there and its first embedded 200 has a first
 // indicator other than '9' (or it embeds no 200 at all).
 bool SetLinkWithoutSummaryTitle(TextView record) {
-    Text link;
-    int result = 0;
-    GetSetLinkField(record, link, result);
-    if (result != 0) {
+    if (GetFieldLength(u"461", record, 1) < 0) {
         return false;
     }
+    Text link;
+    GetField(u"461", record, link, 1);
     Text title;
     GetEmbeddedField(u"200", link, title, 1);
     return FirstChar(title) != u'9';

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "cardtext/card_text.h"
 #include "checks/check_marks.h"
 #include "record/error_line.h"
+#include "record/text_lines.h"
 
 namespace vorlane {
 namespace {

@@ -1,10 +1,10 @@
 #include "checks/link_field_check.h"
 
-#include "cardtext/card_text.h"
 #include "checks/check_marks.h"
 #include "checks/embedded_field_entries.h"
 #include "checks/field_presence.h"
 #include "record/error_line.h"
+#include "record/text_lines.h"
 
 namespace vorlane {
 namespace {

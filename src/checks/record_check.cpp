@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <vector>
 
-#include "cardtext/card_text.h"
-#include "cardtext/code_tables.h"
 #include "checks/check_marks.h"
 #include "checks/check_report.h"
 #include "checks/field_presence.h"
 #include "checks/leader_check.h"
 #include "checks/record_structure.h"
-#include "display/display_globals.h"
-#include "display/field_layout.h"
+#include "record/code_tables.h"
+#include "record/field_layout.h"
 #include "record/lists.h"
 #include "record/record_encoding.h"
+#include "record/shown_record.h"
+#include "record/text_lines.h"
 #include "settings/default_format_profile.h"
 #include "settings/neighbour_globals.h"
 

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "cardtext/card_text.h"
 #include "checks/check_marks.h"
 #include "checks/field_presence.h"
-#include "display/field_layout.h"
 #include "record/error_line.h"
+#include "record/field_layout.h"
 #include "record/record_decoding.h"
 #include "record/record_encoding.h"
 #include "record/record_reader.h"
+#include "record/text_lines.h"
 
 namespace vorlane {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "cardtext/card_text.h"
 #include "checks/check_report.h"
 #include "checks/code_table_lookup.h"
 #include "record/record_text.h"
+#include "record/text_lines.h"
 
 namespace vorlane {
 namespace {

@@ -12,8 +12,8 @@
 #include "display/host_lookup.h"
 #include "display/record_card.h"
 #include "display/volume_cards.h"
+#include "record/input_session.h"
 #include "settings/settings.h"
-#include "shell/shell_globals.h"
 #include "sys/input_file.h"
 
 namespace vorlane {

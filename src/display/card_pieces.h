@@ -8,7 +8,9 @@
 namespace vorlane::card_pieces {
 
 // A list output-form option is on.
-inline bool OptionOn(ListOption option) { return g_listOptions[option] == 1; }
+inline bool OptionOn(ListOption option) {
+    return g_listOptions[option] == 1;
+}
 
 // A formatter gave text: it reported the field present and wrote something.
 inline bool Produced(int result, const Text& text) {
@@ -19,7 +21,9 @@ inline bool EndsWithStop(TextView text) {
     return !text.empty() && (text.back() == u'!' || text.back() == u'.' || text.back() == u'?');
 }
 
-inline Text LineEnd() { return g_lineEndCr + g_lineEndLf; }
+inline Text LineEnd() {
+    return g_lineEndCr + g_lineEndLf;
+}
 
 inline Text Trimmed(TextView text) {
     Text out;

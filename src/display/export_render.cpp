@@ -21,16 +21,16 @@
 #include "checks/field_dispatch.h"
 #include "checks/record_check.h"
 #include "display/card_pieces.h"
-#include "display/display_globals.h"
-#include "display/field_layout.h"
 #include "display/record_card.h"
+#include "record/field_layout.h"
+#include "record/input_session.h"
 #include "record/link_index.h"
 #include "record/lists.h"
 #include "record/record_decoding.h"
 #include "record/record_encoding.h"
 #include "record/record_reader.h"
+#include "record/shown_record.h"
 #include "settings/settings.h"
-#include "shell/shell_globals.h"
 
 namespace vorlane {
 

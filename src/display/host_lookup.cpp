@@ -11,8 +11,8 @@
 #include "cardtext/series_areas.h"
 #include "cardtext/standard_numbers.h"
 #include "display/card_pieces.h"
-#include "display/display_globals.h"
 #include "record/link_index.h"
+#include "record/shown_record.h"
 
 namespace vorlane {
 

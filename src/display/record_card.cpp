@@ -21,14 +21,14 @@
 #include "cardtext/tracing.h"
 #include "cardtext/uniform_titles.h"
 #include "display/card_pieces.h"
-#include "display/display_globals.h"
-#include "display/field_layout.h"
 #include "display/render_record.h"
+#include "record/field_layout.h"
+#include "record/input_session.h"
 #include "record/link_index.h"
 #include "record/lists.h"
 #include "record/record_encoding.h"
+#include "record/shown_record.h"
 #include "settings/settings.h"
-#include "shell/shell_globals.h"
 
 namespace vorlane {
 

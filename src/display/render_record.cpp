@@ -10,20 +10,19 @@
 #include "checks/record_check.h"
 #include "checks/record_structure.h"
 #include "display/analytic_cards.h"
-#include "display/display_globals.h"
-#include "display/field_layout.h"
 #include "display/record_card.h"
 #include "display/volume_cards.h"
+#include "record/field_layout.h"
 #include "record/link_index.h"
 #include "record/record_decoding.h"
 #include "record/record_encoding.h"
 #include "record/record_reader.h"
+#include "record/shown_record.h"
 #include "settings/settings.h"
 
 namespace vorlane {
 
 DisplayMode g_displayMode = DisplayMode::None;
-RecordText g_currentRecord;
 LinkedCardBuilders g_linkedCardBuilders{BuildMultiVolumeCard, BuildAnalyticCardWithCommonTitle,
                                         BuildAnalyticCardWithoutCommonTitle};
 

@@ -12,6 +12,7 @@
 #include "record/record_encoding.h"
 #include "record/record_reader.h"
 #include "record/record_text.h"
+#include "record/shown_record.h"
 #include "sys/input_file.h"
 
 namespace vorlane {
@@ -43,10 +44,6 @@ class DisplayModeScope {
   private:
     DisplayMode saved_;
 };
-
-// The decoded record last rendered: the empty text after a record whose raw structure
-// is broken.
-extern RecordText g_currentRecord;
 
 // The structure-error text that stands for a record whose raw structure is broken, in
 // every display mode; the structure check's message follows it after a line end.

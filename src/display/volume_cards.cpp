@@ -13,13 +13,13 @@
 #include "cardtext/title_area.h"
 #include "cardtext/uniform_titles.h"
 #include "display/card_pieces.h"
-#include "display/display_globals.h"
-#include "display/field_layout.h"
 #include "display/record_card.h"
+#include "record/field_layout.h"
+#include "record/input_session.h"
 #include "record/link_index.h"
 #include "record/lists.h"
+#include "record/shown_record.h"
 #include "settings/settings.h"
-#include "shell/shell_globals.h"
 #include "sys/input_file.h"
 
 namespace vorlane {

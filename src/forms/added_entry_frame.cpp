@@ -1,12 +1,12 @@
 #include "forms/added_entry_frame.h"
 
+#include "cardtext/card_layout_globals.h"
 #include "cardtext/language_notes.h"
 #include "cardtext/notes.h"
 #include "cardtext/shelf_marks.h"
 #include "display/card_pieces.h"
-#include "display/display_globals.h"
-#include "forms/card_layout_globals.h"
 #include "record/link_index.h"
+#include "record/shown_record.h"
 
 namespace vorlane {
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "cardtext/card_layout_globals.h"
 #include "cardtext/card_text.h"
 #include "cardtext/classification.h"
 #include "cardtext/description_areas.h"
@@ -19,14 +20,13 @@
 #include "cardtext/tracing.h"
 #include "cardtext/uniform_titles.h"
 #include "display/card_pieces.h"
-#include "display/display_globals.h"
 #include "display/host_lookup.h"
 #include "display/record_card.h"
 #include "display/volume_cards.h"
 #include "forms/analytic_host.h"
 #include "forms/card_builders.h"
-#include "forms/card_layout_globals.h"
 #include "forms/shelf_mark_column.h"
+#include "record/shown_record.h"
 #include "settings/settings.h"
 
 namespace vorlane {

@@ -6,9 +6,9 @@
 #include "cardtext/linked_descriptions.h"
 #include "cardtext/standard_numbers.h"
 #include "display/card_pieces.h"
-#include "display/display_globals.h"
 #include "display/host_lookup.h"
 #include "record/link_index.h"
+#include "record/shown_record.h"
 
 namespace vorlane {
 

@@ -12,7 +12,7 @@ namespace vorlane {
 // --- The catalogue cards: (record, showShelfMark, showTracing, showDepositLine,
 // departmentMark, topText, mergeFlag, out). Each appends one card (topText, when not
 // empty, wrapped above it) with no line end after its last line, and leaves the card
-// globals of forms/card_layout_globals.h describing it. An empty record appends
+// globals of cardtext/card_layout_globals.h describing it. An empty record appends
 // nothing and changes no global.
 using CatalogueCardBuilder = void (*)(TextView record, int showShelfMark, int showTracing,
                                       int showDepositLine, TextView departmentMark,

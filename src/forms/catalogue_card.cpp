@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "cardtext/analytic_titles.h"
+#include "cardtext/card_layout_globals.h"
 #include "cardtext/card_text.h"
 #include "cardtext/classification.h"
 #include "cardtext/description_areas.h"
@@ -26,7 +27,6 @@
 #include "display/record_card.h"
 #include "display/volume_cards.h"
 #include "forms/card_builders.h"
-#include "forms/card_layout_globals.h"
 #include "forms/shelf_mark_column.h"
 #include "record/link_index.h"
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "cardtext/added_entry_headings.h"
+#include "cardtext/card_layout_globals.h"
 #include "cardtext/card_lists.h"
 #include "cardtext/card_text.h"
 #include "cardtext/classification.h"
@@ -13,7 +14,6 @@
 #include "cardtext/subject_headings.h"
 #include "display/card_pieces.h"
 #include "forms/card_builders.h"
-#include "forms/card_layout_globals.h"
 #include "record/link_index.h"
 #include "record/lists.h"
 #include "settings/neighbour_globals.h"

@@ -27,7 +27,7 @@
 namespace vorlane {
 
 // One card of a form's output, with what the pagination needs to continue it: the card
-// globals its builder left (forms/card_layout_globals.h) and the shelf-mark list it
+// globals its builder left (cardtext/card_layout_globals.h) and the shelf-mark list it
 // showed, and its header line on a systematic form.
 struct FormCard {
     Text text;

@@ -1,6 +1,7 @@
 // The remark card (form KRT_OTM): the copy's shelf mark, the description of the item,
 // its main heading under the description, the sources of an analytic record, and at
 // its foot the word "отметка" at the right, where the staff write their remark.
+#include "cardtext/card_layout_globals.h"
 #include "cardtext/card_text.h"
 #include "cardtext/description_areas.h"
 #include "cardtext/language_notes.h"
@@ -10,7 +11,6 @@
 #include "display/card_pieces.h"
 #include "display/record_card.h"
 #include "forms/card_builders.h"
-#include "forms/card_layout_globals.h"
 #include "forms/department_card_parts.h"
 #include "forms/shelf_mark_column.h"
 #include "record/link_index.h"

@@ -15,7 +15,7 @@
 #include "cardtext/subject_headings.h"
 #include "display/card_pieces.h"
 #include "forms/card_builders.h"
-#include "forms/card_layout_globals.h"
+#include "cardtext/card_layout_globals.h"
 #include "forms/form_cards.h"
 #include "forms/reverse_side.h"
 #include "record/link_index.h"

@@ -1,9 +1,9 @@
 #include "forms/set_record_card.h"
 
+#include "cardtext/card_layout_globals.h"
 #include "cardtext/card_text.h"
 #include "cardtext/notes.h"
 #include "display/card_pieces.h"
-#include "forms/card_layout_globals.h"
 #include "forms/department_card_parts.h"
 #include "record/link_index.h"
 

@@ -4,11 +4,11 @@
 #include <utility>
 #include <vector>
 
+#include "cardtext/card_layout_globals.h"
 #include "cardtext/card_lists.h"
 #include "cardtext/card_text.h"
 #include "cardtext/shelf_marks.h"
 #include "display/card_pieces.h"
-#include "forms/card_layout_globals.h"
 #include "record/link_index.h"
 
 namespace vorlane {

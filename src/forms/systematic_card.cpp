@@ -3,13 +3,13 @@
 // for a volume whose class numbers add to its set's the set's description on top.
 #include <initializer_list>
 
+#include "cardtext/card_layout_globals.h"
 #include "cardtext/card_text.h"
 #include "cardtext/shelf_marks.h"
 #include "cardtext/uniform_titles.h"
 #include "display/card_pieces.h"
 #include "display/record_card.h"
 #include "forms/card_builders.h"
-#include "forms/card_layout_globals.h"
 #include "forms/department_card_parts.h"
 #include "forms/linked_name_entry.h"
 #include "forms/set_record_card.h"

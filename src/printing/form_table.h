@@ -8,7 +8,7 @@
 #include <array>
 #include <span>
 
-#include "printing/form_marks.h"
+#include "cardtext/form_marks.h"
 #include "record/wide_string.h"
 
 namespace vorlane {

@@ -15,7 +15,7 @@
 
 #include <functional>
 
-#include "printing/form_marks.h"
+#include "cardtext/form_marks.h"
 #include "settings/dialogs/settings_dialog.h"
 
 namespace vorlane {

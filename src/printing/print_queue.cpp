@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "cardtext/card_layout_globals.h"  // g_cardHeaderLines
 #include "cardtext/card_lists.h"
 #include "cardtext/classification.h"
 #include "cardtext/extra_blocks.h"
 #include "cardtext/shelf_marks.h"
 #include "cardtext/tracing.h"
-#include "forms/card_layout_globals.h"  // g_cardHeaderLines
 #include "printing/form_table.h"
 #include "record/link_index.h"
 #include "record/record_text.h"

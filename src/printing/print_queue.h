@@ -8,7 +8,7 @@
 // on to the next form still to be printed and ticks it.
 #pragma once
 
-#include "printing/form_marks.h"
+#include "cardtext/form_marks.h"
 #include "record/wide_string.h"
 
 namespace vorlane {

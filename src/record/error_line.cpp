@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "cardtext/card_text.h"
+#include "record/text_lines.h"
 
 namespace vorlane {
 

@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "display/display_globals.h"
+#include "record/shown_record.h"
 #include "sys/file_io.h"
 #include "sys/utf8.h"
 

@@ -59,7 +59,7 @@ using RecordFetcher =
     std::function<bool(int32_t recordNumber, const RecordOffsetEntry& entry, RecordText& out)>;
 
 class LinkIndex {
-public:
+  public:
     // Creates (truncating) the six work files in folder. On failure gives back null
     // and a message naming the file.
     static std::unique_ptr<LinkIndex> Create(const std::string& folder, std::string& error);
@@ -100,7 +100,7 @@ public:
     // Rewrites host entry k in place (its trimmed id1 must stay the same).
     void RewriteHostEntry(size_t k, const LinkIndexEntry& entry);
 
-private:
+  private:
     struct FileSlot {
         std::string name;
         std::FILE* stream = nullptr;

@@ -5,9 +5,74 @@
 #include <string>
 #include <vector>
 
-#include "cardtext/card_lists.h"
-
 namespace vorlane {
+
+namespace {
+
+// The " + " between items is three characters long.
+constexpr size_t kPlusSeparatorLength = 3;
+
+}  // namespace
+
+std::vector<ShelfMarkListPiece> SplitShelfMarkList(TextView list) {
+    std::vector<ShelfMarkListPiece> pieces;
+    size_t start = 0;
+    TextView separator;
+    for (;;) {
+        const size_t from = start < list.size() ? start : list.size();
+        const size_t semicolon = list.find(u';', from);
+        const size_t end = semicolon == TextView::npos ? list.size() : semicolon;
+        pieces.push_back({separator, list.substr(from, end - from)});
+        if (semicolon == TextView::npos) {
+            return pieces;
+        }
+        separator = list.substr(semicolon, 3);  // the ";" and up to two characters after it
+        start = semicolon + 3;
+    }
+}
+
+void RemoveDuplicateListItems(TextView list, Text& out) {
+    const std::vector<ShelfMarkListPiece> pieces = SplitShelfMarkList(list);
+    Text result;
+    for (size_t k = 0; k < pieces.size(); ++k) {
+        bool repeated = false;
+        for (size_t earlier = 0; earlier < k && !repeated; ++earlier) {
+            repeated = pieces[earlier].item == pieces[k].item;
+        }
+        if (!repeated) {
+            result += pieces[k].separator;
+            result += pieces[k].item;
+        }
+    }
+    out.swap(result);
+}
+
+void RemovePlusListItem(TextView list, TextView item, Text& out, int& found) {
+    const int hit = item.empty() ? -1 : FindSubstring(list, item);
+    if (hit < 0) {
+        found = 0;
+        Text unchanged(list);
+        out.swap(unchanged);
+        return;
+    }
+    found = 1;
+    const size_t at = static_cast<size_t>(hit);
+    const size_t afterAt = at + item.size() + kPlusSeparatorLength;
+    const TextView after = afterAt < list.size() ? list.substr(afterAt) : TextView{};
+    Text result;
+    if (at == 0) {
+        result.assign(after);
+    } else {
+        if (at > kPlusSeparatorLength) {
+            result.assign(list.substr(0, at - kPlusSeparatorLength));
+        }
+        if (!after.empty()) {
+            result += kPlusSeparator;
+            result += after;
+        }
+    }
+    out.swap(result);
+}
 
 ListEntry g_listEntry;
 int g_listEntryPosition = 0;

@@ -1,6 +1,7 @@
 // Small operations shared by the card builders, the checks and the display that
 // belong to no card area: merging and filtering the two list forms of card text
-// (" + " lists of class numbers, ";  " lists of shelf marks), sorting and reordering
+// (" + " lists of class numbers, ";  " lists of shelf marks: splitting them, taking
+// repeated or single items out), sorting and reordering
 // integers, the list-entry buffer, and the lines of the list of faulty records.
 // Numbered error lines are in record/error_line.h, the column files of the
 // reverse-side index card in record/index_column_files.h.
@@ -9,10 +10,38 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <vector>
 
 #include "record/record_text.h"
 
 namespace vorlane {
+
+// Separator of the items of a shelf-mark list, and of the items of a class-number list.
+constexpr char16_t kShelfMarkSeparator[] = u";  ";
+constexpr char16_t kPlusSeparator[] = u" + ";
+
+// One item of a shelf-mark list and the separator in front of it. The first item runs
+// from the start of the list to the first ";" and has no separator; every later item
+// begins at the third character after the ";" that ends the item before it and runs
+// to the next ";" or the end; its separator is that ";" and the (up to) two
+// characters after it. So an item that itself holds a ";" counts as two, and the
+// separators and items put together give the list back.
+struct ShelfMarkListPiece {
+    TextView separator;
+    TextView item;
+};
+// The pieces of list, which they view; an empty list gives one empty item.
+std::vector<ShelfMarkListPiece> SplitShelfMarkList(TextView list);
+
+// out = list without every item that repeats an earlier one character for character,
+// each removed with its separator. out may be list.
+void RemoveDuplicateListItems(TextView list, Text& out);
+
+// out = list without the first occurrence of item text (found by a plain substring
+// search, so it may lie inside a longer item) and the " + " that joins it to its
+// neighbours; found = 1 when it was there. An empty item leaves the list as it is.
+// out may be list.
+void RemovePlusListItem(TextView list, TextView item, Text& out, int& found);
 
 // out = a, then " + " and what is left of b once every item that also occurs in a has
 // been taken out of it (through RemovePlusListItem); b keeps only those remaining items

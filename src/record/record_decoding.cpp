@@ -1,7 +1,7 @@
 #include "record/record_decoding.h"
 
-#include "cardtext/card_text.h"
-#include "display/number_format.h"
+#include "record/number_format.h"
+#include "record/text_lines.h"
 #include "sys/code_pages.h"
 #include "sys/utf8.h"
 

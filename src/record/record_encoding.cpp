@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "settings/settings.h"
-
 namespace vorlane {
 
 RecordEncoding g_inputEncoding = kEncodingCp1251;
 RecordEncoding g_defaultEncoding = kEncodingUnknown;
+DisplayEncoding g_displayEncoding = DisplayEncoding::Win1251;
+bool g_displayEncodingChosen = false;
 
 namespace {
 
@@ -16,6 +16,33 @@ bool IsAuthorityRecordType(char type) {
 }
 
 }  // namespace
+
+int RecordEncodingOf(DisplayEncoding encoding) {
+    switch (encoding) {
+        case DisplayEncoding::Dos:
+            return kRecordEncodingCp866;
+        case DisplayEncoding::Utf8:
+            return kRecordEncodingUtf8;
+        case DisplayEncoding::Win1251:
+        default:
+            return kRecordEncodingCp1251;
+    }
+}
+
+DisplayEncoding DisplayEncodingOf(int recordEncoding) {
+    switch (recordEncoding) {
+        case kRecordEncodingCp866:
+            return DisplayEncoding::Dos;
+        case kRecordEncodingUtf8:
+            return DisplayEncoding::Utf8;
+        default:
+            return DisplayEncoding::Win1251;
+    }
+}
+
+int EncodingForReading(int recordEncoding) {
+    return g_displayEncodingChosen ? RecordEncodingOf(g_displayEncoding) : recordEncoding;
+}
 
 void DetectRecordEncoding(RecordBytesView bytes, RecordEncoding& code) {
     // Authority records carry the character sets earlier in 100 $a.

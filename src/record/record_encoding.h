@@ -3,6 +3,7 @@
 // user's display encoding once the user has chosen one.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "record/record_bytes.h"
@@ -23,6 +24,36 @@ extern RecordEncoding g_inputEncoding;
 // The encoding detected for the first record of the loaded file; the detection falls
 // back to it. 0 until the first record of a file is scanned.
 extern RecordEncoding g_defaultEncoding;
+
+// ---------------------------------------------------------------------------------
+// The display encoding: the user's choice of an encoding for the records shown (not
+// kept in the settings files).
+
+// The encoding by which the records shown are decoded.
+enum class DisplayEncoding : std::int32_t {
+    Dos = 0,      // code page 866; record encoding code 'O'
+    Win1251 = 1,  // code page 1251; record encoding code 'Y'
+    Utf8 = 2,     // UTF-8; record encoding code '2'
+};
+// Set by the scan of a loaded file to the encoding of each record it decodes, and by
+// the display-encoding dialog.
+extern DisplayEncoding g_displayEncoding;
+// Set when the user presses OK in the display-encoding dialog, cleared at every file
+// load. While it is set the records are read by g_displayEncoding; otherwise each
+// record by its own encoding.
+extern bool g_displayEncodingChosen;
+
+// The record encoding codes of the record store: 79 ('O') cp866, 89 ('Y') cp1251,
+// 50 ('2') UTF-8.
+constexpr int kRecordEncodingCp866 = 79;
+constexpr int kRecordEncodingCp1251 = 89;
+constexpr int kRecordEncodingUtf8 = 50;
+int RecordEncodingOf(DisplayEncoding encoding);
+// The display encoding that names a record encoding code; cp1251 for any other code.
+DisplayEncoding DisplayEncodingOf(int recordEncoding);
+// The encoding by which a record whose own encoding is recordEncoding is read: the
+// one the user chose, while g_displayEncodingChosen is set, else its own.
+int EncodingForReading(int recordEncoding);
 
 // Sets code to the encoding that the codes of 100 $a give (Leader/06 "x", "y", "z":
 // positions 14-15 and 16-17; other records 27-28 and 29-30): "50" in either place
@@ -51,7 +82,7 @@ RecordEncoding SelectRecordEncoding(RecordEncoding scanned);
 // Sets g_inputEncoding for one read (of a linked record, say) and gives the
 // previous value back on every path.
 class InputEncodingScope {
-public:
+  public:
     explicit InputEncodingScope(RecordEncoding encoding) : saved_(g_inputEncoding) {
         g_inputEncoding = encoding;
     }
@@ -59,7 +90,7 @@ public:
     InputEncodingScope(const InputEncodingScope&) = delete;
     InputEncodingScope& operator=(const InputEncodingScope&) = delete;
 
-private:
+  private:
     RecordEncoding saved_;
 };
 

@@ -9,7 +9,7 @@ int Length(TextView text) {
     // Records are far below 2^31 characters; the clamp keeps the int arithmetic of the
     // position rules well defined for any input.
     return text.size() > static_cast<size_t>(INT_MAX / 2) ? INT_MAX / 2
-                                                           : static_cast<int>(text.size());
+                                                          : static_cast<int>(text.size());
 }
 
 // Assigns a piece of a view that may point into out itself.
@@ -18,7 +18,9 @@ void AssignPiece(Text& out, TextView piece) {
     out.swap(copy);
 }
 
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
 
 // Adds one decimal digit, saturating at INT_MAX instead of overflowing.
 int AppendDigit(int value, char16_t digit) {
@@ -40,7 +42,9 @@ void Mid(TextView src, Text& dst, int start, int count) {
     AssignPiece(dst, src.substr(static_cast<size_t>(start - 1), static_cast<size_t>(count)));
 }
 
-void MidAlt(TextView src, Text& dst, int start, int count) { Mid(src, dst, start, count); }
+void MidAlt(TextView src, Text& dst, int start, int count) {
+    Mid(src, dst, start, count);
+}
 
 char16_t CharAt(TextView text, int pos) {
     if (pos < 1 || pos > Length(text)) {
@@ -49,7 +53,9 @@ char16_t CharAt(TextView text, int pos) {
     return text[static_cast<size_t>(pos - 1)];
 }
 
-char16_t CharAtAlt(TextView text, int pos) { return CharAt(text, pos); }
+char16_t CharAtAlt(TextView text, int pos) {
+    return CharAt(text, pos);
+}
 
 int FindSubstring(TextView hay, TextView needle) {
     if (needle.size() > hay.size()) {
@@ -171,7 +177,9 @@ void TrimBlanks(TextView text, Text& out) {
     AssignPiece(out, text.substr(first, last - first + 1));
 }
 
-void TrimBlanksAlt(TextView text, Text& out) { TrimBlanks(text, out); }
+void TrimBlanksAlt(TextView text, Text& out) {
+    TrimBlanks(text, out);
+}
 
 void TrimTrailingBlanks(TextView text, Text& out) {
     const size_t last = text.find_last_not_of(kBlank);
@@ -182,11 +190,14 @@ void TrimTrailingBlanks(TextView text, Text& out) {
     AssignPiece(out, text.substr(0, last + 1));
 }
 
-void TrimTrailingBlanksAlt(TextView text, Text& out) { TrimTrailingBlanks(text, out); }
+void TrimTrailingBlanksAlt(TextView text, Text& out) {
+    TrimTrailingBlanks(text, out);
+}
 
 void TrimTrailingWhitespace(TextView text, Text& out) {
     size_t end = text.size();
-    while (end > 0 && (text[end - 1] == kBlank || (text[end - 1] >= 0x09 && text[end - 1] <= 0x0D))) {
+    while (end > 0 &&
+           (text[end - 1] == kBlank || (text[end - 1] >= 0x09 && text[end - 1] <= 0x0D))) {
         --end;
     }
     if (end == 0) {
@@ -209,9 +220,13 @@ void StripTrailingMark(TextView text, char16_t mark, Text& out) {
 }
 }  // namespace
 
-void StripTrailingDot(TextView text, Text& out) { StripTrailingMark(text, u'.', out); }
+void StripTrailingDot(TextView text, Text& out) {
+    StripTrailingMark(text, u'.', out);
+}
 
-void StripTrailingComma(TextView text, Text& out) { StripTrailingMark(text, u',', out); }
+void StripTrailingComma(TextView text, Text& out) {
+    StripTrailingMark(text, u',', out);
+}
 
 void StripSuffix(TextView text, TextView suffix, Text& out) {
     if (!suffix.empty() && text.size() >= suffix.size() &&
@@ -256,7 +271,9 @@ void RepeatDash(int count, Text& out) {
     out.assign(static_cast<size_t>(count), u'\u2014');
 }
 
-void Prepend(TextView prefix, Text& text) { text.insert(0, Text(prefix)); }
+void Prepend(TextView prefix, Text& text) {
+    text.insert(0, Text(prefix));
+}
 
 void ReplaceChar(Text& text, char16_t from, char16_t to) {
     if (from == 0) {
@@ -292,7 +309,9 @@ void UpperCase(TextView text, Text& out) {
     out.swap(result);
 }
 
-Text CloneString(TextView text) { return Text(text); }
+Text CloneString(TextView text) {
+    return Text(text);
+}
 
 void ParseLeadingDigits(TextView text, int& value, int& stoppedAtNonDigit) {
     value = 0;

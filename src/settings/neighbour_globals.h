@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "display/render_record.h"  // g_currentRecord
+#include "record/shown_record.h"  // g_currentRecord
 #include "record/wide_string.h"
 #include "settings/settings.h"
 

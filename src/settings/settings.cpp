@@ -21,8 +21,6 @@ Text g_nonRepeatableFields;
 std::int32_t g_protocolLayout = 1;
 EnumIndexedArray<ListOption, std::int32_t, kListOptionCount> g_listOptions{};
 
-DisplayEncoding g_displayEncoding = DisplayEncoding::Win1251;
-bool g_displayEncodingChosen = false;
 AnalyticDisplayMode g_analyticDisplayMode = AnalyticDisplayMode::WithCommonTitle;
 
 SettingsState g_settingsState = SettingsState::Initial;
@@ -115,33 +113,6 @@ const std::array<const char16_t*, kBlockSwitchCount> kBlockNames = {
 };
 
 }  // namespace
-
-int RecordEncodingOf(DisplayEncoding encoding) {
-    switch (encoding) {
-        case DisplayEncoding::Dos:
-            return kRecordEncodingCp866;
-        case DisplayEncoding::Utf8:
-            return kRecordEncodingUtf8;
-        case DisplayEncoding::Win1251:
-        default:
-            return kRecordEncodingCp1251;
-    }
-}
-
-DisplayEncoding DisplayEncodingOf(int recordEncoding) {
-    switch (recordEncoding) {
-        case kRecordEncodingCp866:
-            return DisplayEncoding::Dos;
-        case kRecordEncodingUtf8:
-            return DisplayEncoding::Utf8;
-        default:
-            return DisplayEncoding::Win1251;
-    }
-}
-
-int EncodingForReading(int recordEncoding) {
-    return g_displayEncodingChosen ? RecordEncodingOf(g_displayEncoding) : recordEncoding;
-}
 
 Text SettingsStateText(SettingsState state) {
     switch (state) {

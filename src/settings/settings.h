@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "record/record_encoding.h"
 #include "record/wide_string.h"
 
 namespace vorlane {
@@ -136,32 +137,6 @@ extern const std::array<const char16_t*, kListOptionCount> kListOptionLabels;
 
 // ---------------------------------------------------------------------------------
 // Display options (not kept in the settings files).
-
-// The encoding by which the records shown are decoded.
-enum class DisplayEncoding : std::int32_t {
-    Dos = 0,      // code page 866; record encoding code 'O'
-    Win1251 = 1,  // code page 1251; record encoding code 'Y'
-    Utf8 = 2,     // UTF-8; record encoding code '2'
-};
-// Set by the scan of a loaded file to the encoding of each record it decodes, and by
-// the display-encoding dialog.
-extern DisplayEncoding g_displayEncoding;
-// Set when the user presses OK in the display-encoding dialog, cleared at every file
-// load. While it is set the records are read by g_displayEncoding; otherwise each
-// record by its own encoding.
-extern bool g_displayEncodingChosen;
-
-// The record encoding codes of the record store: 79 ('O') cp866, 89 ('Y') cp1251,
-// 50 ('2') UTF-8.
-constexpr int kRecordEncodingCp866 = 79;
-constexpr int kRecordEncodingCp1251 = 89;
-constexpr int kRecordEncodingUtf8 = 50;
-int RecordEncodingOf(DisplayEncoding encoding);
-// The display encoding that names a record encoding code; cp1251 for any other code.
-DisplayEncoding DisplayEncodingOf(int recordEncoding);
-// The encoding by which a record whose own encoding is recordEncoding is read: the
-// one the user chose, while g_displayEncodingChosen is set, else its own.
-int EncodingForReading(int recordEncoding);
 
 // How analytic records are described.
 enum class AnalyticDisplayMode : std::int32_t {

@@ -4,7 +4,9 @@ namespace vorlane {
 
 namespace {
 
-bool IsOption(const std::string& arg) { return arg.size() >= 2 && arg[0] == '-'; }
+bool IsOption(const std::string& arg) {
+    return arg.size() >= 2 && arg[0] == '-';
+}
 
 }  // namespace
 
@@ -30,7 +32,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             line.error = "непонятный аргумент \"" + arg + "\"";
             break;
         }
-        const char letter = static_cast<char>(arg[1] >= 'a' && arg[1] <= 'z' ? arg[1] - 32 : arg[1]);
+        const char letter =
+            static_cast<char>(arg[1] >= 'a' && arg[1] <= 'z' ? arg[1] - 32 : arg[1]);
         std::string value = arg.substr(2);
         if (value.empty()) {
             if (i + 1 >= args.size()) {

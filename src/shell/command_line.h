@@ -12,9 +12,9 @@ namespace vorlane {
 
 struct CommandLine {
     bool batch = false;
-    std::string openFile;  // the window's file to open, when one was given
-    std::string input;     // -I
-    std::string form;      // -F, as given
+    std::string openFile;       // the window's file to open, when one was given
+    std::string input;          // -I
+    std::string form;           // -F, as given
     std::string errorProtocol;  // -E
     std::string outputFile;     // -K
     std::string settingsFile;   // -N

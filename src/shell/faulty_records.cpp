@@ -6,18 +6,18 @@
 
 #include "checks/field_dispatch.h"
 #include "checks/record_check.h"
-#include "display/display_globals.h"
 #include "display/render_record.h"
+#include "record/input_session.h"
 #include "record/link_index.h"
 #include "record/lists.h"
 #include "record/record_decoding.h"
 #include "record/record_encoding.h"
 #include "record/record_reader.h"
 #include "record/record_text.h"
+#include "record/shown_record.h"
 #include "settings/settings.h"
 #include "settings/settings_summary.h"
 #include "shell/load.h"
-#include "shell/shell_globals.h"
 #include "sys/file_io.h"
 
 namespace vorlane {

@@ -5,11 +5,11 @@
 #include <string>
 #include <system_error>
 
-#include "display/display_globals.h"
-#include "forms/card_layout_globals.h"
+#include "cardtext/card_layout_globals.h"
 #include "printing/print_script.h"
+#include "record/input_session.h"
+#include "record/shown_record.h"
 #include "settings/settings_file.h"
-#include "shell/shell_globals.h"
 #include "shell/start_up.h"
 #include "sys/utf8.h"
 #include "sys/work_folder.h"

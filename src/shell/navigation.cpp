@@ -3,14 +3,14 @@
 #include <string>
 #include <utility>
 
-#include "display/display_globals.h"
 #include "display/record_card.h"
+#include "record/input_session.h"
 #include "record/link_index.h"
 #include "record/record_text.h"
+#include "record/shown_record.h"
 #include "settings/settings.h"
 #include "shell/file_scan.h"
 #include "shell/load.h"
-#include "shell/shell_globals.h"
 #include "shell/text_exports.h"
 
 namespace vorlane {

@@ -7,13 +7,13 @@
 #include "cardtext/card_text.h"
 #include "cardtext/extra_blocks.h"
 #include "cardtext/short_entry.h"
-#include "display/display_globals.h"
 #include "printing/card_document.h"
 #include "printing/form_table.h"
 #include "printing/print_queue.h"
 #include "printing/print_script.h"
 #include "record/link_index.h"
 #include "record/record_text.h"
+#include "record/shown_record.h"
 
 namespace vorlane {
 

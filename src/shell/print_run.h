@@ -9,8 +9,8 @@
 #include <functional>
 #include <vector>
 
+#include "cardtext/form_marks.h"
 #include "printing/card_pagination.h"
-#include "printing/form_marks.h"
 #include "record/wide_string.h"
 
 namespace vorlane {

@@ -1,15 +1,15 @@
 #include "shell/start_up.h"
 
 #include "cardtext/card_text.h"
-#include "cardtext/code_tables.h"
+#include "cardtext/form_marks.h"
 #include "cardtext/tracing.h"
 #include "checks/check_report.h"
 #include "checks/field_dispatch.h"
 #include "checks/link_field_check.h"
-#include "display/display_globals.h"
-#include "printing/form_marks.h"
+#include "record/code_tables.h"
 #include "record/lists.h"
 #include "record/record_encoding.h"
+#include "record/shown_record.h"
 #include "settings/default_format_profile.h"
 #include "settings/settings.h"
 

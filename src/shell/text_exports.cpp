@@ -6,16 +6,16 @@
 
 #include "cardtext/card_text.h"
 #include "checks/check_report.h"
-#include "display/display_globals.h"
+#include "display/export_render.h"
 #include "display/record_card.h"
 #include "display/render_record.h"
+#include "record/input_session.h"
 #include "record/record_encoding.h"
 #include "record/record_text.h"
+#include "record/shown_record.h"
 #include "settings/neighbour_globals.h"
 #include "settings/settings.h"
-#include "display/export_render.h"
 #include "shell/load.h"
-#include "shell/shell_globals.h"
 #include "sys/file_io.h"
 
 namespace vorlane {

@@ -95,7 +95,8 @@ bool InputFile::Refill() {
     if (std::fseek(file_, static_cast<long>(position), SEEK_SET) != 0) {
         return false;
     }
-    const size_t wanted = nextReadSize_ == 0 ? buffer_.size() : std::min(nextReadSize_, buffer_.size());
+    const size_t wanted =
+        nextReadSize_ == 0 ? buffer_.size() : std::min(nextReadSize_, buffer_.size());
     nextReadSize_ = std::min(wanted * 2, buffer_.size());
     const size_t got = std::fread(buffer_.data(), 1, wanted, file_);
     window_ = buffer_.data();

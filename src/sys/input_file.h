@@ -16,7 +16,7 @@
 namespace vorlane::sys {
 
 class InputFile {
-public:
+  public:
     static constexpr int kEnd = -1;
     static constexpr unsigned char kDosEndOfFile = 0x1A;
 
@@ -71,7 +71,7 @@ public:
     }
     void Skip(size_t count) { at_ += count < windowLength_ - at_ ? count : windowLength_ - at_; }
 
-private:
+  private:
     int ReadByteSlow();
     // Makes the window hold the bytes from Tell() on; false at the end of the file.
     bool Refill();
@@ -94,13 +94,13 @@ private:
 // Borrows the position of an input file for a read elsewhere in it (a linked record)
 // and gives it back on every path.
 class InputPositionScope {
-public:
+  public:
     explicit InputPositionScope(InputFile& file) : file_(file), saved_(file.Tell()) {}
     ~InputPositionScope() { file_.Seek(saved_); }
     InputPositionScope(const InputPositionScope&) = delete;
     InputPositionScope& operator=(const InputPositionScope&) = delete;
 
-private:
+  private:
     InputFile& file_;
     std::int64_t saved_;
 };

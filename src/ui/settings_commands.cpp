@@ -7,9 +7,9 @@
 #include "framework/command_target.h"
 #include "framework/prompts.h"
 #include "framework/text_convert.h"
+#include "record/input_session.h"
 #include "settings/dialogs/settings_dialog_factory.h"
 #include "settings/dialogs/settings_file_dialogs.h"
-#include "shell/shell_globals.h"
 #include "ui/settings_dialog_window.h"
 #include "ui/window_globals.h"
 

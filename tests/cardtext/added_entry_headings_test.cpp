@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "cardtext/code_tables.h"
+#include "record/code_tables.h"
 #include "support/record_builder.h"
 
 namespace vorlane {

@@ -3,16 +3,16 @@
 // set and the host fetched through the link index as the card builders fetch them.
 #include <gtest/gtest.h>
 
+#include "cardtext/card_layout_globals.h"
 #include "cardtext/card_text.h"
-#include "cardtext/code_tables.h"
 #include "cardtext/extra_blocks.h"
+#include "cardtext/form_marks.h"
 #include "cardtext/linked_descriptions.h"
 #include "cardtext/short_entry.h"
-#include "display/display_globals.h"
-#include "forms/card_layout_globals.h"
-#include "printing/form_marks.h"
+#include "record/code_tables.h"
+#include "record/input_session.h"
 #include "record/link_index.h"
-#include "shell/shell_globals.h"
+#include "record/shown_record.h"
 #include "support/indexed_records.h"
 #include "support/record_builder.h"
 

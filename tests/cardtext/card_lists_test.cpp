@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "printing/form_marks.h"
+#include "cardtext/form_marks.h"
 #include "support/record_builder.h"
 
 namespace vorlane {

@@ -8,7 +8,7 @@ namespace vorlane {
 namespace {
 
 class CardTextTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ResetCardTextGlobals(); }
     void TearDown() override { ResetCardTextGlobals(); }
 };
@@ -24,7 +24,8 @@ Text Lines(std::initializer_list<const char16_t*> lines) {
     Text out;
     bool firstLine = true;
     for (const char16_t* line : lines) {
-        if (!firstLine) out += u"\r\n";
+        if (!firstLine)
+            out += u"\r\n";
         out += line;
         firstLine = false;
     }
@@ -32,9 +33,9 @@ Text Lines(std::initializer_list<const char16_t*> lines) {
 }
 
 TEST_F(CardTextTest, OneLineWhenTheTextFits) {
-    EXPECT_EQ(Wrap(u"abcdefgh", 10, 2, 0), u"  abcdefgh");      // exactly the room
-    EXPECT_EQ(Wrap(u"   abc  ", 10, 2, 0), u"  abc");           // trimmed first
-    EXPECT_EQ(Wrap(u"", 10, 2, 0), u"untouched");               // empty: out untouched
+    EXPECT_EQ(Wrap(u"abcdefgh", 10, 2, 0), u"  abcdefgh");  // exactly the room
+    EXPECT_EQ(Wrap(u"   abc  ", 10, 2, 0), u"  abc");       // trimmed first
+    EXPECT_EQ(Wrap(u"", 10, 2, 0), u"untouched");           // empty: out untouched
     Text text = u"  ab  ";
     Text out;
     WrapParagraph(text, out, 0, 0);
@@ -58,7 +59,8 @@ TEST_F(CardTextTest, LineRulesTable) {
         // A break character at a line's first position is no break position.
         {"break at first", u",abcdefghij", 10, 2, 0, Lines({u"  ,abcdefg", u"hij"})},
         // Pieces of exactly the room when nothing breaks, with a smaller second room.
-        {"cut pieces", u"abcdefghijklmnop", 8, 2, 4, Lines({u"  abcdef", u"    ghij", u"    klmn", u"    op"})},
+        {"cut pieces", u"abcdefghijklmnop", 8, 2, 4,
+         Lines({u"  abcdef", u"    ghij", u"    klmn", u"    op"})},
         // Characters carried to a line with a bigger indent count for its smaller room;
         // what is left after the scan is the last line, whatever its length.
         {"carried", u"ab/cdefg", 6, 0, 4, Lines({u"ab/", u"    cd", u"    efg"})},

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cardtext/card_text.h"
-#include "display/display_globals.h"
+#include "record/shown_record.h"
 #include "support/record_builder.h"
 
 namespace vorlane {

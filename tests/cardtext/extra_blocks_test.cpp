@@ -5,9 +5,9 @@
 #include <array>
 
 #include "cardtext/card_text.h"
+#include "cardtext/form_marks.h"
 #include "cardtext/subject_headings.h"
 #include "cardtext/tracing.h"
-#include "printing/form_marks.h"
 #include "support/record_builder.h"
 
 namespace vorlane {

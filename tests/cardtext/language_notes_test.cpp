@@ -10,9 +10,9 @@
 #include <optional>
 #include <string>
 
-#include "cardtext/code_tables.h"
-#include "shell/department.h"
-#include "shell/shell_globals.h"
+#include "record/code_tables.h"
+#include "record/input_session.h"
+#include "settings/department.h"
 #include "support/record_builder.h"
 #include "sys/code_pages.h"
 #include "sys/utf8.h"

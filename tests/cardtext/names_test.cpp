@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "display/display_globals.h"
+#include "record/shown_record.h"
 #include "support/record_builder.h"
 
 namespace vorlane {

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "record/input_session.h"
 #include "settings/settings.h"
-#include "shell/shell_globals.h"
 #include "support/record_builder.h"
 #include "sys/utf8.h"
 

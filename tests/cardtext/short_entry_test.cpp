@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "cardtext/card_layout_globals.h"
 #include "cardtext/card_text.h"
-#include "cardtext/code_tables.h"
 #include "cardtext/names.h"
 #include "cardtext/notes.h"
 #include "cardtext/series_areas.h"
 #include "cardtext/title_area.h"
 #include "cardtext/uniform_titles.h"
-#include "display/display_globals.h"
-#include "forms/card_layout_globals.h"
-#include "shell/shell_globals.h"
+#include "record/code_tables.h"
+#include "record/input_session.h"
+#include "record/shown_record.h"
 #include "support/record_builder.h"
 
 namespace vorlane {

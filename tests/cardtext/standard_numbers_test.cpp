@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "cardtext/card_text.h"
 #include "cardtext/area_test_support.h"
+#include "cardtext/card_text.h"
 #include "support/record_builder.h"
 
 namespace vorlane {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "cardtext/card_text.h"
-#include "cardtext/code_tables.h"
 #include "cardtext/tracing.h"
+#include "record/code_tables.h"
 #include "settings/neighbour_globals.h"
 #include "support/record_builder.h"
 

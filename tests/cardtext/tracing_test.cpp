@@ -6,8 +6,8 @@
 #include <string>
 
 #include "cardtext/card_text.h"
-#include "cardtext/code_tables.h"
-#include "printing/form_marks.h"
+#include "cardtext/form_marks.h"
+#include "record/code_tables.h"
 #include "settings/neighbour_globals.h"
 #include "support/indexed_records.h"
 #include "support/record_builder.h"

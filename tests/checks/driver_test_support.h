@@ -10,14 +10,13 @@
 #include <vector>
 
 #include "cardtext/card_text.h"
-#include "cardtext/code_tables.h"
 #include "checks/check_report.h"
-#include "display/display_globals.h"
 #include "checks/field_dispatch.h"
-#include "display/display_globals.h"
+#include "record/code_tables.h"
 #include "record/lists.h"
 #include "record/record_encoding.h"
 #include "record/record_text.h"
+#include "record/shown_record.h"
 #include "record/wide_string.h"
 #include "settings/default_format_profile.h"
 #include "settings/neighbour_globals.h"

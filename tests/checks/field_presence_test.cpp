@@ -10,8 +10,8 @@
 namespace vorlane {
 namespace {
 
-using testing::FlagsCheckTest;
 using testing::Embedded;
+using testing::FlagsCheckTest;
 using testing::RecordBuilder;
 using testing::Sub;
 

@@ -12,9 +12,9 @@
 #include "checks/driver_test_support.h"
 #include "checks/record_check.h"
 #include "checks/record_structure.h"
-#include "display/display_globals.h"
 #include "record/link_index.h"
 #include "record/record_encoding.h"
+#include "record/shown_record.h"
 #include "shell/file_scan.h"
 #include "support/record_builder.h"
 

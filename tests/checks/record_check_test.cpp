@@ -9,8 +9,8 @@
 #include "checks/field_presence.h"
 #include "checks/leader_check.h"
 #include "checks/record_structure.h"
-#include "display/display_globals.h"
 #include "record/error_line.h"
+#include "record/shown_record.h"
 #include "support/indexed_records.h"
 #include "support/record_builder.h"
 

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "cardtext/card_text.h"
-#include "display/display_globals.h"
+#include "record/input_session.h"
+#include "record/shown_record.h"
 #include "settings/settings.h"
-#include "shell/shell_globals.h"
 #include "support/indexed_records.h"
 
 namespace vorlane::testing {

@@ -7,10 +7,10 @@
 
 #include "cardtext/card_text.h"
 #include "cardtext/notes.h"
-#include "display/display_globals.h"
 #include "display/render_record.h"
 #include "display/render_test_support.h"
 #include "record/lists.h"
+#include "record/shown_record.h"
 #include "support/indexed_records.h"
 #include "support/record_builder.h"
 #include "sys/utf8.h"

@@ -7,8 +7,8 @@
 
 #include "checks/record_check.h"
 #include "checks/record_structure.h"
-#include "display/field_layout.h"
 #include "display/render_test_support.h"
+#include "record/field_layout.h"
 #include "record/record_decoding.h"
 #include "settings/neighbour_globals.h"
 #include "support/indexed_records.h"

@@ -13,16 +13,16 @@
 #include <vector>
 
 #include "cardtext/card_text.h"
-#include "cardtext/code_tables.h"
-#include "display/display_globals.h"
 #include "display/record_card.h"
 #include "display/render_record.h"
+#include "record/code_tables.h"
+#include "record/input_session.h"
 #include "record/link_index.h"
 #include "record/record_encoding.h"
+#include "record/shown_record.h"
 #include "settings/default_format_profile.h"
 #include "settings/settings.h"
 #include "shell/file_scan.h"
-#include "shell/shell_globals.h"
 #include "support/record_builder.h"
 
 namespace vorlane::testing {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "cardtext/card_text.h"
-#include "cardtext/code_tables.h"
-#include "display/display_globals.h"
 #include "display/record_card.h"
+#include "record/code_tables.h"
+#include "record/shown_record.h"
 #include "support/record_builder.h"
 
 namespace vorlane {

@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "cardtext/card_layout_globals.h"
 #include "cardtext/card_text.h"
-#include "display/display_globals.h"
 #include "display/host_lookup.h"
 #include "forms/analytic_host.h"
 #include "forms/card_builders.h"
-#include "forms/card_layout_globals.h"
 #include "forms/form_cards.h"
+#include "record/input_session.h"
 #include "record/link_index.h"
+#include "record/shown_record.h"
 #include "settings/settings.h"
-#include "shell/shell_globals.h"
 #include "shell/shell_test_support.h"
 
 namespace vorlane {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "cardtext/card_layout_globals.h"
 #include "cardtext/card_text.h"
-#include "forms/card_layout_globals.h"
 #include "forms/form_cards.h"
+#include "record/input_session.h"
 #include "record/link_index.h"
-#include "shell/shell_globals.h"
 #include "shell/shell_test_support.h"
 
 namespace vorlane {

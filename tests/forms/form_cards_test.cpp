@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "cardtext/card_layout_globals.h"
 #include "cardtext/card_text.h"
-#include "forms/card_layout_globals.h"
 #include "forms/card_text_support.h"
 #include "support/record_builder.h"
 #include "sys/utf8.h"

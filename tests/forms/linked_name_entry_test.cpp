@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cardtext/card_text.h"
-#include "cardtext/code_tables.h"
+#include "record/code_tables.h"
 #include "support/record_builder.h"
 
 namespace vorlane {

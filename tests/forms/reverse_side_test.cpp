@@ -13,7 +13,7 @@
 #include "cardtext/card_text.h"
 #include "cardtext/code_tables.h"
 #include "forms/card_builders.h"
-#include "forms/card_layout_globals.h"
+#include "cardtext/card_layout_globals.h"
 #include "forms/card_text_support.h"
 #include "forms/form_cards.h"
 #include "settings/settings.h"

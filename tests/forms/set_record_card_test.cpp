@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "cardtext/code_tables.h"
+#include "cardtext/card_layout_globals.h"
 #include "display/card_fixture.h"
-#include "forms/card_layout_globals.h"
+#include "record/code_tables.h"
 #include "support/record_builder.h"
 
 namespace vorlane {

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "cardtext/code_tables.h"
+#include "cardtext/card_layout_globals.h"
 #include "display/card_fixture.h"
 #include "forms/card_builders.h"
-#include "forms/card_layout_globals.h"
 #include "forms/form_cards.h"
 #include "forms/set_record_card.h"
+#include "record/code_tables.h"
 #include "support/record_builder.h"
 #include "sys/utf8.h"
 

@@ -7,12 +7,12 @@
 #include <set>
 #include <vector>
 
+#include "cardtext/card_layout_globals.h"
 #include "cardtext/card_text.h"
-#include "cardtext/code_tables.h"
+#include "cardtext/form_marks.h"
 #include "cardtext/tracing.h"
 #include "display/render_record.h"
-#include "forms/card_layout_globals.h"
-#include "printing/form_marks.h"
+#include "record/code_tables.h"
 #include "settings/neighbour_globals.h"
 
 namespace vorlane::testing {

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "display/display_globals.h"
+#include "record/shown_record.h"
 #include "support/indexed_records.h"
 #include "support/record_builder.h"
 
@@ -20,7 +20,9 @@ using testing::RecordBuilder;
 // A record with a leader whose Leader/07 and Leader/08 are given.
 RecordBuilder Rec(char16_t level, char16_t hierarchy, TextView id) {
     RecordBuilder b;
-    b.Leader(testing::LeaderWith(level, hierarchy)).Control("001", id).Field("200", u"1 ", {{'a', Text(u"Title ") + Text(id)}});
+    b.Leader(testing::LeaderWith(level, hierarchy))
+        .Control("001", id)
+        .Field("200", u"1 ", {{'a', Text(u"Title ") + Text(id)}});
     return b;
 }
 
@@ -30,7 +32,7 @@ Text LinkTo(std::string_view tag, TextView id, RecordBuilder b) {
 }
 
 class LinkIndexTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { g_multiVolumeLinks.clear(); }
 
     void Scan(const Text& record) { lastSetStatus_ = files_.Add(record); }
@@ -145,9 +147,11 @@ Text Trim(const Text& t) {
 long SlowSetRecordNumber(const std::string& folder, const Text& ownId) {
     const auto hosts = ReadEntries(folder + "/ISOOSH.SMH");
     for (const LinkIndexEntry& link : ReadEntries(folder + "/ISOSPC.SMH")) {
-        if (Trim(link.id1) != ownId || link.tag != 461 || Trim(link.id2) == u"NULL") continue;
+        if (Trim(link.id1) != ownId || link.tag != 461 || Trim(link.id2) == u"NULL")
+            continue;
         for (const LinkIndexEntry& h : hosts) {
-            if (Trim(h.id1) == Trim(link.id2) && h.tag == 463) return h.recordNumber;
+            if (Trim(h.id1) == Trim(link.id2) && h.tag == 463)
+                return h.recordNumber;
         }
     }
     return -1;
@@ -155,7 +159,8 @@ long SlowSetRecordNumber(const std::string& folder, const Text& ownId) {
 
 long SlowHostRecordNumber(const std::string& folder, const Text& hostId) {
     for (const LinkIndexEntry& h : ReadEntries(folder + "/ISOOSH.SMH")) {
-        if (Trim(h.id1) == hostId && h.tag == 464) return h.recordNumber;
+        if (Trim(h.id1) == hostId && h.tag == 464)
+            return h.recordNumber;
     }
     return -1;
 }
@@ -163,7 +168,9 @@ long SlowHostRecordNumber(const std::string& folder, const Text& hostId) {
 TEST_F(LinkIndexTest, AnswersAsAWalkOfTheFilesAtEveryPoint) {
     std::mt19937 rng(1234);
     const auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-    const auto id = [](int k) { return FromAscii("R" + std::to_string(k) + (k % 7 == 0 ? " " : "")); };
+    const auto id = [](int k) {
+        return FromAscii("R" + std::to_string(k) + (k % 7 == 0 ? " " : ""));
+    };
     for (int k = 0; k < 300; ++k) {
         const int kind = pick(5);
         Text record;
@@ -187,12 +194,14 @@ TEST_F(LinkIndexTest, AnswersAsAWalkOfTheFilesAtEveryPoint) {
                 Text set;
                 LoadSetRecord(own, set);
                 const long slowSet = SlowSetRecordNumber(folder_, own);
-                EXPECT_EQ(set.empty() ? -1 : g_multiVolumeLinks.at(0), slowSet) << "set of " << probe;
+                EXPECT_EQ(set.empty() ? -1 : g_multiVolumeLinks.at(0), slowSet)
+                    << "set of " << probe;
                 Text host;
                 LoadHostRecordById(own, host);
                 const long slowHost = SlowHostRecordNumber(folder_, own);
-                EXPECT_EQ(host.empty() ? -1 : std::find(records_.begin(), records_.end(), host) -
-                                                      records_.begin() + 1,
+                EXPECT_EQ(host.empty() ? -1
+                                       : std::find(records_.begin(), records_.end(), host) -
+                                             records_.begin() + 1,
                           slowHost)
                     << "host " << probe;
             }

@@ -17,7 +17,7 @@ using testing::RecordBuilder;
 const Text kMark(1, kSubfieldMarker);
 
 class DecodingTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { g_inputEncoding = kEncodingCp1251; }
 
     Text Decode(const std::string& bytes, RecordEncoding encoding) {

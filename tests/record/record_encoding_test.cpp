@@ -30,7 +30,7 @@ std::string RecordWith100(TextView value, TextView leader = u"     nam0 22      
 
 // Sets the globals a test reads and gives the previous values back.
 class EncodingTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         PrepareSettingsForFileLoad();
         ResetEncodingsForLoad();

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "record/input_session.h"
 #include "shell/batch_mode.h"
 #include "shell/command_line.h"
 #include "shell/navigation.h"
-#include "shell/shell_globals.h"
 #include "shell/shell_test_support.h"
 #include "support/indexed_records.h"
 

@@ -11,7 +11,8 @@ TEST(CommandLine, WindowOrBatch) {
     EXPECT_FALSE(open.batch);
     EXPECT_EQ(open.openFile, "/home/u/Файлы/Test.ISO");  // the path keeps its case
 
-    const CommandLine batch = ParseCommandLine({"-I/data/In-E.iso", "-e", "out/Prot.txt", "-KOut.txt", "-fproverf"});
+    const CommandLine batch =
+        ParseCommandLine({"-I/data/In-E.iso", "-e", "out/Prot.txt", "-KOut.txt", "-fproverf"});
     EXPECT_TRUE(batch.batch);
     EXPECT_EQ(batch.error, "");
     EXPECT_EQ(batch.input, "/data/In-E.iso");  // a "-E" inside a path is no option

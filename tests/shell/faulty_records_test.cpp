@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "checks/check_report.h"
-#include "display/display_globals.h"
+#include "record/input_session.h"
 #include "record/record_encoding.h"
 #include "record/record_text.h"
+#include "record/shown_record.h"
 #include "settings/neighbour_globals.h"
 #include "settings/settings_summary.h"
-#include "shell/shell_globals.h"
 #include "shell/shell_test_support.h"
 
 namespace vorlane {

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "display/display_globals.h"
 #include "record/record_encoding.h"
+#include "record/shown_record.h"
 #include "settings/settings.h"
 #include "support/indexed_records.h"
 #include "support/record_builder.h"

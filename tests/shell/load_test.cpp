@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "record/input_session.h"
 #include "settings/settings_fixture.h"
-#include "shell/shell_globals.h"
 #include "shell/start_up.h"
 #include "support/record_builder.h"
 #include "sys/file_io.h"

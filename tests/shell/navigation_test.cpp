@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "display/display_globals.h"
-#include "display/field_layout.h"
+#include "record/field_layout.h"
+#include "record/input_session.h"
 #include "record/record_text.h"
+#include "record/shown_record.h"
 #include "settings/settings.h"
 #include "shell/load.h"
-#include "shell/shell_globals.h"
 #include "shell/shell_test_support.h"
 #include "shell/text_exports.h"
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "cardtext/form_marks.h"
 #include "display/render_record.h"
-#include "printing/form_marks.h"
 #include "printing/form_table.h"
 #include "printing/print_queue.h"
+#include "record/input_session.h"
 #include "shell/navigation.h"
 #include "shell/print_run.h"
-#include "shell/shell_globals.h"
 #include "shell/shell_test_support.h"
 
 namespace vorlane {

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "cardtext/card_text.h"
-#include "display/display_globals.h"
+#include "cardtext/form_marks.h"
 #include "printing/card_document.h"
-#include "printing/form_marks.h"
 #include "printing/print_queue.h"
 #include "printing/print_script.h"
+#include "record/shown_record.h"
 #include "support/record_builder.h"
 
 namespace vorlane {

@@ -1,13 +1,13 @@
 // The tests run with the tables the program fills at start-up, as every run has them.
 #include <gtest/gtest.h>
 
-#include "cardtext/code_tables.h"
+#include "record/code_tables.h"
 
 namespace vorlane {
 namespace {
 
 class StartUpEnvironment : public ::testing::Environment {
-public:
+  public:
     void SetUp() override { ASSERT_TRUE(FillCodeTables()); }
 };
 

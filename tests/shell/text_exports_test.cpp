@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "checks/check_report.h"
-#include "display/display_globals.h"
+#include "display/export_render.h"
 #include "display/render_record.h"
+#include "record/input_session.h"
 #include "record/record_text.h"
+#include "record/shown_record.h"
 #include "settings/neighbour_globals.h"
 #include "settings/settings.h"
-#include "display/export_render.h"
 #include "shell/navigation.h"
-#include "shell/shell_globals.h"
 #include "shell/shell_test_support.h"
 
 namespace vorlane {

@@ -12,7 +12,7 @@
 namespace vorlane::testing {
 
 class IndexedRecords {
-public:
+  public:
     IndexedRecords();   // creates a temporary work folder and installs g_linkIndex
     ~IndexedRecords();  // uninstalls and removes the folder
     IndexedRecords(const IndexedRecords&) = delete;
@@ -28,7 +28,7 @@ public:
     // 1-based number of a record equal to text, or -1.
     long NumberOf(const RecordText& text) const;
 
-private:
+  private:
     std::string folder_;
     std::unique_ptr<LinkIndex> index_;
     std::vector<RecordText> records_;

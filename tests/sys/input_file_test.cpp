@@ -15,7 +15,7 @@ namespace {
 
 // Writes bytes to a file of its own for the test and removes it afterwards.
 class TempFile {
-public:
+  public:
     explicit TempFile(const std::string& bytes) {
         static int counter = 0;
         path_ = std::filesystem::temp_directory_path() /
@@ -26,7 +26,7 @@ public:
     ~TempFile() { std::filesystem::remove(path_); }
     std::string Path() const { return path_.string(); }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
@@ -41,7 +41,7 @@ std::vector<std::pair<int, std::int64_t>> ReadAll(InputFile& file) {
 
 // The same content read from a file and from memory must give the same bytes.
 class InputFileViews : public ::testing::TestWithParam<bool> {
-protected:
+  protected:
     void Open(const std::string& bytes) {
         if (GetParam()) {
             temp_ = std::make_unique<TempFile>(bytes);

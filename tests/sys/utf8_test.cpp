@@ -8,7 +8,9 @@ namespace {
 TEST(Utf8, DecodesWellFormedText) {
     EXPECT_EQ(DecodeUtf8("Ab \xD0\x96\xD1\x91"), u"Ab \u0416\u0451");
     EXPECT_EQ(DecodeUtf8("\xF0\x9F\x98\x80"), u"\U0001F600");
-    EXPECT_EQ(Utf16LengthOfUtf8("\xF0\x9F\x98\x80" "a"), 3u);
+    EXPECT_EQ(Utf16LengthOfUtf8("\xF0\x9F\x98\x80"
+                                "a"),
+              3u);
 }
 
 TEST(Utf8, OneReplacementPerIllFormedSequence) {
@@ -17,13 +19,15 @@ TEST(Utf8, OneReplacementPerIllFormedSequence) {
         const char16_t* expected;
     };
     const Case cases[] = {
-        {"\x80", u"\uFFFD"},                       // stray continuation
-        {"\xD0", u"\uFFFD"},                       // truncated at the end
-        {"\xD0" "a", u"\uFFFDa"},                  // truncated before ASCII
-        {"\xC0\xAF", u"\uFFFD\uFFFD"},             // overlong lead
-        {"\xE0\x80\x80", u"\uFFFD\uFFFD\uFFFD"},   // overlong three-byte form
-        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},   // surrogate
-        {"\xE2\x82", u"\uFFFD"},                   // maximal subpart of a valid prefix
+        {"\x80", u"\uFFFD"},  // stray continuation
+        {"\xD0", u"\uFFFD"},  // truncated at the end
+        {"\xD0"
+         "a",
+         u"\uFFFDa"},                             // truncated before ASCII
+        {"\xC0\xAF", u"\uFFFD\uFFFD"},            // overlong lead
+        {"\xE0\x80\x80", u"\uFFFD\uFFFD\uFFFD"},  // overlong three-byte form
+        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},  // surrogate
+        {"\xE2\x82", u"\uFFFD"},                  // maximal subpart of a valid prefix
         {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
     };
     for (const Case& c : cases) {

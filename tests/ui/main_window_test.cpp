@@ -11,9 +11,9 @@
 #include <QPushButton>
 #include <QSettings>
 
-#include "printing/form_marks.h"
+#include "cardtext/form_marks.h"
+#include "record/input_session.h"
 #include "shell/help_text.h"
-#include "shell/shell_globals.h"
 #include "ui/help_dialogs.h"
 #include "ui/quillet_doc.h"
 #include "window_fixture.h"

@@ -12,7 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "printing/form_marks.h"
+#include "cardtext/form_marks.h"
 #include "printing/form_table.h"
 #include "shell/print_run.h"
 #include "ui/print_forms_commands.h"

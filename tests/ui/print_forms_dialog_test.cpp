@@ -16,7 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "printing/form_marks.h"
+#include "cardtext/form_marks.h"
 #include "ui/window_fixture.h"
 
 namespace vorlane {

@@ -15,9 +15,9 @@
 #include <QTextCursor>
 #include <QToolBar>
 
+#include "record/input_session.h"
 #include "record/link_index.h"
 #include "shell/navigation.h"
-#include "shell/shell_globals.h"
 #include "window_fixture.h"
 
 namespace vorlane::testing {

@@ -23,6 +23,7 @@
 #include <QTimer>
 
 #include "framework/gui_fixture.h"
+#include "record/input_session.h"
 #include "settings/default_format_profile.h"
 #include "settings/dialogs/block_format_dialogs.h"
 #include "settings/dialogs/check_kinds_dialog.h"
@@ -32,7 +33,6 @@
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 #include "settings/settings_fixture.h"
-#include "shell/shell_globals.h"
 #include "sys/work_folder.h"
 #include "ui/settings_dialog_window.h"
 

@@ -1,5 +1,6 @@
-// State of the application shell that the record store, the card text and the
-// checks read.
+// The loaded file and the session: the input file, its path, the record count and the
+// number of the record shown. The shell's load writes them; the record store, the
+// display and the checks read them.
 #pragma once
 
 #include "record/wide_string.h"

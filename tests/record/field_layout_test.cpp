@@ -1,4 +1,4 @@
-#include "display/field_layout.h"
+#include "record/field_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "cardtext/card_text.h"
-#include "display/display_globals.h"
+#include "record/shown_record.h"
+#include "record/text_lines.h"
 #include "support/indexed_records.h"
 #include "support/record_builder.h"
 #include "sys/code_pages.h"

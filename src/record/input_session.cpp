@@ -1,4 +1,4 @@
-#include "shell/shell_globals.h"
+#include "record/input_session.h"
 
 namespace vorlane {
 

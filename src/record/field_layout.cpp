@@ -1,4 +1,4 @@
-#include "display/field_layout.h"
+#include "record/field_layout.h"
 
 #include <algorithm>
 #include <map>
@@ -6,9 +6,9 @@
 #include <numeric>
 #include <vector>
 
-#include "cardtext/card_text.h"
-#include "display/display_globals.h"
 #include "record/link_index.h"
+#include "record/shown_record.h"
+#include "record/text_lines.h"
 
 namespace vorlane {
 

@@ -1,4 +1,4 @@
-#include "forms/card_layout_globals.h"
+#include "cardtext/card_layout_globals.h"
 
 namespace vorlane {
 

@@ -1,11 +1,11 @@
-#include "cardtext/code_tables.h"
+#include "record/code_tables.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <new>
 #include <string>
 
-#include "cardtext/code_table_data.h"
+#include "record/code_table_data.h"
 #include "sys/code_pages.h"
 
 namespace vorlane {

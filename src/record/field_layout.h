@@ -3,7 +3,7 @@
 // a card when the list options ask for it, heads the error list under the protocol
 // layout, follows the message of a raw structure error and is written by the exports.
 //
-// Building the layout also rebuilds the record's link lists (display_globals.h) from
+// Building the layout also rebuilds the record's link lists (record/shown_record.h) from
 // the link index of the loaded file, by the rules the record check follows too.
 #pragma once
 

@@ -1,13 +1,18 @@
-// Per-record values that the read-and-render step leaves for the card text, the
-// checks and the shell.
+// The record shown: the decoded record and the per-record values that the
+// read-and-render step leaves for the card text, the checks and the shell.
 #pragma once
 
 #include <cstddef>
 #include <vector>
 
+#include "record/record_text.h"
 #include "record/wide_string.h"
 
 namespace vorlane {
+
+// The decoded record last rendered: the empty text after a record whose raw structure
+// is broken.
+extern RecordText g_currentRecord;
 
 // Leader/06 (type of record) of the record last rendered for display.
 extern char16_t g_recordTypeCode;

@@ -1,8 +1,8 @@
-#include "shell/department.h"
+#include "settings/department.h"
 
 #include <cstdlib>
 
-#include "shell/shell_globals.h"
+#include "record/input_session.h"
 #include "sys/utf8.h"
 
 namespace vorlane {

@@ -1,6 +1,6 @@
-#include "printing/form_marks.h"
+#include "cardtext/form_marks.h"
 
-#include "forms/card_layout_globals.h"  // g_cardHeaderLines
+#include "cardtext/card_layout_globals.h"  // g_cardHeaderLines
 
 namespace vorlane {
 

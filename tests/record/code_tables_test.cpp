@@ -1,4 +1,4 @@
-#include "cardtext/code_tables.h"
+#include "record/code_tables.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

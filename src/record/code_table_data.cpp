@@ -5,7 +5,7 @@
 // Russian translation of ISO 639-2 in Debian's iso-codes package, LGPL-2.1-or-later.
 // Relator terms and surname forms: written for this program.
 // clang-format off
-#include "cardtext/code_table_data.h"
+#include "record/code_table_data.h"
 
 namespace vorlane {
 

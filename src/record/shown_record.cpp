@@ -1,7 +1,8 @@
-#include "display/display_globals.h"
+#include "record/shown_record.h"
 
 namespace vorlane {
 
+RecordText g_currentRecord;
 char16_t g_recordTypeCode = u'a';
 Text g_collectiveHeadingTag = u"710";
 std::vector<int> g_multiVolumeLinks;

@@ -1,0 +1,271 @@
+#include "record/text_lines.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "sys/utf8.h"
+
+namespace vorlane {
+
+int g_cardWidth = kViewCardWidth;
+Text g_lineEndCr = u"\r";
+Text g_lineEndLf = u"\n";
+Text g_formFeed = u"\f";
+Text g_lineEndCrAlt = u"\r";
+Text g_lineEndLfAlt = u"\n";
+
+void ResetCardTextGlobals() {
+    g_cardWidth = kViewCardWidth;
+    g_lineEndCr = u"\r";
+    g_lineEndLf = u"\n";
+    g_formFeed = u"\f";
+    g_lineEndCrAlt = u"\r";
+    g_lineEndLfAlt = u"\n";
+}
+
+namespace {
+
+bool IsBreakChar(char16_t c) {
+    switch (c) {
+        case u'.':
+        case u',':
+        case u':':
+        case u'!':
+        case u'?':
+        case u']':
+        case u')':
+        case u'/':
+        case u' ':
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool IsWhite(char16_t c) {
+    return c == u' ' || (c >= 0x09 && c <= 0x0D);
+}
+
+struct LineEnds {
+    TextView cr;
+    TextView lf;
+};
+
+// The line rules shared by every wrapper: the text is already trimmed and non-empty.
+Text WrapLines(TextView text, int width, int firstIndent, int nextIndent, LineEnds ends) {
+    firstIndent = std::max(firstIndent, 0);
+    nextIndent = std::max(nextIndent, 0);
+    if (static_cast<long long>(text.size()) + firstIndent <= width) {
+        return Text(static_cast<size_t>(firstIndent), u' ') + Text(text);
+    }
+    // An indent that leaves no room still gets one character per line, so the scan
+    // always moves on.
+    const auto roomFor = [width](int indent) { return std::max(width - indent, 1); };
+
+    Text out;
+    out.reserve(text.size() + text.size() / 4 + 16);
+    int indent = firstIndent;
+    int room = roomFor(indent);
+    size_t lineStart = 0;
+    int count = 0;      // characters of the current line scanned so far
+    long breakAt = -1;  // index of the line's last break character within its room
+
+    const auto emit = [&](size_t from, size_t to) {  // [from, to)
+        out.append(static_cast<size_t>(indent), u' ');
+        out.append(text.substr(from, to - from));
+        out.append(ends.cr);
+        out.append(ends.lf);
+        indent = nextIndent;
+        room = roomFor(indent);
+    };
+
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (count >= room) {
+            if (c == u' ') {
+                emit(lineStart, i);
+                lineStart = i + 1;
+                count = 0;
+                breakAt = -1;
+                continue;
+            }
+            if (breakAt >= 0) {
+                emit(lineStart, static_cast<size_t>(breakAt) + 1);
+                lineStart = static_cast<size_t>(breakAt) + 1;
+            } else {
+                const size_t cut = lineStart + static_cast<size_t>(room);
+                emit(lineStart, cut);
+                lineStart = cut;
+            }
+            // The carried characters, the current one included, open the next line;
+            // the character that did not fit is never a break position.
+            count = static_cast<int>(i - lineStart) + 1;
+            breakAt = -1;
+            continue;
+        }
+        if (count > 0 && IsBreakChar(c)) {
+            breakAt = static_cast<long>(i);
+        }
+        ++count;
+    }
+    out.append(static_cast<size_t>(indent), u' ');
+    out.append(text.substr(lineStart));
+    TrimTrailingBlanks(out, out);
+    return out;
+}
+
+// Splits wrapped text into its lines (the line after a CR starts two characters on).
+std::vector<Text> SplitLines(TextView text) {
+    std::vector<Text> lines;
+    size_t from = 0;
+    while (true) {
+        const size_t cr = text.find(u'\r', from);
+        if (cr == TextView::npos) {
+            lines.emplace_back(text.substr(from));
+            return lines;
+        }
+        lines.emplace_back(text.substr(from, cr - from));
+        from = std::min(cr + 2, text.size());
+    }
+}
+
+// Inserts blanks in front of the words of an indented line until it is `target` long:
+// one per word from the first word on, starting again at the first after the last.
+Text PadLine(Text line, int target) {
+    TrimTrailingBlanks(line, line);
+    if (line.empty() || !IsWhite(line[0]) || static_cast<int>(line.size()) >= target) {
+        return line;
+    }
+    std::vector<size_t> wordStarts;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] != u' ' && (i == 0 || line[i - 1] == u' ')) {
+            wordStarts.push_back(i);
+        }
+    }
+    if (wordStarts.size() < 2) {
+        return line;  // one word: never padded
+    }
+    const size_t extra = static_cast<size_t>(target) - line.size();
+    const size_t words = wordStarts.size();
+    Text padded;
+    padded.reserve(static_cast<size_t>(target));
+    size_t from = 0;
+    for (size_t w = 0; w < words; ++w) {
+        padded.append(line, from, wordStarts[w] - from);
+        padded.append(extra / words + (w < extra % words ? 1 : 0), u' ');
+        from = wordStarts[w];
+    }
+    padded.append(line, from, Text::npos);
+    return padded;
+}
+
+Text Justify(TextView text, int firstTarget, int laterTarget, int contIndent) {
+    if (text.find(u'\r') == TextView::npos) {
+        return Text(text);
+    }
+    std::vector<Text> lines = SplitLines(text);
+    Text out;
+    for (size_t k = 0; k < lines.size(); ++k) {
+        Text line = lines[k];
+        if (k + 1 < lines.size()) {
+            line = PadLine(std::move(line), k == 0 ? firstTarget : laterTarget);
+        }
+        if (k > 0) {
+            out.append(static_cast<size_t>(std::max(contIndent, 0)), u' ');
+        }
+        out += line;
+        if (k + 1 < lines.size()) {
+            out += g_lineEndCr;
+            out += g_lineEndLf;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+void WrapParagraph(Text& text, Text& out, int firstIndent, int nextIndent) {
+    if (text.empty()) {
+        return;
+    }
+    TrimBlanks(text, text);
+    Text result = WrapLines(text, g_cardWidth, firstIndent, nextIndent, {g_lineEndCr, g_lineEndLf});
+    if (static_cast<int>(result.size()) > g_cardWidth) {
+        JustifyLines(result, result);
+    }
+    out.swap(result);
+}
+
+void WrapParagraphGrowing(Text& text, Text& out, int firstIndent, int nextIndent) {
+    if (text.empty()) {
+        return;
+    }
+    TrimBlanks(text, text);
+    out = WrapLines(text, g_cardWidth, firstIndent, nextIndent, {g_lineEndCr, g_lineEndLf});
+}
+
+void WrapParagraphWithContinuationIndent(Text& text, Text& out, int firstIndent, int nextIndent,
+                                         int contIndent) {
+    if (text.empty()) {
+        return;
+    }
+    TrimBlanks(text, text);
+    Text result = WrapLines(text, g_cardWidth, firstIndent, nextIndent, {g_lineEndCr, g_lineEndLf});
+    if (static_cast<int>(result.size()) > g_cardWidth) {
+        JustifyLinesWithContinuationIndent(result, result, contIndent);
+    }
+    out.swap(result);
+}
+
+int WrapParagraphUtf8(const std::string& utf8Text, std::string& utf8Out, int firstIndent,
+                      int nextIndent) {
+    if (utf8Text.empty()) {
+        return 0;
+    }
+    Text text = sys::DecodeUtf8(utf8Text);
+    TrimBlanks(text, text);
+    utf8Out = sys::EncodeUtf8(
+        WrapLines(text, 70, firstIndent, nextIndent, {g_lineEndCrAlt, g_lineEndLfAlt}));
+    return 0;
+}
+
+void JustifyLines(TextView text, Text& out) {
+    Text result = Justify(text, g_cardWidth, g_cardWidth, 0);
+    out.swap(result);
+}
+
+void JustifyLinesWithContinuationIndent(TextView text, Text& out, int contIndent) {
+    Text result = Justify(text, g_cardWidth, g_cardWidth + 3, contIndent);
+    out.swap(result);
+}
+
+void FormatZeroPadded(int n, int width, Text& out) {
+    if (width <= 0) {
+        out.clear();
+        return;
+    }
+    const Text digits = FromAscii(std::to_string(n));
+    const size_t w = static_cast<size_t>(width);
+    out = digits.size() >= w ? digits.substr(0, w) : Text(w - digits.size(), u'0') + digits;
+}
+
+void AppendString(Text& inOut, TextView src) {
+    Text joined = inOut + Text(src);
+    inOut.swap(joined);
+}
+
+void PrependString(TextView src, Text& inOut) {
+    Text joined = Text(src) + inOut;
+    inOut.swap(joined);
+}
+
+int ContainsCyrillic(TextView text) {
+    for (char16_t c : text) {
+        if (c >= 0x0412 && c <= 0x044F) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace vorlane
