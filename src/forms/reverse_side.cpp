@@ -9,13 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include "cardtext/card_layout_globals.h"
 #include "cardtext/card_lists.h"
 #include "cardtext/card_text.h"
 #include "cardtext/short_entry.h"
 #include "cardtext/subject_headings.h"
 #include "display/card_pieces.h"
 #include "forms/card_builders.h"
-#include "cardtext/card_layout_globals.h"
 #include "forms/form_cards.h"
 #include "forms/reverse_side.h"
 #include "record/link_index.h"
