@@ -63,13 +63,11 @@ const std::array<CatalogueForm, 15> kCatalogueForms = {{
     {u"KRT_NIFA", 1, 1, 0, u"", kCatalogueCard, nullptr, true, true},
     {u"KRT_TF", 0, 0, 0, u"", kCatalogueCard, nullptr, true, true},
     {u"KRT_PEZ", 1, 1, 1, u"", kCatalogueCard, nullptr, true, true},
-    {u"KRT_FZ", 1, 0, 0, u"", nullptr /* BuildMicroformCard */, nullptr /* BuildMicroformCard */,
-     false, true},
+    {u"KRT_FZ", 1, 0, 0, u"", BuildMicroformCard, BuildMicroformCard, false, true},
     {u"KRT_OMA", 1, 0, 0, u"", kMapCatalogueCard, BuildMapCatalogueAnalyticCard, false, true},
-    {u"KRT_OMTP", 1, 0, 0, u"", nullptr /* BuildMapTopographicCard */,
-     BuildMapTopographicAnalyticCard, false, true},
-    {u"KRT_KEF", 1, 0, 1, u"", nullptr /* BuildExchangeFundCard */,
-     nullptr /* BuildExchangeFundCard */, false, true},
+    {u"KRT_OMTP", 1, 0, 0, u"", BuildMapTopographicCard, BuildMapTopographicAnalyticCard, false,
+     true},
+    {u"KRT_KEF", 1, 0, 1, u"", BuildExchangeFundCard, BuildExchangeFundCard, false, true},
 }};
 
 // The general forms' analytic cards: with the collection's common title when the user

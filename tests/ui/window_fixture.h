@@ -21,6 +21,8 @@
 #include "framework/gui_fixture.h"
 #include "framework/text_convert.h"
 #include "shell/load.h"
+#include "shell/navigation.h"
+#include "shell/text_exports.h"
 #include "support/record_builder.h"
 #include "ui/main_frame.h"
 #include "ui/quillet_app.h"
@@ -75,6 +77,10 @@ class PdfCardOutput : public framework::CardPrintOutput {
 class WindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // Each test starts as the program does, whatever the test before it left: no card
+        // shown since a load, no Save As file to add to.
+        g_cardViewShown = 0;
+        g_outputFileOpen = 0;
         app_ = std::make_unique<CQuilletApp>();
         ASSERT_TRUE(app_->InitInstance());
         ASSERT_NE(frame(), nullptr);

@@ -1,0 +1,83 @@
+// The 256 bytes of each code page against a reference table that is not the program's
+// own: tests/data/code_pages, generated once from Python's codecs
+// (tools/make_code_page_reference.py) and checked in. Two letters swapped in a table of
+// the program, or one byte mistyped, fails here.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "sys/code_pages.h"
+
+namespace vorlane::sys {
+namespace {
+
+struct Reference {
+    std::array<char16_t, 256> units{};
+    std::array<bool, 256> seen{};
+    std::array<bool, 256> undefined{};
+};
+
+Reference ReadReference(const std::string& name) {
+    Reference ref;
+    std::ifstream in(std::string(VORLANE_TEST_DATA) + "/code_pages/" + name);
+    EXPECT_TRUE(in.good()) << name;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') {
+            continue;
+        }
+        std::istringstream fields(line);
+        std::string byteText;
+        std::string unitText;
+        std::string mark;
+        fields >> byteText >> unitText >> mark;
+        const unsigned long byte = std::stoul(byteText, nullptr, 16);
+        EXPECT_LT(byte, 256u) << line;
+        if (byte >= 256) {
+            continue;
+        }
+        EXPECT_FALSE(ref.seen[byte]) << "byte listed twice: " << line;
+        ref.seen[byte] = true;
+        ref.units[byte] = static_cast<char16_t>(std::stoul(unitText, nullptr, 16));
+        ref.undefined[byte] = mark == "undefined";
+    }
+    return ref;
+}
+
+struct PageCase {
+    CodePage page;
+    const char* reference;
+};
+
+class CodePageReferenceTest : public ::testing::TestWithParam<PageCase> {};
+
+TEST_P(CodePageReferenceTest, EveryByteDecodesAsTheReferenceSaysAndEncodesBack) {
+    const Reference ref = ReadReference(GetParam().reference);
+    std::string allBytes;
+    std::u16string expected;
+    for (int byte = 0; byte < 256; ++byte) {
+        ASSERT_TRUE(ref.seen[byte]) << "byte " << byte << " missing from the reference";
+        EXPECT_EQ(static_cast<int>(DecodeByte(GetParam().page, static_cast<unsigned char>(byte))),
+                  static_cast<int>(ref.units[byte]))
+            << "byte 0x" << std::hex << byte;
+        allBytes.push_back(static_cast<char>(byte));
+        expected.push_back(ref.units[byte]);
+    }
+    EXPECT_EQ(DecodeCodePage(GetParam().page, allBytes), expected);
+    // Every character of the page encodes back to its own byte (the page is one to one).
+    EXPECT_EQ(EncodeCodePage(GetParam().page, expected), allBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, CodePageReferenceTest,
+                         ::testing::Values(PageCase{CodePage::kCp866, "cp866.txt"},
+                                           PageCase{CodePage::kCp1251, "cp1251.txt"}),
+                         [](const ::testing::TestParamInfo<PageCase>& param) {
+                             return std::string(param.param.page == CodePage::kCp866 ? "Cp866"
+                                                                                     : "Cp1251");
+                         });
+
+}  // namespace
+}  // namespace vorlane::sys
