@@ -22,15 +22,15 @@
 #include <vector>
 
 #include "checks/record_structure.h"
-#include "display/display_globals.h"
 #include "display/export_render.h"
 #include "display/record_card.h"
 #include "display/render_record.h"
+#include "record/input_session.h"
 #include "record/link_index.h"
+#include "record/shown_record.h"
 #include "settings/settings.h"
 #include "shell/file_scan.h"
 #include "shell/navigation.h"
-#include "shell/shell_globals.h"
 #include "shell/start_up.h"
 
 namespace {
