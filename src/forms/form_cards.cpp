@@ -33,9 +33,9 @@ constexpr int kFormCardWidth = 49;
 // card until it is.
 
 // The cards of ordinary records on the general, subject and maps forms.
-constexpr CatalogueCardBuilder kCatalogueCard = &BuildCatalogueCard;
-constexpr CatalogueCardBuilder kSubjectCatalogueCard = &BuildSubjectCatalogueCard;
-constexpr CatalogueCardBuilder kMapCatalogueCard = &BuildMapCatalogueCard;
+const CatalogueCardBuilder kCatalogueCard = &BuildCatalogueCard;
+const CatalogueCardBuilder kSubjectCatalogueCard = &BuildSubjectCatalogueCard;
+const CatalogueCardBuilder kMapCatalogueCard = &BuildMapCatalogueCard;
 
 // Catalogue and department forms: switches, department mark, builder for an ordinary
 // and for an analytic record (kGeneralAnalytic: the general forms' analytic choice).
@@ -80,8 +80,6 @@ constexpr CatalogueCardBuilder kAnalyticWithoutCommonTitle =
 // systematic card.
 constexpr CatalogueCardBuilder kSubjectAnalyticCard = BuildSubjectCatalogueAnalyticCard;
 constexpr SystematicCardBuilder kSystematicCard = &BuildSystematicCatalogueCard;
-// The reverse-side index block (KRT_DULO).
-constexpr void (*kReverseSideIndexBlock)(TextView, Text&) = nullptr;  // BuildReverseSideIndexBlock
 
 // Systematic forms: department type and mark.
 struct SystematicForm {
@@ -641,11 +639,9 @@ std::vector<FormCard> BuildFormCardList(TextView record, TextView formCode) {
         return cards;
     }
     if (formCode == u"KRT_DULO") {
-        if (kReverseSideIndexBlock != nullptr) {
-            Text block;
-            kReverseSideIndexBlock(record, block);
-            form.AddBlock(std::move(block));
-        }
+        Text block;
+        BuildReverseSideIndexBlock(record, block);
+        form.AddBlock(std::move(block));
         return cards;
     }
     if (formCode == u"KRT_ZB" || formCode == u"KRT_OMZB") {
