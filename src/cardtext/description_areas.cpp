@@ -1,5 +1,7 @@
 #include "cardtext/description_areas.h"
 
+#include "cardtext/punctuation.h"
+
 #include "cardtext/area_building.h"
 #include "cardtext/card_text.h"
 
@@ -129,6 +131,10 @@ void FormatEditionArea(TextView record, TextView skipCodes, Text& out, int& resu
         }
         area += statement;
     });
+    // The "- " goes with a statement: 205 fields that give none leave the area empty.
+    if (area == u"- ") {
+        area.clear();
+    }
     out.swap(area);
     result = kAreaProduced;
 }
@@ -139,15 +145,17 @@ void FormatMathematicalDataArea(TextView record, Text& out, int& result) {
         result = kAreaAbsent;
         return;
     }
-    Text area;
+    Text statements;
     Text value;
-    ForEachAreaOccurrence(tag, record, [&](const Text& field, int n) {
-        area += n > 1 ? u". " : u"- ";
+    ForEachAreaOccurrence(tag, record, [&](const Text& field, int) {
         GetSubfield(u"a", field, value);
-        area += value;
+        AppendSeparated(statements, statements.empty() ? u"" : u". ", value);
     });
-    // Not the end mark: a statement ending in "." still gets its ". ".
-    area += u". ";
+    // The "- " goes with a statement, and a statement ending in "." ("1:100 000.")
+    // takes no second one.
+    Text area;
+    AppendSeparated(area, u"- ", statements);
+    AppendAreaEnd(area);
     out.swap(area);
     result = kAreaProduced;
 }
@@ -158,16 +166,19 @@ void FormatPublicationArea(TextView record, TextView skipCodes, Text& out, int& 
         result = kAreaAbsent;
         return;
     }
-    Text area = u"- ";
+    Text publication;
     ForEachAreaOccurrence(tag, record, [&](const Text& field, int) {
         // Only a 210 with a blank first indicator describes the publication of this item.
         if (field.empty() || field.front() != kBlank) {
             return;
         }
-        Text publication;
-        BuildPublicationStatement(field, skipCodes, publication);
-        area += publication;
+        Text statement;
+        BuildPublicationStatement(field, skipCodes, statement);
+        publication += statement;
     });
+    // The "- " goes with a statement: a 210 that gives none leaves the area empty.
+    Text area;
+    AppendSeparated(area, u"- ", publication);
     out.swap(area);
     result = kAreaProduced;
 }
@@ -215,6 +226,10 @@ void FormatPhysicalDescriptionArea(TextView record, TextView skipCodes, int cmMo
         }
         area += description;
     });
+    // The "- " goes with a description: 215 fields that give none leave the area empty.
+    if (area == u"- ") {
+        area.clear();
+    }
     out.swap(area);
     result = kAreaProduced;
 }
@@ -290,6 +305,10 @@ void FormatPublicationAreaDatesFirst(TextView record, Text& out, int& result) {
         area += u"- ";
     }
     area += publication;
+    // The "- " goes with the dates or the publication: with neither the area is empty.
+    if (area == u"- ") {
+        area.clear();
+    }
     out.swap(area);
     result = kAreaProduced;
 }

@@ -1,5 +1,7 @@
 #include "cardtext/notes.h"
 
+#include "cardtext/punctuation.h"
+
 #include <cstdio>
 #include <new>
 #include <vector>
@@ -313,15 +315,15 @@ void FormatBibliographyNote(TextView record, Text& out, int& result) {
             watch.Enter("tmp (P_206)");
             GetSubfield(u"a", field, value);
             watch.Enter("fmt (PRIMK321)");
-            if (n > 1)
-                joined += u"; ";
-            joined += value;
+            // The "; " goes with a value: an empty $a adds nothing.
+            AppendSeparated(joined, joined.empty() ? u"" : u"; ", value);
         }
         Text paragraph;
         if (!joined.empty()) {
             watch.Enter("res (PRIMK321)");
-            // This note always closes with ". ", also after a final full stop.
-            Text note = u"Библиогр.: " + joined + u". ";
+            // The note closes with ". ", or with " " after a final full stop of its own.
+            Text note = u"Библиогр.: " + joined;
+            AppendAreaEnd(note);
             paragraph = MakeParagraph(note, 1, watch, "res (PRIMK321)");
         }
         output.swap(paragraph);

@@ -1,4 +1,5 @@
 #include "cardtext/short_entry.h"
+#include "cardtext/punctuation.h"
 
 #include "cardtext/card_layout_globals.h"
 #include "cardtext/language_notes.h"
@@ -171,9 +172,7 @@ void FormatShortEntry(TextView record, Text& out, TextView titleSkipCodes, int i
     g_cardIndent = indent;
 
     Text uniformTitle = UniformTitle(record);
-    if (!uniformTitle.empty()) {
-        uniformTitle += u".";
-    }
+    AppendStopOnce(uniformTitle);
     Text heading = MainHeading(record, uniformTitle);
     if (heading.empty()) {
         heading = uniformTitle;

@@ -1,4 +1,5 @@
 #include "cardtext/tracing_items.h"
+#include "cardtext/punctuation.h"
 
 #include "cardtext/added_entry_headings.h"
 #include "cardtext/card_text.h"
@@ -786,7 +787,7 @@ void TraceCorporateEntry(TextView record, TextView tag, Text& out, int mainCardO
                 }
                 body += EndsWithSentenceMark(body) ? u" " : u". ";
                 body += title;
-                body += u".";
+                AppendStopOnce(body);
             }
         }
         AppendStopAndEnding(body, n == mainCardOccurrence);

@@ -4,6 +4,7 @@
 #include "cardtext/classification.h"
 #include "cardtext/description_areas.h"
 #include "cardtext/notes.h"
+#include "cardtext/punctuation.h"
 #include "cardtext/series_areas.h"
 #include "cardtext/shelf_marks.h"
 #include "cardtext/subject_headings.h"
@@ -163,7 +164,9 @@ void BuildAnalyticCardWithCommonTitle(TextView record, Text& out, int asVolume,
     }
     piece.clear();
     FormatPublicationArea(record, u"", piece, result);
-    if (Produced(result, piece)) {
+    // A 210 of the part's own stands for its publication also when it gives no
+    // statement (first indicator not blank): the host's is not taken then.
+    if (result == kAreaProduced) {
         body += piece;
         marked = true;
     } else if (!info.hostPublicationArea.empty()) {
@@ -173,7 +176,10 @@ void BuildAnalyticCardWithCommonTitle(TextView record, Text& out, int asVolume,
     piece.clear();
     FormatPhysicalDescriptionArea(record, u"", 1, piece, result);
     if (!info.pages.empty()) {
-        body += info.pages;
+        // The part's location in its host, as an area of its own: "- С. 11-20. ".
+        Text pages = u"- " + info.pages;
+        AppendAreaEnd(pages);
+        body += pages;
         marked = true;
     } else if (Produced(result, piece)) {
         body += piece;
@@ -184,7 +190,7 @@ void BuildAnalyticCardWithCommonTitle(TextView record, Text& out, int asVolume,
     if (Produced(result, piece)) {
         body += piece;
     } else if (!info.hostSeries.empty()) {
-        body += u"- " + info.hostSeries;
+        body += u"- " + InParentheses(info.hostSeries);
         marked = true;
     }
     if (parts.standards) {
@@ -278,20 +284,24 @@ void BuildAnalyticCardWithoutCommonTitle(TextView record, Text& out, int asVolum
     if (!info.pages.empty()) {
         marked = true;
     }
-    bool ownSeries = false;
+    // The host's series is the host's: it follows the host's description, and stands
+    // among the part's areas only when no host is described.
+    const bool hostShown = info.setDescribed == 1 || info.hostDescribed == 1;
+    const Text hostSeries = InParentheses(info.hostSeries);
     FormatSeriesArea(record, u"f", piece, result);
     if (Produced(result, piece)) {
         body += piece;
-        ownSeries = true;
-    } else if (!info.hostSeries.empty()) {
-        body += u"- (" + info.hostSeries + u").";
+    } else if (!hostSeries.empty()) {
+        if (!hostShown) {
+            body += u"- " + hostSeries + u".";
+        }
         marked = true;
     }
     if (parts.standards) {
         AppendStandardsGroup(record, info, body, marked);
     }
 
-    if (marked && (info.setDescribed == 1 || info.hostDescribed == 1)) {
+    if (marked && hostShown) {
         StripTrailingDot(body, body);
         body += u" // ";
         if (!info.hostNumbers.empty()) {
@@ -312,9 +322,8 @@ void BuildAnalyticCardWithoutCommonTitle(TextView record, Text& out, int asVolum
         if (!EndsWithStop(body)) {
             body += u'.';
         }
-        if (!info.hostSeries.empty()) {
-            body += ownSeries ? u"(" + info.hostSeries + u")" : u" - (" + info.hostSeries + u")";
-            body += u'.';
+        if (!hostSeries.empty()) {
+            body += u" - " + hostSeries + u".";
         }
         if (!info.hostIssn.empty()) {
             body += u" - " + info.hostIssn;

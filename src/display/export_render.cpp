@@ -12,6 +12,7 @@
 #include "cardtext/linked_descriptions.h"
 #include "cardtext/names.h"
 #include "cardtext/notes.h"
+#include "cardtext/punctuation.h"
 #include "cardtext/series_areas.h"
 #include "cardtext/shelf_marks.h"
 #include "cardtext/standard_numbers.h"
@@ -377,9 +378,7 @@ void BuildRecordCardForExport(TextView record, Text& out) {
     GetRecordSourceBase(record, sourceBase);
 
     Text uniformTitle = AreaText([&](Text& t, int& s) { FormatUniformTitle(record, t, 0, s); });
-    if (!uniformTitle.empty()) {
-        uniformTitle += u".";
-    }
+    AppendStopOnce(uniformTitle);
     const Text heading = Wrapped(CardNameHeading(record, uniformTitle), base, base + 6);
 
     // The description: title and responsibility to series.

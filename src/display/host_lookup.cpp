@@ -8,6 +8,7 @@
 #include "cardtext/field_text_areas.h"
 #include "cardtext/linked_descriptions.h"
 #include "cardtext/notes.h"
+#include "cardtext/punctuation.h"
 #include "cardtext/series_areas.h"
 #include "cardtext/standard_numbers.h"
 #include "display/card_pieces.h"
@@ -27,13 +28,6 @@ constexpr int kSetLinkTag = 461;
 constexpr TextView kPlaceOnly = u"bcdefgh";
 constexpr TextView kDatesOnly = u"abcefgh";
 constexpr TextView kPublisherAndDates = u"abefgh";
-
-// "." after a text unless it is empty or already ends with "!", "." or "?".
-void CloseWithStop(Text& text) {
-    if (!text.empty() && !EndsWithStop(text)) {
-        text += u'.';
-    }
-}
 
 // An identifier as the link files hold it: at most 199 characters.
 Text LinkId(TextView value) {
@@ -116,7 +110,8 @@ class HostStep {
     }
 
     // "- ", the places and the dates of a publication area after a description: the
-    // places lose their final dot when dates follow.
+    // places lose their area end mark when dates follow, not the stop of an abbreviated
+    // place ("- М., 2000"); without places the dates follow the "- " alone.
     void AppendPlacesAndDates(Text& description) const {
         if (places_.empty() && dates_.empty()) {
             return;
@@ -126,10 +121,11 @@ class HostStep {
             description += places_;
             return;
         }
-        Text places;
-        StripTrailingDot(places_, places);
-        description += places;
-        description += places_.empty() ? u"- " : u", ";
+        if (!places_.empty()) {
+            Text places;
+            StripAreaEndMark(places_, places);
+            description += places + u", ";
+        }
         description += dates_;
     }
 
@@ -215,7 +211,9 @@ class HostStep {
                 if (!extent.empty()) {
                     description += u"- " + extent;
                 }
-            } else {
+            } else if (!CommonTitle()) {
+                // Under the common title the part's location stands in the part's own
+                // description, once.
                 description += u"- " + info_.pages;
             }
             if (mathData_.empty() && EmbedsField(u"206", link)) {
@@ -223,6 +221,10 @@ class HostStep {
                 FormatMathematicalDataAreaFromField(embedded, u"", mathData_, result);
             }
             if (!mathData_.empty()) {
+                // Pages or an extent just before it end as an area does.
+                if (!description.empty() && description.back() != kBlank) {
+                    AppendAreaEnd(description);
+                }
                 description += u"- " + mathData_;
                 mathData_.clear();
             }
@@ -261,6 +263,8 @@ class HostStep {
                 GetField(u"210", set, field, 1);
                 TakePlacesAndDates(field, kDatesOnly, true);
                 AppendPlacesAndDates(info_.setDescription);
+                setPlaces_ = places_;
+                setDates_ = dates_;
             }
             if (info_.hostSeries.empty() && GetFieldLength(u"225", set, 1) >= 0) {
                 GetField(u"225", set, field, 1);
@@ -319,12 +323,12 @@ class HostStep {
 
         GetField(u"200", host, field, 1);
         GetSubfield(u"v", field, info_.pages);
-        CloseWithStop(info_.pages);
+        AppendStopOnce(info_.pages);
         if (info_.pages.empty()) {
             if (CommonTitle()) {
                 GetField(u"215", host, field, 1);
                 GetSubfield(u"a", field, info_.pages);
-                CloseWithStop(info_.pages);
+                AppendStopOnce(info_.pages);
             } else if (GetFieldLength(u"215", host, 1) >= 0) {
                 FormatPhysicalDescriptionArea(record_, u"", 1, piece, result);
                 if (result == kAreaProduced && piece.size() > 2) {
@@ -400,18 +404,22 @@ class HostStep {
 
     // The host's places and dates around its description: the dates before it (a set
     // of the file heads the description) or the places after it, the dates after the
-    // places; dates equal to those of the host before are not repeated.
+    // places; dates equal to those of the host before are not repeated, nor places and
+    // dates that the set's description, just before the host's, already gives.
     void PlacePublication(Text& description) {
         if (places_.empty() && dates_.empty()) {
             return;
         }
         const bool setOfFile = info_.setSource == kLinkSourceFile;
+        if (setOfFile && places_ == setPlaces_ && dates_ == setDates_) {
+            return;
+        }
         if (dates_ == previousDates_) {
             dates_.clear();
         } else if (setOfFile) {
             description = dates_ + u"- " + description;
         } else {
-            description += u" - " + places_;
+            AppendSeparated(description, u" - ", places_);
         }
         if (places_.empty()) {
             return;
@@ -419,7 +427,8 @@ class HostStep {
         if (setOfFile) {
             description = places_ + (dates_.empty() ? u"- " : u", ") + description;
         } else if (!dates_.empty()) {
-            StripTrailingDot(description, description);
+            // The place's own stop (an abbreviation) stays before the date.
+            StripAreaEndMark(description, description);
             // The part and host form keeps the publisher with the dates, and so its
             // " : " in front of them; the date alone follows the place after ", ".
             if (CommonTitle() || dates_.front() != kBlank) {
@@ -450,6 +459,7 @@ class HostStep {
     AnalyticHostInfo& info_;
     Text setId_;
     Text places_, dates_, previousDates_;
+    Text setPlaces_, setDates_;  // what the set's description gave, when it gave them
     Text mathData_;
 };
 

@@ -12,6 +12,7 @@
 #include "cardtext/linked_descriptions.h"
 #include "cardtext/names.h"
 #include "cardtext/notes.h"
+#include "cardtext/punctuation.h"
 #include "cardtext/series_areas.h"
 #include "cardtext/shelf_marks.h"
 #include "cardtext/standard_numbers.h"
@@ -214,8 +215,8 @@ Text VolumeCards(TextView record) {
     return JoinVolumeCardsInOrder(cards);
 }
 
-// The description's titles of the records of the file that are analytics of this one,
-// each with its patent numbers in front.
+}  // namespace
+
 Text AnalyticTitles(TextView record) {
     const Text own = OwnIdentifier(record);
     Text titles, numbers, title;
@@ -230,6 +231,8 @@ Text AnalyticTitles(TextView record) {
     }
     return titles;
 }
+
+namespace {
 
 Text HeadingBlock(TextView record, bool standards, TextView uniformTitle) {
     if (!standards && !Has509Heading(record)) {
@@ -317,7 +320,12 @@ Text MainHeadingChain(TextView record, TextView uniformTitle, bool corporateStop
         if (Produced(corporateStatus, corporate)) {
             heading = corporate;
             if (corporateStop) {
-                heading += uniformTitle.empty() ? Text(u".") : u". " + Text(uniformTitle);
+                if (uniformTitle.empty()) {
+                    AppendStopOnce(heading);
+                } else {
+                    heading += EndsWithStopMark(heading) ? u" " : u". ";
+                    heading += uniformTitle;
+                }
             }
             status = kAreaProduced;
         } else if (corporateStatus == kAreaAbsent) {
@@ -421,9 +429,7 @@ void BuildRecordCard(TextView record, Text& out, int nested, int omitHostShelfMa
     GetRecordSourceBase(record, sourceBase);
 
     Text uniformTitle = AreaText([&](Text& t, int& s) { FormatUniformTitle(record, t, 0, s); });
-    if (!uniformTitle.empty()) {
-        uniformTitle += u".";
-    }
+    AppendStopOnce(uniformTitle);
     const Text heading = HeadingBlock(record, standards, uniformTitle);
 
     // The description: title and responsibility to series.

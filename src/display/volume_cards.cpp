@@ -269,7 +269,14 @@ void BuildMultiVolumeCard(TextView record, Text& out, int asVolume, int hasVolum
     FormatTitleArea(record, u"", u"", piece, ind1, result);
     if (result == kAreaProduced) {
         if (!designation.empty()) {
-            piece = designation + (ind1 == 1 ? u" : " : u". ") + piece;
+            // A designation ending in a stop ("Прил.") takes no second one.
+            Text opening = designation;
+            if (ind1 == 1) {
+                opening += u" : ";
+            } else {
+                AppendAreaEnd(opening);
+            }
+            piece = opening + piece;
         }
         if (!piece.empty()) {
             body += piece;

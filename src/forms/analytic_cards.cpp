@@ -12,6 +12,7 @@
 #include "cardtext/description_areas.h"
 #include "cardtext/names.h"
 #include "cardtext/notes.h"
+#include "cardtext/punctuation.h"
 #include "cardtext/series_areas.h"
 #include "cardtext/shelf_marks.h"
 #include "cardtext/standard_numbers.h"
@@ -47,9 +48,7 @@ void CloseWithOneStop(Text& text) {
     TrimEnd(text);
     StripTrailingDot(text, text);
     TrimEnd(text);
-    if (!text.empty() && !EndsWithStop(text)) {
-        text += u'.';
-    }
+    AppendStopOnce(text);
 }
 
 void AppendProduced(Text& body, const Text& piece, int result, bool& present) {
@@ -206,11 +205,9 @@ AnalyticBody PartDescription(TextView record, PrintedAnalyticCard card, bool sta
         }
         // The part's place in its host, from the link, stands for its extent.
         if (!host.location.empty()) {
-            body.text += u"- " + host.location;
-            if (!EndsWithStop(host.location)) {
-                body.text += u".";
-            }
-            body.text += u" ";
+            Text location = host.location;
+            AppendStopOnce(location);
+            body.text += u"- " + location + u" ";
             body.present = true;
         } else {
             piece.clear();

@@ -4,6 +4,7 @@
 #include "cardtext/description_areas.h"
 #include "cardtext/field_text_areas.h"
 #include "cardtext/linked_descriptions.h"
+#include "cardtext/punctuation.h"
 #include "cardtext/standard_numbers.h"
 #include "display/card_pieces.h"
 #include "display/host_lookup.h"
@@ -48,10 +49,8 @@ Text ElementText(TextView element) {
 // A piece of a publication field without the ". " its formatter closed it with; a stop
 // of its own (an abbreviation, "М.") stays.
 Text WithoutAreaEnd(TextView piece) {
-    Text text(piece);
-    if (text.size() >= 2 && text.compare(text.size() - 2, 2, u". ") == 0) {
-        text.resize(text.size() - 2);
-    }
+    Text text;
+    StripAreaEndMark(piece, text);
     TrimEnd(text);
     return text;
 }
@@ -325,9 +324,7 @@ class PrintedHostStep {
         GetField(u"200", host, field, 1);
         GetSubfield(u"v", field, location);
         if (!location.empty()) {
-            if (!EndsWithStop(location)) {
-                location += u'.';
-            }
+            AppendStopOnce(location);
         } else if (GetFieldLength(u"215", host, 1) >= 0) {
             FormatPhysicalDescriptionArea(record_, u"", 1, piece, result);
             if (Produced(result, piece)) {
@@ -478,13 +475,7 @@ Text SeriesInParentheses(TextView series) {
     Text text = WithoutAreaEnd(series);
     StripTrailingDot(text, text);
     TrimEnd(text);
-    if (text.empty()) {
-        return text;
-    }
-    if (text.front() == u'(' && text.back() == u')') {
-        return text;
-    }
-    return u"(" + text + u")";
+    return InParentheses(text);
 }
 
 void JoinShelfMarks(Text& list, TextView marks) {

@@ -8,8 +8,8 @@
 // responsibility, and no copy notes.
 #include <utility>
 
-#include "cardtext/analytic_titles.h"
 #include "cardtext/card_layout_globals.h"
+#include "cardtext/card_lists.h"
 #include "cardtext/card_text.h"
 #include "cardtext/classification.h"
 #include "cardtext/description_areas.h"
@@ -20,6 +20,7 @@
 #include "cardtext/series_areas.h"
 #include "cardtext/shelf_marks.h"
 #include "cardtext/standard_numbers.h"
+#include "cardtext/subject_tracings.h"
 #include "cardtext/title_area.h"
 #include "cardtext/tracing.h"
 #include "cardtext/uniform_titles.h"
@@ -27,8 +28,11 @@
 #include "display/record_card.h"
 #include "display/volume_cards.h"
 #include "forms/card_builders.h"
+#include "forms/department_card_parts.h"
 #include "forms/shelf_mark_column.h"
 #include "record/link_index.h"
+#include "record/lists.h"
+#include "settings/settings.h"
 
 namespace vorlane {
 
@@ -41,57 +45,148 @@ using card_pieces::Wrapped;
 // The notes gathered into the notes paragraph, after the 300 and 327 notes.
 constexpr TextView kCardNoteTags = u"337338320301302305311309316317321322323324325326333336";
 
-// What the general forms do otherwise than the subject catalogue card.
-struct CardVariant {
-    bool generalForm = false;
+// Which shelf marks a card shows.
+enum class CardMarks {
+    kCopy,          // the copy's, through the rules of the card family
+    kMicroform,     // the microform copy's, the ordinary ones at the foot of the card
+    kExchangeFund,  // 899 first, narrowed to the exchange fund's marks when it is chosen
 };
 
-// The titles of the analytics that name the record as their host, each with its
-// patent numbers and ". " in front, in the order of the link file.
-Text AnalyticTitles(TextView record) {
-    const Text own = OwnIdentifier(record);
-    Text titles;
-    if (own.empty()) {
-        return titles;
+// What the general forms and the department cards do otherwise than the subject
+// catalogue card.
+struct CardVariant {
+    bool generalForm = false;
+    // The maps department's topographic card carries no notes area.
+    bool notes = true;
+    // The microform card never takes its heading from a 509.
+    bool heading509 = true;
+    CardMarks marks = CardMarks::kCopy;
+};
+
+// The beginning of the exchange fund's own shelf marks.
+constexpr TextView kExchangeFundCode = u"КЭВ";
+// The foot line of the microform card names the main collection's shelf marks.
+constexpr TextView kMainCollectionLead = u"(Шифр Осн.Фонда ";
+
+ShelfMarkRules RulesOf(const CardVariant& variant) {
+    if (variant.generalForm) {
+        return GeneralFormShelfMarkRules(UserDepartmentCode());
     }
-    Text numbers;
-    Text title;
-    long position = 0;
-    long next = 0;
-    while (FindNextAnalyticTitle(own, position, next, numbers, title, 0) == 1) {
-        if (!numbers.empty()) {
-            titles += numbers + u". ";
+    ShelfMarkRules rules;
+    if (variant.marks == CardMarks::kMicroform) {
+        rules.firstHoldings = &FormatShelfMarks899ForMicroforms;
+        rules.secondHoldings = &FormatShelfMarks852ForMicroforms;
+        rules.locationFilter = kMicroformLocationFilter;
+        rules.copyNoteBlocks = false;
+    } else if (variant.marks == CardMarks::kExchangeFund) {
+        rules.firstHoldings = &FormatShelfMarks899;
+        rules.secondHoldings = &FormatShelfMarks852;
+        rules.columnLimit = 6;
+        rules.copyNoteBlocks = false;
+    }
+    return rules;
+}
+
+Text WithoutRepeatedMarks(TextView list) {
+    Text marks;
+    if (!list.empty()) {
+        RemoveDuplicateListItems(list, marks);
+    }
+    return marks;
+}
+
+// The marks of the ordinary copies (899 first, the set's for a volume without its own),
+// printed at the foot of the microform card.
+Text MainCollectionMarks(TextView record, bool volume) {
+    ShelfMarkRules rules;
+    rules.firstHoldings = &FormatShelfMarks899;
+    rules.secondHoldings = &FormatShelfMarks852;
+    ShelfMarkColumnLayout ordinary(rules);
+    return WithoutRepeatedMarks(ordinary.LookUp(record, volume, true));
+}
+
+// The look-up and layout of the card's shelf mark; mainCollection receives the foot
+// marks of the microform card.
+void PlaceShelfMark(TextView record, bool volume, bool show, const CardVariant& variant,
+                    ShelfMarkColumnLayout& column, Text& mainCollection) {
+    switch (variant.marks) {
+        case CardMarks::kCopy:
+            column.Prepare(record, volume, show);
+            return;
+        case CardMarks::kMicroform: {
+            const Text list = column.LookUp(record, volume, show);
+            if (!list.empty()) {
+                mainCollection = MainCollectionMarks(record, volume);
+            }
+            column.LayOut(list, show);
+            return;
         }
-        titles += title;
-        position = next;
+        case CardMarks::kExchangeFund: {
+            // A card whose marks are all filtered out is laid out as one without a mark.
+            Text marks = WithoutRepeatedMarks(column.LookUp(record, volume, show));
+            if (!marks.empty() && g_listOptions[ListOption::ExchangeFundForm] == 1) {
+                Text filtered;
+                FilterListByPrefix(marks, kExchangeFundCode, filtered);
+                marks.swap(filtered);
+            }
+            column.LayOut(marks, show);
+            return;
+        }
     }
-    return titles;
 }
 
-// Joins a note to the gathered notes: ". " between them, the earlier one's final stop
-// taken off first.
-void GatherNote(Text& gathered, const Text& note) {
-    if (note.empty()) {
-        return;
+// The class numbers of the exchange-fund card for a catalogue type: the set's first for
+// a volume, then the record's own that the set does not have.
+Text ClassBlockNumbers(TextView record, TextView setRecord, int type) {
+    const auto indexes = [type](TextView of) {
+        Text list;
+        int hasMain = 0;
+        int hasSecond = 0;
+        int result = kAreaAbsent;
+        FormatSystematicIndexes(of, list, 1, type, hasMain, hasSecond, result);
+        return list;
+    };
+    Text own = indexes(record);
+    const Text set = setRecord.empty() ? Text() : indexes(setRecord);
+    if (set.empty()) {
+        return own;
     }
-    if (!gathered.empty()) {
-        Text stripped;
-        StripTrailingDot(gathered, stripped);
-        gathered = stripped + u". ";
-    }
-    gathered += note;
+    Text merged;
+    int appended = 0;
+    MergePlusLists(set, own, merged, appended);
+    return merged;
 }
 
-Text MainHeading(TextView record, bool standards, bool heading509, const Text& uniformTitle) {
-    Text heading;
-    if (standards) {
-        heading = AreaText([&](Text& t, int& s) { FormatPatentDocumentNumbers(record, t, s); });
-    } else if (heading509) {
-        heading = AreaText([&](Text& t, int& s) { FormatField509Heading(record, t, 1, s); });
-    } else {
-        heading = CardNameHeading(record, uniformTitle);
+// The exchange-fund card's foot: the numbered subject headings after an empty line, the
+// class numbers of type 2 after another, those of type 3 on the next line.
+Text ExchangeFundBlocks(TextView record, bool volume, int b) {
+    const Text end = LineEnd();
+    Text blocks;
+    Text chain;
+    int status = kAreaAbsent;
+    FormatSubjectChain(record, u"", chain, 0, status);
+    if (!chain.empty()) {
+        blocks += end + end + Wrapped(chain, 1, 1);
     }
-    return heading.empty() ? uniformTitle : heading;
+    Text setRecord;
+    if (volume) {
+        LoadSetRecord(OwnIdentifier(record), setRecord);
+    }
+    const Text type2 = ClassBlockNumbers(record, setRecord, 2);
+    if (!type2.empty()) {
+        blocks += end + end + Wrapped(type2, b, b + 3);
+    }
+    const Text type3 = ClassBlockNumbers(record, setRecord, 3);
+    if (!type3.empty()) {
+        blocks += end + Wrapped(type3, b, b + 3);
+    }
+    return blocks;
+}
+
+// The titles of the analytics of the record, as the view's card gives them; a record
+// without 001 has none.
+Text AnalyticTitlesOf(TextView record) {
+    return OwnIdentifier(record).empty() ? Text() : AnalyticTitles(record);
 }
 
 void BuildSingleLevelCard(TextView record, int showShelfMark, int showTracing, int showDepositLine,
@@ -103,85 +198,49 @@ void BuildSingleLevelCard(TextView record, int showShelfMark, int showTracing, i
     g_savedCardWidth = g_cardWidth;
     const CardWidthScope keepWidth(g_cardWidth);
 
-    // Facts of the record.
-    const bool standards = IsStandardsRecord(record);
-    const bool heading509 = Has509Heading(record);
-    Text setId;
-    const bool volume = GetSetRecordId(record, setId) == 1;
-    Text designation;
-    GetSetVolumeDesignation(record, designation);
-    Text languageNote;
-    FormatLanguageNote(record, languageNote);
+    const CardRecordFacts facts = ReadCardRecordFacts(record);
+    const bool volume = facts.volume;
 
     // Shelf mark: layout, text width and base indent.
-    ShelfMarkColumnLayout column(
-        variant.generalForm ? GeneralFormShelfMarkRules(UserDepartmentCode()) : ShelfMarkRules());
-    column.Prepare(record, volume, showShelfMark == 1);
+    ShelfMarkColumnLayout column(RulesOf(variant));
+    Text mainCollection;
+    PlaceShelfMark(record, volume, showShelfMark == 1, variant, column, mainCollection);
     const int b = column.base();
     const Text end = LineEnd();
 
-    // Heading.
-    Text uniformTitle = AreaText([&](Text& t, int& s) { FormatUniformTitle(record, t, 0, s); });
-    if (!uniformTitle.empty()) {
-        uniformTitle += u".";
-    }
-    const Text heading =
-        Wrapped(MainHeading(record, standards, heading509, uniformTitle), b, b + 6);
+    const Text heading = Wrapped(
+        CardMainHeading(record, facts, true, variant.heading509, UniformTitleHeading(record, 0)), b,
+        b + 6);
 
-    // Body.
-    Text body;
-    const TextView titleSkip = variant.generalForm && standards ? u"bdfg" : u"";
-    Text title = AreaText([&](Text& t, int& s) {
-        int ind1 = 0;
-        FormatTitleArea(record, titleSkip, u"", t, ind1, s);
-    });
-    const Text field200 = FieldText(u"200", record, 1);
-    if (!field200.empty() && !designation.empty()) {
-        title = designation + (CharAt(field200, 1) == u'1' ? u" : " : u". ") + title;
+    CardBodyRules rules;
+    if (variant.generalForm) {
+        rules.titleSkipCodes = facts.standard ? u"bdfg" : u"";
+        rules.seriesSkipCodes = facts.standard ? u"f" : u"";
+        rules.titlesWithoutIssuedWith = &AnalyticTitlesOf;
     }
-    body += title;
-    if (!title.empty()) {
-        const Text issuedWith =
-            AreaText([&](Text& t, int& s) { FormatIssuedWithTitles(record, t, s); });
-        body += issuedWith.empty() && variant.generalForm ? AnalyticTitles(record) : issuedWith;
-    }
-    body += AreaText([&](Text& t, int& s) { FormatEditionArea(record, u"", t, s); });
-    body += AreaText([&](Text& t, int& s) { FormatMathematicalDataArea(record, t, s); });
-    if (standards) {
-        const Text text229 = AreaText([&](Text& t, int& s) { FormatField229(record, t, s); });
-        if (!text229.empty()) {
-            body += body.empty() ? text229 : u"- " + text229;
-        }
-    }
-    body += AreaText([&](Text& t, int& s) { FormatPublicationArea(record, u"", t, s); });
-    body += AreaText([&](Text& t, int& s) { FormatPhysicalDescriptionArea(record, u"", 1, t, s); });
-    const TextView seriesSkip = !variant.generalForm || standards ? u"f" : u"";
-    body += AreaText([&](Text& t, int& s) { FormatSeriesArea(record, seriesSkip, t, s); });
-    if (standards) {
-        const Text oks = AreaText([&](Text& t, int& s) { FormatOksNumbers(record, t, s); });
-        if (!oks.empty()) {
-            body += body.empty() ? oks + u". " : u"- Группа " + oks + u". ";
-        }
-    }
+    Text body = CardBody(record, facts, rules);
     const Text isbn = AreaText([&](Text& t, int& s) { FormatIsbnArea(record, t, s); });
 
-    // Notes.
-    const Text notes300 =
-        AreaText([&](Text& t, int& s) { FormatNotesOfTag(u"300", record, t, s); });
-    const Text notes327 =
-        AreaText([&](Text& t, int& s) { FormatNotesOfTag(u"327", record, t, s); });
-    const Text listed =
-        AreaText([&](Text& t, int& s) { FormatNotesByTagList(record, t, kCardNoteTags, s, 0); });
-    const Text notes330 =
-        AreaText([&](Text& t, int& s) { FormatNotesOfTag(u"330", record, t, s); });
+    // Notes (none on a card without a notes area, whose ISBN then ends the body).
+    const auto notesOf = [&](TextView tag) {
+        return !variant.notes
+                   ? Text()
+                   : AreaText([&](Text& t, int& s) { FormatNotesOfTag(tag, record, t, s); });
+    };
+    const Text notes300 = notesOf(u"300");
+    const Text notes327 = notesOf(u"327");
+    const Text listed = !variant.notes ? Text() : AreaText([&](Text& t, int& s) {
+        FormatNotesByTagList(record, t, kCardNoteTags, s, 0);
+    });
+    const Text notes330 = notesOf(u"330");
     Text gathered;
     if (volume) {
-        GatherNote(gathered, notes300);
-        GatherNote(gathered, notes327);
-        GatherNote(gathered, listed);
-        GatherNote(gathered, notes330);
+        JoinNote(gathered, notes300);
+        JoinNote(gathered, notes327);
+        JoinNote(gathered, listed);
+        JoinNote(gathered, notes330);
     } else {
-        GatherNote(gathered, listed);
+        JoinNote(gathered, listed);
     }
     if (!body.empty() && notes300.empty() && notes327.empty() && listed.empty()) {
         body += isbn;
@@ -243,7 +302,7 @@ void BuildSingleLevelCard(TextView record, int showShelfMark, int showTracing, i
         }
     }
     Text depositBlock;
-    if (!volume && showDepositLine == 1) {
+    if (!volume && showDepositLine == 1 && variant.marks != CardMarks::kExchangeFund) {
         const int indent = column.layout() == ShelfMarkLayout::ShelfMarkParagraph ? 1 : 3;
         const Text numbers =
             AreaText([&](Text& t, int& s) { FormatLegalDepositNumbers(record, t, indent, s); });
@@ -259,7 +318,7 @@ void BuildSingleLevelCard(TextView record, int showShelfMark, int showTracing, i
 
     // The card text, whole: nothing is cut from its end, where the tracing and the
     // deposit line stand.
-    Text card = column.ParagraphHead(languageNote);
+    Text card = column.ParagraphHead(facts.languageNote);
     if (!heading.empty()) {
         card += heading + end;
     }
@@ -271,7 +330,13 @@ void BuildSingleLevelCard(TextView record, int showShelfMark, int showTracing, i
     card += tracingBlock;
     card += depositBlock;
     card += sourcesBlock;
-    card = column.PlaceLines(card, languageNote, !heading.empty());
+    if (!mainCollection.empty()) {
+        card += end + Wrapped(Text(kMainCollectionLead) + mainCollection + u")", b, b + 6);
+    }
+    if (variant.marks == CardMarks::kExchangeFund) {
+        card += ExchangeFundBlocks(record, volume, b);
+    }
+    card = column.PlaceLines(card, facts.languageNote, !heading.empty());
 
     if (!topText.empty()) {
         const int c = column.dashWidth();
@@ -301,6 +366,37 @@ void BuildCatalogueCard(TextView record, int showShelfMark, int showTracing, int
                         TextView departmentMark, TextView topText, int /*mergeFlag*/, Text& out) {
     BuildSingleLevelCard(record, showShelfMark, showTracing, showDepositLine, departmentMark,
                          topText, CardVariant{true}, out);
+}
+
+}  // namespace vorlane
+
+namespace vorlane {
+
+void BuildMapTopographicCard(TextView record, int showShelfMark, int showTracing,
+                             int showDepositLine, TextView departmentMark, TextView topText,
+                             int /*mergeFlag*/, Text& out) {
+    CardVariant variant;
+    variant.notes = false;
+    BuildSingleLevelCard(record, showShelfMark, showTracing, showDepositLine, departmentMark,
+                         topText, variant, out);
+}
+
+void BuildMicroformCard(TextView record, int showShelfMark, int showTracing, int showDepositLine,
+                        TextView departmentMark, TextView topText, int /*mergeFlag*/, Text& out) {
+    CardVariant variant;
+    variant.heading509 = false;
+    variant.marks = CardMarks::kMicroform;
+    BuildSingleLevelCard(record, showShelfMark, showTracing, showDepositLine, departmentMark,
+                         topText, variant, out);
+}
+
+void BuildExchangeFundCard(TextView record, int showShelfMark, int showTracing, int showDepositLine,
+                           TextView departmentMark, TextView topText, int /*mergeFlag*/,
+                           Text& out) {
+    CardVariant variant;
+    variant.marks = CardMarks::kExchangeFund;
+    BuildSingleLevelCard(record, showShelfMark, showTracing, showDepositLine, departmentMark,
+                         topText, variant, out);
 }
 
 }  // namespace vorlane

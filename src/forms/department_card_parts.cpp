@@ -64,7 +64,11 @@ Text CardBody(TextView record, const CardRecordFacts& facts, const CardBodyRules
     }
     if (Produced(status, title)) {
         body = title;
-        body += AreaText([&](Text& t, int& s) { FormatIssuedWithTitles(record, t, s); });
+        const Text issuedWith =
+            AreaText([&](Text& t, int& s) { FormatIssuedWithTitles(record, t, s); });
+        body += issuedWith.empty() && rules.titlesWithoutIssuedWith != nullptr
+                    ? rules.titlesWithoutIssuedWith(record)
+                    : issuedWith;
     }
     body += AreaText([&](Text& t, int& s) { FormatEditionArea(record, u"", t, s); });
     if (rules.mathematicalData) {
@@ -81,7 +85,8 @@ Text CardBody(TextView record, const CardRecordFacts& facts, const CardBodyRules
     body += AreaText([&](Text& t, int& s) {
         FormatPhysicalDescriptionArea(record, u"", rules.centimetreMode, t, s);
     });
-    body += AreaText([&](Text& t, int& s) { FormatSeriesArea(record, u"f", t, s); });
+    body +=
+        AreaText([&](Text& t, int& s) { FormatSeriesArea(record, rules.seriesSkipCodes, t, s); });
     if (rules.standardParts && facts.standard) {
         const Text numbers = AreaText([&](Text& t, int& s) { FormatOksNumbers(record, t, s); });
         if (!numbers.empty()) {

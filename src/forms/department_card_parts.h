@@ -35,12 +35,16 @@ struct CardBodyRules {
     bool standardParts = true;     // a standard's 229 and "Группа " + its 686 "oks" numbers
     TextView publicationSkipCodes;
     int centimetreMode = 1;
+    TextView seriesSkipCodes = u"f";
+    // Gives the titles that follow the title when the record has no 423 titles (the
+    // general forms: the titles of the record's analytics); none when null.
+    Text (*titlesWithoutIssuedWith)(TextView record) = nullptr;
 };
 
 // The areas of the body joined as the record-level formatters give them: the title
 // area (the volume designation in front, " : " after it when the 200's first indicator
 // is 1, else ". "), the titles issued with it (only after a title), 205, 206, a
-// standard's 229 ("- " before it when the body has text), 210, 215, 225 without $f, and
+// standard's 229 ("- " before it when the body has text), 210, 215, 225, and
 // a standard's group numbers. The ISBN is the caller's to place.
 Text CardBody(TextView record, const CardRecordFacts& facts, const CardBodyRules& rules);
 

@@ -33,9 +33,9 @@ constexpr int kFormCardWidth = 49;
 // card until it is.
 
 // The cards of ordinary records on the general, subject and maps forms.
-constexpr CatalogueCardBuilder kCatalogueCard = &BuildCatalogueCard;
-constexpr CatalogueCardBuilder kSubjectCatalogueCard = &BuildSubjectCatalogueCard;
-constexpr CatalogueCardBuilder kMapCatalogueCard = &BuildMapCatalogueCard;
+const CatalogueCardBuilder kCatalogueCard = &BuildCatalogueCard;
+const CatalogueCardBuilder kSubjectCatalogueCard = &BuildSubjectCatalogueCard;
+const CatalogueCardBuilder kMapCatalogueCard = &BuildMapCatalogueCard;
 
 // Catalogue and department forms: switches, department mark, builder for an ordinary
 // and for an analytic record (kGeneralAnalytic: the general forms' analytic choice).
@@ -63,13 +63,11 @@ const std::array<CatalogueForm, 15> kCatalogueForms = {{
     {u"KRT_NIFA", 1, 1, 0, u"", kCatalogueCard, nullptr, true, true},
     {u"KRT_TF", 0, 0, 0, u"", kCatalogueCard, nullptr, true, true},
     {u"KRT_PEZ", 1, 1, 1, u"", kCatalogueCard, nullptr, true, true},
-    {u"KRT_FZ", 1, 0, 0, u"", nullptr /* BuildMicroformCard */, nullptr /* BuildMicroformCard */,
-     false, true},
+    {u"KRT_FZ", 1, 0, 0, u"", BuildMicroformCard, BuildMicroformCard, false, true},
     {u"KRT_OMA", 1, 0, 0, u"", kMapCatalogueCard, BuildMapCatalogueAnalyticCard, false, true},
-    {u"KRT_OMTP", 1, 0, 0, u"", nullptr /* BuildMapTopographicCard */,
-     BuildMapTopographicAnalyticCard, false, true},
-    {u"KRT_KEF", 1, 0, 1, u"", nullptr /* BuildExchangeFundCard */,
-     nullptr /* BuildExchangeFundCard */, false, true},
+    {u"KRT_OMTP", 1, 0, 0, u"", BuildMapTopographicCard, BuildMapTopographicAnalyticCard, false,
+     true},
+    {u"KRT_KEF", 1, 0, 1, u"", BuildExchangeFundCard, BuildExchangeFundCard, false, true},
 }};
 
 // The general forms' analytic cards: with the collection's common title when the user
@@ -82,8 +80,6 @@ constexpr CatalogueCardBuilder kAnalyticWithoutCommonTitle =
 // systematic card.
 constexpr CatalogueCardBuilder kSubjectAnalyticCard = BuildSubjectCatalogueAnalyticCard;
 constexpr SystematicCardBuilder kSystematicCard = &BuildSystematicCatalogueCard;
-// The reverse-side index block (KRT_DULO).
-constexpr void (*kReverseSideIndexBlock)(TextView, Text&) = nullptr;  // BuildReverseSideIndexBlock
 
 // Systematic forms: department type and mark.
 struct SystematicForm {
@@ -643,11 +639,9 @@ std::vector<FormCard> BuildFormCardList(TextView record, TextView formCode) {
         return cards;
     }
     if (formCode == u"KRT_DULO") {
-        if (kReverseSideIndexBlock != nullptr) {
-            Text block;
-            kReverseSideIndexBlock(record, block);
-            form.AddBlock(std::move(block));
-        }
+        Text block;
+        BuildReverseSideIndexBlock(record, block);
+        form.AddBlock(std::move(block));
         return cards;
     }
     if (formCode == u"KRT_ZB" || formCode == u"KRT_OMZB") {

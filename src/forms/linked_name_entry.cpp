@@ -11,33 +11,15 @@ bool FieldPresent(TextView tag, TextView record, int occurrence) {
     return GetFieldLength(tag, record, occurrence) >= 0;
 }
 
-// The occurrence after the group that the field at `start` opens (link number
-// `number`): the fields of the tag whose first $6 carries that number are its members,
-// fields without $6 are passed over, and the first $6 with another number ends the
-// group (after that field when it is a member itself). A group that runs to the last
-// field ends after its last member, so a later field without $6 keeps its own entry.
-int OccurrenceAfterGroup(TextView tag, TextView record, int start, TextView number) {
-    int lastMember = start;
-    Text field;
-    Text value;
-    for (int p = start + 1; FieldPresent(tag, record, p); ++p) {
-        GetField(tag, record, field, p);
-        bool isMember = false;
-        for (int s = 1;; ++s) {
-            GetSubfieldN(u"6", field, value, s);
-            if (value.empty()) {
-                break;
-            }
-            if (ParseInterfieldLink(value).number != number) {
-                return isMember ? p + 1 : p;
-            }
-            if (s == 1) {
-                isMember = true;
-                lastMember = p;
-            }
-        }
+// The occurrence after the group that the field at `start` opens. A group that runs to
+// the last field ends after its last member, so that a later field without $6 keeps its
+// own entry.
+int OccurrenceAfterGroup(TextView tag, TextView record, int start) {
+    const OtherScriptGroup group = WalkOtherScriptGroup(tag, record, start);
+    if (!group.members.empty() && group.nextOccurrence <= group.members.back()) {
+        return group.members.back() + 1;
     }
-    return lastMember + 1;
+    return group.nextOccurrence;
 }
 
 }  // namespace
@@ -76,7 +58,7 @@ void FormatLinkedNameEntry(TextView tag, TextView record, Text& out, Text& linke
         if (!link.tag.empty()) {
             break;  // a field linked to a title field ends the list
         }
-        i = OccurrenceAfterGroup(tag, record, i, link.number);
+        i = OccurrenceAfterGroup(tag, record, i);
     }
     out = names;
     linkedTitles = titles;

@@ -20,7 +20,6 @@ namespace vorlane {
 
 namespace {
 
-using card_pieces::AreaText;
 using card_pieces::EndsWithStop;
 using card_pieces::LineEnd;
 using card_pieces::Wrapped;

@@ -190,14 +190,11 @@ int GetFieldLength(TextView tag, TextView record, int n) {
 }
 
 void GetDirectoryTags(TextView record, std::vector<int>& tags) {
+    std::vector<Text> texts;
+    GetDirectoryTagTexts(record, texts);
     tags.clear();
-    const RecordParts parts = SplitRecord(record);
-    if (!parts.valid) {
-        return;
-    }
-    const size_t complete = parts.directory.size() / kDirectoryEntryLength;
-    for (size_t k = 0; k < complete; ++k) {
-        tags.push_back(ReadDecimal(parts.directory.substr(k * kDirectoryEntryLength, 3)));
+    for (const Text& tag : texts) {
+        tags.push_back(ReadDecimal(tag));
     }
 }
 

@@ -42,6 +42,7 @@ class BatchFile {
     bool Write(TextView text, std::ostream& errors) {
         return !used_ || Report(file_.Write(sys::EncodeUtf16Le(text)), errors);
     }
+    bool Finish(std::ostream& errors) { return !used_ || Report(file_.Finish(), errors); }
     bool Commit(std::ostream& errors) { return !used_ || Report(file_.Commit(), errors); }
     bool failed() const { return reported_; }
 
@@ -271,6 +272,9 @@ int RunBatch(const CommandLine& line, std::ostream& errors) {
     CloseLoadedFile();
     // Nothing replaces an earlier file unless both files are whole.
     if (protocol.failed() || output.failed()) {
+        return 2;
+    }
+    if (!protocol.Finish(errors) || !output.Finish(errors)) {
         return 2;
     }
     return protocol.Commit(errors) && output.Commit(errors) ? 0 : 2;

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "cardtext/card_layout_globals.h"
 #include "cardtext/card_text.h"
 #include "cardtext/extra_blocks.h"
 #include "cardtext/short_entry.h"
@@ -150,6 +151,7 @@ PrintText BuildPrintText(TextView record, const FormCardsBuilder& build) {
     g_formHasHeaderLine = 0;
     g_printRecordLength = 0;
     g_mainCardOccurrence = 0;
+    g_addedEntryTrailer.clear();
 
     RecordFacts facts;
     Text setId;

@@ -53,7 +53,8 @@ struct PrintText {
 };
 
 // Builds and cuts the cards of every form ticked in g_formFlags for record. Resets
-// g_formHasHeaderLine, g_printRecordLength and g_mainCardOccurrence first; leaves the
+// g_formHasHeaderLine, g_printRecordLength, g_mainCardOccurrence and
+// g_addedEntryTrailer first (no added-entry card gets a trailer); leaves the
 // form marks that the builds set (the reverse side of a volume, the title note).
 PrintText BuildPrintText(TextView record, const FormCardsBuilder& build);
 

@@ -81,15 +81,19 @@ FileIdentity IdentifyFile(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
         identity.exists = true;
-        identity.device = st.st_dev;
+        identity.device = !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+        identity.deviceNumber = st.st_dev;
         identity.inode = st.st_ino;
     }
     return identity;
 }
 
 bool SameFile(const FileIdentity& a, const FileIdentity& b) {
+    if (a.device || b.device) {
+        return false;
+    }
     if (a.exists && b.exists) {
-        return a.device == b.device && a.inode == b.inode;
+        return a.deviceNumber == b.deviceNumber && a.inode == b.inode;
     }
     return !a.exists && !b.exists && a.path == b.path;
 }
@@ -105,18 +109,13 @@ IoResult OutputFile::Create(const std::string& path) {
     if (path.empty()) {
         return failure_ = Failure(u"Не удалось создать файл", path, ENOENT);
     }
-    int error = 0;
-    const fs::path target = Resolved(path, error);
-    if (error != 0) {
-        return failure_ = Failure(u"Не удалось создать файл", path, error);
-    }
-    target_ = target.native();
+    // The system follows the links of the name itself (also those of /dev/stdout).
     struct stat existing {};
-    const bool exists = ::stat(target_.c_str(), &existing) == 0;
+    const bool exists = ::stat(path.c_str(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode)) {
         return failure_ = Failure(u"Не удалось создать файл", path, EISDIR);
     }
-    if (exists && ::access(target_.c_str(), W_OK) != 0) {
+    if (exists && ::access(path.c_str(), W_OK) != 0) {
         return failure_ = Failure(u"Не удалось создать файл", path, errno);
     }
     int fd = -1;
@@ -125,15 +124,23 @@ IoResult OutputFile::Create(const std::string& path) {
         // plain file in its place.
         direct_ = true;
         do {
-            fd = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+            fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
         } while (fd < 0 && errno == EINTR);
         if (fd < 0) {
             return failure_ = Failure(u"Не удалось открыть файл", path, errno);
         }
     } else {
+        int error = 0;
+        const fs::path target = Resolved(path, error);
+        if (error != 0) {
+            return failure_ = Failure(u"Не удалось создать файл", path, error);
+        }
+        target_ = target.native();
         const fs::path folder = target.parent_path();
-        const std::string stem =
-            "." + target.filename().native() + ".vorlane-" + std::to_string(::getpid()) + "-";
+        // At most 100 bytes of the name, so that the temporary name of a target whose
+        // name is as long as the system allows is not too long itself.
+        const std::string stem = "." + target.filename().native().substr(0, 100) + ".vorlane-" +
+                                 std::to_string(::getpid()) + "-";
         const std::lock_guard<std::mutex> hold(PendingLock());
         for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
             const std::string name =
@@ -174,7 +181,7 @@ IoResult OutputFile::Write(std::string_view bytes) {
     return failure_;
 }
 
-IoResult OutputFile::Commit() {
+IoResult OutputFile::Finish() {
     if (!failure_ || stream_ == nullptr) {
         return failure_;
     }
@@ -187,7 +194,15 @@ IoResult OutputFile::Commit() {
     if (std::fclose(stream) != 0 && failure_) {
         failure_ = Failure(u"Ошибка записи в файл", path_, errno != 0 ? errno : EIO);
     }
-    if (!failure_ || direct_) {
+    finished_ = failure_.ok();
+    return failure_;
+}
+
+IoResult OutputFile::Commit() {
+    if (stream_ != nullptr) {
+        (void)Finish();
+    }
+    if (!failure_ || !finished_ || direct_) {
         return failure_;
     }
     {
@@ -210,6 +225,7 @@ IoResult OutputFile::Commit() {
 }
 
 void OutputFile::Discard() {
+    finished_ = false;
     if (stream_ != nullptr) {
         std::fclose(stream_);
         stream_ = nullptr;

@@ -22,12 +22,15 @@ namespace vorlane::sys {
 // path it would be created at, symbolic links followed, as an absolute path.
 struct FileIdentity {
     bool exists = false;
-    dev_t device = 0;
+    bool device = false;  // a device or a pipe: written in place, never replaced
+    dev_t deviceNumber = 0;
     ino_t inode = 0;
     std::string path;  // the resolved path (also kept for a file that exists)
 };
 
 FileIdentity IdentifyFile(const std::string& path);
+// Two devices or pipes are never the same file: writing both to /dev/null destroys
+// nothing.
 bool SameFile(const FileIdentity& a, const FileIdentity& b);
 
 class OutputFile {
@@ -44,7 +47,10 @@ class OutputFile {
     IoResult Create(const std::string& path);
     // Appends bytes; the first failure is kept and every later write does nothing.
     IoResult Write(std::string_view bytes);
-    // Flushes the file to disk and renames it over the target.
+    // Flushes the file to disk and closes it: the last step that can fail for want of
+    // room. A run with several outputs finishes them all before it commits any.
+    IoResult Finish();
+    // Finishes the file when that is not done yet, and renames it over the target.
     IoResult Commit();
     // Removes the temporary file; the target stays as it was.
     void Discard();
@@ -55,6 +61,7 @@ class OutputFile {
     std::string temp_;    // empty: nothing to remove
     std::FILE* stream_ = nullptr;
     bool direct_ = false;  // a device or a pipe: written in place, never renamed over
+    bool finished_ = false;
     IoResult failure_ = IoResult::Ok();
 };
 

@@ -71,8 +71,9 @@ TEST(EditionAreaTest, Cases) {
          u"- Изд. 2. "},
         {"two fields", Edition(), Record({{"205", u"  $aИзд. 2"}, {"205", u"  $aРепр. изд"}}),
          u"- Изд. 2. - Репр. изд. "},
+        // The "- " goes with a statement or not at all.
         {"nothing but skipped subfields", Edition(u"ab"), Record({{"205", u"  $aИзд. 2$bиспр"}}),
-         u"- "},
+         u""},
     });
 }
 
@@ -81,8 +82,9 @@ TEST(MathematicalDataAreaTest, Cases) {
         {"one scale", MathematicalData(), Record({{"206", u"  $aМасштаб 1:100 000"}}),
          u"- Масштаб 1:100 000. "},
         // Not the end mark: a final full stop still gets ". ".
-        {"final full stop", MathematicalData(), Record({{"206", u"  $aМ 1:500."}}),
-         u"- М 1:500.. "},
+        {"final full stop, not doubled", MathematicalData(), Record({{"206", u"  $aМ 1:500."}}),
+         u"- М 1:500. "},
+        {"no statement, no dash", MathematicalData(), Record({{"206", u"  $bпроекция"}}), u""},
         {"two fields, first $a each", MathematicalData(),
          Record({{"206", u"  $aМ 1:500$aлишнее$bпроекция"}, {"206", u"  $aМ 1:1000"}}),
          u"- М 1:500. М 1:1000. "},
@@ -116,8 +118,8 @@ TEST(PublicationAreaTest, Cases) {
          u"-  (Тип. 2, Тула). "},
         {"skip publisher", Publication(u"c"), Record({{"210", u"  $aМосква$cНаука$d2001"}}),
          u"- Москва, 2001. "},
-        {"indicator 1 left out, dash kept", Publication(), Record({{"210", u"1 $aМосква$cНаука"}}),
-         u"- "},
+        {"indicator 1 left out, and its dash", Publication(),
+         Record({{"210", u"1 $aМосква$cНаука"}}), u""},
         {"indicator 1 among others", Publication(),
          Record({{"210", u"1 $aМосква"}, {"210", u"  $aСПб.$d2001"}, {"210", u"  $aТула$d2002"}}),
          u"- СПб., 2001. Тула, 2002. "},
@@ -141,6 +143,8 @@ TEST(PhysicalDescriptionAreaTest, Cases) {
         {"cm mode: unit without blank", Physical(1), Record({{"215", u"  $d21см$e1 карта"}}),
          u"- 21 см. + 1 карта. "},
         {"cm mode 0 leaves dimensions", Physical(0), Record({{"215", u"  $d21"}}), u"- 21. "},
+        {"nothing but skipped subfields, no dash", Physical(0, u"a"),
+         Record({{"215", u"  $a100 с."}}), u""},
         {"skip dimensions", Physical(1, u"d"), Record({{"215", u"  $a250 с.$d21"}}), u"- 250 с. "},
         {"two fields", Physical(1), Record({{"215", u"  $a250 с.$d21"}, {"215", u"  $a1 атл."}}),
          u"- 250 с. ; 21 см.  ; 1 атл. "},
@@ -164,7 +168,7 @@ TEST(PublicationAreaDatesFirstTest, Cases) {
         {"indicator not looked at", DatesFirst(), Record({{"210", u"1 $aМосква"}}), u"- Москва. "},
         {"only the first 210", DatesFirst(), Record({{"210", u"  $aМосква"}, {"210", u"  $aТула"}}),
          u"- Москва. "},
-        {"nothing printable", DatesFirst(), Record({{"210", u"  $zтекст"}}), u"- "},
+        {"nothing printable", DatesFirst(), Record({{"210", u"  $zтекст"}}), u""},
     });
 }
 
@@ -184,7 +188,7 @@ TEST(DescriptionAreasTest, WalkEndsAfterAnEmptyOccurrence) {
     const Text record = Record({{"205", u"  $aИзд. 2"}, {"205", u""}, {"205", u"  $aИзд. 3"}});
     EXPECT_EQ(Apply(Edition(), record).out, u"- Изд. 2. ");
     const Text maps = Record({{"206", u"  $aМ 1:500"}, {"206", u""}, {"206", u"  $aМ 1:1000"}});
-    EXPECT_EQ(Apply(MathematicalData(), maps).out, u"- М 1:500. . ");
+    EXPECT_EQ(Apply(MathematicalData(), maps).out, u"- М 1:500. ");
 }
 
 }  // namespace

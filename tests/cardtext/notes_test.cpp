@@ -213,11 +213,12 @@ TEST_F(NotesTest, BibliographyNote) {
     };
     const Case cases[] = {
         {"no 321", Record({{"320", {{'a', u"x"}}}}), kUntouched, 2},
-        {"full stop still gets a dot", Record({{"321", {{'a', u"В конце глав."}}}}),
-         kEnd + u"       Библиогр.: В конце глав..", 0},
-        {"joined with semicolon",
+        {"a full stop of its own is not doubled", Record({{"321", {{'a', u"В конце глав."}}}}),
+         kEnd + u"       Библиогр.: В конце глав.", 0},
+        {"joined with semicolon, none for an empty value",
          Record({{"321", {{'a', u"С. 10"}}}, {"321", {{'b', u"x"}}}, {"321", {{'a', u"С. 20"}}}}),
-         kEnd + u"       Библиогр.: С. 10; ; С. 20.", 0},
+         kEnd + u"       Библиогр.: С. 10; С. 20.", 0},
+        {"two empty values", Record({{"321", {{'b', u"x"}}}, {"321", {{'b', u"y"}}}}), u"", 0},
         {"only empty values", Record({{"321", {{'b', u"x"}}}}), u"", 0},
     };
     for (const Case& c : cases) {

@@ -148,6 +148,10 @@ TEST_F(ShortEntryTest, HeadingAndShortTitle) {
                                  .Field("200", u"1 ", {kTitle})
                                  .Field("500", u"11", {{'a', u"Сочинения"}})
                                  .BuildText();
+    const Text uniformWithStop = RecordBuilder()
+                                     .Field("200", u"1 ", {kTitle})
+                                     .Field("500", u"11", {{'a', u"Акты (1990) рус."}})
+                                     .BuildText();
     Text familyHeading;
     int result = -1;
     FormatFirst720Heading(family, familyHeading, result);
@@ -165,6 +169,8 @@ TEST_F(ShortEntryTest, HeadingAndShortTitle) {
          CorporateHeading(corporateAlone) + u"."},
         {"the 720 without 700 and 710", family, familyHeading},
         {"the uniform title as the heading", uniformOnly, UniformTitle(uniformOnly) + u"."},
+        {"a uniform title ending in a stop takes no second one", uniformWithStop,
+         u"Акты (1990) рус."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

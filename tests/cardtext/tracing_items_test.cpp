@@ -418,12 +418,13 @@ TEST_F(TracingItemTest, CorporateEntriesWithLinkedTitles) {
                          .Field("711", u"02", {{'a', u"Общество!"}, {'6', u"a02510"}})
                          .Field("510", u"1 ", {{'6', u"a01711"}, {'a', u"Труды."}})
                          .Field("510", u"1 ", {{'6', u"a01711"}, {'a', u"Речи"}})
-                         .Field("510", u"1 ", {{'6', u"a02711"}, {'a', u"Отчет"}})
+                         .Field("510", u"1 ", {{'6', u"a02711"}, {'a', u"Отчет"}, {'e', u"рус."}})
                          .BuildText();
     Text out;
     int status = 2;
     TraceCorporateEntry(rec, u"711", out, 3, status);
-    EXPECT_EQ(out, u"I. Съезд (5). Труды. Речи. II. Общество! Отчет. (о.к.). ");
+    // A title ending in a stop of its own takes no second one.
+    EXPECT_EQ(out, u"I. Съезд (5). Труды. Речи. II. Общество! Отчет : рус. (о.к.). ");
 }
 
 TEST_F(TracingItemTest, IssuedWith) {

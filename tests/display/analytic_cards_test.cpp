@@ -65,7 +65,7 @@ TEST_F(AnalyticCardTest, AnArticleTakesItsIssuesPublicationArea) {
     // The issue's shelf marks (the article has none), the issue, then the article with
     // the issue's publication area; no nested card, as the issue's description gave text.
     EXPECT_EQ(Card(article, Form::kCommonTitle),
-              kShelf + kCrLf + Wrapped(u"Вопросы истории.  - М, 2001. - № 5.", 7, 4) + kCrLf +
+              kShelf + kCrLf + Wrapped(u"Вопросы истории.  - М., 2001. - № 5.", 7, 4) + kCrLf +
                   kCrLf + kHeading + Wrapped(u"Статья / Иванов И. И. - М. : Наука, 2001. ", 7, 4));
     EXPECT_EQ(LinkedRecordNumbers(g_analyticLinks), std::vector<int>{1});
 
@@ -73,7 +73,7 @@ TEST_F(AnalyticCardTest, AnArticleTakesItsIssuesPublicationArea) {
     EXPECT_EQ(
         Card(article, Form::kPartAndHost),
         kShelf + kCrLf + kHeading +
-            Wrapped(u"Статья / Иванов И. И // Вопросы истории.  - М : Наука, 2001. - № 5.", 7, 4));
+            Wrapped(u"Статья / Иванов И. И // Вопросы истории.  - М. : Наука, 2001. - № 5.", 7, 4));
     EXPECT_EQ(LinkedRecordNumbers(g_analyticLinks), std::vector<int>{1});
 }
 
@@ -87,10 +87,11 @@ TEST_F(AnalyticCardTest, AnIssueNotInTheFileIsDescribedFromTheEmbeddedFields) {
             .BuildText();
     file_.Add(article);
 
-    // The $v of the embedded 200 stands in place of the article's own extent.
+    // The $v of the embedded 200 stands in place of the article's own extent, as an
+    // area of its own, and once: not in the issue's description above it.
     EXPECT_EQ(Card(article, Form::kCommonTitle),
-              Wrapped(u"Вопросы истории. - С. 5-10", 7, 4) + kCrLf + kCrLf + kHeading +
-                  Wrapped(u"Статья / Иванов И. И. С. 5-10", 7, 4));
+              Wrapped(u"Вопросы истории.", 7, 4) + kCrLf + kCrLf + kHeading +
+                  Wrapped(u"Статья / Иванов И. И. - С. 5-10.", 7, 4));
     EXPECT_EQ(Card(article, Form::kPartAndHost),
               kHeading + Wrapped(u"Статья / Иванов И. И // Вопросы истории. - С. 5-10.", 7, 4));
     EXPECT_TRUE(g_analyticLinks.empty());
@@ -164,10 +165,10 @@ TEST_F(AnalyticCardTest, TheHostsSeriesAndTheSetInThePartAndHostForm) {
             .Field("300", u"  ", {{'a', u"Библиогр.: 5 назв"}})
             .BuildText();
     file_.Add(article);
-    // Without a series of its own the part shows the host's among its areas and again
-    // after the set and the host; the notes close the paragraph.
+    // The host's series stands once, after the set and the host; the notes close the
+    // paragraph.
     EXPECT_EQ(Card(article, Form::kPartAndHost),
-              kHeading + Wrapped(u"Статья / Иванов И. И. - (Серия) // Труды. - Вып. 3. - "
+              kHeading + Wrapped(u"Статья / Иванов И. И // Труды. - Вып. 3. - "
                                  u"С. 1-9. - (Серия). - Библиогр.: 5 назв. ",
                                  7, 4));
 }
@@ -179,7 +180,7 @@ TEST_F(AnalyticCardTest, A423NamesTheHost) {
     EXPECT_EQ(
         Card(article, Form::kPartAndHost),
         kShelf + kCrLf + kHeading +
-            Wrapped(u"Статья / Иванов И. И // Вопросы истории.  - М : Наука, 2001. - № 5.", 7, 4));
+            Wrapped(u"Статья / Иванов И. И // Вопросы истории.  - М. : Наука, 2001. - № 5.", 7, 4));
     EXPECT_EQ(LinkedRecordNumbers(g_analyticLinks), std::vector<int>{1});
 }
 
@@ -216,6 +217,123 @@ TEST_F(AnalyticCardTest, AHostWhoseDescriptionGivesNoTextIsShownAsANestedCard) {
         EXPECT_EQ(card.substr(0, start.size()), start);
         EXPECT_EQ(card.substr(start.size()), kHeading + Wrapped(u"Статья / Иванов И. И. ", 7, 4));
     }
+}
+
+// ---------------------------------------------------------------------------------
+// Punctuation: one pair of parentheses and one place for the host's series, the set's
+// publication once, the part's location once as an area of its own, no separator
+// without its element, an abbreviated place with its stop.
+
+Text Journal(TextView id) {
+    return RecordBuilder()
+        .Leader(LeaderWith(u'm', u'1'))
+        .Control("001", id)
+        .Field("200", u"1 ", {{'a', u"Вестник МГУ"}, {'v', u"Вып. 3"}})
+        .Field("210", u"  ", {{'a', u"М."}, {'d', u"2000"}})
+        .Field("225", u"1 ", {{'a', u"Труды института"}, {'v', u"5"}})
+        .BuildText();
+}
+
+TEST_F(AnalyticCardTest, TheHostsSeriesStandsOnceInOnePairOfParentheses) {
+    file_.Add(Journal(u"J1"));
+    const Text article = Article().Field("463", u" 1", {Embedded("001", u"J1")}).BuildText();
+    file_.Add(article);
+    const Text withOwn = Article()
+                             .Field("225", u"1 ", {{'a', u"Своя серия"}})
+                             .Field("463", u" 1", {Embedded("001", u"J1")})
+                             .BuildText();
+    file_.Add(withOwn);
+
+    EXPECT_EQ(Card(article, Form::kPartAndHost),
+              kHeading + Wrapped(u"Статья / Иванов И. И // Вестник МГУ.  - М., 2000. - Вып. 3. - "
+                                 u"(Труды института ; 5).",
+                                 7, 4));
+    EXPECT_EQ(Card(withOwn, Form::kPartAndHost),
+              kHeading + Wrapped(u"Статья / Иванов И. И. - (Своя серия) // Вестник МГУ.  - М., "
+                                 u"2000. - Вып. 3. - (Труды института ; 5).",
+                                 7, 4));
+    const Text common = Card(article, Form::kCommonTitle);
+    EXPECT_EQ(
+        common.substr(common.find(kHeading)),
+        kHeading + Wrapped(u"Статья / Иванов И. И. - М., 2000. - (Труды института ; 5)", 7, 4));
+
+    // A series embedded in the set link stands in its parentheses too.
+    const Text embedded =
+        Article()
+            .Field("461", u" 1",
+                   {Embedded("200", u"1 ", {{'a', u"Труды"}}),
+                    Embedded("225", u"1 ", {{'a', u"Серия"}})})
+            .Field("463", u" 1", {Embedded("200", u"1 ", {{'a', u"Вып. 3"}, {'v', u"С. 1-9"}})})
+            .BuildText();
+    const Text withEmbedded = Card(embedded, Form::kCommonTitle);
+    EXPECT_EQ(withEmbedded.substr(withEmbedded.find(kHeading)),
+              kHeading + Wrapped(u"Статья / Иванов И. И. - С. 1-9. - (Серия)", 7, 4));
+}
+
+TEST_F(AnalyticCardTest, TheSetsPublicationIsNotRepeatedForItsVolume) {
+    file_.Add(RecordBuilder()
+                  .Leader(LeaderWith(u'm', u'1'))
+                  .Control("001", u"S1")
+                  .Field("200", u"1 ", {{'a', u"Собрание"}})
+                  .Field("210", u"  ", {{'a', u"М."}, {'d', u"2000"}})
+                  .BuildText());
+    file_.Add(RecordBuilder()
+                  .Leader(LeaderWith(u'm', u'2'))
+                  .Control("001", u"V2")
+                  .Field("200", u"1 ", {{'a', u"Т. 2"}})
+                  .Field("210", u"  ", {{'a', u"М."}, {'d', u"2000"}})
+                  .Field("461", u" 1", {Embedded("001", u"S1")})
+                  .BuildText());
+    const Text article = Article()
+                             .Field("215", u"  ", {{'a', u"С. 30-40"}})
+                             .Field("461", u" 1", {Embedded("001", u"S1")})
+                             .Field("463", u" 1", {Embedded("001", u"V2")})
+                             .BuildText();
+    file_.Add(article);
+    EXPECT_EQ(Card(article, Form::kPartAndHost),
+              kHeading + Wrapped(u"Статья / Иванов И. И // Собрание. - М., 2000. - Т. 2.", 7, 4));
+    EXPECT_EQ(Card(article, Form::kCommonTitle),
+              Wrapped(u"Собрание. - М., 2000. - Т. 2.", 7, 4) + kCrLf + kCrLf + kHeading +
+                  Wrapped(u"Статья / Иванов И. И. - М., 2000. - С. 30-40.", 7, 4));
+}
+
+TEST_F(AnalyticCardTest, ThePartsLocationStandsOnceWithItsSeparators) {
+    const Text article =
+        Article()
+            .Field("225", u"1 ", {{'a', u"Своя серия"}})
+            .Field("463", u" 1",
+                   {Embedded("001", u"X9"),
+                    Embedded("200", u"1 ", {{'a', u"Вестник МГУ"}, {'v', u"С. 11-20"}})})
+            .BuildText();
+    file_.Add(article);
+    EXPECT_EQ(Card(article, Form::kCommonTitle),
+              Wrapped(u"Вестник МГУ.", 7, 4) + kCrLf + kCrLf + kHeading +
+                  Wrapped(u"Статья / Иванов И. И. - С. 11-20. - (Своя серия).", 7, 4));
+    EXPECT_EQ(
+        Card(article, Form::kPartAndHost),
+        kHeading +
+            Wrapped(u"Статья / Иванов И. И. - (Своя серия) // Вестник МГУ. - С. 11-20.", 7, 4));
+}
+
+TEST_F(AnalyticCardTest, NoSeparatorWithoutItsElement) {
+    // A host without place, and a part whose 210 is not its publication statement.
+    file_.Add(RecordBuilder()
+                  .Leader(LeaderWith(u'm', u'1'))
+                  .Control("001", u"H2")
+                  .Field("200", u"1 ", {{'a', u"Сборник"}, {'v', u"Т. 2"}})
+                  .Field("210", u"  ", {{'d', u"2000"}})
+                  .BuildText());
+    const Text article = Article()
+                             .Field("210", u"1 ", {{'a', u"М."}})
+                             .Field("215", u"  ", {{'a', u"100 с."}})
+                             .Field("463", u" 1", {Embedded("001", u"H2")})
+                             .BuildText();
+    file_.Add(article);
+    EXPECT_EQ(Card(article, Form::kPartAndHost),
+              kHeading + Wrapped(u"Статья / Иванов И. И // Сборник. - Т. 2.", 7, 4));
+    EXPECT_EQ(Card(article, Form::kCommonTitle),
+              Wrapped(u"Сборник. - Т. 2.", 7, 4) + kCrLf + kCrLf + kHeading +
+                  Wrapped(u"Статья / Иванов И. И. - 100 с.", 7, 4));
 }
 
 }  // namespace

@@ -632,6 +632,8 @@ TEST_F(ExportRenderTest, HeadingIsThePersonOrTheCorporateBodyOrTheUniformTitle) 
          u"Общество. Устав."},
         {"720", RecordBuilder().Field("720", u"  ", {{'a', u"Романовы"}}), u"Романовы."},
         {"uniform title alone", RecordBuilder().Field("500", u"11", {{'a', uniform}}), u"Устав."},
+        {"uniform title ending in a stop, not doubled",
+         RecordBuilder().Field("500", u"11", {{'a', u"Акты (1990) рус."}}), u"Акты (1990) рус."},
         // A standard is headed like any other record: not by its 029.
         {"standard",
          RecordBuilder()

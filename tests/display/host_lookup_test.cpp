@@ -56,9 +56,9 @@ TEST_F(HostLookupTest, AHostOfTheFileIsReadAndDescribedInEitherForm) {
     EXPECT_EQ(common.hostSource, kLinkSourceFile);
     EXPECT_EQ(common.setSource, kLinkSourceNone);
     EXPECT_EQ(LinkedRecordNumbers(g_analyticLinks), std::vector<int>{1});
-    // The brief description, " - " and the place without its dot, ", " and the date;
-    // then the host's extent stands for the pages.
-    EXPECT_EQ(common.hostDescriptions, u"Сборник статей / ред. Петров.  - М, 2001. - 300 с.");
+    // The brief description, " - " and the place (an abbreviation keeps its stop), ", "
+    // and the date; then the host's extent stands for the pages.
+    EXPECT_EQ(common.hostDescriptions, u"Сборник статей / ред. Петров.  - М., 2001. - 300 с.");
     EXPECT_EQ(common.hostPublicationArea, u"- М. : Наука, 2001. ");
     EXPECT_EQ(common.pages, u"");
     EXPECT_EQ(common.hasShelfMarks, 1);
@@ -70,7 +70,7 @@ TEST_F(HostLookupTest, AHostOfTheFileIsReadAndDescribedInEitherForm) {
     EXPECT_EQ(LinkedRecordNumbers(g_analyticLinks), std::vector<int>{1});
     // The publisher stays with the date, which follows the place directly; no pages:
     // the part has no physical description of its own.
-    EXPECT_EQ(part.hostDescriptions, u"Сборник статей / ред. Петров.  - М : Наука, 2001. ");
+    EXPECT_EQ(part.hostDescriptions, u"Сборник статей / ред. Петров.  - М. : Наука, 2001. ");
     EXPECT_EQ(part.hostDescribed, 1);
     EXPECT_EQ(part.setDescribed, 0);
     EXPECT_EQ(part.hostShelfMarks, u"ОФ А123") << "not wrapped by the host step";
@@ -92,9 +92,9 @@ TEST_F(HostLookupTest, APlaceAndADateWithoutPublisher) {
     const Text article = Analytic(u"A1").Field("463", u" 1", {Embedded("001", u"H1")}).BuildText();
     file_.Add(article);
     EXPECT_EQ(Gather(article, AnalyticCardForm::kPartAndHost).hostDescriptions,
-              u"Сборник.  - М, 2000. ");
+              u"Сборник.  - М., 2000. ");
     EXPECT_EQ(Gather(article, AnalyticCardForm::kCommonTitle).hostDescriptions,
-              u"Сборник.  - М, 2000. ");
+              u"Сборник.  - М., 2000. ");
 }
 
 TEST_F(HostLookupTest, PagesOfThePartInTheHost) {
@@ -144,7 +144,11 @@ TEST_F(HostLookupTest, AHostDescribedFromTheEmbeddedFields) {
         EXPECT_EQ(info.hostSource, kLinkSourceEmbedded);
         EXPECT_TRUE(g_analyticLinks.empty()) << "nothing of the file is linked";
         EXPECT_EQ(info.pages, u"С. 5-10");
-        EXPECT_EQ(info.hostDescriptions, u"Журнал. - С. 5-10- Масштаб 1:1000. ");
+        // Under the common title the part's location stands in the part's own areas;
+        // after it the next area follows its end mark.
+        EXPECT_EQ(info.hostDescriptions, form == AnalyticCardForm::kCommonTitle
+                                             ? u"Журнал. - Масштаб 1:1000. "
+                                             : u"Журнал. - С. 5-10. - Масштаб 1:1000. ");
         EXPECT_EQ(info.hostShelfMarks, u"ОФ Ж12");
         EXPECT_EQ(info.wrappedShelfMarks, Text(15, u' ') + u"ОФ Ж12");
         EXPECT_EQ(info.hostShelfFlag, form == AnalyticCardForm::kPartAndHost ? 1 : 0);
@@ -198,7 +202,7 @@ TEST_F(HostLookupTest, A423NamesTheHostWhileTheEmbeddedHostsAreThe463s) {
     EXPECT_EQ(found.linkTag, u"423");
     EXPECT_EQ(found.hostSource, kLinkSourceFile);
     EXPECT_EQ(LinkedRecordNumbers(g_analyticLinks), std::vector<int>{1});
-    EXPECT_EQ(found.hostDescriptions, u"Сборник / ред. Петров.  - М : Наука, 2001. ");
+    EXPECT_EQ(found.hostDescriptions, u"Сборник / ред. Петров.  - М. : Наука, 2001. ");
 
     const Text embedded423 =
         Analytic(u"A2")
@@ -242,12 +246,12 @@ TEST_F(HostLookupTest, ASetOfTheFileAndAHostInIt) {
     EXPECT_EQ(info.setSource, kLinkSourceFile);
     EXPECT_EQ(info.hostSource, kLinkSourceFile);
     EXPECT_EQ(info.setDescribed, 1);
-    EXPECT_EQ(info.setDescription, u"Собрание сочинений. - Л, 1990. ");
+    EXPECT_EQ(info.setDescription, u"Собрание сочинений. - Л., 1990. ");
     EXPECT_EQ(info.hostSeries, u"Классики");
     EXPECT_EQ(info.hostIssn, u"ISSN 1234-5678. ");
-    // The set's place and date are kept for the host: with a set of the file they
-    // stand in front of the host's description.
-    EXPECT_EQ(info.hostDescriptions, u"Л., 1990. - Т. 2. ");
+    // The set's place and date are kept for the host; the set's description, just
+    // before the host's, gives them already, so they are not repeated.
+    EXPECT_EQ(info.hostDescriptions, u"Т. 2. ");
     EXPECT_EQ(LinkedRecordNumbers(g_analyticLinks), std::vector<int>{2});
 }
 
@@ -279,7 +283,7 @@ TEST_F(HostLookupTest, SeveralHostsShareTheirDatesAndTheFirstSeries) {
     EXPECT_EQ(LinkedRecordNumbers(g_analyticLinks), (std::vector<int>{1, 2}));
     // The second host's date equals the first's and is not repeated; then its place
     // is not written either.
-    EXPECT_EQ(info.hostDescriptions, u"Первый.  - М, 2001. ; Второй. ");
+    EXPECT_EQ(info.hostDescriptions, u"Первый.  - М., 2001. ; Второй. ");
     EXPECT_EQ(info.hostPublicationArea, u"- М., 2001. - СПб., 2001. ");
     EXPECT_EQ(info.hostSeries, u"(Серия)(Подсерия)") << "the first host's series alone";
 }

@@ -138,9 +138,9 @@ TEST_F(LinkedCardsRenderTest, AnalyticsGetTheCardOfTheirForm) {
             .BuildText();
     };
     LoadedInput input(FileOf({host, analytic(u"A1", "463"), analytic(u"A2", "423")}));
-    const Text commonTitle = Wrapped(u"Сборник.  - М, 2000. ", 7, 4) + kCrLf + kCrLf + kCrLf +
+    const Text commonTitle = Wrapped(u"Сборник.  - М., 2000. ", 7, 4) + kCrLf + kCrLf + kCrLf +
                              Wrapped(u"Статья. - М., 2000. ", 7, 4);
-    const Text partAndHost = kCrLf + Wrapped(u"Статья // Сборник.  - М, 2000.", 7, 4);
+    const Text partAndHost = kCrLf + Wrapped(u"Статья // Сборник.  - М., 2000.", 7, 4);
 
     g_analyticDisplayMode = AnalyticDisplayMode::WithCommonTitle;
     EXPECT_EQ(Narrow(input.Show(2, DisplayMode::Card)), Narrow(commonTitle));

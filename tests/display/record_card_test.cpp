@@ -82,6 +82,19 @@ TEST_F(RecordCardTest, TheHeadingIsTheFirstOfItsFieldsThatTheRecordHas) {
          Line(4, u"Институт.")},
         {"uniform title alone", Titled().Field("500", u"11", {uniform}).BuildText(),
          Line(4, u"Сочинения.")},
+        // An element ending in a stop of its own takes no second one.
+        {"uniform title ending in a stop",
+         Titled().Field("500", u"11", {{'a', u"Акты (1990) рус."}}).BuildText(),
+         Line(4, u"Акты (1990) рус.")},
+        {"corporate body ending in a stop",
+         Titled().Field("710", u"02", {{'a', u"Ин-т истории и др."}}).BuildText(),
+         Line(4, u"Ин-т истории и др.")},
+        {"corporate body ending in a stop and uniform title",
+         Titled()
+             .Field("710", u"02", {{'a', u"Ин-т истории и др."}})
+             .Field("500", u"11", {uniform})
+             .BuildText(),
+         Line(4, u"Ин-т истории и др. Сочинения.")},
         {"720 without corporate field",
          Titled().Field("720", u" 1", {{'a', u"Бутурлины"}}).BuildText(), Line(4, u"Бутурлины.")},
         {"509 with first indicator other than 1",

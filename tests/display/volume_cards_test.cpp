@@ -125,6 +125,9 @@ TEST_F(VolumeCardTest, TheDesignationOpensTheTitleAreaAndFilesItsDigits) {
         {u"Т. 12", u"9 ", u"Т. 12. Стихотворения. ", 12},
         {u"Ч. 1, вып. 3", u"1 ", u"Ч. 1, вып. 3 : Стихотворения. ", 13},
         {u"Приложение", u"1 ", u"Приложение : Стихотворения. ", 0},
+        // A designation ending in a stop takes no second one.
+        {u"Прил.", u"9 ", u"Прил. Стихотворения. ", 0},
+        {u"Прил.", u"0 ", u"Прил. ", 0},
     };
     for (const Case& c : cases) {
         g_setVolumeOrder.clear();

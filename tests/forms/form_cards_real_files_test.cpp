@@ -1,14 +1,20 @@
-// Every form code on every record of the real files, loaded as the window loads them
-// (column files, link index, record fetcher): no crash, and the card width, the record
-// length and the input position are the caller's again after every call.
+// Every form code, and every department and systematic builder on its own, on every
+// record of the real files, loaded as the window loads them (column files, link index,
+// record fetcher): no crash, and the card width, the record length and the input
+// position are the caller's again after every call.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cardtext/card_layout_globals.h"
 #include "cardtext/card_text.h"
+#include "forms/card_builders.h"
 #include "forms/form_cards.h"
+#include "forms/linked_name_entry.h"
+#include "forms/set_record_card.h"
 #include "record/input_session.h"
 #include "record/link_index.h"
 #include "shell/shell_test_support.h"
@@ -35,65 +41,128 @@ std::vector<Text> AllFormCodes() {
     return codes;
 }
 
-class FormCardsRealFilesTest : public testing::LoadedFileTest {};
+// One call a card is made with, and its name for the failure texts.
+struct NamedCall {
+    std::string name;
+    std::function<void(const RecordText&)> call;
+};
 
-TEST_F(FormCardsRealFilesTest, EveryCodeOnEveryRecordGivesTheBorrowedGlobalsBack) {
-    const char* files[] = {
-        "nlr/TEST1.ISO",
-        "nlr/TEST2.ISO",
-        "nlr/ur.iso",
-        "nlr-reordered/test1.iso",
-        "marcrecord/rusmarc_1.iso",
-        "marcrecord/rusmarc_2.iso",
-        "neb/7-rusmarc.mrc",
-        "neb/damaged-marc21-1251-split.mrc",
-        "neb/damaged-rsl-10-broken.mrc",
-        "neb/marc21-twin-01002988236.mrc",
-        "neb/nlr-005177748.mrc",
-        "neb/nlr-005177757-p9.mrc",
-        "neb/nlr-009670326-language.mrc",
-        "neb/nlr-009671045-series.mrc",
-        "neb/not-iso2709-marcxml.mrc",
-        "neb/rgb-01002988236-rusmarc.iso",
-        "neb/rgb-01003543129-1-series.iso",
-        "neb/rgb-01003543129-2-series.iso",
-        "neb/rgb-01010085686-set.iso",
-        "neb/rusmarc2marc.mrc",
-        "unimarc-fr/bib.mrc",
-    };
-    const std::vector<Text> codes = AllFormCodes();
-    int records = 0;
-    int withCards = 0;
-    for (const char* file : files) {
-        LoadShared(file);
-        ASSERT_NE(g_linkIndex, nullptr) << file;
-        ASSERT_NE(g_indexColumnFiles, nullptr) << file;
-        for (int n = 1; n <= g_linkIndex->RecordCount(); ++n) {
-            RecordText record;
-            if (!FetchIndexedRecord(n, record)) {
+class FormCardsRealFilesTest : public testing::LoadedFileTest {
+  protected:
+    // Runs every call on every record of the real files, each with the record's length
+    // and input position as the view leaves them, and checks that each call gives the
+    // card width, the record length and the input position back. Gives back the number
+    // of records.
+    int OnEveryRecord(const std::vector<NamedCall>& calls) {
+        int records = 0;
+        for (const std::string& file : testing::RealRecordFiles()) {
+            LoadShared(file);
+            EXPECT_NE(g_linkIndex, nullptr) << file;
+            EXPECT_NE(g_indexColumnFiles, nullptr) << file;
+            if (g_linkIndex == nullptr) {
                 continue;
             }
-            ++records;
-            const RecordOffsetEntry entry = g_linkIndex->OffsetOf(n);
-            g_recordLength = entry.length;
-            g_inputFile.Seek(entry.offset);
-            g_cardWidth = kViewCardWidth;
-            for (const Text& code : codes) {
-                Text out;
-                BuildFormCards(record, code, out);
-                withCards += out.empty() ? 0 : 1;
-                EXPECT_EQ(g_cardWidth, kViewCardWidth)
-                    << file << " #" << n << " " << testing::U8(code);
-                EXPECT_EQ(g_recordLength, entry.length)
-                    << file << " #" << n << " " << testing::U8(code);
-                EXPECT_EQ(g_inputFile.Tell(), entry.offset)
-                    << file << " #" << n << " " << testing::U8(code);
+            for (int n = 1; n <= g_linkIndex->RecordCount(); ++n) {
+                RecordText record;
+                if (!FetchIndexedRecord(n, record)) {
+                    continue;
+                }
+                ++records;
+                const RecordOffsetEntry entry = g_linkIndex->OffsetOf(n);
+                g_recordLength = entry.length;
+                g_inputFile.Seek(entry.offset);
+                g_cardWidth = kViewCardWidth;
+                for (const NamedCall& named : calls) {
+                    named.call(record);
+                    EXPECT_EQ(g_cardWidth, kViewCardWidth)
+                        << file << " #" << n << " " << named.name;
+                    EXPECT_EQ(g_recordLength, entry.length)
+                        << file << " #" << n << " " << named.name;
+                    EXPECT_EQ(g_inputFile.Tell(), entry.offset)
+                        << file << " #" << n << " " << named.name;
+                }
             }
+            CloseLoadedFile();
         }
-        CloseLoadedFile();
+        return records;
     }
+};
+
+TEST_F(FormCardsRealFilesTest, EveryCodeOnEveryRecordGivesTheBorrowedGlobalsBack) {
+    int withCards = 0;
+    std::vector<NamedCall> calls;
+    for (const Text& code : AllFormCodes()) {
+        calls.push_back({testing::U8(code), [code, &withCards](const RecordText& record) {
+                             Text out;
+                             BuildFormCards(record, code, out);
+                             withCards += out.empty() ? 0 : 1;
+                         }});
+    }
+    const int records = OnEveryRecord(calls);
     EXPECT_GT(records, 150);
     EXPECT_GT(withCards, records);
+}
+
+// The department and systematic builders called on their own, with every switch and
+// department mark the forms can give them, at the dispatcher's width.
+TEST_F(FormCardsRealFilesTest, EveryDepartmentBuilderOnEveryRecordGivesTheBorrowedGlobalsBack) {
+    std::vector<NamedCall> calls;
+    const auto atFormWidth = [](std::function<void()> build) {
+        const CardWidthScope width(49);
+        build();
+    };
+    using Catalogue = void (*)(TextView, int, int, int, TextView, TextView, int, Text&);
+    const std::pair<const char*, Catalogue> catalogue[] = {
+        {"topographic", &BuildMapTopographicCard},
+        {"microform", &BuildMicroformCard},
+        {"exchange fund", &BuildExchangeFundCard},
+    };
+    for (const auto& [name, build] : catalogue) {
+        for (const int switches : {0, 1}) {
+            calls.push_back({name, [=](const RecordText& r) {
+                                 atFormWidth([&] {
+                                     Text out;
+                                     build(r, 1, switches, switches, u"ВУП", u"Верх", 0, out);
+                                 });
+                             }});
+        }
+    }
+    calls.push_back({"remark", [=](const RecordText& r) {
+                         atFormWidth([&] {
+                             Text out;
+                             BuildRemarkCard(r, out);
+                         });
+                     }});
+    for (const Text mark : {u"ЗИВ", u"ТЕВ", u"ТЕВ МЕП", u"ВД (с)", u"ДУФ"}) {
+        for (const int mergeFlag : {0, 1}) {
+            calls.push_back({"systematic " + testing::U8(mark), [=](const RecordText& r) {
+                                 atFormWidth([&] {
+                                     Text out;
+                                     Text spare;
+                                     int indent = 0;
+                                     BuildSystematicCatalogueCard(r, mark, u"A + B", mergeFlag, out,
+                                                                  spare, indent);
+                                 });
+                             }});
+        }
+    }
+    calls.push_back({"set record", [=](const RecordText& r) {
+                         atFormWidth([&] {
+                             for (const int duf : {0, 1}) {
+                                 Text out;
+                                 int hasHeading = 0;
+                                 BuildSetRecordCard(r, duf, out, hasHeading);
+                             }
+                         });
+                     }});
+    calls.push_back({"linked names", [](const RecordText& r) {
+                         for (const TextView tag : {u"790", u"791", u"794", u"701"}) {
+                             Text names;
+                             Text titles;
+                             FormatLinkedNameEntry(tag, r, names, titles, 1);
+                         }
+                     }});
+    EXPECT_GT(OnEveryRecord(calls), 150);
 }
 
 TEST_F(FormCardsRealFilesTest, TheTitleAndSetCardsOfTest1) {

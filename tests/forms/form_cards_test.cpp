@@ -10,6 +10,7 @@
 
 #include "cardtext/card_layout_globals.h"
 #include "cardtext/card_text.h"
+#include "forms/card_text_support.h"
 #include "support/record_builder.h"
 #include "sys/utf8.h"
 
@@ -17,10 +18,7 @@ namespace vorlane {
 namespace {
 
 using testing::RecordBuilder;
-
-std::string U8(TextView text) {
-    return sys::EncodeUtf8(text);
-}
+using testing::U8;
 
 std::vector<std::string> U8(const std::vector<Text>& texts) {
     std::vector<std::string> out;

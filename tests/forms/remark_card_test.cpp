@@ -8,34 +8,19 @@
 #include "cardtext/card_layout_globals.h"
 #include "display/card_fixture.h"
 #include "forms/card_builders.h"
+#include "forms/card_text_support.h"
 #include "forms/form_cards.h"
 #include "record/code_tables.h"
 #include "support/record_builder.h"
-#include "sys/utf8.h"
 
 namespace vorlane {
 namespace {
 
 using testing::CardFixture;
+using testing::CardLines;
 using testing::kCrLf;
 using testing::RecordBuilder;
-
-std::string U8(TextView text) {
-    return sys::EncodeUtf8(text);
-}
-
-std::vector<Text> Lines(TextView text) {
-    std::vector<Text> lines;
-    size_t start = 0;
-    while (true) {
-        const size_t at = text.find(kCrLf, start);
-        lines.emplace_back(text.substr(start, at == TextView::npos ? TextView::npos : at - start));
-        if (at == TextView::npos) {
-            return lines;
-        }
-        start = at + 2;
-    }
-}
+using testing::U8;
 
 Text Holding899(TextView callNumber) {
     return u"  " +
@@ -81,7 +66,7 @@ TEST_F(RemarkCardTest, OneShortMarkInAColumnOfOne) {
     const Text card = Card(Item().Raw("899", Holding899(u"1/2")).BuildText());
     EXPECT_EQ(g_shelfMarkColumnWidth, 1);
     EXPECT_EQ(g_cardIndent, 3);
-    const std::vector<Text> lines = Lines(card);
+    const std::vector<Text> lines = CardLines(card);
     ASSERT_GE(lines.size(), 5u);
     // Width 49 + 4 - 1 = 52 while the card is laid out: line 1 ends at 53.
     EXPECT_EQ(U8(lines[0]), U8(u"1" + Text(52, u' ')));
@@ -104,7 +89,7 @@ TEST_F(RemarkCardTest, ParagraphLayouts) {
         const Text card = Card(record);
         EXPECT_EQ(g_shelfMarkColumnWidth, 0);
         EXPECT_EQ(g_cardIndent, 1);
-        const std::vector<Text> lines = Lines(card);
+        const std::vector<Text> lines = CardLines(card);
         EXPECT_TRUE(lines[0].starts_with(Text(7, u' '))) << U8(lines[0]);
         EXPECT_EQ(lines[1], u"");
         EXPECT_EQ(U8(lines.back()), U8(Text(53 - 7, u' ') + u"отметка"));
@@ -112,12 +97,13 @@ TEST_F(RemarkCardTest, ParagraphLayouts) {
 }
 
 TEST_F(RemarkCardTest, MarkWithoutSlashAndNoMark) {
-    const std::vector<Text> noSlash = Lines(Card(Item().Raw("899", Holding899(u"12")).BuildText()));
+    const std::vector<Text> noSlash =
+        CardLines(Card(Item().Raw("899", Holding899(u"12")).BuildText()));
     EXPECT_EQ(U8(noSlash[2].substr(0, 2)), "  ");
     EXPECT_EQ(g_shelfMarkColumnWidth, 2);
 
     // No mark: width 47, every line 6 to the right, the word still ending at 53.
-    const std::vector<Text> none = Lines(Card(Item().BuildText()));
+    const std::vector<Text> none = CardLines(Card(Item().BuildText()));
     EXPECT_EQ(U8(none[0]), U8(Text(53, u' ')));
     EXPECT_EQ(U8(none[1]), U8(Text(7 + 9, u' ') + u"Заглавие. - М., 2001."));
     EXPECT_EQ(U8(none.back()), U8(Text(6 + 47 - 7, u' ') + u"отметка"));

@@ -9,42 +9,27 @@
 #include "cardtext/card_layout_globals.h"
 #include "display/card_fixture.h"
 #include "forms/card_builders.h"
+#include "forms/card_text_support.h"
 #include "forms/form_cards.h"
 #include "forms/set_record_card.h"
 #include "record/code_tables.h"
 #include "support/record_builder.h"
-#include "sys/utf8.h"
 
 namespace vorlane {
 namespace {
 
 using testing::CardFixture;
+using testing::CardLines;
 using testing::Embedded;
 using testing::kCrLf;
 using testing::LeaderWith;
 using testing::RecordBuilder;
 using testing::Sub;
-
-std::string U8(TextView text) {
-    return sys::EncodeUtf8(text);
-}
-
-std::vector<Text> Lines(TextView text) {
-    std::vector<Text> lines;
-    size_t start = 0;
-    while (true) {
-        const size_t at = text.find(kCrLf, start);
-        lines.emplace_back(text.substr(start, at == TextView::npos ? TextView::npos : at - start));
-        if (at == TextView::npos) {
-            return lines;
-        }
-        start = at + 2;
-    }
-}
+using testing::U8;
 
 // The line of the card that holds text, or the empty text.
-Text LineWith(TextView card, TextView text) {
-    for (const Text& line : Lines(card)) {
+Text CardLineWith(TextView card, TextView text) {
+    for (const Text& line : CardLines(card)) {
         if (line.find(text) != Text::npos) {
             return line;
         }
@@ -114,10 +99,10 @@ TEST_F(SystematicCardTest, ClassHeadingThatFitsEndsWithTheMarkAtTheRightMargin) 
     const Text record = Ordinary().Raw("899", u"  " + Holding(u"ОФ", u"А1").value).BuildText();
     const Text card = Card(record, u"ЗИВ", u"A + B");
     EXPECT_EQ(headingIndent_, 5);
-    const Text line = LineWith(card, u"A + B");
+    const Text line = CardLineWith(card, u"A + B");
     EXPECT_EQ(U8(line), U8(Text(8, u' ') + u"A + B" + Text(53 - 13 - 3, u' ') + u"ЗИВ"));
     // An empty line before it.
-    const std::vector<Text> lines = Lines(card);
+    const std::vector<Text> lines = CardLines(card);
     for (size_t k = 1; k < lines.size(); ++k) {
         if (lines[k] == line) {
             EXPECT_EQ(lines[k - 1].find_first_not_of(u' '), Text::npos);
@@ -134,7 +119,7 @@ TEST_F(SystematicCardTest, LongClassHeadingIsCutBeforeTheMark) {
         int shorter;
     } cases[] = {{u"ЗИВ", 0}, {u"ТЕВ МЕП", 4}};
     for (const auto& c : cases) {
-        const Text line = LineWith(Card(record, c.mark, heading), u"7777");
+        const Text line = CardLineWith(Card(record, c.mark, heading), u"7777");
         // 5 columns of the shelf mark, 3 blanks, the cut heading, "...   ", the mark.
         const int kept = 48 - 6 - static_cast<int>(c.mark.size()) - 3 - c.shorter;
         EXPECT_EQ(U8(line),
@@ -157,7 +142,7 @@ TEST_F(SystematicCardTest, ForeignLiteratureCard) {
                             .BuildText();
     const Text card = Card(record, u"ДУФ", u"A");
     // "ДУФ " is cut from the mark: "12/3" stands in the column.
-    const std::vector<Text> lines = Lines(card);
+    const std::vector<Text> lines = CardLines(card);
     EXPECT_EQ(U8(lines[0]), U8(u"12" + Text(51, u' ')));  // no language note
     EXPECT_TRUE(lines[1].starts_with(u"\u2014\u2014")) << U8(lines[1]);
     EXPECT_TRUE(lines[2].starts_with(u"3 ")) << U8(lines[2]);
@@ -168,7 +153,7 @@ TEST_F(SystematicCardTest, ForeignLiteratureCard) {
     EXPECT_NE(card.find(u"Summary"), Text::npos);
     EXPECT_NE(card.find(u"Smith."), Text::npos);
     EXPECT_NE(card.find(u"Cover. (Загл. обл.)."), Text::npos);
-    const Text classLine = LineWith(card, u" A ");
+    const Text classLine = CardLineWith(card, u" A ");
     EXPECT_EQ(U8(classLine), U8(Text(2 + 3, u' ') + u"A" + Text(51 - 4 - 3, u' ')));
 
     // Other marks: the language note, no ISBN, no 300 or 330, no names; $d skipped.
@@ -185,8 +170,8 @@ TEST_F(SystematicCardTest, TitlesOf541WhenNoOtherScriptName) {
                             .Field("541", u"1 ", {{'a', u"Second translated"}})
                             .BuildText();
     const Text card = Card(record, u"ДУФ", u"A");
-    const Text first = LineWith(card, u"First translated");
-    const Text second = LineWith(card, u"Second translated");
+    const Text first = CardLineWith(card, u"First translated");
+    const Text second = CardLineWith(card, u"Second translated");
     EXPECT_TRUE(first.ends_with(u"First translated.")) << U8(card);
     EXPECT_FALSE(second.empty());
     EXPECT_NE(first, second);
@@ -202,13 +187,13 @@ TEST_F(SystematicCardTest, LayoutsOfTheShelfMark) {
     EXPECT_EQ(headingIndent_, 0);
     EXPECT_NE(paragraph.find(u"       1234567" + kCrLf + kCrLf + u" Иванов"), Text::npos)
         << U8(paragraph);
-    EXPECT_EQ(U8(LineWith(paragraph, u" A ")), U8(u" A" + Text(53 - 2 - 3, u' ') + u"ЗИВ"));
+    EXPECT_EQ(U8(CardLineWith(paragraph, u" A ")), U8(u" A" + Text(53 - 2 - 3, u' ') + u"ЗИВ"));
 
     // No mark: the text is 44 wide and every line moves 6 to the right.
     const Text none = Card(Ordinary().BuildText(), u"ЗИВ", u"A");
     EXPECT_EQ(headingIndent_, 0);
     EXPECT_EQ(g_cardIndent, 1);
-    const Text line = LineWith(none, u" A ");
+    const Text line = CardLineWith(none, u" A ");
     EXPECT_EQ(U8(line), U8(Text(6 + 3, u' ') + u"A" + Text(44 - 4 - 3, u' ') + u"ЗИВ"));
 }
 
@@ -287,7 +272,7 @@ TEST_F(SystematicCardTest, DispatcherCardsAndHeaderLineSlots) {
     ASSERT_EQ(cards.size(), 3u);
     const Text headings[] = {u"A + B + C", u"B + A + C", u"C + A + B"};
     for (size_t k = 0; k < 3; ++k) {
-        EXPECT_NE(LineWith(cards[k].text, headings[k]), Text()) << k;
+        EXPECT_NE(CardLineWith(cards[k].text, headings[k]), Text()) << k;
         EXPECT_EQ(U8(CardHeaderLine(k + 1)), U8(SystematicHeaderLine(headings[k], 5, u"ЗИВ", 49)));
         EXPECT_EQ(cards[k].shelfMarkColumnWidth, 5);
     }
@@ -300,8 +285,8 @@ TEST_F(SystematicCardTest, DispatcherCardsAndHeaderLineSlots) {
                              .BuildText();
     const std::vector<FormCard> vds = BuildFormCardList(with986, u"KRT_VDS");
     ASSERT_EQ(vds.size(), 3u);
-    EXPECT_NE(LineWith(vds[2].text, u" D "), Text());
-    EXPECT_TRUE(LineWith(vds[2].text, u" D ").ends_with(u"ВД (с)"));
+    EXPECT_NE(CardLineWith(vds[2].text, u" D "), Text());
+    EXPECT_TRUE(CardLineWith(vds[2].text, u" D ").ends_with(u"ВД (с)"));
     for (size_t k = 1; k <= 3; ++k) {
         EXPECT_EQ(U8(CardHeaderLine(k)), U8(vds[k - 1].headerLine)) << k;
     }
@@ -310,6 +295,36 @@ TEST_F(SystematicCardTest, DispatcherCardsAndHeaderLineSlots) {
 
     // A type-2 form: no second pass.
     EXPECT_EQ(BuildFormCardList(with986, u"KRT_TEV").size(), 2u);
+}
+
+// An analytic record files its cards under its host's class numbers merged with its
+// own; a 463 that names no record of the file adds nothing.
+TEST_F(SystematicCardTest, AnalyticRecordMergesItsHostsClassNumbers) {
+    file_.Add(RecordBuilder()
+                  .Leader(LeaderWith(u'm', u'1'))
+                  .Control("001", u"H1")
+                  .Field("200", u"1 ", {{'a', u"Сборник"}})
+                  .Field("689", u"1 ", {{'a', u"A"}})
+                  .BuildText());
+    const auto analytic = [](TextView hostId) {
+        return RecordBuilder()
+            .Leader(LeaderWith(u'a', u'2'))
+            .Control("001", u"P1")
+            .Field("200", u"1 ", {{'a', u"Статья"}})
+            .Field("463", u" 1", {Embedded("001", hostId), Embedded("200", u"1 ", {{'a', u"Сб."}})})
+            .Field("689", u"1 ", {{'a', u"B"}})
+            .BuildText();
+    };
+    const Text part = analytic(u"H1");
+    file_.Add(part);
+    const std::vector<FormCard> cards = BuildFormCardList(part, u"KRT_ZIV");
+    ASSERT_EQ(cards.size(), 2u);
+    EXPECT_NE(CardLineWith(cards[0].text, u"A + B"), Text());
+    EXPECT_NE(CardLineWith(cards[1].text, u"B + A"), Text());
+
+    const std::vector<FormCard> alone = BuildFormCardList(analytic(u"XX"), u"KRT_ZIV");
+    ASSERT_EQ(alone.size(), 1u);
+    EXPECT_TRUE(CardLineWith(alone[0].text, u"B ").ends_with(u"ЗИВ"));
 }
 
 }  // namespace

@@ -198,6 +198,7 @@ TEST_F(BatchProgramTest, ARunThatFailsLeavesTheEarlierFilesAsTheyWere) {
         {{"-Iin.iso", "-Ep.txt", "-Kno/such/folder/k.txt"}, "нет такого файла или папки"},
         {{"-Iin.iso", "-Ep.txt", "-Kfolder"}, "это папка"},
         {{"-Iin.iso", "-Ep.txt", "-Kk.txt", "-Fcards"}, "неизвестная форма"},
+        {{"-Iin.iso", "-Ep.txt", "-K/dev/full"}, "«/dev/full»: нет места на диске"},
     };
     for (const Case& c : cases) {
         const Outcome run = Run(c.args);
@@ -208,6 +209,11 @@ TEST_F(BatchProgramTest, ARunThatFailsLeavesTheEarlierFilesAsTheyWere) {
     }
     EXPECT_EQ(Names(), (std::vector<std::string>{"bad.frm", "empty.iso", "folder", "huge.iso",
                                                  "in.iso", "k.txt", "p.txt"}));
+    // A name as long as the system allows has a temporary name too.
+    const std::string longName(250, 'k');
+    EXPECT_EQ(Run({"-Iin.iso", "-K" + longName}).exitCode, 0);
+    EXPECT_TRUE(Has(Bytes(*this / longName), sys::EncodeUtf16Le(u"Заглавие")));
+    fs::remove(*this / longName);
     // A successful run replaces both, keeping the rights of the earlier file.
     fs::permissions(*this / "p.txt", fs::perms(0640));
     EXPECT_EQ(Run({"-Iin.iso", "-Ep.txt", "-Kk.txt"}).exitCode, 0);
@@ -308,6 +314,29 @@ TEST_F(BatchProgramTest, AStandardErrorNobodyReadsNeverStopsTheRun) {
     EXPECT_TRUE(WIFEXITED(status)) << "stopped by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_TRUE(Has(Bytes(*this / "k.txt"), sys::EncodeUtf16Le(u"Заглавие")));
+}
+
+TEST_F(BatchProgramTest, ADeviceOrStandardOutputAsAnOutputIsWrittenInPlace) {
+    Write(*this / "in.iso", SoundRecord(u"R1"));
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int out = open((dir() / "stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, 1);
+        if (chdir(dir().c_str()) != 0) {
+            _exit(127);
+        }
+        execl(VORLANE_BINARY, VORLANE_BINARY, "-Iin.iso", "-K/dev/stdout", "-E/dev/null",
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(Has(Bytes(*this / "stdout.txt"), sys::EncodeUtf16Le(u"Заглавие")));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    // Two devices are never one file of the run.
+    EXPECT_EQ(Run({"-Iin.iso", "-E/dev/null", "-K/dev/null"}).exitCode, 0);
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
 
 TEST_F(BatchProgramTest, AFileWithoutRecordsSaysSoAndEndsWithExitCode2) {

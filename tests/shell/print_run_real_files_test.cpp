@@ -2,7 +2,6 @@
 // the built cards is lost on the way to the card document.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -107,6 +106,29 @@ TEST_F(PrintRunRealFilesTest, EveryLineOfTheBuiltCardsIsPrinted) {
         }
     }
     EXPECT_GT(coverage.formsWithCards, 0) << "the forms built cards";
+}
+
+// The real records fit their cards; a record with long notes runs onto continuation
+// cards in every form that prints it.
+TEST_F(PrintRunRealFilesTest, LongCardsLoseNoLine) {
+    testing::RecordBuilder book = testing::BookRecord(u"L1", u"Длинное заглавие книги");
+    book.Field("700", u" 1", {{'a', u"Иванов"}, {'b', u"И. И."}});
+    book.Field("210", u"  ", {{'a', u"М."}, {'c', u"Наука"}, {'d', u"2001"}});
+    book.Field("215", u"  ", {{'a', u"320 с."}});
+    for (int i = 1; i <= 12; ++i) {
+        book.Field("300", u"  ",
+                   {{'a', u"Примечание номер " + FromAscii(std::to_string(i)) +
+                              u" к описанию, достаточно длинное для двух строк карточки"}});
+    }
+    book.Field("606", u"1 ", {{'a', u"История"}});
+    book.Field("899", u"  ", {{'a', u"QXB"}, {'b', u"ОФ"}, {'j', u"А123"}});
+    LoadRecords({book.BuildBytes(testing::FixtureEncoding::kCp1251)});
+    PositionAtRecord(1);
+    Text shown;
+    RenderShownRecord(shown, g_inputFile, DisplayMode::Card, 1);
+    Coverage coverage;
+    ExpectEveryLinePrinted(g_currentRecord, "long record", coverage);
+    EXPECT_GT(coverage.formsContinued, 0) << "some form ran onto a continuation card";
 }
 
 }  // namespace

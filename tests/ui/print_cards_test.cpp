@@ -16,34 +16,15 @@
 #include "printing/form_table.h"
 #include "shell/print_run.h"
 #include "ui/print_forms_commands.h"
-#include "ui/window_fixture.h"
+#include "ui/print_forms_fixture.h"
 
 namespace vorlane {
 namespace {
 
 using testing::RealDataPath;
 
-class PrintCardsWindowTest : public testing::WindowTest {
+class PrintCardsWindowTest : public testing::PrintFormsWindowTest {
   protected:
-    void TearDown() override {
-        g_printState = saved_;
-        testing::WindowTest::TearDown();
-    }
-
-    void OpenPrintMenu() {
-        emit frame()->PrintMenu()->aboutToShow();
-        QApplication::processEvents();
-    }
-
-    void RunDialog(const std::function<void(CPrintFormsDlg&)>& step) {
-        RunModal(cmd::kPrintForms, [&](QWidget* modal) {
-            auto* dialog = dynamic_cast<CPrintFormsDlg*>(modal);
-            ASSERT_NE(dialog, nullptr);
-            step(*dialog);
-            dialog->CancelButton()->click();
-        });
-    }
-
     static std::set<FormNumber> Ticked() {
         std::set<FormNumber> ticked;
         for (FormNumber form = 0; form < kFormSlotCount; ++form) {
@@ -53,10 +34,34 @@ class PrintCardsWindowTest : public testing::WindowTest {
         }
         return ticked;
     }
-
-  private:
-    PrintState saved_ = g_printState;
 };
+
+TEST_F(PrintCardsWindowTest, PrintingTheMainCardMarksItAndTicksTheNextForm) {
+    Load(RealDataPath("nlr/TEST1.ISO"));
+    OpenPrintMenu();
+    ASSERT_EQ(Ticked(), std::set<FormNumber>{0});
+    const FormNumber next = g_printQueue[1] - 1;
+    ASSERT_GT(next, 0);
+    const FormRow& dul = kFormTable[0];
+    const FormRow& nextRow = kFormTable[static_cast<size_t>(next)];
+    RunDialog([&](CPrintFormsDlg& dialog) {
+        ASSERT_TRUE(dialog.CheckBox(dul.checkBoxId)->isChecked());
+        dialog.OkButton()->click();
+        EXPECT_TRUE(dialog.isVisible()) << "the dialog stays open for the next form";
+        EXPECT_EQ(cardOutput_.shown, 1);
+        EXPECT_EQ(cardOutput_.lastParent, &dialog) << "the cards are shown over the dialog";
+        EXPECT_TRUE(prompts_.messages.isEmpty()) << prompts_.messages.join(u'\n').toStdString();
+        EXPECT_EQ(dialog.Edit(dul.markEditId)->text(), QStringLiteral("+"));
+        EXPECT_FALSE(dialog.CheckBox(dul.checkBoxId)->isChecked());
+        EXPECT_TRUE(dialog.CheckBox(nextRow.checkBoxId)->isChecked());
+        dialog.CancelButton()->click();
+    });
+    EXPECT_EQ(g_formMarks[0], u"+");
+    EXPECT_EQ(Ticked(), std::set<FormNumber>{next});
+    QFile pdf(cardOutput_.pdfPath());
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5) == "%PDF-");
+}
 
 TEST_F(PrintCardsWindowTest, AFormWithoutCardsShowsTheMessageAndPrintsNothing) {
     Load(RealDataPath("nlr/TEST1.ISO"));
@@ -68,6 +73,7 @@ TEST_F(PrintCardsWindowTest, AFormWithoutCardsShowsTheMessageAndPrintsNothing) {
         dialog.CheckBox(form541.checkBoxId)->click();
         dialog.OkButton()->click();
         EXPECT_TRUE(dialog.isVisible());
+        dialog.CancelButton()->click();
     });
     EXPECT_EQ(cardOutput_.shown, 0);
     ASSERT_EQ(prompts_.messages.size(), 1);

@@ -17,46 +17,19 @@
 #include <QPushButton>
 
 #include "cardtext/form_marks.h"
-#include "ui/window_fixture.h"
+#include "ui/print_forms_fixture.h"
 
 namespace vorlane {
 namespace {
 
 using testing::RealDataPath;
 
-class PrintFormsWindowTest : public testing::WindowTest {
+class PrintFormsWindowTest : public testing::PrintFormsWindowTest {
   protected:
-    void TearDown() override {
-        g_printState = saved_;
-        testing::WindowTest::TearDown();
-    }
-
-    void OpenPrintMenu() {
-        emit frame()->PrintMenu()->aboutToShow();
-        QApplication::processEvents();
-    }
-
-    // Runs the command while step acts on the output-forms dialog it opens.
-    void RunDialog(const std::function<void(CPrintFormsDlg&)>& step) {
-        RunModal(cmd::kPrintForms, [&](QWidget* modal) {
-            auto* dialog = dynamic_cast<CPrintFormsDlg*>(modal);
-            ASSERT_NE(dialog, nullptr);
-            step(*dialog);
-            if (dialog->isVisible()) {
-                ADD_FAILURE() << "the dialog stayed open";
-                dialog->CancelButton()->click();
-            }
-        });
-        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    }
-
     static constexpr int kDulBox = 2138;  // form 0 "ДУЛ"
     static constexpr int kDulMark = 2221;
     static constexpr int kGirtBox = 2146;   // form 8 "ГИРТ"
     static constexpr int kTitleBox = 2163;  // form 27 "ДО 200"
-
-  private:
-    PrintState saved_ = g_printState;
 };
 
 TEST_F(PrintFormsWindowTest, OpensFromThePrintMenuOnTheRecordsStateAndPrintKeepsItOpen) {

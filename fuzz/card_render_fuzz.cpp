@@ -1,0 +1,198 @@
+// Any field content through every rendering of a record, as the view and the exports
+// show it, in a small indexed file whose records are tied together as real files tie
+// them: a set with two volumes, a host with an analytic, and a plain record with other
+// links to them. The fuzz input gives the fields: it is cut at each byte 0x1E (so the
+// data area of a real ISO 2709 file gives its fields one by one); a piece that begins
+// with three digits names its own tag, any other takes the next tag of a list of the
+// tags the cards read. The pieces are dealt out to the records in turn, whose links stay
+// as they are, so that the set finds its volumes and the analytic its host. Its first
+// byte picks the options that shape the renderings and the character set of field 100.
+//
+// Each record is then rendered in every display mode of the view and in the export
+// renderings, after the file was scanned (raw structure check, decoding, link index).
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "checks/record_structure.h"
+#include "display/export_render.h"
+#include "display/record_card.h"
+#include "display/render_record.h"
+#include "record/input_session.h"
+#include "record/link_index.h"
+#include "record/shown_record.h"
+#include "settings/settings.h"
+#include "shell/file_scan.h"
+#include "shell/navigation.h"
+#include "shell/start_up.h"
+
+namespace {
+
+using namespace vorlane;
+
+constexpr const char* kTags[] = {
+    "200", "700", "210", "215", "225", "010", "101", "300", "320", "606", "675", "701", "702",
+    "710", "600", "610", "686", "801", "899", "330", "327", "517", "510", "454", "488", "205",
+    "230", "011", "102", "105", "312", "316", "410", "464", "500", "541", "711", "712", "720"};
+constexpr size_t kMostPieces = 40;
+constexpr size_t kLongestPiece = 600;
+
+struct Field {
+    std::string tag;
+    std::string bytes;  // indicators and subfields, without the field terminator
+};
+
+// One record in ISO 2709: leader, directory, fields; lengths and starts from the fields.
+std::string IsoRecord(char level, char hierarchy, const std::vector<Field>& fields) {
+    std::string directory;
+    std::string data;
+    for (const Field& field : fields) {
+        const std::string length = std::to_string(field.bytes.size() + 1);
+        const std::string start = std::to_string(data.size());
+        directory += field.tag + std::string(4 - length.size(), '0') + length +
+                     std::string(5 - start.size(), '0') + start;
+        data += field.bytes + '\x1E';
+    }
+    const std::string base = std::to_string(24 + directory.size() + 1);
+    const std::string total = std::to_string(24 + directory.size() + 1 + data.size() + 1);
+    std::string leader = std::string(5 - total.size(), '0') + total + "na" + level + hierarchy +
+                         " 22" + std::string(5 - base.size(), '0') + base + " i 450 ";
+    return leader + directory + '\x1E' + data + '\x1D';
+}
+
+std::string Link(const char* id) {
+    return std::string("  \x1F") + "1001" + id;
+}
+
+// The work files of the link index live in a folder of the process's own.
+const std::string& WorkFolder() {
+    static const std::string folder = [] {
+        char pattern[] = "/tmp/vorlane-card-fuzz-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        return std::string(made != nullptr ? made : "/tmp");
+    }();
+    return folder;
+}
+
+// Makes a record ready to be read and rendered, as every command that shows one does.
+void PositionAt(const LinkIndex& index, int number) {
+    ClearLinkLists();
+    g_setVolumeOrder.clear();
+    const RecordOffsetEntry entry = index.OffsetOf(number);
+    g_inputFile.Seek(entry.offset);
+    g_recordLength = entry.length;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    PrepareRun();
+    SetDefaultSettings();
+    ResetPerFileState();
+    if (size == 0) {
+        return 0;
+    }
+    const uint8_t options = data[0];
+    g_listOptions[ListOption::SequenceNumber] = options & 1;
+    g_listOptions[ListOption::CardWithFieldLayout] = (options >> 1) & 1;
+    g_listOptions[ListOption::FullSetDescription] = (options >> 2) & 1;
+    g_listOptions[ListOption::SubjectHeadings] = (options >> 3) & 1;
+    g_protocolLayout = (options >> 4) & 1;
+    g_analyticDisplayMode = (options >> 5) & 1 ? AnalyticDisplayMode::WithCommonTitle
+                                               : AnalyticDisplayMode::WithoutCommonTitle;
+    const char* charset = (options >> 6) == 0 ? "89" : (options >> 6) == 1 ? "79" : "50";
+
+    // The skeleton: identifiers and links that tie the records together.
+    struct Skeleton {
+        char level;
+        char hierarchy;
+        std::vector<Field> fields;
+    };
+    const std::string field100 =
+        std::string("  \x1F") + "a20050101d2005    k  y0rusy01" + charset + "    ca";
+    std::vector<Skeleton> records = {
+        {'m', '1', {{"001", "S"}, {"100", field100}}},
+        {'m', '2', {{"001", "V1"}, {"100", field100}, {"461", Link("S")}}},
+        {'m',
+         '2',
+         {{"001", "V2"},
+          {"100", field100},
+          {"461", Link("S") + "\x1F"
+                              "1200"
+                              "1 \x1F"
+                              "aSet\x1Fv2"}}},
+        {'m', '1', {{"001", "H"}, {"100", field100}}},
+        {'a', '2', {{"001", "A"}, {"100", field100}, {"463", Link("H")}, {"423", Link("H")}}},
+        {'m', '0', {{"001", "P"}, {"100", field100}, {"451", Link("A")}, {"454", Link("V1")}}},
+    };
+    size_t next = 0;
+    size_t at = 1;
+    for (size_t piece = 0; at <= size && piece < kMostPieces; ++piece) {
+        size_t end = at;
+        while (end < size && data[end] != 0x1E) {
+            ++end;
+        }
+        std::string bytes(reinterpret_cast<const char*>(data) + at,
+                          std::min(end - at, kLongestPiece));
+        at = end + 1;
+        std::string tag;
+        if (bytes.size() >= 3 && isdigit(static_cast<unsigned char>(bytes[0])) &&
+            isdigit(static_cast<unsigned char>(bytes[1])) &&
+            isdigit(static_cast<unsigned char>(bytes[2]))) {
+            tag = bytes.substr(0, 3);
+            bytes.erase(0, 3);
+        } else {
+            tag = kTags[next++ % std::size(kTags)];
+        }
+        records[piece % records.size()].fields.push_back({tag, bytes});
+    }
+    std::string file;
+    for (const Skeleton& record : records) {
+        file += IsoRecord(record.level, record.hierarchy, record.fields);
+    }
+
+    std::string error;
+    std::unique_ptr<LinkIndex> index = LinkIndex::Create(WorkFolder(), error);
+    if (!index) {
+        return 0;
+    }
+    g_inputFile.OpenBytes(std::move(file));
+    g_linkIndex = index.get();
+    InstallRecordFetcher(g_inputFile, *index);
+    ScanHooks hooks;
+    hooks.rawStructureState = [](const RawRecord& raw, int number) {
+        Text report;
+        int state = 0;
+        CheckRawRecordStructure(raw.bytes, 0, report, number, 0, 0, state);
+        return state;
+    };
+    const ScanResult scan = ScanInputFile(g_inputFile, *index, hooks);
+    g_recordCount = scan.recordCount;
+    g_fileLoaded = 1;
+    const DisplayMode modes[] = {DisplayMode::Card, DisplayMode::RusmarcFields, DisplayMode::Blank,
+                                 DisplayMode::ErrorList, DisplayMode::NoText};
+    Text out;
+    for (int number = 1; number <= scan.recordCount && number <= 16; ++number) {
+        g_currentRecordNumber = number;
+        for (const DisplayMode mode : modes) {
+            const DisplayModeScope inForce(mode);
+            PositionAt(*index, number);
+            out.clear();
+            RenderShownRecord(out, g_inputFile, mode, number);
+            PositionAt(*index, number);
+            out.clear();
+            RenderRecordForExport(g_inputFile, mode, out);
+        }
+    }
+    g_linkIndex = nullptr;
+    g_recordFetcher = nullptr;
+    g_inputFile.Close();
+    return 0;
+}
