@@ -454,9 +454,9 @@ void BuildAddedEntryForm(TextView record, TextView formCode, FormOutput& form) {
     }
 }
 
-// A text that holds more than line ends.
+// A text that holds more than line ends and blanks.
 bool HasContent(TextView text) {
-    return text.find_first_not_of(u"\r\n") != TextView::npos;
+    return text.find_first_not_of(u"\r\n ") != TextView::npos;
 }
 
 }  // namespace

@@ -446,3 +446,26 @@ TEST_F(CatalogueFormsTest, AVolumeWhoseSetHasNoSubjectsKeepsItsOwn) {
 
 }  // namespace
 }  // namespace vorlane
+
+namespace vorlane {
+namespace {
+
+TEST_F(CatalogueFormsTest, TheReverseSideOfAVolumeCarriesItsSetsParallelScriptBlock) {
+    IndexedRecords file;
+    file.Add(Set());
+    const Text volume = Volume(false);
+    file.Add(volume);
+    const std::vector<FormCard> cards = Cards(volume, u"KRT_ZIVO");
+    ASSERT_EQ(cards.size(), 1u);
+    EXPECT_TRUE(cards[0].text.starts_with(kCrLf + kCrLf)) << U8(cards[0].text);
+    EXPECT_TRUE(Contains(cards[0].text, u"Собрание")) << U8(cards[0].text);
+    // Without its set in the file, or for a record that is no volume, nothing.
+    EXPECT_TRUE(Cards(Book().BuildText(), u"KRT_ZIVO").empty());
+}
+
+TEST_F(CatalogueFormsTest, AVolumeWithoutItsSetInTheFileHasNoReverseSideNote) {
+    EXPECT_TRUE(Cards(Volume(false), u"KRT_ZIVO").empty());
+}
+
+}  // namespace
+}  // namespace vorlane
