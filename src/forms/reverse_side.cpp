@@ -92,21 +92,6 @@ Text Join(const std::vector<Text>& items, size_t from, size_t to) {
     return joined;
 }
 
-// The items of a list as they stand between its " + " separators.
-std::vector<Text> PlusItems(TextView list) {
-    std::vector<Text> items;
-    const TextView separator = kPlusSeparator;
-    size_t start = 0;
-    while (true) {
-        const size_t at = list.find(separator, start);
-        items.emplace_back(list.substr(start, at == TextView::npos ? TextView::npos : at - start));
-        if (at == TextView::npos) {
-            return items;
-        }
-        start = at + separator.size();
-    }
-}
-
 // A row too long for the width is cut into pieces of the width; all but the last are
 // marked as going on in the next row.
 void AddRow(Column& column, TextView row, int width) {
@@ -128,7 +113,8 @@ Column CutIntoRows(TextView list, int width) {
         column.push_back({Text(list), false});
         return column;
     }
-    const std::vector<Text> items = PlusItems(list);
+    const std::vector<TextView> pieces = PlusListItems(list);
+    const std::vector<Text> items(pieces.begin(), pieces.end());
     size_t first = 0;
     while (first < items.size()) {
         const Text remaining = Join(items, first, items.size());
