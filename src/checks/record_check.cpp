@@ -15,7 +15,7 @@
 #include "record/shown_record.h"
 #include "record/text_lines.h"
 #include "settings/default_format_profile.h"
-#include "settings/neighbour_globals.h"
+#include "settings/settings.h"
 
 namespace vorlane {
 namespace {
@@ -146,9 +146,10 @@ void CheckSections(TextView record, const FormatProfileArguments& profile, int r
     if (stop == 0 && (KindOn(CheckKind::RecordStructure) || KindOn(CheckKind::TagsDefined))) {
         int directoryState = kDirectorySound;
         CheckDirectory(record, 0, text, recordNumber, countFlag, markFlag, directoryState);
-        if (!rawOffsetLine.empty() && directoryState != kDirectoryOffsetError &&
-            KindOn(CheckKind::RecordStructure)) {
-            // The bytes have the error, the decoded text lost it: reported as if seen here.
+        // The bytes have the error, the decoded text shows no structure finding: the
+        // error is reported as if seen here (it replaces undefined tags, as it would).
+        if (!rawOffsetLine.empty() && KindOn(CheckKind::RecordStructure) &&
+            (directoryState == kDirectorySound || directoryState == kDirectoryUndefinedTags)) {
             text = rawOffsetLine;
             directoryState = kDirectoryOffsetError;
             MarkFaultyRecord(markFlag, record, {}, recordNumber);

@@ -215,8 +215,8 @@ Text VolumeCards(TextView record) {
     return JoinVolumeCardsInOrder(cards);
 }
 
-// The description's titles of the records of the file that are analytics of this one,
-// each with its patent numbers in front.
+}  // namespace
+
 Text AnalyticTitles(TextView record) {
     const Text own = OwnIdentifier(record);
     Text titles, numbers, title;
@@ -231,6 +231,8 @@ Text AnalyticTitles(TextView record) {
     }
     return titles;
 }
+
+namespace {
 
 Text HeadingBlock(TextView record, bool standards, TextView uniformTitle) {
     if (!standards && !Has509Heading(record)) {

@@ -72,6 +72,11 @@ void BuildRecordCard(TextView record, Text& out, int nested, int omitHostShelfMa
 // The empty text when there are none.
 Text CardShelfMarkList(TextView record);
 
+// The titles of the records of the loaded file that name the record as their host (in
+// the order of the link file), each with its patent numbers and ". " in front; the
+// description of a record without titles issued with it goes on with them.
+Text AnalyticTitles(TextView record);
+
 // True when the record has a 509 whose first indicator is not "1": its card (ordinary,
 // analytic) takes its heading from its first 509.
 bool Has509Heading(TextView record);

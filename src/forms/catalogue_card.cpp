@@ -8,7 +8,6 @@
 // responsibility, and no copy notes.
 #include <utility>
 
-#include "cardtext/analytic_titles.h"
 #include "cardtext/card_layout_globals.h"
 #include "cardtext/card_lists.h"
 #include "cardtext/card_text.h"
@@ -184,26 +183,10 @@ Text ExchangeFundBlocks(TextView record, bool volume, int b) {
     return blocks;
 }
 
-// The titles of the analytics that name the record as their host, each with its
-// patent numbers and ". " in front, in the order of the link file.
-Text AnalyticTitles(TextView record) {
-    const Text own = OwnIdentifier(record);
-    Text titles;
-    if (own.empty()) {
-        return titles;
-    }
-    Text numbers;
-    Text title;
-    long position = 0;
-    long next = 0;
-    while (FindNextAnalyticTitle(own, position, next, numbers, title, 0) == 1) {
-        if (!numbers.empty()) {
-            titles += numbers + u". ";
-        }
-        titles += title;
-        position = next;
-    }
-    return titles;
+// The titles of the analytics of the record, as the view's card gives them; a record
+// without 001 has none.
+Text AnalyticTitlesOf(TextView record) {
+    return OwnIdentifier(record).empty() ? Text() : AnalyticTitles(record);
 }
 
 void BuildSingleLevelCard(TextView record, int showShelfMark, int showTracing, int showDepositLine,
@@ -233,7 +216,7 @@ void BuildSingleLevelCard(TextView record, int showShelfMark, int showTracing, i
     if (variant.generalForm) {
         rules.titleSkipCodes = facts.standard ? u"bdfg" : u"";
         rules.seriesSkipCodes = facts.standard ? u"f" : u"";
-        rules.titlesWithoutIssuedWith = &AnalyticTitles;
+        rules.titlesWithoutIssuedWith = &AnalyticTitlesOf;
     }
     Text body = CardBody(record, facts, rules);
     const Text isbn = AreaText([&](Text& t, int& s) { FormatIsbnArea(record, t, s); });

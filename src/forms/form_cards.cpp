@@ -12,11 +12,11 @@
 #include "cardtext/extra_blocks.h"
 #include "cardtext/short_entry.h"
 #include "cardtext/subject_headings.h"
+#include "cardtext/tracing.h"
 #include "display/card_pieces.h"
 #include "forms/card_builders.h"
 #include "record/link_index.h"
 #include "record/lists.h"
-#include "settings/neighbour_globals.h"
 #include "settings/settings.h"
 
 namespace vorlane {
@@ -33,9 +33,9 @@ constexpr int kFormCardWidth = 49;
 // card until it is.
 
 // The cards of ordinary records on the general, subject and maps forms.
-constexpr CatalogueCardBuilder kCatalogueCard = &BuildCatalogueCard;
-constexpr CatalogueCardBuilder kSubjectCatalogueCard = &BuildSubjectCatalogueCard;
-constexpr CatalogueCardBuilder kMapCatalogueCard = &BuildMapCatalogueCard;
+const CatalogueCardBuilder kCatalogueCard = &BuildCatalogueCard;
+const CatalogueCardBuilder kSubjectCatalogueCard = &BuildSubjectCatalogueCard;
+const CatalogueCardBuilder kMapCatalogueCard = &BuildMapCatalogueCard;
 
 // Catalogue and department forms: switches, department mark, builder for an ordinary
 // and for an analytic record (kGeneralAnalytic: the general forms' analytic choice).
@@ -80,8 +80,6 @@ constexpr CatalogueCardBuilder kAnalyticWithoutCommonTitle =
 // systematic card.
 constexpr CatalogueCardBuilder kSubjectAnalyticCard = BuildSubjectCatalogueAnalyticCard;
 constexpr SystematicCardBuilder kSystematicCard = &BuildSystematicCatalogueCard;
-// The reverse-side index block (KRT_DULO).
-constexpr void (*kReverseSideIndexBlock)(TextView, Text&) = nullptr;  // BuildReverseSideIndexBlock
 
 // Systematic forms: department type and mark.
 struct SystematicForm {
@@ -456,9 +454,9 @@ void BuildAddedEntryForm(TextView record, TextView formCode, FormOutput& form) {
     }
 }
 
-// A text that holds more than line ends.
+// A text that holds more than line ends and blanks.
 bool HasContent(TextView text) {
-    return text.find_first_not_of(u"\r\n") != TextView::npos;
+    return text.find_first_not_of(u"\r\n ") != TextView::npos;
 }
 
 }  // namespace
@@ -641,11 +639,9 @@ std::vector<FormCard> BuildFormCardList(TextView record, TextView formCode) {
         return cards;
     }
     if (formCode == u"KRT_DULO") {
-        if (kReverseSideIndexBlock != nullptr) {
-            Text block;
-            kReverseSideIndexBlock(record, block);
-            form.AddBlock(std::move(block));
-        }
+        Text block;
+        BuildReverseSideIndexBlock(record, block);
+        form.AddBlock(std::move(block));
         return cards;
     }
     if (formCode == u"KRT_ZB" || formCode == u"KRT_OMZB") {

@@ -80,9 +80,6 @@ ErrorRecordListSink g_errorRecordListFile;
 int g_errorRecordListCount = 0;
 int g_lastErrorRecordListed = 0;
 
-namespace {
-
-// The items of a " + " list, cut at its separators; an empty list has one empty item.
 std::vector<TextView> PlusListItems(TextView list) {
     std::vector<TextView> items;
     const TextView separator(kPlusSeparator);
@@ -97,6 +94,8 @@ std::vector<TextView> PlusListItems(TextView list) {
         start = at + separator.size();
     }
 }
+
+namespace {
 
 size_t Bounded(std::span<const int> values, int count) {
     return count < 0 ? 0 : std::min(values.size(), static_cast<size_t>(count));

@@ -43,6 +43,10 @@ void RemoveDuplicateListItems(TextView list, Text& out);
 // out may be list.
 void RemovePlusListItem(TextView list, TextView item, Text& out, int& found);
 
+// The items of a " + " list, cut at its separators (only there: an item may hold a "+");
+// an empty list has one empty item.
+std::vector<TextView> PlusListItems(TextView list);
+
 // out = a, then " + " and what is left of b once every item that also occurs in a has
 // been taken out of it (through RemovePlusListItem); b keeps only those remaining items
 // (unless out is b). appended = 1 when something of b was appended. out may be a or b.

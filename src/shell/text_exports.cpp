@@ -13,7 +13,6 @@
 #include "record/record_encoding.h"
 #include "record/record_text.h"
 #include "record/shown_record.h"
-#include "settings/neighbour_globals.h"
 #include "settings/settings.h"
 #include "shell/load.h"
 #include "sys/file_io.h"

@@ -137,8 +137,10 @@ IoResult OutputFile::Create(const std::string& path) {
         }
         target_ = target.native();
         const fs::path folder = target.parent_path();
-        const std::string stem =
-            "." + target.filename().native() + ".vorlane-" + std::to_string(::getpid()) + "-";
+        // At most 100 bytes of the name, so that the temporary name of a target whose
+        // name is as long as the system allows is not too long itself.
+        const std::string stem = "." + target.filename().native().substr(0, 100) + ".vorlane-" +
+                                 std::to_string(::getpid()) + "-";
         const std::lock_guard<std::mutex> hold(PendingLock());
         for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
             const std::string name =

@@ -103,29 +103,7 @@ class RealFilesCheckTest : public testing::driver::CheckSettingsTest {
 };
 
 TEST_F(RealFilesCheckTest, EveryRecordOfEveryFileIsChecked) {
-    const std::vector<std::string> files = {
-        "nlr/TEST1.ISO",
-        "nlr/TEST2.ISO",
-        "nlr/ur.iso",
-        "nlr-reordered/test1.iso",
-        "marcrecord/rusmarc_1.iso",
-        "marcrecord/rusmarc_2.iso",
-        "neb/7-rusmarc.mrc",
-        "neb/damaged-marc21-1251-split.mrc",
-        "neb/damaged-rsl-10-broken.mrc",
-        "neb/marc21-twin-01002988236.mrc",
-        "neb/nlr-005177748.mrc",
-        "neb/nlr-005177757-p9.mrc",
-        "neb/nlr-009670326-language.mrc",
-        "neb/nlr-009671045-series.mrc",
-        "neb/not-iso2709-marcxml.mrc",
-        "neb/rgb-01002988236-rusmarc.iso",
-        "neb/rgb-01003543129-1-series.iso",
-        "neb/rgb-01003543129-2-series.iso",
-        "neb/rgb-01010085686-set.iso",
-        "neb/rusmarc2marc.mrc",
-        "unimarc-fr/bib.mrc",
-    };
+    const std::vector<std::string>& files = testing::RealRecordFiles();
     int checked = 0;
     int withFindings = 0;
     int withVolumes = 0;
@@ -193,6 +171,8 @@ TEST_F(RealRecordReportTest, ACyrillicTypeOfRecordAndLocalSubfieldsOfHoldings) {
                               "символ кириллицы). Допустимы следующие значения: "
                               "'abcdefgijklmr'"),
                      "105:", Numbered(1, "В маркере в поз.6 должен стоять код 'a'"),
+                     // The 801 embedded in its 461 repeats $a.
+                     "461:", "   Встр. 801:", Numbered(1, "Подполя 'a' не должны повторяться"),
                      "899:", holdingsLine, "899:", holdingsLine}));
 }
 

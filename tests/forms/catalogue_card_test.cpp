@@ -10,13 +10,13 @@
 #include "cardtext/card_layout_globals.h"
 #include "cardtext/card_text.h"
 #include "forms/card_builders.h"
+#include "forms/card_text_support.h"
 #include "forms/form_cards.h"
 #include "record/code_tables.h"
 #include "record/shown_record.h"
 #include "settings/settings.h"
 #include "support/indexed_records.h"
 #include "support/record_builder.h"
-#include "sys/utf8.h"
 
 namespace vorlane {
 namespace {
@@ -26,23 +26,12 @@ using testing::IndexedRecords;
 using testing::LeaderWith;
 using testing::RecordBuilder;
 
-std::string U8(TextView text) {
-    return sys::EncodeUtf8(text);
-}
+using testing::U8;
 
-const Text kCrLf = u"\r\n";
+const Text kCrLf = testing::kCardLineEnd;
 
 std::vector<Text> Lines(TextView text) {
-    std::vector<Text> lines;
-    size_t start = 0;
-    while (true) {
-        const size_t at = text.find(kCrLf, start);
-        lines.emplace_back(text.substr(start, at == TextView::npos ? TextView::npos : at - start));
-        if (at == TextView::npos) {
-            return lines;
-        }
-        start = at + 2;
-    }
+    return testing::CardLines(text);
 }
 
 bool Contains(TextView text, TextView piece) {
@@ -453,6 +442,29 @@ TEST_F(CatalogueFormsTest, AVolumeWhoseSetHasNoSubjectsKeepsItsOwn) {
     const std::vector<FormCard> cards = Cards(volume, u"KRT_OMZB");
     ASSERT_EQ(cards.size(), 3u);
     EXPECT_TRUE(Contains(cards[1].text, u"Поэзия")) << U8(cards[1].text);
+}
+
+}  // namespace
+}  // namespace vorlane
+
+namespace vorlane {
+namespace {
+
+TEST_F(CatalogueFormsTest, TheReverseSideOfAVolumeCarriesItsSetsParallelScriptBlock) {
+    IndexedRecords file;
+    file.Add(Set());
+    const Text volume = Volume(false);
+    file.Add(volume);
+    const std::vector<FormCard> cards = Cards(volume, u"KRT_ZIVO");
+    ASSERT_EQ(cards.size(), 1u);
+    EXPECT_TRUE(cards[0].text.starts_with(kCrLf + kCrLf)) << U8(cards[0].text);
+    EXPECT_TRUE(Contains(cards[0].text, u"Собрание")) << U8(cards[0].text);
+    // Without its set in the file, or for a record that is no volume, nothing.
+    EXPECT_TRUE(Cards(Book().BuildText(), u"KRT_ZIVO").empty());
+}
+
+TEST_F(CatalogueFormsTest, AVolumeWithoutItsSetInTheFileHasNoReverseSideNote) {
+    EXPECT_TRUE(Cards(Volume(false), u"KRT_ZIVO").empty());
 }
 
 }  // namespace

@@ -54,31 +54,8 @@ class FormCardsRealFilesTest : public testing::LoadedFileTest {
     // card width, the record length and the input position back. Gives back the number
     // of records.
     int OnEveryRecord(const std::vector<NamedCall>& calls) {
-        const char* files[] = {
-            "nlr/TEST1.ISO",
-            "nlr/TEST2.ISO",
-            "nlr/ur.iso",
-            "nlr-reordered/test1.iso",
-            "marcrecord/rusmarc_1.iso",
-            "marcrecord/rusmarc_2.iso",
-            "neb/7-rusmarc.mrc",
-            "neb/damaged-marc21-1251-split.mrc",
-            "neb/damaged-rsl-10-broken.mrc",
-            "neb/marc21-twin-01002988236.mrc",
-            "neb/nlr-005177748.mrc",
-            "neb/nlr-005177757-p9.mrc",
-            "neb/nlr-009670326-language.mrc",
-            "neb/nlr-009671045-series.mrc",
-            "neb/not-iso2709-marcxml.mrc",
-            "neb/rgb-01002988236-rusmarc.iso",
-            "neb/rgb-01003543129-1-series.iso",
-            "neb/rgb-01003543129-2-series.iso",
-            "neb/rgb-01010085686-set.iso",
-            "neb/rusmarc2marc.mrc",
-            "unimarc-fr/bib.mrc",
-        };
         int records = 0;
-        for (const char* file : files) {
+        for (const std::string& file : testing::RealRecordFiles()) {
             LoadShared(file);
             EXPECT_NE(g_linkIndex, nullptr) << file;
             EXPECT_NE(g_indexColumnFiles, nullptr) << file;

@@ -10,6 +10,8 @@
 
 #include "cardtext/card_layout_globals.h"
 #include "cardtext/card_text.h"
+#include "forms/card_text_support.h"
+#include "support/indexed_records.h"
 #include "support/record_builder.h"
 #include "sys/utf8.h"
 
@@ -17,10 +19,7 @@ namespace vorlane {
 namespace {
 
 using testing::RecordBuilder;
-
-std::string U8(TextView text) {
-    return sys::EncodeUtf8(text);
-}
+using testing::U8;
 
 std::vector<std::string> U8(const std::vector<Text>& texts) {
     std::vector<std::string> out;
@@ -142,6 +141,43 @@ TEST_F(FormCardsTest, The986PassContinuesTheSlotsOfTheFirst) {
     ASSERT_EQ(cards.size(), 2u);
     EXPECT_EQ(U8(cards[0].text), "B + D / ТЕВ");
     EXPECT_EQ(U8(cards[1].text), "D + B / ТЕВ");
+}
+
+TEST_F(FormCardsTest, AnAnalyticRecordTakesTheNumbersOfItsFirstHostFirst) {
+    testing::IndexedRecords file;
+    file.Add(RecordBuilder()
+                 .Leader(testing::LeaderWith(u'm', u'1'))
+                 .Control("001", u"H1")
+                 .Field("200", u"1 ", {{'a', u"Сборник"}})
+                 .Field("689", u"1 ", {{'a', u"H"}})
+                 .BuildText());
+    const auto analytic = [](TextView hostId) {
+        RecordBuilder builder;
+        builder.Leader(testing::LeaderWith(u'a', u'2'))
+            .Control("001", u"A1")
+            .Field("200", u"1 ", {{'a', u"Статья"}});
+        if (hostId.empty()) {
+            builder.Field("463", u" 1", {testing::Embedded("200", u"1 ", {{'a', u"Сборник"}})});
+        } else {
+            builder.Field("463", u" 1",
+                          {testing::Embedded("001", hostId),
+                           testing::Embedded("200", u"1 ", {{'a', u"Сборник"}})});
+        }
+        builder.Field("689", u"1 ", {{'a', u"A"}});
+        return builder.BuildText();
+    };
+    const Text withHost = analytic(u"H1");
+    file.Add(withHost);
+    std::vector<FormCard> cards;
+    ASSERT_TRUE(BuildSystematicForm(withHost, u"KRT_ZIV", &StubSystematicCard, cards));
+    ASSERT_EQ(cards.size(), 2u);
+    EXPECT_EQ(U8(cards[0].text), "H + A / ЗИВ merged");
+    EXPECT_EQ(U8(cards[1].text), "A + H / ЗИВ merged");
+    // A 463 that names no host adds nothing.
+    cards.clear();
+    ASSERT_TRUE(BuildSystematicForm(analytic(u""), u"KRT_ZIV", &StubSystematicCard, cards));
+    ASSERT_EQ(cards.size(), 1u);
+    EXPECT_EQ(U8(cards[0].text), "A / ЗИВ");
 }
 
 TEST_F(FormCardsTest, CodesThatGiveNothingAndTheFixedBlocks) {

@@ -209,6 +209,11 @@ TEST_F(BatchProgramTest, ARunThatFailsLeavesTheEarlierFilesAsTheyWere) {
     }
     EXPECT_EQ(Names(), (std::vector<std::string>{"bad.frm", "empty.iso", "folder", "huge.iso",
                                                  "in.iso", "k.txt", "p.txt"}));
+    // A name as long as the system allows has a temporary name too.
+    const std::string longName(250, 'k');
+    EXPECT_EQ(Run({"-Iin.iso", "-K" + longName}).exitCode, 0);
+    EXPECT_TRUE(Has(Bytes(*this / longName), sys::EncodeUtf16Le(u"Заглавие")));
+    fs::remove(*this / longName);
     // A successful run replaces both, keeping the rights of the earlier file.
     fs::permissions(*this / "p.txt", fs::perms(0640));
     EXPECT_EQ(Run({"-Iin.iso", "-Ep.txt", "-Kk.txt"}).exitCode, 0);

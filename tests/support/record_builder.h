@@ -95,5 +95,8 @@ std::string EncodeAs(FixtureEncoding encoding, TextView text);
 std::string ReadFileBytes(const std::string& path);
 // Path of a real record file kept in tests/data/real.
 std::string RealDataPath(std::string_view relative);
+// Every file of records in tests/data/real, relative to it, for the tests that run on
+// all of them.
+const std::vector<std::string>& RealRecordFiles();
 
 }  // namespace vorlane::testing
