@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "checks/check_marks.h"
@@ -27,7 +28,7 @@ constexpr std::array<std::u16string_view, 9> kRusmarcTagList = {
 };
 
 // The tags of a field list, in order: commas dropped, then pieces of three characters.
-std::vector<Text> ListedTags(TextView list) {
+std::vector<Text> SplitTagList(TextView list) {
     Text compact;
     RemoveChars(list, u",", compact);
     std::vector<Text> tags;
@@ -35,6 +36,26 @@ std::vector<Text> ListedTags(TextView list) {
         tags.emplace_back(compact.substr(at, 3));
     }
     return tags;
+}
+
+// SplitTagList of the lists of the settings, split once while they stay as they are:
+// every record is checked against the same two lists.
+const std::vector<Text>& ListedTags(TextView list) {
+    struct Split {
+        Text list;
+        std::vector<Text> tags;
+    };
+    thread_local std::array<Split, 2> splits;
+    thread_local size_t last = 0;
+    for (size_t k = 0; k < splits.size(); ++k) {
+        if (splits[k].list == list) {
+            return splits[k].tags;
+        }
+    }
+    last = (last + 1) % splits.size();
+    splits[last].list.assign(list);
+    splits[last].tags = SplitTagList(list);
+    return splits[last].tags;
 }
 
 // The tag texts of the directory's complete entries, in directory order.
@@ -182,7 +203,8 @@ void CheckMandatoryFields(TextView record, TextView mandatoryFields, Text& out) 
     bool has239 = false;
     bool has852 = false;
     bool has899 = false;
-    for (const Text& tag : ListedTags(mandatoryFields)) {
+    const std::vector<Text> tags = ListedTags(mandatoryFields);
+    for (const Text& tag : tags) {
         if (Contains(present, tag)) {
             has229 = has229 || tag == u"229";
             has239 = has239 || tag == u"239";
@@ -214,7 +236,8 @@ void CheckMandatoryFields(TextView record, TextView mandatoryFields, Text& out) 
 void CheckNonRepeatableFields(TextView record, TextView nonRepeatableFields, Text& out) {
     const std::vector<Text> present = DirectoryTagTexts(record);
     Text repeated;
-    for (const Text& tag : ListedTags(nonRepeatableFields)) {
+    const std::vector<Text> tags = ListedTags(nonRepeatableFields);
+    for (const Text& tag : tags) {
         const int occurrences = CountTag(present, tag);
         // Only the verdict on the last occurrence counts.
         bool lastRepeated = false;
@@ -236,17 +259,22 @@ void CheckNonRepeatableFields(TextView record, TextView nonRepeatableFields, Tex
 
 void CheckNonRepeatableEmbeddedFields(TextView linkFieldText, int errNo, int& errNoOut,
                                       TextView nonRepeatableFields, Text& out, int& status) {
-    Text repeated;
-    for (const Text& tag : ListedTags(nonRepeatableFields)) {
-        bool seen = false;
+    // The embedded fields, up to the first empty one, found once for every listed tag.
+    std::vector<Text> spans;
+    for (int n = 1;; ++n) {
         Text embedded;
         int nonEmpty = 0;
-        for (int n = 1;; ++n) {
-            GetSubfieldSpan(u"1", linkFieldText, embedded, n, nonEmpty);
-            if (embedded.empty()) {
-                break;
-            }
-            const TextView span = embedded;
+        GetSubfieldSpan(u"1", linkFieldText, embedded, n, nonEmpty);
+        if (embedded.empty()) {
+            break;
+        }
+        spans.push_back(std::move(embedded));
+    }
+    Text repeated;
+    const std::vector<Text> tags = ListedTags(nonRepeatableFields);
+    for (const Text& tag : tags) {
+        bool seen = false;
+        for (const TextView span : spans) {
             if (span.substr(0, 3) == u"001" || span.substr(0, 3) != tag) {
                 continue;
             }
