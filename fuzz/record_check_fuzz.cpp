@@ -7,7 +7,6 @@
 
 #include "checks/coded_fields.h"
 #include "checks/field_dispatch.h"
-#include "checks/link_field_check.h"
 #include "checks/record_check.h"
 #include "checks/record_structure.h"
 #include "record/record_decoding.h"
@@ -34,7 +33,6 @@ void CheckEveryField(const RecordText& record) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    g_linkFieldCheck = &CheckLinkField;
     sys::InputFile file;
     file.OpenBytes(std::string(reinterpret_cast<const char*>(data), size));
     RawRecord raw;

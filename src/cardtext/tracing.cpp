@@ -5,7 +5,6 @@
 #include "cardtext/form_marks.h"
 #include "cardtext/tracing_items.h"
 #include "record/link_index.h"
-#include "settings/neighbour_globals.h"
 
 namespace vorlane {
 
@@ -52,6 +51,7 @@ void MarkForm(FormNumber form) {
 
 std::array<Text, kRomanNumeralCount> g_romanNumerals = MakeRomanNumerals();
 int g_tracingNumber = 0;
+std::int32_t g_manyAuthorsMode = 0;
 
 void FillRomanNumerals() {
     g_romanNumerals = MakeRomanNumerals();

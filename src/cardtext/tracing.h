@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "record/record_text.h"
 
@@ -19,6 +20,9 @@ extern std::array<Text, kRomanNumeralCount> g_romanNumerals;
 // it to 0 at its start and every numbered entry moves it on; the many-authors entry
 // sets it back so that the numerals of the entries it replaces are used again.
 extern int g_tracingNumber;
+// 1 when the record has three or more personal names in 701 (else 721) and no 700/720
+// heading; the tracing sets it for each record it builds.
+extern std::int32_t g_manyAuthorsMode;
 
 // Fills g_romanNumerals, as every file load and every tracing does.
 void FillRomanNumerals();

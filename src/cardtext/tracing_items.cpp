@@ -9,7 +9,6 @@
 #include "cardtext/tracing.h"
 #include "cardtext/uniform_titles.h"
 #include "record/code_tables.h"
-#include "settings/neighbour_globals.h"
 
 namespace vorlane {
 

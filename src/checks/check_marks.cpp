@@ -1,6 +1,6 @@
 #include "checks/check_marks.h"
 
-#include "settings/neighbour_globals.h"
+#include "checks/check_report.h"
 
 namespace vorlane {
 

@@ -7,6 +7,8 @@
 
 namespace vorlane {
 
+CheckStatistics g_checkStatistics;
+
 int g_ownHoldingsRecord = 0;
 LogErrorRecordHook g_logErrorRecord;
 

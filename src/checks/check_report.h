@@ -3,17 +3,29 @@
 // counters and the list of faulty records that a caller asks a check to feed.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 
 #include "checks/check_kinds_access.h"
 #include "record/wide_string.h"
-#include "settings/neighbour_globals.h"
+#include "settings/settings.h"
 
 namespace vorlane {
 
-// The counters g_errorRecordsByCheckKind (per check kind, the findings counted while the
-// checks run with their count flag on) and g_errorRecordsByTag (per tag number, kept by
-// the record check driver) are declared in settings/neighbour_globals.h.
+// The statistics of the checks: records with findings per kind of check (counted while
+// the checks run with their count flag on) and per tag number (kept by the record check
+// driver). The statistics export reads them.
+struct CheckStatistics {
+    CheckKindArray<std::int32_t> errorRecordsByCheckKind{};
+    std::array<std::int32_t, kTagCount> errorRecordsByTag{};
+};
+extern CheckStatistics g_checkStatistics;
+inline CheckKindArray<std::int32_t>& g_errorRecordsByCheckKind =
+    g_checkStatistics.errorRecordsByCheckKind;
+inline std::array<std::int32_t, kTagCount>& g_errorRecordsByTag =
+    g_checkStatistics.errorRecordsByTag;
+
 // 1 while the record under examination belongs to the institution's own holdings; the
 // record check sets it before any field check runs, the field checks only read it.
 extern int g_ownHoldingsRecord;

@@ -7,13 +7,12 @@
 #include "checks/check_report.h"
 #include "checks/coded_fields.h"
 #include "checks/field_structure.h"
+#include "checks/link_field_check.h"
 #include "checks/value_checks.h"
 #include "record/error_line.h"
 #include "record/lists.h"
 
 namespace vorlane {
-
-LinkFieldCheck g_linkFieldCheck = nullptr;
 
 namespace {
 
@@ -469,13 +468,11 @@ void DispatchLinkField(TextView record, int tag, TextView tagText, int occurrenc
     int n = 0;
     CheckFieldStructure(record, fieldText, tagText, occurrence, 0, n, u" ", ind2Values, u"", u"1",
                         u"", parts.structure, recordNumber, countFlag, markFlag);
-    if (g_linkFieldCheck != nullptr) {
-        int last = n;
-        g_linkFieldCheck(n, last, tagText, record, fieldText, profile.nonRepeatableFields,
-                         profile.ind1Values, profile.ind2Values, profile.allowedSubfields,
-                         profile.mandatorySubfields, profile.nonRepeatableSubfields, parts.content,
-                         recordNumber, countFlag, markFlag);
-    }
+    int last = n;
+    CheckLinkField(n, last, tagText, record, fieldText, profile.nonRepeatableFields,
+                   profile.ind1Values, profile.ind2Values, profile.allowedSubfields,
+                   profile.mandatorySubfields, profile.nonRepeatableSubfields, parts.content,
+                   recordNumber, countFlag, markFlag);
     if (markFlag == 1 && !parts.IsEmpty()) {
         LogErrorRecordNumber(record, tagText, recordNumber);
     }

@@ -46,18 +46,6 @@ struct FieldCheckParts {
     bool IsEmpty() const { return consistency.empty() && structure.empty() && content.empty(); }
 };
 
-// The check of the fields embedded in one link field, with the profile in full. Until
-// that check is built the hook is empty, and a link field gets its own structure check
-// and nothing else: its embedded fields are then not checked at all.
-using LinkFieldCheck = void (*)(int errNo, int& errNoOut, TextView tag, TextView record,
-                                TextView fieldText, TextView nonRepeatableFields,
-                                const ProfileColumn& ind1Values, const ProfileColumn& ind2Values,
-                                const ProfileColumn& allowedSubfields,
-                                const ProfileColumn& mandatorySubfields,
-                                const ProfileColumn& nonRepeatableSubfields, Text& out,
-                                int recordNumber, int countFlag, int markFlag);
-extern LinkFieldCheck g_linkFieldCheck;
-
 // Whether the table has an entry for the tag.
 bool HasFieldCheckEntry(int tag);
 // Whether a tag without an entry is checked as a link field.

@@ -15,7 +15,7 @@
 #include "record/shown_record.h"
 #include "record/text_lines.h"
 #include "settings/default_format_profile.h"
-#include "settings/neighbour_globals.h"
+#include "settings/settings.h"
 
 namespace vorlane {
 namespace {

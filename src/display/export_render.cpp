@@ -67,62 +67,29 @@ int Length(TextView text) {
     return static_cast<int>(text.size());
 }
 
-// The state of the record shown that reading and rendering another record (the one
-// exported, a volume of a set) changes, given back on every path.
+// The record shown and what reading another record changes with it (its length and
+// encodings), given back on every path: one copy of the shown record.
 class ShownRecordState {
   public:
     ShownRecordState()
-        : record_(g_currentRecord),
+        : shown_(g_shown),
           length_(g_recordLength),
           inputEncoding_(g_inputEncoding),
-          displayEncoding_(g_displayEncoding),
-          typeCode_(g_recordTypeCode),
-          headingTag_(g_collectiveHeadingTag),
-          hasErrors_(g_recordHasErrors),
-          endWithoutFieldEnd_(g_recordEndWithoutFieldEnd),
-          lineFeedSeen_(g_lineFeedSeen) {}
+          displayEncoding_(g_displayEncoding) {}
     ~ShownRecordState() {
-        g_currentRecord.swap(record_);
+        g_shown = std::move(shown_);
         g_recordLength = length_;
         g_inputEncoding = inputEncoding_;
         g_displayEncoding = displayEncoding_;
-        g_recordTypeCode = typeCode_;
-        g_collectiveHeadingTag.swap(headingTag_);
-        g_recordHasErrors = hasErrors_;
-        g_recordEndWithoutFieldEnd = endWithoutFieldEnd_;
-        g_lineFeedSeen = lineFeedSeen_;
     }
     ShownRecordState(const ShownRecordState&) = delete;
     ShownRecordState& operator=(const ShownRecordState&) = delete;
 
   private:
-    RecordText record_;
+    ShownRecord shown_;
     int length_;
     RecordEncoding inputEncoding_;
     DisplayEncoding displayEncoding_;
-    char16_t typeCode_;
-    Text headingTag_;
-    int hasErrors_;
-    int endWithoutFieldEnd_;
-    int lineFeedSeen_;
-};
-
-// The link lists, given back after a volume is rendered: a volume renders none of its
-// own, but the structure check of a broken one lays it out and so refills them.
-class LinkListsState {
-  public:
-    LinkListsState()
-        : multiVolume_(g_multiVolumeLinks), analytic_(g_analyticLinks), other_(g_otherLinks) {}
-    ~LinkListsState() {
-        g_multiVolumeLinks.swap(multiVolume_);
-        g_analyticLinks.swap(analytic_);
-        g_otherLinks.swap(other_);
-    }
-    LinkListsState(const LinkListsState&) = delete;
-    LinkListsState& operator=(const LinkListsState&) = delete;
-
-  private:
-    std::vector<int> multiVolume_, analytic_, other_;
 };
 
 // The cards of the volumes of a set, each read from the input file and rendered as a
@@ -147,8 +114,9 @@ Text ExportVolumeCards(TextView record) {
         SetVolumeOrderAt(k + 1, 0);
         Text volume;
         {
+            // A volume renders no link lists of its own, but the structure check of a
+            // broken one lays it out and so refills them: they come back with the rest.
             const ShownRecordState keepRecord;
-            const LinkListsState keepLinks;
             if (g_inputFile.Seek(link.offset)) {
                 g_recordLength = link.length;
                 int level = 0;

@@ -12,11 +12,11 @@
 #include "cardtext/extra_blocks.h"
 #include "cardtext/short_entry.h"
 #include "cardtext/subject_headings.h"
+#include "cardtext/tracing.h"
 #include "display/card_pieces.h"
 #include "forms/card_builders.h"
 #include "record/link_index.h"
 #include "record/lists.h"
-#include "settings/neighbour_globals.h"
 #include "settings/settings.h"
 
 namespace vorlane {

@@ -2,10 +2,6 @@
 
 namespace vorlane {
 
-Text g_inputFilePath;
-sys::InputFile g_inputFile;
-int g_recordCount = 0;
-int g_currentRecordNumber = 0;
-int g_fileLoaded = 0;
+InputSession g_session;
 
 }  // namespace vorlane

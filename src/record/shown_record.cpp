@@ -2,15 +2,7 @@
 
 namespace vorlane {
 
-RecordText g_currentRecord;
-char16_t g_recordTypeCode = u'a';
-Text g_collectiveHeadingTag = u"710";
-std::vector<int> g_multiVolumeLinks;
-std::vector<int> g_analyticLinks;
-std::vector<int> g_otherLinks;
-int g_recordHasErrors = 0;
-int g_lineFeedSeen = 0;
-int g_recordEndWithoutFieldEnd = 0;
+ShownRecord g_shown;
 
 void SetLinkAt(std::vector<int>& list, size_t i, int recordNumber) {
     if (list.size() <= i) {

@@ -10,15 +10,31 @@
 
 namespace vorlane {
 
+// The record shown, whole: saving and restoring it (while a pass reads, checks or
+// renders other records) is one copy of this struct. The names below are the program's
+// names of its members.
+struct ShownRecord {
+    RecordText record;
+    char16_t typeCode = u'a';
+    Text collectiveHeadingTag = u"710";
+    std::vector<int> multiVolumeLinks;
+    std::vector<int> analyticLinks;
+    std::vector<int> otherLinks;
+    int hasErrors = 0;
+    int lineFeedSeen = 0;
+    int endWithoutFieldEnd = 0;
+};
+extern ShownRecord g_shown;
+
 // The decoded record last rendered: the empty text after a record whose raw structure
 // is broken.
-extern RecordText g_currentRecord;
+inline RecordText& g_currentRecord = g_shown.record;
 
 // Leader/06 (type of record) of the record last rendered for display.
-extern char16_t g_recordTypeCode;
+inline char16_t& g_recordTypeCode = g_shown.typeCode;
 // "740" when the record last rendered has a field 740 (empty or not), else "710": the
 // tag of the corporate main heading.
-extern Text g_collectiveHeadingTag;
+inline Text& g_collectiveHeadingTag = g_shown.collectiveHeadingTag;
 // The link lists of the record shown: the record numbers (1-based) that the view's
 // three link selectors offer. A list reads from element 0 up to its first 0 or its
 // end. Every filler writes from element 0 upward (SetLinkAt) and leaves what lies
@@ -27,13 +43,13 @@ extern Text g_collectiveHeadingTag;
 //
 // g_multiVolumeLinks: of a set record its volumes; of any other record element 0 is
 // its set.
-extern std::vector<int> g_multiVolumeLinks;
+inline std::vector<int>& g_multiVolumeLinks = g_shown.multiVolumeLinks;
 // g_analyticLinks: of a record that is not analytic the analytics naming it as their
 // host; of an analytic record element 0 is its host.
-extern std::vector<int> g_analyticLinks;
+inline std::vector<int>& g_analyticLinks = g_shown.analyticLinks;
 // g_otherLinks: the records that the record links to through the other block-4 link
 // fields and that link back to it.
-extern std::vector<int> g_otherLinks;
+inline std::vector<int>& g_otherLinks = g_shown.otherLinks;
 
 // Writes element i of a link list, growing the list (with zeros) as far as needed.
 void SetLinkAt(std::vector<int>& list, size_t i, int recordNumber);
@@ -42,10 +58,10 @@ std::vector<int> LinkedRecordNumbers(const std::vector<int>& list);
 // Empties the three link lists.
 void ClearLinkLists();
 // 1 when the record shown has errors.
-extern int g_recordHasErrors;
+inline int& g_recordHasErrors = g_shown.hasErrors;
 // 1 when a line feed was met in the record being read.
-extern int g_lineFeedSeen;
+inline int& g_lineFeedSeen = g_shown.lineFeedSeen;
 // 1 when the record being read ends with 0x1D without a field terminator before it.
-extern int g_recordEndWithoutFieldEnd;
+inline int& g_recordEndWithoutFieldEnd = g_shown.endWithoutFieldEnd;
 
 }  // namespace vorlane

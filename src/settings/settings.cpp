@@ -1,7 +1,5 @@
 #include "settings/settings.h"
 
-#include "settings/neighbour_globals.h"
-
 namespace vorlane {
 
 CheckKindArray<std::int32_t> g_checkKinds{};
@@ -134,14 +132,10 @@ void ShowSettingsState() {
 }
 
 void SetDefaultSettings() {
-    g_manyAuthorsMode = 0;
-    g_currentRecord.clear();
-
     g_mandatoryFields = kDefaultMandatoryFields;
     g_nonRepeatableFields = kDefaultNonRepeatableFields;
 
     g_checkKinds.fill(1);
-    g_errorRecordsByCheckKind.fill(0);
 
     g_recordScope = kScopeAllRecords;
     g_displayEncoding = DisplayEncoding::Win1251;
@@ -151,7 +145,6 @@ void SetDefaultSettings() {
     g_blockSwitches.fill(1);
 
     g_tagSwitches.fill(0);
-    g_errorRecordsByTag.fill(0);
 
     for (int k = 0; k < kCheckKindCount; ++k) {
         g_checkKindNames[k] = kCheckKindReportNames[k];

@@ -131,12 +131,13 @@ struct RecordOutcome {
 
 // The record as the window shows it in the form's display mode. The mode is put in
 // force, not only passed: the volumes of a set's card are rendered in the mode in force.
+// The scan has checked the record already, and the checks change nothing of the text.
 Text RenderForOutput(int number, BatchForm form) {
     const DisplayModeScope mode(form == BatchForm::kCard ? DisplayMode::Card
                                                          : DisplayMode::RusmarcFields);
     PositionAtRecord(number);
     Text out;
-    RenderShownRecord(out, g_inputFile, g_displayMode, number);
+    RenderRecordWithoutChecks(out, g_inputFile, g_displayMode, number);
     return out;
 }
 

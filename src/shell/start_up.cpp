@@ -5,7 +5,6 @@
 #include "cardtext/tracing.h"
 #include "checks/check_report.h"
 #include "checks/field_dispatch.h"
-#include "checks/link_field_check.h"
 #include "record/code_tables.h"
 #include "record/lists.h"
 #include "record/record_encoding.h"
@@ -21,14 +20,20 @@ void PrepareRun() {
         return;
     }
     SetDefaultSettings();
+    ResetRunState();
     SetPrintStartUpState();
     FillCodeTables();
     SetDefaultFormatProfile();
     g_logErrorRecord = [](TextView record, TextView tag, int recordNumber) {
         LogErrorRecordNumber(record, tag, recordNumber);
     };
-    g_linkFieldCheck = &CheckLinkField;
     prepared = true;
+}
+
+void ResetRunState() {
+    g_currentRecord.clear();
+    g_manyAuthorsMode = 0;
+    ClearCheckCounters();
 }
 
 void ResetPerFileState() {

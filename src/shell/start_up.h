@@ -9,6 +9,10 @@ namespace vorlane {
 // later calls do nothing.
 void PrepareRun();
 
+// The state of the run that no settings file holds, as at start-up: no record shown,
+// no tracing mode, the check statistics at 0.
+void ResetRunState();
+
 // The per-file state every load resets: card width and line ends, the roman numerals
 // and the tracing number, the encodings of the previous file, the user's choice of a
 // display encoding, the list-entry position. The settings themselves stay.

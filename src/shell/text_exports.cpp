@@ -13,7 +13,6 @@
 #include "record/record_encoding.h"
 #include "record/record_text.h"
 #include "record/shown_record.h"
-#include "settings/neighbour_globals.h"
 #include "settings/settings.h"
 #include "shell/load.h"
 #include "sys/file_io.h"
@@ -246,36 +245,20 @@ void ForEachLoadedRecord(const std::function<void(int recordNumber)>& visit,
 }
 
 ShownRecordScope::ShownRecordScope()
-    : currentRecord_(g_currentRecord),
+    : shown_(g_shown),
       recordLength_(g_recordLength),
       inputEncoding_(g_inputEncoding),
       displayEncoding_(static_cast<std::int32_t>(g_displayEncoding)),
-      recordTypeCode_(g_recordTypeCode),
-      collectiveHeadingTag_(g_collectiveHeadingTag),
-      recordEndWithoutFieldEnd_(g_recordEndWithoutFieldEnd),
-      recordHasErrors_(g_recordHasErrors),
-      lineFeedSeen_(g_lineFeedSeen),
       ownHoldingsRecord_(g_ownHoldingsRecord),
-      multiVolumeLinks_(g_multiVolumeLinks),
-      analyticLinks_(g_analyticLinks),
-      otherLinks_(g_otherLinks),
       setVolumeOrder_(g_setVolumeOrder),
       inputPosition_(g_inputFile.Tell()) {}
 
 ShownRecordScope::~ShownRecordScope() {
-    g_currentRecord.swap(currentRecord_);
+    g_shown = std::move(shown_);
     g_recordLength = recordLength_;
     g_inputEncoding = inputEncoding_;
     g_displayEncoding = static_cast<DisplayEncoding>(displayEncoding_);
-    g_recordTypeCode = recordTypeCode_;
-    g_collectiveHeadingTag.swap(collectiveHeadingTag_);
-    g_recordEndWithoutFieldEnd = recordEndWithoutFieldEnd_;
-    g_recordHasErrors = recordHasErrors_;
-    g_lineFeedSeen = lineFeedSeen_;
     g_ownHoldingsRecord = ownHoldingsRecord_;
-    g_multiVolumeLinks.swap(multiVolumeLinks_);
-    g_analyticLinks.swap(analyticLinks_);
-    g_otherLinks.swap(otherLinks_);
     g_setVolumeOrder.swap(setVolumeOrder_);
     g_inputFile.Seek(inputPosition_);
 }

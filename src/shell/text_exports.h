@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+#include "record/shown_record.h"
 #include "record/wide_string.h"
 #include "sys/input_file.h"
 
@@ -90,19 +91,11 @@ class ShownRecordScope {
     ShownRecordScope& operator=(const ShownRecordScope&) = delete;
 
   private:
-    Text currentRecord_;
+    ShownRecord shown_;
     int recordLength_;
     int inputEncoding_;
     std::int32_t displayEncoding_;
-    char16_t recordTypeCode_;
-    Text collectiveHeadingTag_;
-    int recordEndWithoutFieldEnd_;
-    int recordHasErrors_;
-    int lineFeedSeen_;
     int ownHoldingsRecord_;
-    std::vector<int> multiVolumeLinks_;
-    std::vector<int> analyticLinks_;
-    std::vector<int> otherLinks_;
     std::vector<int> setVolumeOrder_;
     std::int64_t inputPosition_;
 };

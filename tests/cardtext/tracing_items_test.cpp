@@ -5,7 +5,6 @@
 #include "cardtext/card_text.h"
 #include "cardtext/tracing.h"
 #include "record/code_tables.h"
-#include "settings/neighbour_globals.h"
 #include "support/record_builder.h"
 
 namespace vorlane {

@@ -8,7 +8,6 @@
 #include "cardtext/card_text.h"
 #include "cardtext/form_marks.h"
 #include "record/code_tables.h"
-#include "settings/neighbour_globals.h"
 #include "support/indexed_records.h"
 #include "support/record_builder.h"
 

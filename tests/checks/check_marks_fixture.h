@@ -9,9 +9,10 @@
 
 #include "cardtext/card_text.h"
 #include "checks/check_marks.h"
+#include "checks/check_report.h"
 #include "record/error_line.h"
+#include "record/record_encoding.h"
 #include "record/record_text.h"
-#include "settings/neighbour_globals.h"
 #include "settings/settings.h"
 
 namespace vorlane::testing {
@@ -28,6 +29,8 @@ class FlagsCheckTest : public ::testing::Test {
         savedKinds_ = g_checkKinds;
         savedCounters_ = g_errorRecordsByCheckKind;
         savedRecordLength_ = g_recordLength;
+        savedEncoding_ = g_inputEncoding;
+        g_inputEncoding = kEncodingCp1251;  // whatever the test before read
         ResetCardTextGlobals();
         SetAllKinds(1);
         g_ownHoldingsRecord = 0;
@@ -40,6 +43,7 @@ class FlagsCheckTest : public ::testing::Test {
         g_checkKinds = savedKinds_;
         g_errorRecordsByCheckKind = savedCounters_;
         g_recordLength = savedRecordLength_;
+        g_inputEncoding = savedEncoding_;
         g_ownHoldingsRecord = 0;
         g_logErrorRecord = nullptr;
     }
@@ -71,6 +75,7 @@ class FlagsCheckTest : public ::testing::Test {
     CheckKindArray<std::int32_t> savedKinds_{};
     CheckKindArray<std::int32_t> savedCounters_{};
     int savedRecordLength_ = 0;
+    RecordEncoding savedEncoding_ = kEncodingCp1251;
 };
 
 }  // namespace vorlane::testing

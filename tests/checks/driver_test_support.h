@@ -19,7 +19,6 @@
 #include "record/shown_record.h"
 #include "record/wide_string.h"
 #include "settings/default_format_profile.h"
-#include "settings/neighbour_globals.h"
 #include "settings/settings.h"
 #include "sys/utf8.h"
 
@@ -114,10 +113,10 @@ class CheckSettingsTest : public WideLinesTest {
     static void Reset() {
         SetDefaultSettings();
         SetDefaultFormatProfile();
+        ClearCheckCounters();
         g_inputEncoding = kRecordEncodingCp1251;
         g_recordEndWithoutFieldEnd = 0;
         g_ownHoldingsRecord = 0;
-        g_linkFieldCheck = nullptr;
         ClearLinkLists();
         g_errorRecordListFile.Clear();
         g_errorRecordListCount = 0;

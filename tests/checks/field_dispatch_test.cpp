@@ -8,6 +8,7 @@
 
 #include "checks/coded_fields.h"
 #include "checks/driver_test_support.h"
+#include "checks/link_field_check.h"
 #include "record/error_line.h"
 #include "support/record_builder.h"
 
@@ -341,31 +342,28 @@ TEST_F(FieldDispatchTest, TagsWithoutEntryAreNotChecked) {
     EXPECT_TRUE(Dispatch(record, 1).IsEmpty());
 }
 
-// A stand-in for the check of embedded fields: one line numbered on from the structure.
-void OneLinkLine(int errNo, int& errNoOut, TextView tag, TextView, TextView, TextView,
-                 const ProfileColumn&, const ProfileColumn&, const ProfileColumn&,
-                 const ProfileColumn&, const ProfileColumn&, Text& out, int, int, int) {
-    out.clear();
-    AppendErrorLine(out, errNo + 1, u"embedded fields of ", tag);
-    errNoOut = errNo + 1;
-}
-
 TEST_F(FieldDispatchTest, LinkFieldsGetFixedStringsAndTheLinkFieldCheck) {
-    const Text record = RecordBuilder().Field("461", u" 2", {{'a', u"Set"}}).BuildText();
+    // A 461 whose embedded 801 repeats $a: the link field check has a block for it.
+    const Text record =
+        RecordBuilder()
+            .Field("461", u" 2", {testing::Embedded("801", u" 0", {{'a', u"RU"}, {'a', u"RU"}})})
+            .BuildText();
     EXPECT_TRUE(IsCheckedLinkField(461));
-    const Lines structure = {Numbered(1, "Второй индикатор должен иметь значения '01'"),
-                             Numbered(2, "В поле отсутствуют следующие обязательные подполя: '1'")};
+    const Lines structure = {Numbered(1, "Второй индикатор должен иметь значения '01'")};
 
-    // Until the check of embedded fields is hooked in, a link field gets its structure only.
-    FieldCheckParts parts = Dispatch(record, 461);
-    EXPECT_EQ(ReportLines(parts.structure), structure);
-    EXPECT_EQ(parts.content, u"");
-
-    g_linkFieldCheck = OneLinkLine;
-    parts = Dispatch(record, 461, 1, 1);
+    const FieldCheckParts parts = Dispatch(record, 461, 1, 1);
     EXPECT_EQ(parts.consistency, u"");
     EXPECT_EQ(ReportLines(parts.structure), structure);
-    EXPECT_EQ(ReportLines(parts.content), Lines{Numbered(3, "embedded fields of 461")});
+    // The link field check itself, numbered on from the structure lines.
+    Text expected;
+    int last = 0;
+    const FormatProfileArguments profile = ProfileInForce();
+    CheckLinkField(1, last, u"461", record, FieldText(u"461", record, 1),
+                   profile.nonRepeatableFields, profile.ind1Values, profile.ind2Values,
+                   profile.allowedSubfields, profile.mandatorySubfields,
+                   profile.nonRepeatableSubfields, expected, 1, 0, 0);
+    EXPECT_NE(expected, u"");
+    EXPECT_EQ(parts.content, expected);
     EXPECT_EQ(ListedLines().size(), 1u);
     EXPECT_FALSE(state_.codedFieldFindings);
     EXPECT_FALSE(state_.contentFindings);

@@ -339,11 +339,6 @@ TEST_F(LinkFieldCheckTest, TitleInASeeAlsoLink) {
 // The record check runs the link field check after the link field's own structure check:
 // its lines number on from those, and its embedded-field lines from 1.
 TEST_F(LinkFieldCheckTest, InTheRecordCheck) {
-    struct LinkFieldCheckInstalled {
-        LinkFieldCheck saved = g_linkFieldCheck;
-        LinkFieldCheckInstalled() { g_linkFieldCheck = &CheckLinkField; }
-        ~LinkFieldCheckInstalled() { g_linkFieldCheck = saved; }
-    } installed;
     const Text record = RecordBuilder()
                             .Leader(u"     nam1 22      i 450 ")
                             .Control("001", u"RU\\test\\1")
@@ -439,11 +434,6 @@ TEST_F(LinkFieldCheckTest, RealFiles) {
 // The record check with the link field check in its dispatch: every record of the real
 // files gets its whole error list, the embedded fields' blocks among it.
 TEST_F(LinkFieldCheckTest, RealFilesWholeRecordCheck) {
-    struct LinkFieldCheckInstalled {
-        LinkFieldCheck saved = g_linkFieldCheck;
-        LinkFieldCheckInstalled() { g_linkFieldCheck = &CheckLinkField; }
-        ~LinkFieldCheckInstalled() { g_linkFieldCheck = saved; }
-    } installed;
     int records = 0;
     int embeddedBlocks = 0;
     for (const SharedRecord& record : ReadSharedRecords()) {

@@ -171,6 +171,8 @@ TEST_F(RealRecordReportTest, ACyrillicTypeOfRecordAndLocalSubfieldsOfHoldings) {
                               "символ кириллицы). Допустимы следующие значения: "
                               "'abcdefgijklmr'"),
                      "105:", Numbered(1, "В маркере в поз.6 должен стоять код 'a'"),
+                     // The 801 embedded in its 461 repeats $a.
+                     "461:", "   Встр. 801:", Numbered(1, "Подполя 'a' не должны повторяться"),
                      "899:", holdingsLine, "899:", holdingsLine}));
 }
 

@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "checks/check_report.h"
 #include "checks/record_check.h"
 #include "checks/record_structure.h"
 #include "display/render_test_support.h"
 #include "record/field_layout.h"
 #include "record/record_decoding.h"
-#include "settings/neighbour_globals.h"
+#include "record/shown_record.h"
 #include "support/indexed_records.h"
 #include "support/record_builder.h"
 #include "sys/code_pages.h"

@@ -8,12 +8,12 @@
 
 #include "cardtext/card_layout_globals.h"
 #include "cardtext/card_text.h"
+#include "cardtext/tracing.h"
 #include "forms/card_builders.h"
 #include "forms/card_text_support.h"
 #include "forms/form_cards.h"
 #include "record/code_tables.h"
 #include "record/shown_record.h"
-#include "settings/neighbour_globals.h"
 #include "settings/settings.h"
 #include "support/indexed_records.h"
 #include "support/record_builder.h"

@@ -13,7 +13,7 @@
 #include "cardtext/tracing.h"
 #include "display/render_record.h"
 #include "record/code_tables.h"
-#include "settings/neighbour_globals.h"
+#include "record/shown_record.h"
 
 namespace vorlane::testing {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/neighbour_globals.h"
+#include "checks/check_report.h"
 #include "settings/settings.h"
 #include "settings/settings_fixture.h"
 #include "sys/file_io.h"

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "settings/neighbour_globals.h"
+#include "cardtext/tracing.h"
+#include "checks/check_report.h"
+#include "record/shown_record.h"
 #include "settings/settings_fixture.h"
 
 namespace vorlane {
@@ -74,19 +76,6 @@ TEST_F(SettingsTest, ReportNamesDifferFromTheLabelsForLinkAndContentChecks) {
     EXPECT_EQ(g_blockNames[10], u"9-й блок");
     EXPECT_EQ(Text(kListOptionLabels[3]),
               u"Св. описание  многотома полное / только общую часть без спецификаций ");
-}
-
-TEST_F(SettingsTest, StartUpGivesTheCountersTheirValues) {
-    g_errorRecordsByTag[200] = 4;
-    g_errorRecordsByCheckKind[CheckKind::Leader] = 3;
-    g_manyAuthorsMode = 1;
-    g_currentRecord = u"record";
-    SetDefaultSettings();
-
-    EXPECT_EQ(g_errorRecordsByTag[200], 0);
-    EXPECT_EQ(g_errorRecordsByCheckKind[CheckKind::Leader], 0);
-    EXPECT_EQ(g_manyAuthorsMode, 0);
-    EXPECT_EQ(g_currentRecord, u"");
 }
 
 TEST_F(SettingsTest, TheStatusEditIsEmptyUntilTheStateIsFirstShown) {

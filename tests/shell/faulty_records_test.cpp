@@ -9,7 +9,6 @@
 #include "record/record_encoding.h"
 #include "record/record_text.h"
 #include "record/shown_record.h"
-#include "settings/neighbour_globals.h"
 #include "settings/settings_summary.h"
 #include "shell/shell_test_support.h"
 

@@ -12,7 +12,6 @@
 #include "record/input_session.h"
 #include "record/record_text.h"
 #include "record/shown_record.h"
-#include "settings/neighbour_globals.h"
 #include "settings/settings.h"
 #include "shell/navigation.h"
 #include "shell/shell_test_support.h"
