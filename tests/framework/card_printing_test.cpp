@@ -103,6 +103,39 @@ TEST_F(CardPrintingTest, EachCardIsAPageOfTheCatalogueCardSize) {
     EXPECT_NEAR(numberX - textX, 28 * 6.0, 2.0);
 }
 
+// The tracing of the maps department's extra card is one unbroken line, longer than
+// the card: it is broken between words onto the lines below, and none of it is lost
+// past the right margin.
+TEST_F(CardPrintingTest, ALineWiderThanTheCardIsBrokenNotCut) {
+    const Text tracing =
+        u"I. Наумов, С         Ю        , ред. II. Поволжская академия государственной "
+        u"службы им. П.А. Столыпина (Саратов). III. Последнее слово строки.";
+    ASSERT_GT(tracing.size(), 92u) << "wider than the 196 mm between the margins";
+    QString error;
+    ASSERT_TRUE(WriteCardDocumentPdf(Document(u"Карточка\f\r\n" + tracing + u"\r\nКонец"),
+                                     *PageSetupOf(1), Pdf(), error))
+        << error.toStdString();
+
+    const QString text = RunPoppler(QStringLiteral("pdftotext"),
+                                    {QStringLiteral("-layout"), Pdf(), QStringLiteral("-")});
+    const QStringList pages = text.split(QChar(u'\f'));
+    ASSERT_GE(pages.size(), 2) << text.toStdString();
+    EXPECT_EQ(pages[1].simplified().toStdString(),
+              (ToQString(tracing) + QStringLiteral(" Конец")).simplified().toStdString());
+    // Every word ends inside the printable width (205 mm less the 3 mm right margin).
+    const QString boxes = RunPoppler(QStringLiteral("pdftotext"),
+                                     {QStringLiteral("-bbox"), Pdf(), QStringLiteral("-")});
+    const QRegularExpression xMax(QStringLiteral("xMax=\"([0-9.]+)\""));
+    int words = 0;
+    for (const QRegularExpressionMatch& match : xMax.globalMatch(boxes)) {
+        ++words;
+        EXPECT_LE(match.captured(1).toDouble(), (205 - 3) / 25.4 * 72 + 0.5);
+    }
+    EXPECT_GT(words, 20);
+    // The line was broken after a blank: no word is split.
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("Столыпина"))) << pages[1].toStdString();
+}
+
 TEST_F(CardPrintingTest, ThePreviewShowsACardAPage) {
     const std::filesystem::path document = Document(u"Первая\r\n\fВторая\r\n\fТретья");
     int pages = -1;
