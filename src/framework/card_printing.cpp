@@ -111,19 +111,28 @@ bool PaintCards(QPagedPaintDevice& device, TextView text, const PageSetup& setup
     const QRectF page = device.pageLayout().paintRectPixels(device.logicalDpiX());
     const QRectF area(0, 0, page.width(), page.height());
     painter.setClipRect(area);
+    // The print preview records every page on its own and starts each new one without
+    // the clip of the one before: a page clipped to nothing showed blank. Every page
+    // gets the clip anew.
+    const auto startPage = [&] {
+        if (!device.newPage()) {
+            error = QStringLiteral("Не удалось начать новую страницу карточек.");
+            return false;
+        }
+        painter.setClipRect(area);
+        return true;
+    };
 
     const std::vector<std::vector<Text>> cards = CardDocumentPages(text);
     for (size_t c = 0; c < cards.size(); ++c) {
-        if (c > 0 && !device.newPage()) {
-            error = QStringLiteral("Не удалось начать новую страницу карточек.");
+        if (c > 0 && !startPage()) {
             return false;
         }
         double baseline = metrics.ascent();
         for (const Text& line : cards[c]) {
             for (const QString& piece : LinePieces(ToQString(line), metrics, area.width())) {
                 if (baseline + metrics.descent() > area.height() && baseline > metrics.ascent()) {
-                    if (!device.newPage()) {
-                        error = QStringLiteral("Не удалось начать новую страницу карточек.");
+                    if (!startPage()) {
                         return false;
                     }
                     baseline = metrics.ascent();

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <QApplication>
 #include <QFontInfo>
+#include <QImage>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QProcess>
@@ -136,21 +139,54 @@ TEST_F(CardPrintingTest, ALineWiderThanTheCardIsBrokenNotCut) {
     EXPECT_TRUE(pages[1].contains(QStringLiteral("Столыпина"))) << pages[1].toStdString();
 }
 
+// The dark pixels of the page that the preview shows: the text on it (and the page's
+// shadow, the same for every page).
+int DarkPixels(QPrintPreviewWidget& widget, int page) {
+    widget.setCurrentPage(page);
+    QApplication::processEvents();
+    const QImage image = widget.grab().toImage();
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            dark += qGray(image.pixel(x, y)) < 96 ? 1 : 0;
+        }
+    }
+    return dark;
+}
+
+// Every card is a page of its own, and every page shows its text: the preview records
+// each page apart, so nothing of the first page's drawing state may be relied on.
 TEST_F(CardPrintingTest, ThePreviewShowsACardAPage) {
-    const std::filesystem::path document = Document(u"Первая\r\n\fВторая\r\n\fТретья");
+    const Text line = u"Строка карточки с текстом";
+    const std::filesystem::path document = Document(u"Первая\r\n" + line + u"\fВторая\r\n" + line +
+                                                    u"\f\r\nТретья\r\n" + line + u"\f ");
     int pages = -1;
+    std::vector<int> dark;
     QTimer::singleShot(0, [&] {
         auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(preview, nullptr);
         const QList<QPrintPreviewWidget*> widgets = preview->findChildren<QPrintPreviewWidget*>();
         ASSERT_EQ(widgets.size(), 1);
-        pages = widgets.front()->pageCount();
+        QPrintPreviewWidget& widget = *widgets.front();
+        pages = widget.pageCount();
+        widget.setViewMode(QPrintPreviewWidget::SinglePageView);
+        widget.fitInView();
+        for (int page = 1; page <= pages; ++page) {
+            dark.push_back(DarkPixels(widget, page));
+        }
         preview->reject();
     });
     QString error;
     EXPECT_TRUE(CardPrinting().Show(nullptr, document, *PageSetupOf(1), error))
         << error.toStdString();
-    EXPECT_EQ(pages, 3);
+    ASSERT_EQ(pages, 4);
+    ASSERT_EQ(dark.size(), 4u);
+    // The last card is a blank: what its page shows is the page alone.
+    const int blank = dark[3];
+    for (int page = 0; page < 3; ++page) {
+        EXPECT_GT(dark[static_cast<size_t>(page)], blank + 50)
+            << "page " << page + 1 << " shows no text";
+    }
 }
 
 TEST_F(CardPrintingTest, FailuresAreReported) {
