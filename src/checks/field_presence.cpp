@@ -83,9 +83,45 @@ int CountTag(const std::vector<Text>& directoryTags, TextView tag) {
     return count;
 }
 
-bool Contains(const std::vector<Text>& tags, TextView tag) {
-    return CountTag(tags, tag) > 0;
-}
+// How often each tag stands in the directory's complete entries: CountTag of
+// DirectoryTagTexts, counted once for all the listed tags.
+class DirectoryTagCounts {
+  public:
+    explicit DirectoryTagCounts(TextView record) {
+        for (Text& tag : DirectoryTagTexts(record)) {
+            const int number = Number(tag);
+            if (number >= 0) {
+                ++counts_[static_cast<size_t>(number)];
+            } else {
+                others_.push_back(std::move(tag));
+            }
+        }
+    }
+    int Count(TextView tag) const {
+        const int number = Number(tag);
+        return number >= 0 ? counts_[static_cast<size_t>(number)] : CountTag(others_, tag);
+    }
+    bool Contains(TextView tag) const { return Count(tag) > 0; }
+
+  private:
+    // The tag as a number when it is three digits, else -1.
+    static int Number(TextView tag) {
+        if (tag.size() != 3) {
+            return -1;
+        }
+        int number = 0;
+        for (const char16_t c : tag) {
+            if (c < u'0' || c > u'9') {
+                return -1;
+            }
+            number = number * 10 + (c - u'0');
+        }
+        return number;
+    }
+
+    std::array<int, 1000> counts_{};
+    std::vector<Text> others_;
+};
 
 // The character at a 0-based position of a text; 0 outside it.
 char16_t At(TextView text, int pos) {
@@ -197,7 +233,7 @@ void CheckMandatoryFields(TextView record, TextView mandatoryFields, Text& out) 
     kind.electronic = FirstSubfieldA(u"106", record) == u"s";
     kind.remoteAccess = At(FirstSubfieldA(u"135", record), 1) == u'r';
 
-    const std::vector<Text> present = DirectoryTagTexts(record);
+    const DirectoryTagCounts present(record);
     Text missing;
     bool has229 = false;
     bool has239 = false;
@@ -205,7 +241,7 @@ void CheckMandatoryFields(TextView record, TextView mandatoryFields, Text& out) 
     bool has899 = false;
     const std::vector<Text> tags = ListedTags(mandatoryFields);
     for (const Text& tag : tags) {
-        if (Contains(present, tag)) {
+        if (present.Contains(tag)) {
             has229 = has229 || tag == u"229";
             has239 = has239 || tag == u"239";
             has852 = has852 || tag == u"852";
@@ -234,11 +270,11 @@ void CheckMandatoryFields(TextView record, TextView mandatoryFields, Text& out) 
 }
 
 void CheckNonRepeatableFields(TextView record, TextView nonRepeatableFields, Text& out) {
-    const std::vector<Text> present = DirectoryTagTexts(record);
+    const DirectoryTagCounts present(record);
     Text repeated;
     const std::vector<Text> tags = ListedTags(nonRepeatableFields);
     for (const Text& tag : tags) {
-        const int occurrences = CountTag(present, tag);
+        const int occurrences = present.Count(tag);
         // Only the verdict on the last occurrence counts.
         bool lastRepeated = false;
         Text fieldText;
