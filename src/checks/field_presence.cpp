@@ -89,7 +89,7 @@ class DirectoryTagCounts {
   public:
     explicit DirectoryTagCounts(TextView record) {
         for (Text& tag : DirectoryTagTexts(record)) {
-            const int number = Number(tag);
+            const int number = DigitTagNumber(tag);
             if (number >= 0) {
                 ++counts_[static_cast<size_t>(number)];
             } else {
@@ -98,27 +98,12 @@ class DirectoryTagCounts {
         }
     }
     int Count(TextView tag) const {
-        const int number = Number(tag);
+        const int number = DigitTagNumber(tag);
         return number >= 0 ? counts_[static_cast<size_t>(number)] : CountTag(others_, tag);
     }
     bool Contains(TextView tag) const { return Count(tag) > 0; }
 
   private:
-    // The tag as a number when it is three digits, else -1.
-    static int Number(TextView tag) {
-        if (tag.size() != 3) {
-            return -1;
-        }
-        int number = 0;
-        for (const char16_t c : tag) {
-            if (c < u'0' || c > u'9') {
-                return -1;
-            }
-            number = number * 10 + (c - u'0');
-        }
-        return number;
-    }
-
     std::array<int, 1000> counts_{};
     std::vector<Text> others_;
 };

@@ -130,7 +130,7 @@ class ParsedDirectory {
 
     // FindEntry's answer for the directory parsed last.
     DirectoryEntry Find(TextView directory, TextView tag, int n) const {
-        const int number = TagNumber(tag);
+        const int number = DigitTagNumber(tag);
         if (number < 0) {
             return FindEntry(directory, tag, n);
         }
@@ -142,20 +142,6 @@ class ParsedDirectory {
     }
 
   private:
-    static int TagNumber(TextView tag) {
-        if (tag.size() != 3) {
-            return -1;
-        }
-        int number = 0;
-        for (const char16_t c : tag) {
-            if (c < u'0' || c > u'9') {
-                return -1;
-            }
-            number = number * 10 + (c - u'0');
-        }
-        return number;
-    }
-
     void Build(TextView record, TextView directory) {
         for (const int number : used_) {
             count_[static_cast<size_t>(number)] = 0;
@@ -173,7 +159,7 @@ class ParsedDirectory {
                 parsed.length = ReadDecimal(length);
                 parsed.start = ReadDecimal(Piece(entry, 7, 5));
             }
-            const int number = TagNumber(Piece(entry, 0, 3));
+            const int number = DigitTagNumber(Piece(entry, 0, 3));
             entries_.push_back(parsed);
             tags_.push_back(number);
             if (number >= 0 && count_[static_cast<size_t>(number)]++ == 0) {
@@ -267,6 +253,20 @@ TextView ValueAfter(TextView fieldText, int hit) {
 }
 
 }  // namespace
+
+int DigitTagNumber(TextView tag) {
+    if (tag.size() != 3) {
+        return -1;
+    }
+    int number = 0;
+    for (const char16_t c : tag) {
+        if (c < u'0' || c > u'9') {
+            return -1;
+        }
+        number = number * 10 + (c - u'0');
+    }
+    return number;
+}
 
 int ReadDecimal(TextView text) {
     size_t i = 0;

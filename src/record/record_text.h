@@ -63,6 +63,8 @@ class RecordDirectory {
 };
 void GetFieldMax(TextView tag, TextView record, Text& out, int n, int maxLen);
 int GetFieldLength(TextView tag, TextView record, int n);
+// The tag as a number when it is three digits, else -1.
+int DigitTagNumber(TextView tag);
 void GetDirectoryTags(TextView record, std::vector<int>& tags);
 // The tags of the complete directory entries as they stand (three characters each), in
 // directory order.
