@@ -11,3 +11,5 @@ for b in build-bench/bench/*_bench; do
   echo "== $(basename "$b")"
   "$b"
 done
+echo "== batch mode beside yaz-marcdump"
+bash tools/batch_bench.sh build-bench/src/vorlane

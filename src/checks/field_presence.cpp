@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "checks/check_marks.h"
@@ -27,7 +28,7 @@ constexpr std::array<std::u16string_view, 9> kRusmarcTagList = {
 };
 
 // The tags of a field list, in order: commas dropped, then pieces of three characters.
-std::vector<Text> ListedTags(TextView list) {
+std::vector<Text> SplitTagList(TextView list) {
     Text compact;
     RemoveChars(list, u",", compact);
     std::vector<Text> tags;
@@ -35,6 +36,26 @@ std::vector<Text> ListedTags(TextView list) {
         tags.emplace_back(compact.substr(at, 3));
     }
     return tags;
+}
+
+// SplitTagList of the lists of the settings, split once while they stay as they are:
+// every record is checked against the same two lists.
+const std::vector<Text>& ListedTags(TextView list) {
+    struct Split {
+        Text list;
+        std::vector<Text> tags;
+    };
+    thread_local std::array<Split, 2> splits;
+    thread_local size_t last = 0;
+    for (size_t k = 0; k < splits.size(); ++k) {
+        if (splits[k].list == list) {
+            return splits[k].tags;
+        }
+    }
+    last = (last + 1) % splits.size();
+    splits[last].list.assign(list);
+    splits[last].tags = SplitTagList(list);
+    return splits[last].tags;
 }
 
 // The tag texts of the directory's complete entries, in directory order.
@@ -62,9 +83,45 @@ int CountTag(const std::vector<Text>& directoryTags, TextView tag) {
     return count;
 }
 
-bool Contains(const std::vector<Text>& tags, TextView tag) {
-    return CountTag(tags, tag) > 0;
-}
+// How often each tag stands in the directory's complete entries: CountTag of
+// DirectoryTagTexts, counted once for all the listed tags.
+class DirectoryTagCounts {
+  public:
+    explicit DirectoryTagCounts(TextView record) {
+        for (Text& tag : DirectoryTagTexts(record)) {
+            const int number = Number(tag);
+            if (number >= 0) {
+                ++counts_[static_cast<size_t>(number)];
+            } else {
+                others_.push_back(std::move(tag));
+            }
+        }
+    }
+    int Count(TextView tag) const {
+        const int number = Number(tag);
+        return number >= 0 ? counts_[static_cast<size_t>(number)] : CountTag(others_, tag);
+    }
+    bool Contains(TextView tag) const { return Count(tag) > 0; }
+
+  private:
+    // The tag as a number when it is three digits, else -1.
+    static int Number(TextView tag) {
+        if (tag.size() != 3) {
+            return -1;
+        }
+        int number = 0;
+        for (const char16_t c : tag) {
+            if (c < u'0' || c > u'9') {
+                return -1;
+            }
+            number = number * 10 + (c - u'0');
+        }
+        return number;
+    }
+
+    std::array<int, 1000> counts_{};
+    std::vector<Text> others_;
+};
 
 // The character at a 0-based position of a text; 0 outside it.
 char16_t At(TextView text, int pos) {
@@ -176,14 +233,15 @@ void CheckMandatoryFields(TextView record, TextView mandatoryFields, Text& out) 
     kind.electronic = FirstSubfieldA(u"106", record) == u"s";
     kind.remoteAccess = At(FirstSubfieldA(u"135", record), 1) == u'r';
 
-    const std::vector<Text> present = DirectoryTagTexts(record);
+    const DirectoryTagCounts present(record);
     Text missing;
     bool has229 = false;
     bool has239 = false;
     bool has852 = false;
     bool has899 = false;
-    for (const Text& tag : ListedTags(mandatoryFields)) {
-        if (Contains(present, tag)) {
+    const std::vector<Text> tags = ListedTags(mandatoryFields);
+    for (const Text& tag : tags) {
+        if (present.Contains(tag)) {
             has229 = has229 || tag == u"229";
             has239 = has239 || tag == u"239";
             has852 = has852 || tag == u"852";
@@ -212,10 +270,11 @@ void CheckMandatoryFields(TextView record, TextView mandatoryFields, Text& out) 
 }
 
 void CheckNonRepeatableFields(TextView record, TextView nonRepeatableFields, Text& out) {
-    const std::vector<Text> present = DirectoryTagTexts(record);
+    const DirectoryTagCounts present(record);
     Text repeated;
-    for (const Text& tag : ListedTags(nonRepeatableFields)) {
-        const int occurrences = CountTag(present, tag);
+    const std::vector<Text> tags = ListedTags(nonRepeatableFields);
+    for (const Text& tag : tags) {
+        const int occurrences = present.Count(tag);
         // Only the verdict on the last occurrence counts.
         bool lastRepeated = false;
         Text fieldText;
@@ -236,17 +295,22 @@ void CheckNonRepeatableFields(TextView record, TextView nonRepeatableFields, Tex
 
 void CheckNonRepeatableEmbeddedFields(TextView linkFieldText, int errNo, int& errNoOut,
                                       TextView nonRepeatableFields, Text& out, int& status) {
-    Text repeated;
-    for (const Text& tag : ListedTags(nonRepeatableFields)) {
-        bool seen = false;
+    // The embedded fields, up to the first empty one, found once for every listed tag.
+    std::vector<Text> spans;
+    for (int n = 1;; ++n) {
         Text embedded;
         int nonEmpty = 0;
-        for (int n = 1;; ++n) {
-            GetSubfieldSpan(u"1", linkFieldText, embedded, n, nonEmpty);
-            if (embedded.empty()) {
-                break;
-            }
-            const TextView span = embedded;
+        GetSubfieldSpan(u"1", linkFieldText, embedded, n, nonEmpty);
+        if (embedded.empty()) {
+            break;
+        }
+        spans.push_back(std::move(embedded));
+    }
+    Text repeated;
+    const std::vector<Text> tags = ListedTags(nonRepeatableFields);
+    for (const Text& tag : tags) {
+        bool seen = false;
+        for (const TextView span : spans) {
             if (span.substr(0, 3) == u"001" || span.substr(0, 3) != tag) {
                 continue;
             }

@@ -190,9 +190,11 @@ Text FormatErrorListText(TextView report, int recordNumber, TextView identifier,
     return text;
 }
 
-void RenderRecord(Text& out, sys::InputFile& dataFile, DisplayMode mode, int errorHeader,
-                  int countStatistics, int asVolume, int volumeOrdinal, int recordNumber,
-                  int& hierarchicalLevel) {
+namespace {
+
+void RenderRecordWith(Text& out, sys::InputFile& dataFile, DisplayMode mode, int errorHeader,
+                      int countStatistics, int asVolume, int volumeOrdinal, int recordNumber,
+                      int& hierarchicalLevel, bool runChecks) {
     g_recordEndWithoutFieldEnd = 0;
     if (asVolume != 1) {
         g_recordHasErrors = 0;
@@ -234,7 +236,7 @@ void RenderRecord(Text& out, sys::InputFile& dataFile, DisplayMode mode, int err
         g_recordTypeCode = CharAt(decoded, 7);
         hierarchicalLevel = HierarchicalLevelOf(decoded);
 
-        if (asVolume != 1) {
+        if (asVolume != 1 && runChecks) {
             // The message of a short field is dropped: the checks report the record whole.
             report.clear();
             int checkStatus = 0;
@@ -290,6 +292,21 @@ void RenderRecord(Text& out, sys::InputFile& dataFile, DisplayMode mode, int err
     RemoveChars(text, kHiddenMarks, text);
     out.swap(text);
     g_currentRecord.swap(decoded);
+}
+
+}  // namespace
+
+void RenderRecord(Text& out, sys::InputFile& dataFile, DisplayMode mode, int errorHeader,
+                  int countStatistics, int asVolume, int volumeOrdinal, int recordNumber,
+                  int& hierarchicalLevel) {
+    RenderRecordWith(out, dataFile, mode, errorHeader, countStatistics, asVolume, volumeOrdinal,
+                     recordNumber, hierarchicalLevel, true);
+}
+
+void RenderRecordWithoutChecks(Text& out, sys::InputFile& dataFile, DisplayMode mode,
+                               int recordNumber) {
+    int hierarchicalLevel = 0;
+    RenderRecordWith(out, dataFile, mode, 0, 0, 0, 0, recordNumber, hierarchicalLevel, false);
 }
 
 }  // namespace vorlane

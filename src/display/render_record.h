@@ -73,6 +73,14 @@ void RenderRecord(Text& out, sys::InputFile& dataFile, DisplayMode mode, int err
                   int countStatistics, int asVolume, int volumeOrdinal, int recordNumber,
                   int& hierarchicalLevel);
 
+// RenderRecord of a record shown by itself (errorHeader, countStatistics, asVolume and
+// volumeOrdinal 0) without its quality checks, for a caller that has checked the record
+// already and only wants its rendering in mode Card or RusmarcFields, which the checks
+// do not change. g_recordHasErrors is left 0 for a record whose raw structure is sound,
+// and the link lists hold what the rendering fills.
+void RenderRecordWithoutChecks(Text& out, sys::InputFile& dataFile, DisplayMode mode,
+                               int recordNumber);
+
 // The bytes of the record at the file's position. When the record offset index has an
 // entry for recordNumber that begins here, the read keeps within the entry's length and
 // indexed is set; otherwise the record runs to its terminator. The view and the list of

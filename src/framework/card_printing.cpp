@@ -1,5 +1,6 @@
 #include "framework/card_printing.h"
 
+#include <algorithm>
 #include <vector>
 
 #include <QFontDatabase>
@@ -44,6 +45,48 @@ bool ReadDocument(const std::filesystem::path& document, Text& text, QString& er
     return read.ok();
 }
 
+// The pieces in which line is printed: the whole line when it fits width, else broken
+// as a word processor breaks a paragraph, after the last blank that still fits (or,
+// for a word longer than the line, where the width ends), so that no text is lost
+// past the right margin. Blanks at a break are dropped.
+std::vector<QString> LinePieces(const QString& line, const QFontMetricsF& metrics, double width) {
+    std::vector<QString> pieces;
+    QString rest = line;
+    while (metrics.horizontalAdvance(rest) > width) {
+        qsizetype fit = 0;
+        while (fit < rest.size() && metrics.horizontalAdvance(rest.left(fit + 1)) <= width) {
+            ++fit;
+        }
+        if (fit >= rest.size()) {
+            break;
+        }
+        fit = std::max<qsizetype>(fit, 1);
+        qsizetype cut = fit;
+        if (rest[fit] != u' ') {
+            const qsizetype blank = rest.lastIndexOf(u' ', fit - 1);
+            // A blank among the leading blanks of the line is no break between words.
+            if (blank > 0 && !rest.left(blank).trimmed().isEmpty()) {
+                cut = blank;
+            }
+        }
+        QString piece = rest.left(cut);
+        while (!piece.isEmpty() && piece.back() == u' ') {
+            piece.chop(1);
+        }
+        pieces.push_back(piece);
+        qsizetype next = cut;
+        while (next < rest.size() && rest[next] == u' ') {
+            ++next;
+        }
+        rest = rest.mid(next);
+        if (rest.isEmpty()) {
+            return pieces;
+        }
+    }
+    pieces.push_back(rest);
+    return pieces;
+}
+
 }  // namespace
 
 QFont CardFont() {
@@ -68,24 +111,35 @@ bool PaintCards(QPagedPaintDevice& device, TextView text, const PageSetup& setup
     const QRectF page = device.pageLayout().paintRectPixels(device.logicalDpiX());
     const QRectF area(0, 0, page.width(), page.height());
     painter.setClipRect(area);
+    // The print preview records every page on its own and starts each new one without
+    // the clip of the one before: a page clipped to nothing showed blank. Every page
+    // gets the clip anew.
+    const auto startPage = [&] {
+        if (!device.newPage()) {
+            error = QStringLiteral("Не удалось начать новую страницу карточек.");
+            return false;
+        }
+        painter.setClipRect(area);
+        return true;
+    };
 
     const std::vector<std::vector<Text>> cards = CardDocumentPages(text);
     for (size_t c = 0; c < cards.size(); ++c) {
-        if (c > 0 && !device.newPage()) {
-            error = QStringLiteral("Не удалось начать новую страницу карточек.");
+        if (c > 0 && !startPage()) {
             return false;
         }
         double baseline = metrics.ascent();
         for (const Text& line : cards[c]) {
-            if (baseline + metrics.descent() > area.height() && baseline > metrics.ascent()) {
-                if (!device.newPage()) {
-                    error = QStringLiteral("Не удалось начать новую страницу карточек.");
-                    return false;
+            for (const QString& piece : LinePieces(ToQString(line), metrics, area.width())) {
+                if (baseline + metrics.descent() > area.height() && baseline > metrics.ascent()) {
+                    if (!startPage()) {
+                        return false;
+                    }
+                    baseline = metrics.ascent();
                 }
-                baseline = metrics.ascent();
+                painter.drawText(QPointF(0, baseline), piece);
+                baseline += metrics.lineSpacing();
             }
-            painter.drawText(QPointF(0, baseline), ToQString(line));
-            baseline += metrics.lineSpacing();
         }
     }
     return painter.end();

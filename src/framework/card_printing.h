@@ -1,8 +1,9 @@
 // The print layer of the catalogue cards: it reads the card document back and lays it
 // out on the pages of its print type, one card a page, in a fixed-pitch font, each
-// line as it stands (no line is wrapped), and shows the pages in a print preview
-// from which the user prints them or saves them as a PDF. Nothing is run outside the
-// program: the print script stays a file.
+// line as it stands (only a line wider than the page is broken, as a word processor
+// breaks it), and shows the pages in a print preview from which the user prints them
+// or saves them as a PDF. Nothing is run outside the program: the print script stays
+// a file.
 #pragma once
 
 #include <filesystem>
@@ -24,9 +25,9 @@ QFont CardFont();
 
 // Lays text (the cards of a card document) out on device under the page setup: a new
 // page at every form feed, one line for every line end, blanks kept, a line longer
-// than the page cut at its right margin, and a card taller than the page continued
-// on the next one. False, with the message for the user, when the device cannot be
-// painted on.
+// than the page broken between words onto the lines below it (nothing is lost past
+// the right margin), and a card taller than the page continued on the next one. False, with the
+// message for the user, when the device cannot be painted on.
 bool PaintCards(QPagedPaintDevice& device, TextView text, const PageSetup& setup, QString& error);
 
 // The card document at document as a PDF file at pdfPath, laid out as PaintCards does.

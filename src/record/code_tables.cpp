@@ -88,7 +88,8 @@ bool FillCodeTables() {
 
 bool RowHasCode(TextView row, TextView code, int codeLength) {
     const size_t length = static_cast<size_t>(codeLength);
-    return codeLength > 0 && code.size() == length && row.size() >= length &&
+    // The first character first: most rows differ there.
+    return codeLength > 0 && code.size() == length && row.size() >= length && row[0] == code[0] &&
            row.substr(0, length) == code;
 }
 

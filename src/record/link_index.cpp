@@ -128,25 +128,63 @@ LinkIndex::~LinkIndex() {
     for (FileSlot* slot :
          {&offsetFile_, &setFile_, &hostFile_, &file464_, &analyticFile_, &otherFile_}) {
         if (slot->stream != nullptr) {
+            WritePending(*slot);
             std::fclose(slot->stream);
         }
     }
+}
+
+void LinkIndex::WritePending(FileSlot& slot) {
+    if (slot.pending.empty()) {
+        return;
+    }
+    if (error_.empty() && (std::fseek(slot.stream, slot.pendingAt, SEEK_SET) != 0 ||
+                           std::fwrite(slot.pending.data(), 1, slot.pending.size(), slot.stream) !=
+                               slot.pending.size())) {
+        error_ = "Ошибка записи рабочего файла " + slot.name + ": " +
+                 sys::EncodeUtf8(sys::DescribeSystemError(errno));
+    }
+    slot.pendingAt += static_cast<long>(slot.pending.size());
+    slot.pending.clear();
 }
 
 void LinkIndex::Write(FileSlot& slot, long position, const std::string& bytes) {
     if (!error_.empty()) {
         return;
     }
-    if (std::fseek(slot.stream, position, SEEK_SET) != 0 ||
-        std::fwrite(bytes.data(), 1, bytes.size(), slot.stream) != bytes.size()) {
+    constexpr size_t kPendingLimit = size_t{1} << 20;
+    const long pendingEnd = slot.pendingAt + static_cast<long>(slot.pending.size());
+    if (position == pendingEnd) {
+        slot.pending += bytes;
+        if (slot.pending.size() >= kPendingLimit) {
+            WritePending(slot);
+        }
+        return;
+    }
+    if (position >= slot.pendingAt && position + static_cast<long>(bytes.size()) <= pendingEnd) {
+        // An entry rewritten before it has gone out.
+        slot.pending.replace(static_cast<size_t>(position - slot.pendingAt), bytes.size(), bytes);
+        return;
+    }
+    WritePending(slot);
+    if (error_.empty() &&
+        (std::fseek(slot.stream, position, SEEK_SET) != 0 ||
+         std::fwrite(bytes.data(), 1, bytes.size(), slot.stream) != bytes.size())) {
         error_ = "Ошибка записи рабочего файла " + slot.name + ": " +
                  sys::EncodeUtf8(sys::DescribeSystemError(errno));
+    }
+    if (std::fseek(slot.stream, 0, SEEK_END) == 0) {
+        const long end = std::ftell(slot.stream);
+        slot.pendingAt = end >= 0 ? end : slot.pendingAt;
     }
 }
 
 void LinkIndex::Flush() {
     for (FileSlot* slot :
          {&offsetFile_, &setFile_, &hostFile_, &file464_, &analyticFile_, &otherFile_}) {
+        if (slot->stream != nullptr) {
+            WritePending(*slot);
+        }
         if (slot->stream != nullptr && std::fflush(slot->stream) != 0 && error_.empty()) {
             error_ = "Ошибка записи рабочего файла " + slot->name + ": " +
                      sys::EncodeUtf8(sys::DescribeSystemError(errno));

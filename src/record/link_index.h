@@ -101,14 +101,20 @@ class LinkIndex {
     void RewriteHostEntry(size_t k, const LinkIndexEntry& entry);
 
   private:
+    // A work file and the bytes written at its end that have not reached it yet: the
+    // entries go out in large sequential writes, not a seek and a write each.
     struct FileSlot {
         std::string name;
         std::FILE* stream = nullptr;
+        std::string pending;
+        long pendingAt = 0;  // where pending begins in the file
     };
     using KeyMap = std::unordered_map<Text, std::vector<size_t>>;
 
     LinkIndex() = default;
     void Write(FileSlot& slot, long position, const std::string& bytes);
+    // Writes the slot's pending bytes to its file.
+    void WritePending(FileSlot& slot);
     FileSlot& SlotOf(LinkFile file);
 
     std::string folder_;

@@ -1,7 +1,9 @@
 #include "record/record_text.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
+#include <cstring>
 
 namespace vorlane {
 
@@ -89,13 +91,167 @@ void CopyEntryField(const DirectoryEntry& entry, TextView data, Text& out, int m
     out.assign(data.substr(static_cast<size_t>(entry.start), static_cast<size_t>(count)));
 }
 
+// The directory of a record read once into entries and an index by tag, so that the
+// n-th entry of a tag is found without walking the directory again: the checks and the
+// card builders ask for field after field of the same record. A parse stands for every
+// record that begins with the same leader and directory and has the same length, since
+// those alone decide what FindEntry finds and where the data area lies.
+class ParsedDirectory {
+  public:
+    // Whether the record begins with the leader and directory parsed and has their
+    // record's length.
+    bool Matches(TextView record) const {
+        // Compared as bytes: the character comparison of the library goes one by one.
+        return valid_ && record.size() == recordSize_ && record.size() > head_.size() &&
+               std::memcmp(record.data(), head_.data(), head_.size() * sizeof(char16_t)) == 0;
+    }
+
+    // The parts of a record that Matches.
+    RecordParts PartsOf(TextView record) const {
+        RecordParts parts;
+        parts.valid = true;
+        parts.directory = record.substr(kLeaderLength, head_.size() - 1 - kLeaderLength);
+        const size_t dataEnd = record.size() - 1;
+        parts.data = dataEnd > head_.size() ? record.substr(head_.size(), dataEnd - head_.size())
+                                            : TextView{};
+        return parts;
+    }
+
+    // Parses the record when it has a directory.
+    bool Parse(TextView record, RecordParts& parts) {
+        parts = SplitRecord(record);
+        valid_ = false;
+        if (!parts.valid) {
+            return false;
+        }
+        Build(record, parts.directory);
+        return true;
+    }
+
+    // FindEntry's answer for the directory parsed last.
+    DirectoryEntry Find(TextView directory, TextView tag, int n) const {
+        const int number = TagNumber(tag);
+        if (number < 0) {
+            return FindEntry(directory, tag, n);
+        }
+        const size_t index = static_cast<size_t>(number);
+        if (n < 1 || n > count_[index]) {
+            return {};
+        }
+        return entries_[static_cast<size_t>(order_[static_cast<size_t>(begin_[index] + n - 1)])];
+    }
+
+  private:
+    static int TagNumber(TextView tag) {
+        if (tag.size() != 3) {
+            return -1;
+        }
+        int number = 0;
+        for (const char16_t c : tag) {
+            if (c < u'0' || c > u'9') {
+                return -1;
+            }
+            number = number * 10 + (c - u'0');
+        }
+        return number;
+    }
+
+    void Build(TextView record, TextView directory) {
+        for (const int number : used_) {
+            count_[static_cast<size_t>(number)] = 0;
+        }
+        used_.clear();
+        entries_.clear();
+        tags_.clear();
+        // Read as FindEntry reads each entry; an entry without its length stands absent.
+        for (size_t at = 0; at < directory.size(); at += kDirectoryEntryLength) {
+            const TextView entry = directory.substr(at, kDirectoryEntryLength);
+            DirectoryEntry parsed;
+            const TextView length = Piece(entry, 3, 4);
+            if (!length.empty()) {
+                parsed.found = true;
+                parsed.length = ReadDecimal(length);
+                parsed.start = ReadDecimal(Piece(entry, 7, 5));
+            }
+            const int number = TagNumber(Piece(entry, 0, 3));
+            entries_.push_back(parsed);
+            tags_.push_back(number);
+            if (number >= 0 && count_[static_cast<size_t>(number)]++ == 0) {
+                used_.push_back(number);
+            }
+        }
+        int next = 0;
+        for (const int number : used_) {
+            begin_[static_cast<size_t>(number)] = next;
+            next += count_[static_cast<size_t>(number)];
+        }
+        order_.resize(static_cast<size_t>(next));
+        std::array<int, 1000>& placed = placed_;
+        for (const int number : used_) {
+            placed[static_cast<size_t>(number)] = 0;
+        }
+        for (size_t k = 0; k < tags_.size(); ++k) {
+            const int number = tags_[k];
+            if (number >= 0) {
+                const size_t index = static_cast<size_t>(number);
+                order_[static_cast<size_t>(begin_[index] + placed[index]++)] = static_cast<int>(k);
+            }
+        }
+        const size_t headSize = static_cast<size_t>(kLeaderLength) + directory.size() + 1;
+        head_.assign(record.substr(0, headSize));
+        recordSize_ = record.size();
+        valid_ = true;
+    }
+
+    bool valid_ = false;
+    Text head_;  // the leader, the directory and its terminator
+    size_t recordSize_ = 0;
+    std::vector<DirectoryEntry> entries_;  // in directory order
+    std::vector<int> tags_;                // the entries' tag numbers, -1 for other tags
+    std::vector<int> order_;               // entry indices grouped by tag, in directory order
+    std::vector<int> used_;                // the tag numbers with entries
+    std::array<int, 1000> count_{};
+    std::array<int, 1000> begin_{};
+    std::array<int, 1000> placed_{};
+};
+
+// The parses of the last few records looked into (a record and the records it links to
+// are read in turns).
+class DirectoryCache {
+  public:
+    // The parse of the record, or nullptr for a record without directory.
+    const ParsedDirectory* Parse(TextView record, RecordParts& parts) {
+        for (size_t k = 0; k < kSlots; ++k) {
+            const ParsedDirectory& slot = slots_[(last_ + k) % kSlots];
+            if (slot.Matches(record)) {
+                last_ = (last_ + k) % kSlots;
+                parts = slot.PartsOf(record);
+                return &slot;
+            }
+        }
+        last_ = (last_ + 1) % kSlots;
+        return slots_[last_].Parse(record, parts) ? &slots_[last_] : nullptr;
+    }
+
+  private:
+    static constexpr size_t kSlots = 4;
+    std::array<ParsedDirectory, kSlots> slots_;
+    size_t last_ = 0;
+};
+
+const ParsedDirectory* ParsedDirectoryOf(TextView record, RecordParts& parts) {
+    thread_local DirectoryCache cache;
+    return cache.Parse(record, parts);
+}
+
 void CopyFieldPiece(TextView tag, TextView record, Text& out, int n, int maxLen) {
     out.clear();
-    const RecordParts parts = SplitRecord(record);
-    if (!parts.valid) {
+    RecordParts parts;
+    const ParsedDirectory* parsed = ParsedDirectoryOf(record, parts);
+    if (parsed == nullptr) {
         return;
     }
-    CopyEntryField(FindEntry(parts.directory, tag, n), parts.data, out, maxLen);
+    CopyEntryField(parsed->Find(parts.directory, tag, n), parts.data, out, maxLen);
 }
 
 // The value after a marker hit: from two characters past the hit up to the next
@@ -181,11 +337,12 @@ void GetFieldMax(TextView tag, TextView record, Text& out, int n, int maxLen) {
 }
 
 int GetFieldLength(TextView tag, TextView record, int n) {
-    const RecordParts parts = SplitRecord(record);
-    if (!parts.valid) {
+    RecordParts parts;
+    const ParsedDirectory* parsed = ParsedDirectoryOf(record, parts);
+    if (parsed == nullptr) {
         return -1;
     }
-    const DirectoryEntry entry = FindEntry(parts.directory, tag, n);
+    const DirectoryEntry entry = parsed->Find(parts.directory, tag, n);
     return entry.found ? entry.length - 1 : -1;
 }
 

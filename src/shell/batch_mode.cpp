@@ -1,7 +1,9 @@
 #include "shell/batch_mode.h"
 
+#include <cstdint>
 #include <map>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 #include "checks/record_check.h"
@@ -123,20 +125,55 @@ Text ProtocolEntry(TextView record, int number, TextView report) {
     return entry;
 }
 
-// What the scan leaves of each record for the output file, written after the scan.
-struct RecordOutcome {
-    int state = 0;
-    Text block;  // the structure report (state 2) or the protocol entry (states 1 and 3)
+// What the scan leaves of the records for the output file, written after the scan: the
+// raw state of each record, and of a record whose raw structure is not sound its
+// structure report (state 2) or its protocol entry (states 1 and 3). A run without output
+// file keeps nothing: its memory does not grow with the records.
+class ScanOutcomes {
+  public:
+    explicit ScanOutcomes(bool kept) : kept_(kept) {}
+
+    // The state of the next record, with its block when it has one.
+    void Add(int state, Text block) {
+        if (!kept_) {
+            return;
+        }
+        states_.push_back(static_cast<std::uint8_t>(state));
+        AddBlock(static_cast<int>(states_.size()), std::move(block));
+    }
+    // The block of the last record added.
+    void AddBlock(int number, Text block) {
+        if (kept_ && !block.empty()) {
+            blocks_.emplace_back(number, std::move(block));
+        }
+    }
+    int StateOf(int number) const { return states_[static_cast<size_t>(number - 1)]; }
+    // The block of a record, asked for in ascending record order.
+    TextView BlockOf(int number) {
+        while (next_ < blocks_.size() && blocks_[next_].first < number) {
+            ++next_;
+        }
+        return next_ < blocks_.size() && blocks_[next_].first == number
+                   ? TextView(blocks_[next_].second)
+                   : TextView();
+    }
+
+  private:
+    bool kept_;
+    std::vector<std::uint8_t> states_;
+    std::vector<std::pair<int, Text>> blocks_;
+    size_t next_ = 0;
 };
 
 // The record as the window shows it in the form's display mode. The mode is put in
 // force, not only passed: the volumes of a set's card are rendered in the mode in force.
+// The scan has checked the record already, and the checks change nothing of the text.
 Text RenderForOutput(int number, BatchForm form) {
     const DisplayModeScope mode(form == BatchForm::kCard ? DisplayMode::Card
                                                          : DisplayMode::RusmarcFields);
     PositionAtRecord(number);
     Text out;
-    RenderShownRecord(out, g_inputFile, g_displayMode, number);
+    RenderRecordWithoutChecks(out, g_inputFile, g_displayMode, number);
     return out;
 }
 
@@ -192,25 +229,26 @@ int RunBatch(const CommandLine& line, std::ostream& errors) {
         return 2;
     }
 
-    std::vector<RecordOutcome> outcomes;
+    ScanOutcomes outcomes(line.hasOutputFile);
     ScanHooks hooks;
     hooks.rawStructureState = [&outcomes, &errors](const RawRecord& raw, int number) {
-        RecordOutcome outcome;
+        int state = kRawStructureSound;
+        Text block;
         if (IsTooLong(raw)) {
             errors << "vorlane: предупреждение: запись " << number << " (смещение " << raw.offset
                    << ") длиной " << raw.length << " байт больше предельной ("
                    << kLongestRecordBytes << " байт) и пропущена\n";
-            outcome.state = kRawLengthError;
-            ReportTooLongRecord(raw.length, 0, outcome.block);
-            outcomes.push_back(std::move(outcome));
-            return outcomes.back().state;
+            state = kRawLengthError;
+            ReportTooLongRecord(raw.length, 0, block);
+            outcomes.Add(state, std::move(block));
+            return state;
         }
-        CheckRawRecordStructure(raw.bytes, 0, outcome.block, number, 0, 0, outcome.state);
-        if (outcome.state != kRawLengthError) {
-            outcome.block.clear();
+        CheckRawRecordStructure(raw.bytes, 0, block, number, 0, 0, state);
+        if (state != kRawLengthError) {
+            block.clear();
         }
-        outcomes.push_back(std::move(outcome));
-        return outcomes.back().state;
+        outcomes.Add(state, std::move(block));
+        return state;
     };
     hooks.afterRecord = [&](const RawRecord& raw, const RecordText* decoded, int number,
                             int state) {
@@ -229,7 +267,7 @@ int RunBatch(const CommandLine& line, std::ostream& errors) {
         protocol.Write(entry, errors);
         protocol.Write(kThreeLineFeeds, errors);
         if (state != kRawStructureSound) {
-            outcomes[static_cast<size_t>(number - 1)].block = std::move(entry);
+            outcomes.AddBlock(number, std::move(entry));
         }
     };
 
@@ -256,15 +294,15 @@ int RunBatch(const CommandLine& line, std::ostream& errors) {
 
     if (line.hasOutputFile) {
         for (int number = 1; number <= scan.recordCount && !output.failed(); ++number) {
-            const RecordOutcome& outcome = outcomes[static_cast<size_t>(number - 1)];
-            if (outcome.state == kRawStructureSound || outcome.state == kRawShortField) {
+            const int state = outcomes.StateOf(number);
+            if (state == kRawStructureSound || state == kRawShortField) {
                 output.Write(RenderForOutput(number, form), errors);
                 output.Write(kThreeLineFeeds, errors);
             }
-            if (outcome.state != kRawStructureSound) {
+            if (state != kRawStructureSound) {
                 output.Write(kStructureErrorText, errors);
                 output.Write(kCrLf, errors);
-                output.Write(outcome.block, errors);
+                output.Write(outcomes.BlockOf(number), errors);
                 output.Write(u"\r\n\r\n\r\n", errors);
             }
         }

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <QApplication>
 #include <QFontInfo>
+#include <QImage>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QProcess>
@@ -103,21 +106,87 @@ TEST_F(CardPrintingTest, EachCardIsAPageOfTheCatalogueCardSize) {
     EXPECT_NEAR(numberX - textX, 28 * 6.0, 2.0);
 }
 
+// The tracing of the maps department's extra card is one unbroken line, longer than
+// the card: it is broken between words onto the lines below, and none of it is lost
+// past the right margin.
+TEST_F(CardPrintingTest, ALineWiderThanTheCardIsBrokenNotCut) {
+    const Text tracing =
+        u"I. Наумов, С         Ю        , ред. II. Поволжская академия государственной "
+        u"службы им. П.А. Столыпина (Саратов). III. Последнее слово строки.";
+    ASSERT_GT(tracing.size(), 92u) << "wider than the 196 mm between the margins";
+    QString error;
+    ASSERT_TRUE(WriteCardDocumentPdf(Document(u"Карточка\f\r\n" + tracing + u"\r\nКонец"),
+                                     *PageSetupOf(1), Pdf(), error))
+        << error.toStdString();
+
+    const QString text = RunPoppler(QStringLiteral("pdftotext"),
+                                    {QStringLiteral("-layout"), Pdf(), QStringLiteral("-")});
+    const QStringList pages = text.split(QChar(u'\f'));
+    ASSERT_GE(pages.size(), 2) << text.toStdString();
+    EXPECT_EQ(pages[1].simplified().toStdString(),
+              (ToQString(tracing) + QStringLiteral(" Конец")).simplified().toStdString());
+    // Every word ends inside the printable width (205 mm less the 3 mm right margin).
+    const QString boxes = RunPoppler(QStringLiteral("pdftotext"),
+                                     {QStringLiteral("-bbox"), Pdf(), QStringLiteral("-")});
+    const QRegularExpression xMax(QStringLiteral("xMax=\"([0-9.]+)\""));
+    int words = 0;
+    for (const QRegularExpressionMatch& match : xMax.globalMatch(boxes)) {
+        ++words;
+        EXPECT_LE(match.captured(1).toDouble(), (205 - 3) / 25.4 * 72 + 0.5);
+    }
+    EXPECT_GT(words, 20);
+    // The line was broken after a blank: no word is split.
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("Столыпина"))) << pages[1].toStdString();
+}
+
+// The dark pixels of the page that the preview shows: the text on it (and the page's
+// shadow, the same for every page).
+int DarkPixels(QPrintPreviewWidget& widget, int page) {
+    widget.setCurrentPage(page);
+    QApplication::processEvents();
+    const QImage image = widget.grab().toImage();
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            dark += qGray(image.pixel(x, y)) < 96 ? 1 : 0;
+        }
+    }
+    return dark;
+}
+
+// Every card is a page of its own, and every page shows its text: the preview records
+// each page apart, so nothing of the first page's drawing state may be relied on.
 TEST_F(CardPrintingTest, ThePreviewShowsACardAPage) {
-    const std::filesystem::path document = Document(u"Первая\r\n\fВторая\r\n\fТретья");
+    const Text line = u"Строка карточки с текстом";
+    const std::filesystem::path document = Document(u"Первая\r\n" + line + u"\fВторая\r\n" + line +
+                                                    u"\f\r\nТретья\r\n" + line + u"\f ");
     int pages = -1;
+    std::vector<int> dark;
     QTimer::singleShot(0, [&] {
         auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(preview, nullptr);
         const QList<QPrintPreviewWidget*> widgets = preview->findChildren<QPrintPreviewWidget*>();
         ASSERT_EQ(widgets.size(), 1);
-        pages = widgets.front()->pageCount();
+        QPrintPreviewWidget& widget = *widgets.front();
+        pages = widget.pageCount();
+        widget.setViewMode(QPrintPreviewWidget::SinglePageView);
+        widget.fitInView();
+        for (int page = 1; page <= pages; ++page) {
+            dark.push_back(DarkPixels(widget, page));
+        }
         preview->reject();
     });
     QString error;
     EXPECT_TRUE(CardPrinting().Show(nullptr, document, *PageSetupOf(1), error))
         << error.toStdString();
-    EXPECT_EQ(pages, 3);
+    ASSERT_EQ(pages, 4);
+    ASSERT_EQ(dark.size(), 4u);
+    // The last card is a blank: what its page shows is the page alone.
+    const int blank = dark[3];
+    for (int page = 0; page < 3; ++page) {
+        EXPECT_GT(dark[static_cast<size_t>(page)], blank + 50)
+            << "page " << page + 1 << " shows no text";
+    }
 }
 
 TEST_F(CardPrintingTest, FailuresAreReported) {

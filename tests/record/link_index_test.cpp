@@ -186,7 +186,7 @@ TEST_F(LinkIndexTest, AnswersAsAWalkOfTheFilesAtEveryPoint) {
             record = Rec(u'm', u'0', id(k)).BuildText();
         }
         Scan(record);
-        std::fflush(nullptr);
+        index_->Flush();  // the work files are whole once the index is flushed
         if (k % 10 == 0 || k == 299) {
             for (int probe = 0; probe <= k; probe += 3) {
                 const Text own = Trim(id(probe));

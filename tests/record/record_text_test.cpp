@@ -96,6 +96,44 @@ TEST(GetField, ShortFragmentAtTheEndOfTheDirectory) {
     EXPECT_EQ(FieldText(u"005", rec), u"b");
 }
 
+// A record's directory is read once and reused while the record asked about begins with
+// the same leader and directory: a buffer rewritten in place, records asked in turns and
+// a record whose directory changes by one character still get their own fields.
+TEST(GetField, AnswersFollowTheRecordAskedAbout) {
+    const Text first = RecordBuilder().Control("001", u"abc").Control("005", u"xyz").BuildText();
+    const Text second = RecordBuilder().Control("001", u"xyz").Control("005", u"abc").BuildText();
+    ASSERT_EQ(first.size(), second.size());
+    Text buffer = first;
+    EXPECT_EQ(FieldText(u"005", buffer), u"xyz");
+    buffer = second;  // same size, same directory, other data
+    EXPECT_EQ(FieldText(u"005", buffer), u"abc");
+    std::vector<Text> others;
+    for (const char* tag : {"002", "003", "004", "006", "007"}) {
+        others.push_back(RecordBuilder().Control(tag, u"q").BuildText());
+    }
+    for (int round = 0; round < 2; ++round) {
+        for (const Text& other : others) {
+            EXPECT_EQ(FieldText(u"001", other), u"");
+            EXPECT_EQ(FieldText(u"001", first), u"abc");
+        }
+    }
+    // The directory names 005 twice once the first tag is rewritten.
+    Text renamed = first;
+    renamed[kLeaderLength + 2] = u'5';
+    EXPECT_EQ(GetFieldLength(u"001", renamed, 1), -1);
+    EXPECT_EQ(FieldText(u"005", renamed, 2), u"xyz");
+    EXPECT_EQ(FieldText(u"005", renamed, 1), u"abc");
+    // A terminator in the leader leaves the record without directory.
+    Text broken = first;
+    broken[3] = kFieldTerminator;
+    EXPECT_EQ(GetFieldLength(u"001", broken, 1), -1);
+    // Tags that are not three digits are looked up as the directory states them.
+    Text lettered = first;
+    lettered[kLeaderLength] = u'A';
+    EXPECT_EQ(FieldText(u"A01", lettered), u"abc");
+    EXPECT_EQ(FieldText(u"001", lettered), u"");
+}
+
 TEST(GetFieldMax, CopiesAtMostMaxLenMinusOne) {
     const Text rec = RecordBuilder().Control("001", u"abcdef").BuildText();
     Text out;
