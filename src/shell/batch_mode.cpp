@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <ostream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -41,14 +42,28 @@ class BatchFile {
         used_ = true;
         return Report(file_.Create(path), errors) && Write(kByteOrderMark, errors);
     }
+    // Collected in a buffer and written in large blocks.
     bool Write(TextView text, std::ostream& errors) {
-        return !used_ || Report(file_.Write(sys::EncodeUtf16Le(text)), errors);
+        if (!used_) {
+            return true;
+        }
+        sys::AppendUtf16Le(text, pending_);
+        return pending_.size() < kBlockSize || WritePending(errors);
     }
-    bool Finish(std::ostream& errors) { return !used_ || Report(file_.Finish(), errors); }
+    bool Finish(std::ostream& errors) {
+        return !used_ || (WritePending(errors) && Report(file_.Finish(), errors));
+    }
     bool Commit(std::ostream& errors) { return !used_ || Report(file_.Commit(), errors); }
     bool failed() const { return reported_; }
 
   private:
+    static constexpr size_t kBlockSize = size_t{1} << 20;
+
+    bool WritePending(std::ostream& errors) {
+        const bool written = Report(file_.Write(pending_), errors);
+        pending_.clear();
+        return written;
+    }
     bool Report(const sys::IoResult& result, std::ostream& errors) {
         if (!result && !reported_) {
             errors << "vorlane: " << sys::EncodeUtf8(result.message()) << "\n";
@@ -58,6 +73,7 @@ class BatchFile {
     }
 
     sys::OutputFile file_;
+    std::string pending_;  // UTF-16LE bytes not yet written
     bool used_ = false;
     bool reported_ = false;
 };

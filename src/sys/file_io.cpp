@@ -329,13 +329,18 @@ IoResult WriteFileAtomically(const std::filesystem::path& path, std::string_view
     return IoResult::Ok();
 }
 
+void AppendUtf16Le(std::u16string_view text, std::string& bytes) {
+    size_t at = bytes.size();
+    bytes.resize(at + text.size() * 2);
+    for (const char16_t unit : text) {
+        bytes[at++] = static_cast<char>(unit & 0xFF);
+        bytes[at++] = static_cast<char>(unit >> 8);
+    }
+}
+
 std::string EncodeUtf16Le(std::u16string_view text) {
     std::string bytes;
-    bytes.reserve(text.size() * 2);
-    for (const char16_t unit : text) {
-        bytes.push_back(static_cast<char>(unit & 0xFF));
-        bytes.push_back(static_cast<char>(unit >> 8));
-    }
+    AppendUtf16Le(text, bytes);
     return bytes;
 }
 

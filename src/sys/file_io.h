@@ -64,6 +64,8 @@ IoResult WriteFileAtomically(const std::filesystem::path& path, std::string_view
 
 // The UTF-16LE code units of text, two bytes each, low byte first.
 std::string EncodeUtf16Le(std::u16string_view text);
+// EncodeUtf16Le appended to bytes.
+void AppendUtf16Le(std::u16string_view text, std::string& bytes);
 // The same preceded by the byte-order mark FF FE: the bytes of a text file.
 std::string EncodeUtf16LeWithBom(std::u16string_view text);
 
