@@ -225,4 +225,8 @@ void CheckField116(TextView fieldData, int errNo, int& errNoOut, Text& out) {
     report.Finish(errNoOut, out);
 }
 
+std::vector<CodedSubfieldTable> CodedSubfieldTables115To116() {
+    return {{u"115", &k115a}, {u"115", &k115b}, {u"116", &k116a}};
+}
+
 }  // namespace vorlane

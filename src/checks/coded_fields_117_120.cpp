@@ -117,4 +117,8 @@ void CheckField120(TextView fieldData, int errNo, int& errNoOut, Text& out) {
     report.Finish(errNoOut, out);
 }
 
+std::vector<CodedSubfieldTable> CodedSubfieldTables117To120() {
+    return {{u"117", &k117a}, {u"120", &k120a}};
+}
+
 }  // namespace vorlane

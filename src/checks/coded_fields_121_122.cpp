@@ -127,4 +127,8 @@ void CheckField122(TextView fieldData, int errNo, int& errNoOut, Text& out) {
     report.Finish(errNoOut, out);
 }
 
+std::vector<CodedSubfieldTable> CodedSubfieldTables121To122() {
+    return {{u"121", &k121a}, {u"121", &k121b}};
+}
+
 }  // namespace vorlane

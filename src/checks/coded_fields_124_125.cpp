@@ -142,4 +142,8 @@ void CheckField125(TextView fieldData, int errNo, int& errNoOut, Text& out) {
     report.Finish(errNoOut, out);
 }
 
+std::vector<CodedSubfieldTable> CodedSubfieldTables124To125() {
+    return {{u"125", &k125a}, {u"125", &k125b}};
+}
+
 }  // namespace vorlane

@@ -137,4 +137,8 @@ void CheckField130(TextView fieldData, int errNo, int& errNoOut, Text& out) {
     report.Finish(errNoOut, out);
 }
 
+std::vector<CodedSubfieldTable> CodedSubfieldTables126To130() {
+    return {{u"126", &k126a}, {u"126", &k126b}, {u"130", &k130a}};
+}
+
 }  // namespace vorlane

@@ -114,4 +114,8 @@ void CheckField139(TextView fieldData, int errNo, int& errNoOut, Text& out) {
     report.Finish(errNoOut, out);
 }
 
+std::vector<CodedSubfieldTable> CodedSubfieldTables135To139() {
+    return {{u"135", &k135a}, {u"139", &k139a}};
+}
+
 }  // namespace vorlane

@@ -115,4 +115,8 @@ void CheckField140(TextView fieldData, int errNo, int& errNoOut, Text& out) {
     report.Finish(errNoOut, out);
 }
 
+std::vector<CodedSubfieldTable> CodedSubfieldTables140() {
+    return {{u"140", &k140a}};
+}
+
 }  // namespace vorlane

@@ -246,4 +246,8 @@ void CheckField141(TextView fieldData, int errNo, int& errNoOut, Text& out) {
     report.Finish(errNoOut, out);
 }
 
+std::vector<CodedSubfieldTable> CodedSubfieldTables141() {
+    return {{u"141", &k141a}, {u"141", &k141d}, {u"141", &k141e}, {u"141", &k141f}};
+}
+
 }  // namespace vorlane

@@ -96,4 +96,8 @@ void CheckField801(TextView fieldData, int errNo, int& errNoOut, Text& out) {
     CheckDate(c, errNo, 8, errNoOut, out, 1950, currentYear);
 }
 
+std::vector<CodedSubfieldTable> CodedSubfieldTables181To801() {
+    return {{u"181", &k181a}, {u"181", &k181b}, {u"182", &k182a}};
+}
+
 }  // namespace vorlane

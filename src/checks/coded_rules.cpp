@@ -325,4 +325,16 @@ int CurrentUtcYear() {
     return g_currentYearSource != nullptr ? g_currentYearSource() : SystemClockUtcYear();
 }
 
+std::vector<CodedSubfieldTable> CodedSubfieldTables() {
+    std::vector<CodedSubfieldTable> all;
+    for (auto* part :
+         {&CodedSubfieldTables115To116, &CodedSubfieldTables117To120, &CodedSubfieldTables121To122,
+          &CodedSubfieldTables124To125, &CodedSubfieldTables126To130, &CodedSubfieldTables135To139,
+          &CodedSubfieldTables140, &CodedSubfieldTables141, &CodedSubfieldTables181To801}) {
+        const std::vector<CodedSubfieldTable> tables = part();
+        all.insert(all.end(), tables.begin(), tables.end());
+    }
+    return all;
+}
+
 }  // namespace vorlane

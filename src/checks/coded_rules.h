@@ -21,6 +21,7 @@
 #include <functional>
 #include <span>
 #include <variant>
+#include <vector>
 
 #include "checks/check_report.h"
 #include "record/wide_string.h"
@@ -151,6 +152,23 @@ struct LengthClass {
     int maxLength = 0;
     TextView ending;
 };
+
+// The coded subfields examined from a rule table, with the tag of their field, file by
+// file, and all of them together (the consistency tests of the tables read them).
+struct CodedSubfieldTable {
+    TextView tag;
+    const CodedSubfield* subfield = nullptr;
+};
+std::vector<CodedSubfieldTable> CodedSubfieldTables115To116();
+std::vector<CodedSubfieldTable> CodedSubfieldTables117To120();
+std::vector<CodedSubfieldTable> CodedSubfieldTables121To122();
+std::vector<CodedSubfieldTable> CodedSubfieldTables124To125();
+std::vector<CodedSubfieldTable> CodedSubfieldTables126To130();
+std::vector<CodedSubfieldTable> CodedSubfieldTables135To139();
+std::vector<CodedSubfieldTable> CodedSubfieldTables140();
+std::vector<CodedSubfieldTable> CodedSubfieldTables141();
+std::vector<CodedSubfieldTable> CodedSubfieldTables181To801();
+std::vector<CodedSubfieldTable> CodedSubfieldTables();
 
 // Applying the rules.
 bool IsAdmitted(TextView literal, TextView value);
