@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <new>
+#include <string_view>
 #include <vector>
 
 #include "cardtext/card_text.h"
@@ -11,8 +12,6 @@
 #include "record/record_text.h"
 
 namespace vorlane {
-
-std::string g_simulatedNoteMemoryFailure;
 
 namespace {
 
@@ -46,14 +45,15 @@ Text LineEnd() {
 // failure message names the buffer that could not be had.
 class RequestWatch {
   public:
-    explicit RequestWatch(bool watching) : watching_(watching) {}
+    explicit RequestWatch(bool watching, std::string_view failingRequest = {})
+        : watching_(watching), failingRequest_(failingRequest) {}
 
     void Enter(const char* request) {
         if (!watching_) {
             return;
         }
         request_ = request;
-        if (!g_simulatedNoteMemoryFailure.empty() && g_simulatedNoteMemoryFailure == request) {
+        if (!failingRequest_.empty() && failingRequest_ == request) {
             throw std::bad_alloc();
         }
     }
@@ -61,6 +61,7 @@ class RequestWatch {
 
   private:
     bool watching_;
+    std::string_view failingRequest_;
     const char* request_ = "";
 };
 
@@ -70,8 +71,8 @@ class RequestWatch {
 // becomes kAreaNoMemory. Nothing waits for the console: the caller goes on with the
 // card.
 template <typename Build>
-void RunWatched(Text& out, int& result, Build build) {
-    RequestWatch watch(true);
+void RunWatched(Text& out, int& result, std::string_view failingRequest, Build build) {
+    RequestWatch watch(true, failingRequest);
     try {
         build(watch, out, result);
     } catch (const std::bad_alloc&) {
@@ -291,95 +292,101 @@ void FormatNoteParagraph(TextView record, Text& out, int& result) {
     result = kAreaProduced;
 }
 
-void FormatNoteParagraphAlt(TextView record, Text& out, int& result) {
-    RunWatched(out, result, [record](RequestWatch& watch, Text& output, int& status) {
-        Text text =
-            BuildNoteParagraphs(record, {u"300311309931934941327320903", true, u"902"}, watch);
-        output.swap(text);
-        status = kAreaProduced;
-    });
+void FormatNoteParagraphAlt(TextView record, Text& out, int& result,
+                            std::string_view failingRequest) {
+    RunWatched(
+        out, result, failingRequest, [record](RequestWatch& watch, Text& output, int& status) {
+            Text text =
+                BuildNoteParagraphs(record, {u"300311309931934941327320903", true, u"902"}, watch);
+            output.swap(text);
+            status = kAreaProduced;
+        });
 }
 
-void FormatBibliographyNote(TextView record, Text& out, int& result) {
+void FormatBibliographyNote(TextView record, Text& out, int& result,
+                            std::string_view failingRequest) {
     if (!HasField(u"321", record, 1)) {
         result = kAreaAbsent;
         return;
     }
-    RunWatched(out, result, [record](RequestWatch& watch, Text& output, int& status) {
-        Text joined;
-        Text field;
-        Text value;
-        for (int n = 1; HasField(u"321", record, n); ++n) {
-            watch.Enter("tekpol (PRIMK321)");
-            GetField(u"321", record, field, n);
-            watch.Enter("tmp (P_206)");
-            GetSubfield(u"a", field, value);
-            watch.Enter("fmt (PRIMK321)");
-            // The "; " goes with a value: an empty $a adds nothing.
-            AppendSeparated(joined, joined.empty() ? u"" : u"; ", value);
-        }
-        Text paragraph;
-        if (!joined.empty()) {
-            watch.Enter("res (PRIMK321)");
-            // The note closes with ". ", or with " " after a final full stop of its own.
-            Text note = u"Библиогр.: " + joined;
-            AppendAreaEnd(note);
-            paragraph = MakeParagraph(note, 1, watch, "res (PRIMK321)");
-        }
-        output.swap(paragraph);
-        status = kAreaProduced;
-    });
+    RunWatched(out, result, failingRequest,
+               [record](RequestWatch& watch, Text& output, int& status) {
+                   Text joined;
+                   Text field;
+                   Text value;
+                   for (int n = 1; HasField(u"321", record, n); ++n) {
+                       watch.Enter("tekpol (PRIMK321)");
+                       GetField(u"321", record, field, n);
+                       watch.Enter("tmp (P_206)");
+                       GetSubfield(u"a", field, value);
+                       watch.Enter("fmt (PRIMK321)");
+                       // The "; " goes with a value: an empty $a adds nothing.
+                       AppendSeparated(joined, joined.empty() ? u"" : u"; ", value);
+                   }
+                   Text paragraph;
+                   if (!joined.empty()) {
+                       watch.Enter("res (PRIMK321)");
+                       // The note closes with ". ", or with " " after a final full stop of its own.
+                       Text note = u"Библиогр.: " + joined;
+                       AppendAreaEnd(note);
+                       paragraph = MakeParagraph(note, 1, watch, "res (PRIMK321)");
+                   }
+                   output.swap(paragraph);
+                   status = kAreaProduced;
+               });
 }
 
-void FormatNotes300And316(TextView record, Text& out, int& result) {
-    RunWatched(out, result, [record](RequestWatch& watch, Text& output, int& status) {
-        Text text;
-        bool fieldMet = false;
-        Text field;
-        Text rest;
-        Text code;
-        Text value;
-        for (TextView tag : {TextView(u"300"), TextView(u"316")}) {
-            for (int n = 1; HasField(tag, record, n); ++n) {
-                fieldMet = true;
-                watch.Enter(kFieldRequest);
-                GetField(tag, record, field, n);
-                Text note;
-                bool notePrinted = false;
-                rest = field;
-                while (!rest.empty()) {
-                    watch.Enter(kSubfieldRequest);
-                    TakeFirstSubfield(rest, rest, code, value);
-                    if (value.empty()) {
-                        continue;
-                    }
-                    watch.Enter(kNoteRequest);
-                    if (code == u"a") {
-                        if (notePrinted)
-                            note += u" ; ";
-                        notePrinted = true;
-                        note += value;
-                    } else if (code == u"5" && tag == u"316") {
-                        // The copy a 316 note is about follows the note directly.
-                        note += value;
-                    }
-                }
-                watch.Enter(kNoteRequest);
-                if (note.empty()) {
-                    note = u" ";
-                } else {
-                    AppendAreaEnd(note);
-                }
-                Text paragraph = MakeParagraph(note, 1, watch, kWrapRequest);
-                text += paragraph;
-            }
-        }
-        if (fieldMet) {
-            AppendAreaEnd(text);
-        }
-        output.swap(text);
-        status = kAreaProduced;
-    });
+void FormatNotes300And316(TextView record, Text& out, int& result,
+                          std::string_view failingRequest) {
+    RunWatched(out, result, failingRequest,
+               [record](RequestWatch& watch, Text& output, int& status) {
+                   Text text;
+                   bool fieldMet = false;
+                   Text field;
+                   Text rest;
+                   Text code;
+                   Text value;
+                   for (TextView tag : {TextView(u"300"), TextView(u"316")}) {
+                       for (int n = 1; HasField(tag, record, n); ++n) {
+                           fieldMet = true;
+                           watch.Enter(kFieldRequest);
+                           GetField(tag, record, field, n);
+                           Text note;
+                           bool notePrinted = false;
+                           rest = field;
+                           while (!rest.empty()) {
+                               watch.Enter(kSubfieldRequest);
+                               TakeFirstSubfield(rest, rest, code, value);
+                               if (value.empty()) {
+                                   continue;
+                               }
+                               watch.Enter(kNoteRequest);
+                               if (code == u"a") {
+                                   if (notePrinted)
+                                       note += u" ; ";
+                                   notePrinted = true;
+                                   note += value;
+                               } else if (code == u"5" && tag == u"316") {
+                                   // The copy a 316 note is about follows the note directly.
+                                   note += value;
+                               }
+                           }
+                           watch.Enter(kNoteRequest);
+                           if (note.empty()) {
+                               note = u" ";
+                           } else {
+                               AppendAreaEnd(note);
+                           }
+                           Text paragraph = MakeParagraph(note, 1, watch, kWrapRequest);
+                           text += paragraph;
+                       }
+                   }
+                   if (fieldMet) {
+                       AppendAreaEnd(text);
+                   }
+                   output.swap(text);
+                   status = kAreaProduced;
+               });
 }
 
 void FormatIssuedWithTitles(TextView record, Text& out, int& result) {

@@ -19,10 +19,14 @@
 // untouched) from the three paragraph operations that watch their memory requests:
 // FormatNoteParagraphAlt, FormatBibliographyNote and FormatNotes300And316. These write
 // "Сбой при выделении памяти в <buffer> (<module>)" and a line feed to the standard
-// output and return at once; they never wait for a key.
+// output and return at once; they never wait for a key. Their failingRequest names the
+// request "<buffer> (<module>)" that fails as if memory had run out, exactly as the
+// failure message gives it (for example "tekpol (PRIMK321)"), so that the recovery can
+// be exercised; the empty default fails none.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "record/wide_string.h"
 
@@ -51,15 +55,18 @@ void FormatNoteParagraph(TextView record, Text& out, int& result);
 
 // As FormatNoteParagraph with the order 300, 311, 309, 931, 934, 941, 327, 320, 903; a
 // field with an empty note still gives its line ends; the only holder note is 902.
-void FormatNoteParagraphAlt(TextView record, Text& out, int& result);
+void FormatNoteParagraphAlt(TextView record, Text& out, int& result,
+                            std::string_view failingRequest = {});
 
 // One paragraph "Библиогр.: " with the first $a of every 321 joined by "; " and ended by
 // ". ". Result 2 (out untouched) when the record has no 321.
-void FormatBibliographyNote(TextView record, Text& out, int& result);
+void FormatBibliographyNote(TextView record, Text& out, int& result,
+                            std::string_view failingRequest = {});
 
 // One paragraph per 300 and then per 316: its $a joined by " ; ", in a 316 followed by
 // its $5. Result 0; out is the empty text when neither tag occurs.
-void FormatNotes300And316(TextView record, Text& out, int& result);
+void FormatNotes300And316(TextView record, Text& out, int& result,
+                          std::string_view failingRequest = {});
 
 // Appends to out the title areas of the embedded 200 of every 423 that has no embedded
 // 001 (a work with a record of its own is described there). Result 2 (out untouched)
@@ -73,11 +80,5 @@ void GetSetLinkField(TextView record, Text& out, int& result);
 // The $v of the 200 embedded in the first 461: the volume's designation within its
 // set; the empty text when any of them is missing.
 void GetSetVolumeDesignation(TextView record, Text& out);
-
-// Makes the request named "<buffer> (<module>)" of a watched note operation fail as if
-// memory had run out, so that the recovery can be exercised; the empty text (the
-// default) fails nothing. Exactly the names of the failure messages, for example
-// "tekpol (PRIMK321)".
-extern std::string g_simulatedNoteMemoryFailure;
 
 }  // namespace vorlane

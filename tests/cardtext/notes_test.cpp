@@ -20,14 +20,8 @@ const Text kEnd = u"\r\n";
 
 class NotesTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ResetCardTextGlobals();
-        g_simulatedNoteMemoryFailure.clear();
-    }
-    void TearDown() override {
-        ResetCardTextGlobals();
-        g_simulatedNoteMemoryFailure.clear();
-    }
+    void SetUp() override { ResetCardTextGlobals(); }
+    void TearDown() override { ResetCardTextGlobals(); }
 };
 
 // A record of data fields, each given as (tag, subfields) with blank indicators.
@@ -263,7 +257,7 @@ TEST_F(NotesTest, Notes300And316) {
 
 struct MemoryCase {
     const char* request;
-    std::function<void(TextView, Text&, int&)> format;
+    std::function<void(TextView, Text&, int&, std::string_view)> format;
 };
 
 TEST_F(NotesTest, FailedRequestReportsOneAndLeavesOutUntouched) {
@@ -281,11 +275,10 @@ TEST_F(NotesTest, FailedRequestReportsOneAndLeavesOutUntouched) {
         {"res (PRIMK321)", FormatBibliographyNote},   {"tmp (P_206)", FormatBibliographyNote},
     };
     for (const MemoryCase& c : cases) {
-        g_simulatedNoteMemoryFailure = c.request;
         Text out = kUntouched;
         int result = -1;
         ::testing::internal::CaptureStdout();
-        c.format(record, out, result);  // returns at once: nothing waits for a key
+        c.format(record, out, result, c.request);  // returns at once: nothing waits for a key
         const std::string printed = ::testing::internal::GetCapturedStdout();
         EXPECT_EQ(result, 1) << c.request;
         EXPECT_EQ(out, kUntouched) << c.request;
@@ -294,7 +287,6 @@ TEST_F(NotesTest, FailedRequestReportsOneAndLeavesOutUntouched) {
     }
 
     // Once memory is there again the same calls produce their text.
-    g_simulatedNoteMemoryFailure.clear();
     Text out;
     int result = -1;
     FormatBibliographyNote(record, out, result);
@@ -305,11 +297,10 @@ TEST_F(NotesTest, FailedRequestReportsOneAndLeavesOutUntouched) {
 TEST_F(NotesTest, RequestsOfOtherOperationsDoNotFail) {
     // The bibliography note does not use the requests of the general notes, and the
     // unwatched note paragraph watches nothing.
-    g_simulatedNoteMemoryFailure = "tekpol (PRIMECH)";
     const Text record = Record({{"300", {{'a', u"Общее"}}}, {"321", {{'a', u"С. 10"}}}});
     Text out;
     int result = -1;
-    FormatBibliographyNote(record, out, result);
+    FormatBibliographyNote(record, out, result, "tekpol (PRIMECH)");
     EXPECT_EQ(result, 0);
     FormatNoteParagraph(record, out, result);
     EXPECT_EQ(result, 0);
