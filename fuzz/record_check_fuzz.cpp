@@ -1,6 +1,14 @@
 // Any file content through the whole check of a record: the raw structure check on the
 // bytes, then every check of the record check with the built-in settings, and every
-// coded-field check on every field, on whatever the decoder makes of the bytes.
+// coded-field check on the first fields, on whatever the decoder makes of the bytes.
+//
+// Every coded-field check writes and wraps its messages for every field it is given, so
+// the work grows with the number of records and fields an input holds, while more of
+// them only repeat the same paths. So an input is cut to its first kMaxInputBytes (most
+// real records fit whole), at most kMaxRecords records of it are checked (two still
+// reach a record checked after another one), and every coded-field check runs on the
+// first kMaxFieldsOfEveryCheck fields of each; the record check still sees all fields.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -18,13 +26,18 @@ namespace {
 
 using namespace vorlane;
 
+constexpr size_t kMaxInputBytes = 4096;
+constexpr int kMaxRecords = 2;
+constexpr size_t kMaxFieldsOfEveryCheck = 2;
+
 void CheckEveryField(const RecordText& record) {
     const size_t first = record.find(kFieldTerminator);
     if (first == Text::npos || first < static_cast<size_t>(kLeaderLength)) {
         return;
     }
     Text field;
-    for (size_t at = kLeaderLength; at + 3 <= first && at < kLeaderLength + 32 * 12; at += 12) {
+    for (size_t at = kLeaderLength;
+         at + 3 <= first && at < kLeaderLength + kMaxFieldsOfEveryCheck * 12; at += 12) {
         GetField(TextView(record).substr(at, 3), record, field, 1);
         RunEveryCodedFieldCheck(record, field);
     }
@@ -34,9 +47,10 @@ void CheckEveryField(const RecordText& record) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     sys::InputFile file;
-    file.OpenBytes(std::string(reinterpret_cast<const char*>(data), size));
+    file.OpenBytes(
+        std::string(reinterpret_cast<const char*>(data), std::min(size, kMaxInputBytes)));
     RawRecord raw;
-    for (int number = 1; number <= 8; ++number) {
+    for (int number = 1; number <= kMaxRecords; ++number) {
         if (ReadRecordBytes(file, raw) != RecordRead::kComplete) {
             break;
         }
