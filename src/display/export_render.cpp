@@ -39,9 +39,6 @@ using namespace card_pieces;
 
 namespace {
 
-constexpr int kSetLinkTag = 461;
-const Text kNoIdentifier = u"NULL";
-
 // The notes of the export card's note list, after 300 and 327, in this order (the view's
 // list without 316 and 317).
 constexpr TextView kExportNoteListTags = u"337338320301302305311309313321322323324325326333336";
@@ -91,45 +88,6 @@ class ShownRecordState {
     RecordEncoding inputEncoding_;
     DisplayEncoding displayEncoding_;
 };
-
-// The cards of the volumes of a set, each read from the input file and rendered as a
-// volume card, in the order of their volume numbers (equal numbers in the order they
-// were indexed). g_multiVolumeLinks receives the volumes in the same order.
-Text ExportVolumeCards(TextView record) {
-    if (g_linkIndex == nullptr) {
-        return {};
-    }
-    const Text own = OwnIdentifier(record);
-    const auto& links = g_linkIndex->Entries(LinkFile::kSet);
-    std::vector<Text> cards;
-    for (size_t e : g_linkIndex->EntriesLinkingTo(LinkFile::kSet, own)) {
-        const LinkIndexEntry& link = links[e];
-        if (link.tag != kSetLinkTag || Trimmed(link.id2) == kNoIdentifier) {
-            continue;
-        }
-        const size_t k = cards.size();
-        SetLinkAt(g_multiVolumeLinks, k, link.recordNumber);
-        // A volume without a designation files no number: it must not take the number,
-        // or the place, that an earlier set card left in its element.
-        SetVolumeOrderAt(k + 1, 0);
-        Text volume;
-        {
-            // A volume renders no link lists of its own, but the structure check of a
-            // broken one lays it out and so refills them: they come back with the rest.
-            const ShownRecordState keepRecord;
-            if (g_inputFile.Seek(link.offset)) {
-                g_recordLength = link.length;
-                int level = 0;
-                RenderRecord(volume, g_inputFile, DisplayMode::Card, 0, 0, 1,
-                             static_cast<int>(k) + 1, link.recordNumber, level);
-            }
-        }
-        if (!volume.empty()) {
-            cards.push_back(LineEnd() + LineEnd() + volume);
-        }
-    }
-    return JoinVolumeCardsInOrder(cards);
-}
 
 // The language note of the card's first line.
 Text LanguageNote(TextView record) {
@@ -331,7 +289,7 @@ void BuildRecordCardForExport(TextView record, Text& out) {
 
     Text volumeCards;
     if (CharAt(record, 9) == u'1' && g_listOptions[ListOption::FullSetDescription] == 1) {
-        volumeCards = ExportVolumeCards(record);
+        volumeCards = SetVolumeCards(record, {DisplayMode::Card, false, true});
     }
     CollectAnalyticLinks(record);
     int linkStatus = 0;

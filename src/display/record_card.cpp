@@ -132,57 +132,47 @@ Text JoinVolumeCardsInOrder(const std::vector<Text>& cards) {
 
 namespace {
 
-constexpr int kSetLinkTag = 461;
-const Text kNoIdentifier = u"NULL";
-
-// The notes of the card's note list, after 300 and 327, in this order.
-constexpr TextView kNoteListTags = u"337338320301302305311309313316317321322323324325326333336";
-
-// The LBC editions with a line of their own, after the two lines without edition.
-constexpr TextView kLbcEditions[] = {u"LBC/M",  u"LBC/A",  u"LBC/SL", u"LBC/SL-A",
-                                     u"LBC/PL", u"LBC/RL", u"LBC/L"};
-
-// Everything the rendering of one volume inside its set's card changes of the set's
-// state, given back when the volume is done: the record length, the heading tag and
-// the type of record, the encodings, and the link lists (a volume renders none of its
-// own, but the structure check of a broken one would lay it out and so refill them).
+// The set's state that rendering one of its volumes changes, given back when the volume
+// is done: one copy of the record shown, with the record length and the encodings. A
+// volume renders no link lists of its own, but the structure check of a broken one lays
+// it out and so refills them: they come back with the rest.
 class VolumeRenderScope {
   public:
-    VolumeRenderScope()
-        : length_(g_recordLength),
-          headingTag_(g_collectiveHeadingTag),
-          typeCode_(g_recordTypeCode),
+    explicit VolumeRenderScope(bool keepsVolumeRecordAndErrorFlags)
+        : keepsVolume_(keepsVolumeRecordAndErrorFlags),
+          shown_(g_shown),
+          length_(g_recordLength),
           inputEncoding_(g_inputEncoding),
-          displayEncoding_(g_displayEncoding),
-          multiVolume_(g_multiVolumeLinks),
-          analytic_(g_analyticLinks),
-          other_(g_otherLinks) {}
+          displayEncoding_(g_displayEncoding) {}
     ~VolumeRenderScope() {
+        if (keepsVolume_) {
+            shown_.record = std::move(g_shown.record);
+            shown_.hasErrors = g_shown.hasErrors;
+            shown_.lineFeedSeen = g_shown.lineFeedSeen;
+            shown_.endWithoutFieldEnd = g_shown.endWithoutFieldEnd;
+        }
+        g_shown = std::move(shown_);
         g_recordLength = length_;
-        g_collectiveHeadingTag = headingTag_;
-        g_recordTypeCode = typeCode_;
         g_inputEncoding = inputEncoding_;
         g_displayEncoding = displayEncoding_;
-        g_multiVolumeLinks.swap(multiVolume_);
-        g_analyticLinks.swap(analytic_);
-        g_otherLinks.swap(other_);
     }
     VolumeRenderScope(const VolumeRenderScope&) = delete;
     VolumeRenderScope& operator=(const VolumeRenderScope&) = delete;
 
   private:
+    bool keepsVolume_;
+    ShownRecord shown_;
     int length_;
-    Text headingTag_;
-    char16_t typeCode_;
     RecordEncoding inputEncoding_;
     DisplayEncoding displayEncoding_;
-    std::vector<int> multiVolume_, analytic_, other_;
 };
 
-// The cards of the volumes of a set, each rendered as a volume from the input file,
-// put in the order of their volume numbers (equal numbers in the order they were
-// indexed). g_multiVolumeLinks receives the volumes in the same order.
-Text VolumeCards(TextView record) {
+constexpr int kVolumeSetLinkTag = 461;
+const Text kNoVolumeIdentifier = u"NULL";
+
+}  // namespace
+
+Text SetVolumeCards(TextView record, const VolumeCardsLoop& loop) {
     if (g_linkIndex == nullptr) {
         return {};
     }
@@ -191,29 +181,42 @@ Text VolumeCards(TextView record) {
     std::vector<Text> cards;
     for (size_t e : g_linkIndex->EntriesLinkingTo(LinkFile::kSet, own)) {
         const LinkIndexEntry& link = links[e];
-        if (link.tag != kSetLinkTag || Trimmed(link.id2) == kNoIdentifier) {
+        if (link.tag != kVolumeSetLinkTag ||
+            card_pieces::Trimmed(link.id2) == kNoVolumeIdentifier) {
             continue;
         }
         const size_t k = cards.size();
         SetLinkAt(g_multiVolumeLinks, k, link.recordNumber);
+        if (loop.clearsFiledNumberOfEachVolume) {
+            SetVolumeOrderAt(k + 1, 0);
+        }
         Text volume;
         {
-            const VolumeRenderScope keep;
+            const VolumeRenderScope keep(loop.keepsVolumeRecordAndErrorFlags);
             if (g_inputFile.Seek(link.offset)) {
                 g_recordLength = link.length;
                 int level = 0;
                 // The volume's own number picks its kept encoding; a volume shows no
                 // number of its own, so nothing else sees it.
-                RenderRecord(volume, g_inputFile, g_displayMode, 0, 0, 1, static_cast<int>(k) + 1,
+                RenderRecord(volume, g_inputFile, loop.mode, 0, 0, 1, static_cast<int>(k) + 1,
                              link.recordNumber, level);
             }
         }
         if (!volume.empty()) {
-            cards.push_back(LineEnd() + LineEnd() + volume);
+            cards.push_back(card_pieces::LineEnd() + card_pieces::LineEnd() + volume);
         }
     }
     return JoinVolumeCardsInOrder(cards);
 }
+
+namespace {
+
+// The notes of the card's note list, after 300 and 327, in this order.
+constexpr TextView kNoteListTags = u"337338320301302305311309313316317321322323324325326333336";
+
+// The LBC editions with a line of their own, after the two lines without edition.
+constexpr TextView kLbcEditions[] = {u"LBC/M",  u"LBC/A",  u"LBC/SL", u"LBC/SL-A",
+                                     u"LBC/PL", u"LBC/RL", u"LBC/L"};
 
 }  // namespace
 
@@ -412,7 +415,7 @@ void BuildRecordCard(TextView record, Text& out, int nested, int omitHostShelfMa
 
     Text volumeCards;
     if (CharAt(record, 9) == u'1' && nested != 1 && OptionOn(ListOption::FullSetDescription)) {
-        volumeCards = VolumeCards(record);
+        volumeCards = SetVolumeCards(record, {g_displayMode, true, false});
     }
 
     CollectAnalyticLinks(record);

@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "display/render_record.h"
 #include "record/record_text.h"
 
 namespace vorlane {
@@ -53,6 +54,25 @@ std::vector<int> DesignationNumbers(TextView designation);
 // order given. Elements 1..n then hold that order and
 // the first n elements of g_multiVolumeLinks are put in it too. No cards, no text.
 Text JoinVolumeCardsInOrder(const std::vector<Text>& cards);
+
+// How the cards of a set's volumes are rendered: the view's and the export's differ
+// only in these.
+struct VolumeCardsLoop {
+    // The display mode each volume is rendered in.
+    DisplayMode mode;
+    // The last volume read stays the record shown, with its error flags (the view's
+    // error flag then tells of it); otherwise the whole record shown comes back.
+    bool keepsVolumeRecordAndErrorFlags;
+    // Each volume's filed number is cleared before it renders, so that a volume without
+    // a designation takes neither the number nor the place an earlier set card left.
+    bool clearsFiledNumberOfEachVolume;
+};
+
+// The cards of the volumes of a set, each read from the input file and rendered as a
+// volume, in the order of their volume numbers (equal numbers in the order they were
+// indexed). g_multiVolumeLinks receives the volumes in the same order. The record
+// length, encodings, link lists, type code and heading tag of the set come back.
+Text SetVolumeCards(TextView record, const VolumeCardsLoop& loop);
 
 // Appends the card of the record to out (an empty record gives nothing). nested 1: the
 // card of a host or set inside another card: no subject block, no classification lines,
