@@ -13,6 +13,7 @@
 #include "record/code_tables.h"
 #include "record/input_session.h"
 #include "settings/department.h"
+#include "support/environment_scope.h"
 #include "support/record_builder.h"
 #include "sys/code_pages.h"
 #include "sys/utf8.h"
@@ -27,30 +28,7 @@ std::string Utf8(TextView text) {
     return sys::EncodeUtf8(text);
 }
 
-// Sets an environment variable for one test and gives the old value back.
-class EnvironmentScope {
-  public:
-    EnvironmentScope(const char* name, const std::optional<std::string>& value) : name_(name) {
-        if (const char* old = getenv(name)) {
-            saved_ = old;
-        }
-        Set(value);
-    }
-    ~EnvironmentScope() { Set(saved_); }
-    EnvironmentScope(const EnvironmentScope&) = delete;
-    EnvironmentScope& operator=(const EnvironmentScope&) = delete;
-
-  private:
-    void Set(const std::optional<std::string>& value) {
-        if (value) {
-            setenv(name_, value->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-    const char* name_;
-    std::optional<std::string> saved_;
-};
+using vorlane::testing::EnvironmentScope;
 
 // The notes read the loaded file's path and the department variable: each test starts
 // with neither and gets the path back at its end.

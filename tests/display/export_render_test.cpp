@@ -25,6 +25,7 @@
 #include "record/shown_record.h"
 #include "settings/department.h"
 #include "settings/settings.h"
+#include "support/environment_scope.h"
 #include "support/indexed_records.h"
 #include "support/record_builder.h"
 #include "sys/code_pages.h"
@@ -85,30 +86,7 @@ RecordBuilder& Holding(RecordBuilder& b, std::string_view tag, TextView callNumb
     return b.Field(tag, u"  ", {{'a', u"QXB"}, {'j', Text(callNumber)}});
 }
 
-// Sets an environment variable for one test and gives the old value back.
-class EnvironmentScope {
-  public:
-    EnvironmentScope(const char* name, const std::optional<std::string>& value) : name_(name) {
-        if (const char* old = getenv(name)) {
-            saved_ = old;
-        }
-        Set(value);
-    }
-    ~EnvironmentScope() { Set(saved_); }
-    EnvironmentScope(const EnvironmentScope&) = delete;
-    EnvironmentScope& operator=(const EnvironmentScope&) = delete;
-
-  private:
-    void Set(const std::optional<std::string>& value) {
-        if (value) {
-            setenv(name_, value->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-    const char* name_;
-    std::optional<std::string> saved_;
-};
+using vorlane::testing::EnvironmentScope;
 
 class ExportRenderTest : public testing::RenderTest {
   protected:

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/environment_scope.h"
 #include "sys/code_pages.h"
 #include "sys/utf8.h"
 
@@ -433,30 +434,7 @@ TEST(RowValueTest, IsTheTextBetweenTheSecondAndTheThirdBar) {
     EXPECT_EQ(Utf8(value), "");
 }
 
-// Sets an environment variable for one test and gives the old value back.
-class EnvironmentScope {
-  public:
-    EnvironmentScope(const char* name, const std::optional<std::string>& value) : name_(name) {
-        if (const char* old = getenv(name)) {
-            saved_ = old;
-        }
-        Set(value);
-    }
-    ~EnvironmentScope() { Set(saved_); }
-    EnvironmentScope(const EnvironmentScope&) = delete;
-    EnvironmentScope& operator=(const EnvironmentScope&) = delete;
-
-  private:
-    void Set(const std::optional<std::string>& value) {
-        if (value) {
-            setenv(name_, value->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-    const char* name_;
-    std::optional<std::string> saved_;
-};
+using vorlane::testing::EnvironmentScope;
 
 // A directory of code-table files written in code page 866 for one test.
 class AlephTablesTest : public CodeTablesTest {
