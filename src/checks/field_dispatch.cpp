@@ -284,16 +284,23 @@ const SubfieldRules& AdjustedRules(const SubfieldRules& tagRules,
     thread_local Text mandatory;
     thread_local Text nonRepeatable;
     thread_local SubfieldRules adjusted;
-    TextView mandatoryText = tagRules.mandatorySubfields;
-    if (!adjustment.mandatoryTaken.empty()) {
-        RemoveChars(mandatoryText, adjustment.mandatoryTaken, mandatory);
-        mandatoryText = mandatory;
-    }
-    TextView nonRepeatableText = tagRules.nonRepeatableSubfields;
-    if (!adjustment.nonRepeatableTaken.empty()) {
-        RemoveChars(nonRepeatableText, adjustment.nonRepeatableTaken, nonRepeatable);
-        nonRepeatableText = nonRepeatable;
-    }
+    // The codes of the text but those taken, as RemoveChars leaves them.
+    const auto without = [](TextView text, TextView taken, Text& out) -> TextView {
+        if (taken.empty()) {
+            return text;
+        }
+        out.clear();
+        for (const char16_t c : text) {
+            if (taken.find(c) == TextView::npos) {
+                out += c;
+            }
+        }
+        return out;
+    };
+    const TextView mandatoryText =
+        without(tagRules.mandatorySubfields, adjustment.mandatoryTaken, mandatory);
+    const TextView nonRepeatableText =
+        without(tagRules.nonRepeatableSubfields, adjustment.nonRepeatableTaken, nonRepeatable);
     adjusted = SubfieldRules(adjustment.replacesInd1 ? adjustment.ind1Values : tagRules.ind1Values,
                              tagRules.ind2Values, tagRules.allowedSubfields, mandatoryText,
                              nonRepeatableText);
