@@ -23,6 +23,7 @@
 #include "cardtext/uniform_titles.h"
 #include "display/card_pieces.h"
 #include "display/render_record.h"
+#include "display/volume_cards.h"
 #include "record/field_layout.h"
 #include "record/input_session.h"
 #include "record/link_index.h"
@@ -214,10 +215,6 @@ namespace {
 // The notes of the card's note list, after 300 and 327, in this order.
 constexpr TextView kNoteListTags = u"337338320301302305311309313316317321322323324325326333336";
 
-// The LBC editions with a line of their own, after the two lines without edition.
-constexpr TextView kLbcEditions[] = {u"LBC/M",  u"LBC/A",  u"LBC/SL", u"LBC/SL-A",
-                                     u"LBC/PL", u"LBC/RL", u"LBC/L"};
-
 }  // namespace
 
 Text AnalyticTitles(TextView record) {
@@ -252,25 +249,6 @@ Text HeadingBlock(TextView record, bool standards, TextView uniformTitle) {
         heading = uniformTitle;
     }
     return Wrapped(heading, 4, 10);
-}
-
-Text ClassificationLines(TextView record) {
-    const Text end = LineEnd();
-    Text lines;
-    const auto line = [&](TextView label, const Text& numbers) {
-        if (!numbers.empty()) {
-            lines += end + end + Wrapped(Text(label) + numbers, 7, 4);
-        }
-    };
-    line(u"УДК  ", AreaText([&](Text& t, int& s) { FormatUdcNumbers(record, t, s); }));
-    line(u"ГРНТИ  ", AreaText([&](Text& t, int& s) { FormatGrntiNumbers(record, t, s); }));
-    line(u"ББК  ", AreaText([&](Text& t, int& s) { FormatLbcNumbersLetterFirst(record, t, s); }));
-    line(u"ББК  ", AreaText([&](Text& t, int& s) { FormatLbcNumbersDigitFirst(record, t, s); }));
-    for (TextView edition : kLbcEditions) {
-        line(u"ББК  ",
-             AreaText([&](Text& t, int& s) { FormatLbcNumbersOfEdition(record, t, edition, s); }));
-    }
-    return lines;
 }
 
 // The general systematic catalogue's indexes of the record; of a record inside another
@@ -527,7 +505,7 @@ void BuildRecordCard(TextView record, Text& out, int nested, int omitHostShelfMa
 
     Text classificationBlock;
     if (nested != 1 && !departmentForm && !exchangeFund) {
-        classificationBlock = ClassificationLines(record);
+        AppendClassificationLines(record, TextView(), classificationBlock);
     }
 
     Text sourcesBlock;
