@@ -238,9 +238,19 @@ void StripSuffix(TextView text, TextView suffix, Text& out) {
 }
 
 void RemoveChars(TextView src, TextView set, Text& out) {
+    // Most texts hold none of the characters: they stay as they are, without a copy
+    // when src is out itself.
+    const size_t first = src.find_first_of(set);
+    if (first == TextView::npos) {
+        if (src.data() != out.data() || src.size() != out.size()) {
+            out.assign(src);
+        }
+        return;
+    }
     Text result;
     result.reserve(src.size());
-    for (char16_t c : src) {
+    result.append(src.substr(0, first));
+    for (char16_t c : src.substr(first)) {
         if (set.find(c) == TextView::npos) {
             result.push_back(c);
         }
