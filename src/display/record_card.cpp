@@ -22,6 +22,7 @@
 #include "cardtext/tracing.h"
 #include "cardtext/uniform_titles.h"
 #include "display/card_pieces.h"
+#include "display/linked_card_cache.h"
 #include "display/render_record.h"
 #include "display/volume_cards.h"
 #include "record/field_layout.h"
@@ -48,6 +49,8 @@ struct FiledDesignation {
     std::vector<int> numbers;
 };
 std::vector<FiledDesignation> g_filedDesignations;
+// Designations filed so far, to tell whether a volume's card filed one.
+size_t g_designationFilings = 0;
 
 FiledDesignation& FiledDesignationAt(size_t k) {
     if (g_filedDesignations.size() <= k) {
@@ -101,6 +104,7 @@ void SetVolumeDesignationAt(size_t k, TextView designation) {
     DigitsToInt(designation, number);
     SetVolumeOrderAt(k, number);
     g_filedDesignations[k].numbers = DesignationNumbers(designation);
+    ++g_designationFilings;
 }
 
 Text JoinVolumeCardsInOrder(const std::vector<Text>& cards) {
@@ -171,6 +175,55 @@ class VolumeRenderScope {
 constexpr int kVolumeSetLinkTag = 461;
 const Text kNoVolumeIdentifier = u"NULL";
 
+// Renders the volume of a set card at its place (from 1) into volume, or takes the card
+// the run's cache kept for it, with what building it left.
+void RenderVolumeCard(const LinkIndexEntry& link, int ordinal, const VolumeCardsLoop& loop,
+                      Text& volume) {
+    LinkedCardCache* cache = ActiveLinkedCardCache();
+    const LinkedCardCache::VolumeKey key{link.recordNumber, ordinal, loop.mode,
+                                         loop.keepsVolumeRecordAndErrorFlags,
+                                         loop.clearsFiledNumberOfEachVolume};
+    LinkedCardInputs before;
+    if (cache != nullptr) {
+        before = LinkedCardInputs::Current();
+        VolumeCardEffects effects;
+        if (cache->FindVolume(key, before, volume, effects)) {
+            effects.after.Restore();
+            g_lineFeedSeen = effects.lineFeedSeen;
+            g_recordEndWithoutFieldEnd = effects.endWithoutFieldEnd;
+            if (effects.filedDesignation) {
+                const size_t k = static_cast<size_t>(ordinal);
+                SetVolumeOrderAt(k, effects.filedNumber);
+                g_filedDesignations[k].numbers = effects.filedNumbers;
+                ++g_designationFilings;
+            }
+            return;
+        }
+    }
+    if (!g_inputFile.Seek(link.offset)) {
+        return;
+    }
+    const size_t filings = g_designationFilings;
+    g_recordLength = link.length;
+    int level = 0;
+    // The volume's own number picks its kept encoding; a volume shows no number of its
+    // own, so nothing else sees it.
+    RenderRecord(volume, g_inputFile, loop.mode, 0, 0, 1, ordinal, link.recordNumber, level);
+    if (cache != nullptr && !volume.empty()) {
+        VolumeCardEffects effects;
+        effects.after = LinkedCardInputs::Current();
+        effects.lineFeedSeen = g_lineFeedSeen;
+        effects.endWithoutFieldEnd = g_recordEndWithoutFieldEnd;
+        effects.filedDesignation = g_designationFilings != filings;
+        if (effects.filedDesignation) {
+            const size_t k = static_cast<size_t>(ordinal);
+            effects.filedNumber = g_setVolumeOrder[k];
+            effects.filedNumbers = g_filedDesignations[k].numbers;
+        }
+        cache->KeepVolume(key, before, volume, effects);
+    }
+}
+
 }  // namespace
 
 Text SetVolumeCards(TextView record, const VolumeCardsLoop& loop) {
@@ -194,14 +247,7 @@ Text SetVolumeCards(TextView record, const VolumeCardsLoop& loop) {
         Text volume;
         {
             const VolumeRenderScope keep(loop.keepsVolumeRecordAndErrorFlags);
-            if (g_inputFile.Seek(link.offset)) {
-                g_recordLength = link.length;
-                int level = 0;
-                // The volume's own number picks its kept encoding; a volume shows no
-                // number of its own, so nothing else sees it.
-                RenderRecord(volume, g_inputFile, loop.mode, 0, 0, 1, static_cast<int>(k) + 1,
-                             link.recordNumber, level);
-            }
+            RenderVolumeCard(link, static_cast<int>(k) + 1, loop, volume);
         }
         if (!volume.empty()) {
             cards.push_back(card_pieces::LineEnd() + card_pieces::LineEnd() + volume);

@@ -15,6 +15,7 @@
 #include "cardtext/title_area.h"
 #include "cardtext/uniform_titles.h"
 #include "display/card_pieces.h"
+#include "display/linked_card_cache.h"
 #include "display/record_card.h"
 #include "record/field_layout.h"
 #include "record/input_session.h"
@@ -40,6 +41,7 @@ constexpr TextView kVolumeNoteTags = u"33733830032732030130230531130932132232332
 // description of it from the volume's 461 (set described).
 struct SetOfVolume {
     RecordText record;
+    int recordNumber = 0;
     int recordLength = 0;
     bool found = false;
     Text description;
@@ -79,11 +81,31 @@ void LookUpSet(TextView record, TextView own, SetOfVolume& set) {
         if (g_recordFetcher &&
             g_recordFetcher(entry.recordNumber, {entry.offset, entry.length}, read)) {
             set.record.swap(read);
+            set.recordNumber = entry.recordNumber;
             set.recordLength = entry.length;
             set.found = true;
         }
         return;
     }
+}
+
+// The nested card of a volume's set, or the one the run's cache kept for it, with
+// what building it left.
+void BuildNestedSetCard(const SetOfVolume& set, int omitShelfMarks, Text& nested) {
+    LinkedCardCache* cache = ActiveLinkedCardCache();
+    if (cache == nullptr) {
+        BuildRecordCard(set.record, nested, 1, omitShelfMarks);
+        return;
+    }
+    const LinkedCardCache::NestedKey key{set.recordNumber, omitShelfMarks, g_displayMode};
+    const LinkedCardInputs before = LinkedCardInputs::Current();
+    LinkedCardInputs after;
+    if (cache->FindNested(key, before, nested, after)) {
+        after.Restore();
+        return;
+    }
+    BuildRecordCard(set.record, nested, 1, omitShelfMarks);
+    cache->KeepNested(key, before, nested, LinkedCardInputs::Current());
 }
 
 }  // namespace
@@ -337,7 +359,7 @@ void BuildMultiVolumeCard(TextView record, Text& out, int asVolume, int hasVolum
             Text nested;
             {
                 RecordLengthScope lengthOfSet(set.recordLength);
-                BuildRecordCard(set.record, nested, 1, hasShelfBlock ? 1 : 0);
+                BuildNestedSetCard(set, hasShelfBlock ? 1 : 0, nested);
             }
             if (!nested.empty()) {
                 card += nested + LineEnd() + LineEnd();
