@@ -1,6 +1,7 @@
 #include "checks/field_presence.h"
 
 #include <array>
+#include <cstring>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -43,6 +44,7 @@ std::vector<Text> SplitTagList(TextView list) {
 // three-digit tag is listed.
 struct TagList {
     std::vector<Text> tags;
+    std::vector<int> numbers;  // each tag's number, -1 for a tag that is not three digits
     std::array<bool, 1000> listed{};
     bool listsOtherTags = false;  // a listed tag that is not three digits
 };
@@ -58,7 +60,8 @@ const TagList& ListedTags(TextView list) {
     thread_local std::array<Split, 2> splits;
     thread_local size_t last = 0;
     for (Split& split : splits) {
-        if (split.made && split.list == list) {
+        if (split.made && split.list.size() == list.size() &&
+            std::memcmp(split.list.data(), list.data(), list.size() * sizeof(char16_t)) == 0) {
             return split.tags;
         }
     }
@@ -69,6 +72,7 @@ const TagList& ListedTags(TextView list) {
     split.tags.tags = SplitTagList(list);
     for (const Text& tag : split.tags.tags) {
         const int number = DigitTagNumber(tag);
+        split.tags.numbers.push_back(number);
         if (number >= 0) {
             split.tags.listed[static_cast<size_t>(number)] = true;
         } else {
@@ -112,6 +116,7 @@ class DirectoryTagCounts {
         return count;
     }
     bool Contains(TextView tag) const { return Count(tag) > 0; }
+    int CountOf(int number) const { return counts_[static_cast<size_t>(number)]; }
 
   private:
     std::array<int, 1000> counts_{};
@@ -243,12 +248,15 @@ void CheckMandatoryFields(TextView record, TextView mandatoryFields, Text& out) 
     bool has239 = false;
     bool has852 = false;
     bool has899 = false;
-    for (const Text& tag : ListedTags(mandatoryFields).tags) {
-        if (present.Contains(tag)) {
-            has229 = has229 || tag == u"229";
-            has239 = has239 || tag == u"239";
-            has852 = has852 || tag == u"852";
-            has899 = has899 || tag == u"899";
+    const TagList& listed = ListedTags(mandatoryFields);
+    for (size_t k = 0; k < listed.tags.size(); ++k) {
+        const Text& tag = listed.tags[k];
+        const int number = listed.numbers[k];
+        if (number >= 0 ? present.CountOf(number) > 0 : present.Contains(tag)) {
+            has229 = has229 || number == 229;
+            has239 = has239 || number == 239;
+            has852 = has852 || number == 852;
+            has899 = has899 || number == 899;
         } else if (ReportedWhenMissing(tag, kind)) {
             JoinItem(missing, tag);
         }
@@ -275,8 +283,11 @@ void CheckMandatoryFields(TextView record, TextView mandatoryFields, Text& out) 
 void CheckNonRepeatableFields(TextView record, TextView nonRepeatableFields, Text& out) {
     const DirectoryTagCounts present(record);
     Text repeated;
-    for (const Text& tag : ListedTags(nonRepeatableFields).tags) {
-        const int occurrences = present.Count(tag);
+    const TagList& listed = ListedTags(nonRepeatableFields);
+    for (size_t item = 0; item < listed.tags.size(); ++item) {
+        const Text& tag = listed.tags[item];
+        const int number = listed.numbers[item];
+        const int occurrences = number >= 0 ? present.CountOf(number) : present.Count(tag);
         // Only the verdict on the last occurrence counts.
         bool lastRepeated = false;
         Text fieldText;
