@@ -145,54 +145,54 @@ struct RecordKind {
     bool remoteAccess = false;  // 135 $a position 1 is "r"
 };
 
-// Whether a listed tag that the record lacks is reported.
-bool ReportedWhenMissing(TextView tag, const RecordKind& k) {
+// Whether a listed tag (its number; -1 for one that is not three digits) that the record
+// lacks is reported.
+bool ReportedWhenMissing(int tag, const RecordKind& k) {
     const char16_t form = At(k.codes105, 4);
     const bool typeEorF = k.type == u'e' || k.type == u'f';
-    if (tag == u"029") {
-        return form == u'l' || form == u'k';
+    switch (tag) {
+        case 29:
+            return form == u'l' || form == u'k';
+        case 39:
+            return form == u'k';
+        case 101:
+            return k.type == u'a';
+        case 105:
+            return (k.type == u'a' && k.level == u'm') ||
+                   (k.type == u'a' && k.level == u'9' && g_ownHoldingsRecord == 1);
+        case 110:
+            return k.level == u's' || k.level == u'i';
+        case 120:
+        case 123:
+        case 206:
+            return k.hierarchy != u'2' && typeEorF;
+        case 210:
+            return k.hierarchy != u'2';
+        case 215:
+            if (k.electronic) {
+                return !k.remoteAccess;
+            }
+            return k.type == u'a' && k.level == u'm' && k.hierarchy != u'1';
+        case 230:
+        case 300:
+            return k.electronic && k.hierarchy != u'2';
+        case 337:
+            // A remote electronic resource may carry its access in 856 instead; neither of
+            // the two is demanded of it.
+            return k.electronic && k.hierarchy != u'2' && !k.remoteAccess;
+        case 856:
+        case 229:
+        case 239:
+        case 679:
+        case 686:
+        case 852:
+        case 899:
+            return false;
+        case 801:
+            return g_ownHoldingsRecord != 1;
+        default:
+            return true;
     }
-    if (tag == u"039") {
-        return form == u'k';
-    }
-    if (tag == u"101") {
-        return k.type == u'a';
-    }
-    if (tag == u"105") {
-        return (k.type == u'a' && k.level == u'm') ||
-               (k.type == u'a' && k.level == u'9' && g_ownHoldingsRecord == 1);
-    }
-    if (tag == u"110") {
-        return k.level == u's' || k.level == u'i';
-    }
-    if (tag == u"120" || tag == u"123" || tag == u"206") {
-        return k.hierarchy != u'2' && typeEorF;
-    }
-    if (tag == u"210") {
-        return k.hierarchy != u'2';
-    }
-    if (tag == u"215") {
-        if (k.electronic) {
-            return !k.remoteAccess;
-        }
-        return k.type == u'a' && k.level == u'm' && k.hierarchy != u'1';
-    }
-    if (tag == u"230" || tag == u"300") {
-        return k.electronic && k.hierarchy != u'2';
-    }
-    if (tag == u"337") {
-        // A remote electronic resource may carry its access in 856 instead; neither of
-        // the two is demanded of it.
-        return k.electronic && k.hierarchy != u'2' && !k.remoteAccess;
-    }
-    if (tag == u"856" || tag == u"229" || tag == u"239" || tag == u"679" || tag == u"686" ||
-        tag == u"852" || tag == u"899") {
-        return false;
-    }
-    if (tag == u"801") {
-        return g_ownHoldingsRecord != 1;
-    }
-    return true;
 }
 
 Text FirstSubfieldA(TextView tag, TextView record) {
@@ -232,15 +232,23 @@ void CheckMandatoryFields(TextView record, TextView mandatoryFields, Text& out) 
     if (At(record, 5) == u'd') {
         return;
     }
+    // What the exemptions read, read once a listed field is found missing.
     thread_local Text field105;
     thread_local Text field;
     RecordKind kind;
-    kind.type = At(record, 6);
-    kind.level = At(record, 7);
-    kind.hierarchy = At(record, 8);
-    kind.codes105 = FirstSubfieldA(u"105", record, field105);
-    kind.electronic = FirstSubfieldA(u"106", record, field) == u"s";
-    kind.remoteAccess = At(FirstSubfieldA(u"135", record, field), 1) == u'r';
+    bool kindRead = false;
+    const auto kindOfRecord = [&]() -> const RecordKind& {
+        if (!kindRead) {
+            kind.type = At(record, 6);
+            kind.level = At(record, 7);
+            kind.hierarchy = At(record, 8);
+            kind.codes105 = FirstSubfieldA(u"105", record, field105);
+            kind.electronic = FirstSubfieldA(u"106", record, field) == u"s";
+            kind.remoteAccess = At(FirstSubfieldA(u"135", record, field), 1) == u'r';
+            kindRead = true;
+        }
+        return kind;
+    };
 
     const DirectoryTagCounts present(record);
     Text missing;
@@ -257,7 +265,7 @@ void CheckMandatoryFields(TextView record, TextView mandatoryFields, Text& out) 
             has239 = has239 || number == 239;
             has852 = has852 || number == 852;
             has899 = has899 || number == 899;
-        } else if (ReportedWhenMissing(tag, kind)) {
+        } else if (ReportedWhenMissing(number, kindOfRecord())) {
             JoinItem(missing, tag);
         }
     }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "checks/check_marks.h"
@@ -50,34 +51,6 @@ long long ReadNumber(View text) {
     return value;
 }
 
-// Reads the directory into dir, whose entry buffer a caller keeps from record to record.
-template <typename View>
-void ReadDirectory(View record, Directory<View>& dir) {
-    dir.entries.clear();
-    dir.data = {};
-    dir.terminatorIndex = -1;
-    const size_t end = record.find(static_cast<typename View::value_type>(kFieldTerminator));
-    if (end == View::npos) {
-        return;
-    }
-    dir.terminatorIndex = static_cast<long long>(end);
-    if (record.size() - 1 > end) {
-        dir.data = record.substr(end, record.size() - 1 - end);
-    }
-    if (end < static_cast<size_t>(kLeaderLength)) {
-        return;
-    }
-    const View directory = record.substr(kLeaderLength, end - kLeaderLength);
-    for (size_t at = 0; at + kDirectoryEntryLength <= directory.size();
-         at += kDirectoryEntryLength) {
-        Entry<View> entry;
-        entry.tag = directory.substr(at, 3);
-        entry.length = ReadNumber(directory.substr(at + 3, 4));
-        entry.start = ReadNumber(directory.substr(at + 7, 5));
-        dir.entries.push_back(entry);
-    }
-}
-
 // Whether some 16-bit lane of the word is below limit (limit at most 0x8000).
 bool AnyLaneBelow(std::uint64_t word, std::uint64_t limit) {
     constexpr std::uint64_t kOnes = 0x0001000100010001ULL;
@@ -119,6 +92,39 @@ size_t FindCharByWords(TextView text, char16_t wanted) {
     return FindFirst(
         text, [wanted](std::uint64_t word) { return AnyLaneBelow(word ^ (wanted * kOnes), 1); },
         [wanted](char16_t c) { return c == wanted; });
+}
+
+// Reads the directory into dir, whose entry buffer a caller keeps from record to record.
+template <typename View>
+void ReadDirectory(View record, Directory<View>& dir) {
+    dir.entries.clear();
+    dir.data = {};
+    dir.terminatorIndex = -1;
+    size_t end = View::npos;
+    if constexpr (std::is_same_v<View, TextView>) {
+        end = FindCharByWords(record, kFieldTerminator);
+    } else {
+        end = record.find(static_cast<typename View::value_type>(kFieldTerminator));
+    }
+    if (end == View::npos) {
+        return;
+    }
+    dir.terminatorIndex = static_cast<long long>(end);
+    if (record.size() - 1 > end) {
+        dir.data = record.substr(end, record.size() - 1 - end);
+    }
+    if (end < static_cast<size_t>(kLeaderLength)) {
+        return;
+    }
+    const View directory = record.substr(kLeaderLength, end - kLeaderLength);
+    for (size_t at = 0; at + kDirectoryEntryLength <= directory.size();
+         at += kDirectoryEntryLength) {
+        Entry<View> entry;
+        entry.tag = directory.substr(at, 3);
+        entry.length = ReadNumber(directory.substr(at + 3, 4));
+        entry.start = ReadNumber(directory.substr(at + 7, 5));
+        dir.entries.push_back(entry);
+    }
 }
 
 // count characters of the data area from index start; empty when they are not all there.
