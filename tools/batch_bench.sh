@@ -3,8 +3,11 @@
 # samples/TEST1.ISO (cp1251 with identifiers of their own per copy, cp866 and UTF-8;
 # tools/make_bench_files.py), each read by vorlane -E, -E -K -FFRMDUL and -E -K -FPROVERF
 # and by yaz-marcdump -o line. Prints records/s, the ratio of each vorlane run to
-# yaz-marcdump, the peak memory, and the peak beyond a run of the first 81 records
-# in bytes a record.
+# yaz-marcdump, the size of the input, the peak memory, and in bytes a record the peak
+# beyond the input itself: the peak less the input file's size, less what a run of the
+# first 81 records needs beyond its own (smaller) input, divided by the record count. The
+# input's own bytes are left out: the program may hold the whole input in memory, and the
+# figure is what it needs beyond that. Below zero while the input is read in blocks.
 # Usage: tools/batch_bench.sh VORLANE_BINARY [records per file, default 100000]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,16 +24,23 @@ measure() {
   cat "$work/time"
 }
 
-printf '%-8s %-24s %9s %12s %7s %9s %10s\n' file run seconds records/s ratio "peak MB" "B/record"
+# Size of a file in bytes.
+bytes() { stat -c %s "$1"; }
+
+printf '%-8s %-24s %9s %12s %7s %9s %9s %10s\n' file run seconds records/s ratio "input MB" \
+  "peak MB" "B/record"
 for encoding in cp1251 cp866 utf-8; do
   input="$work/$encoding.iso"
   small="$work/$encoding-81.iso"
   python3 tools/make_bench_files.py "$encoding" "$records" "$input"
   python3 tools/make_bench_files.py "$encoding" 81 "$small"
+  inputBytes=$(bytes "$input")
+  smallBytes=$(bytes "$small")
+  inputMb=$(awk -v b="$inputBytes" 'BEGIN { printf "%.1f", b / 1048576 }')
   read -r yazSeconds yazPeak < <(measure yaz-marcdump -f "$encoding" -t utf-8 -o line "$input")
   yazRate=$(awk -v n="$records" -v s="$yazSeconds" 'BEGIN { printf "%.0f", n / (s > 0 ? s : 0.01) }')
-  printf '%-8s %-24s %9s %12s %7s %9.1f %10s\n' "$encoding" "yaz-marcdump -o line" "$yazSeconds" \
-    "$yazRate" "1.00" "$(awk -v k="$yazPeak" 'BEGIN { print k / 1024 }')" "-"
+  printf '%-8s %-24s %9s %12s %7s %9s %9.1f %10s\n' "$encoding" "yaz-marcdump -o line" \
+    "$yazSeconds" "$yazRate" "1.00" "$inputMb" "$(awk -v k="$yazPeak" 'BEGIN { print k / 1024 }')" "-"
   for run in "-E" "-E -K -FFRMDUL" "-E -K -FPROVERF"; do
     args=("-E$work/protocol.txt")
     case "$run" in
@@ -40,9 +50,9 @@ for encoding in cp1251 cp866 utf-8; do
     read -r seconds peak < <(measure "$vorlane" "-I$input" "${args[@]}")
     read -r _ smallPeak < <(measure "$vorlane" "-I$small" "${args[@]}")
     awk -v e="$encoding" -v r="vorlane $run" -v n="$records" -v s="$seconds" -v y="$yazRate" \
-      -v k="$peak" -v k0="$smallPeak" 'BEGIN {
+      -v k="$peak" -v k0="$smallPeak" -v b="$inputBytes" -v b0="$smallBytes" -v m="$inputMb" 'BEGIN {
         s = s > 0 ? s : 0.01; rate = n / s
-        printf "%-8s %-24s %9.2f %12.0f %7.2f %9.1f %10.0f\n", e, r, s, rate, rate / y, k / 1024,
-          (k - k0) * 1024 / n }'
+        printf "%-8s %-24s %9.2f %12.0f %7.2f %9s %9.1f %10.0f\n", e, r, s, rate, rate / y, m,
+          k / 1024, ((k * 1024 - b) - (k0 * 1024 - b0)) / n }'
   done
 done

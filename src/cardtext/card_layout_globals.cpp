@@ -2,13 +2,7 @@
 
 namespace vorlane {
 
-int g_cardIndent = 0;
-int g_savedCardWidth = 0;
-int g_shelfMarkColumnWidth = 0;
-Text g_cardShelfMarks;
-std::vector<Text> g_cardHeaderLines(kCardHeaderLineSlots);
-Text g_addedEntryTrailer;
-IndexColumnFiles* g_indexColumnFiles = nullptr;
+CardLayout g_cardLayout;
 
 void ClearCardHeaderLines() {
     g_cardHeaderLines.assign(kCardHeaderLineSlots, Text());

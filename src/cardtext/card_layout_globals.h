@@ -1,35 +1,57 @@
-// Layout values that each card builder leaves for the next blocks of its card and
-// for the pagination into continuation cards, the header lines of the systematic
-// cards, and the column files the reverse-side card stages its rows in.
+// The card being built: the layout values that each card builder leaves for the next
+// blocks of its card and for the pagination into continuation cards, the header lines
+// of the systematic cards, the closing paragraph of the added-entry cards, and the
+// running numbers of the tracing and the subject blocks. The column files the
+// reverse-side card stages its rows in belong to the loaded file (g_indexColumnFiles,
+// input_session.h).
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
-#include "record/index_column_files.h"
+#include "record/input_session.h"
 #include "record/wide_string.h"
 
 namespace vorlane {
 
+constexpr size_t kCardHeaderLineSlots = 121;  // the header-line slots kept at least
+
+// The card being built, whole. The names below are the program's names of its members,
+// each with what it holds.
+struct CardLayout {
+    int indent = 0;
+    int savedCardWidth = 0;
+    int shelfMarkColumnWidth = 0;
+    Text shelfMarks;
+    std::vector<Text> headerLines = std::vector<Text>(kCardHeaderLineSlots);
+    Text addedEntryTrailer;
+    int tracingNumber = 0;
+    std::int32_t manyAuthorsMode = 0;
+    int subjectHeadingNumber = 0;
+    int subjectTracingNumber = 0;
+    int mainCardOccurrence = 0;
+};
+extern CardLayout g_cardLayout;
+
 // The base indent of the last card built: 3 beside a shelf-mark column, 1 otherwise.
 // The form dispatcher clears it; every card builder writes it.
-extern int g_cardIndent;
+inline int& g_cardIndent = g_cardLayout.indent;
 // The card width in force when the last card builder started; each builder keeps
 // g_cardWidth here on entry and gives it back on exit.
-extern int g_savedCardWidth;
+inline int& g_savedCardWidth = g_cardLayout.savedCardWidth;
 // Width of the shelf-mark column of the last card built (0 when the shelf mark was
 // set as a paragraph or is absent).
-extern int g_shelfMarkColumnWidth;
+inline int& g_shelfMarkColumnWidth = g_cardLayout.shelfMarkColumnWidth;
 // The shelf-mark list the last card built showed (empty when it showed none), so that
 // its continuation cards repeat that mark and no other.
-extern Text g_cardShelfMarks;
+inline Text& g_cardShelfMarks = g_cardLayout.shelfMarks;
 
 // Header lines of the cards of the systematic form built last, by the card's place in
 // the form's output (slot 1 for its first card; slot 0 unused). The dispatcher empties
 // them at every form and grows them as far as the form's cards go; a card without a
 // slot has no header line.
-extern std::vector<Text> g_cardHeaderLines;
-constexpr size_t kCardHeaderLineSlots = 121;  // the slots kept at least
+inline std::vector<Text>& g_cardHeaderLines = g_cardLayout.headerLines;
 void ClearCardHeaderLines();
 void SetCardHeaderLine(size_t slot, TextView line);
 // The header line of a card, empty when it has none.
@@ -37,10 +59,11 @@ TextView CardHeaderLine(size_t slot);
 
 // The closing paragraph the added-entry cards are given; the print run sets it (empty)
 // before it builds the forms.
-extern Text g_addedEntryTrailer;
+inline Text& g_addedEntryTrailer = g_cardLayout.addedEntryTrailer;
 
-// The column files of the window's load ("BBK1.STR" to "BBK4.STR"), null in batch mode
-// and while no file is loaded; the load sets it.
-extern IndexColumnFiles* g_indexColumnFiles;
+// The running numbers of the tracing (tracing.h), the subject headings
+// (subject_headings.h) and the subject tracings (subject_tracings.h), the many-authors
+// switch of the tracing, and the occurrence that gets the main-card ending
+// (form_marks.h) are members too; their headers name them.
 
 }  // namespace vorlane

@@ -7,7 +7,6 @@ namespace vorlane {
 PrintState g_printState;
 Text g_markToPrint = u">";
 Text g_markPrinted = kMarkPrinted;
-int g_mainCardOccurrence = 0;
 
 namespace {
 

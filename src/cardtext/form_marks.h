@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 
+#include "cardtext/card_layout_globals.h"
 #include "record/wide_string.h"
 
 namespace vorlane {
@@ -61,7 +62,7 @@ constexpr char16_t kMarkPrinted[] = u"+";
 
 // The occurrence whose tracing entry gets the main-card ending (0: none); the
 // output-forms dialog sets it to 0 before it builds the cards.
-extern int g_mainCardOccurrence;
+inline int& g_mainCardOccurrence = g_cardLayout.mainCardOccurrence;
 
 // Empties every mark, as the print menu does before it builds the marks of a record.
 void ClearFormMarks();

@@ -8,8 +8,6 @@
 
 namespace vorlane {
 
-int g_subjectHeadingNumber = 0;
-
 bool AppendTitleSubfield(char16_t code, TextView value, Text& heading) {
     switch (code) {
         case u'a':

@@ -9,8 +9,6 @@
 
 namespace vorlane {
 
-int g_subjectTracingNumber = 0;
-
 namespace {
 
 constexpr TextView kChainMark = u" -- ";

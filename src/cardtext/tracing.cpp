@@ -50,8 +50,6 @@ void MarkForm(FormNumber form) {
 }  // namespace
 
 std::array<Text, kRomanNumeralCount> g_romanNumerals = MakeRomanNumerals();
-int g_tracingNumber = 0;
-std::int32_t g_manyAuthorsMode = 0;
 
 void FillRomanNumerals() {
     g_romanNumerals = MakeRomanNumerals();

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "cardtext/card_layout_globals.h"
 #include "record/record_text.h"
 
 namespace vorlane {
@@ -19,10 +20,10 @@ extern std::array<Text, kRomanNumeralCount> g_romanNumerals;
 // The 0-based index of the numeral that the next numbered entry takes. The tracing sets
 // it to 0 at its start and every numbered entry moves it on; the many-authors entry
 // sets it back so that the numerals of the entries it replaces are used again.
-extern int g_tracingNumber;
+inline int& g_tracingNumber = g_cardLayout.tracingNumber;
 // 1 when the record has three or more personal names in 701 (else 721) and no 700/720
 // heading; the tracing sets it for each record it builds.
-extern std::int32_t g_manyAuthorsMode;
+inline std::int32_t& g_manyAuthorsMode = g_cardLayout.manyAuthorsMode;
 
 // Fills g_romanNumerals, as every file load and every tracing does.
 void FillRomanNumerals();

@@ -1,6 +1,7 @@
 // Whether a code stands in one of the built-in code tables. A code matches a row when it
 // equals the row's first characters (3 for languages and relator codes, 2 for countries);
-// empty rows match nothing.
+// empty rows match nothing. They answer from an index of the codes that every answer
+// confirms against the rows themselves, so a changed table is never answered stale.
 #pragma once
 
 #include "record/wide_string.h"

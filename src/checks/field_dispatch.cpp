@@ -8,6 +8,8 @@
 #include "checks/coded_fields.h"
 #include "checks/field_structure.h"
 #include "checks/link_field_check.h"
+#include "checks/subfield_rules.h"
+#include "checks/subfield_walk.h"
 #include "checks/value_checks.h"
 #include "record/error_line.h"
 #include "record/lists.h"
@@ -123,7 +125,7 @@ bool AnyCodeIn(TextView codes, TextView set) {
 
 // Whether the first subfield with the code has a non-empty value.
 bool HasSubfield(TextView fieldText, TextView code) {
-    return !SubfieldText(code, fieldText).empty();
+    return !FirstSubfieldValue(fieldText, code[0]).empty();
 }
 
 // A consistency rule: when it does not hold, its message becomes the next line.
@@ -261,23 +263,48 @@ void CheckConsistency(TextView record, int tag, TextView fieldText, FieldCheckRe
     }
 }
 
-// The five profile strings of one field: copies of its tag's, some adjusted for it.
-struct FieldProfile {
-    Text ind1Values;
-    Text ind2Values;
-    Text allowedSubfields;
-    Text mandatorySubfields;
-    Text nonRepeatableSubfields;
+// What the entry changes in its tag's profile strings for one field: codes taken out of
+// the mandatory and the non-repeatable subfields, and the first indicator's values put
+// in place of the tag's.
+struct ProfileAdjustment {
+    TextView mandatoryTaken;
+    TextView nonRepeatableTaken;
+    bool replacesInd1 = false;
+    TextView ind1Values;
+
+    bool IsEmpty() const {
+        return mandatoryTaken.empty() && nonRepeatableTaken.empty() && !replacesInd1;
+    }
 };
 
-FieldProfile ProfileOfTag(const FormatProfileArguments& profile, int tag) {
-    const size_t k = static_cast<size_t>(ProfileEntryOfTag(tag));
-    return {profile.ind1Values[k], profile.ind2Values[k], profile.allowedSubfields[k],
-            profile.mandatorySubfields[k], profile.nonRepeatableSubfields[k]};
-}
-
-void Minus(Text& codes, TextView taken) {
-    RemoveChars(codes, taken, codes);
+// The rules of the tag with an adjustment applied: copies of the changed strings, in
+// buffers kept for the thread so that a field costs no allocation once they have grown.
+const SubfieldRules& AdjustedRules(const SubfieldRules& tagRules,
+                                   const ProfileAdjustment& adjustment) {
+    thread_local Text mandatory;
+    thread_local Text nonRepeatable;
+    thread_local SubfieldRules adjusted;
+    // The codes of the text but those taken, as RemoveChars leaves them.
+    const auto without = [](TextView text, TextView taken, Text& out) -> TextView {
+        if (taken.empty()) {
+            return text;
+        }
+        out.clear();
+        for (const char16_t c : text) {
+            if (taken.find(c) == TextView::npos) {
+                out += c;
+            }
+        }
+        return out;
+    };
+    const TextView mandatoryText =
+        without(tagRules.mandatorySubfields, adjustment.mandatoryTaken, mandatory);
+    const TextView nonRepeatableText =
+        without(tagRules.nonRepeatableSubfields, adjustment.nonRepeatableTaken, nonRepeatable);
+    adjusted = SubfieldRules(adjustment.replacesInd1 ? adjustment.ind1Values : tagRules.ind1Values,
+                             tagRules.ind2Values, tagRules.allowedSubfields, mandatoryText,
+                             nonRepeatableText);
+    return adjusted;
 }
 
 // Whether scanning 105 $a/4-7 from position 4, the first 'l' or 'k' met is a 'k'.
@@ -303,7 +330,8 @@ bool SetLinkWithoutSummaryTitle(TextView record) {
     return FirstChar(title) != u'9';
 }
 
-void AdjustProfile(TextView record, int tag, TextView fieldText, FieldProfile& p) {
+ProfileAdjustment AdjustmentOf(TextView record, int tag, TextView fieldText) {
+    ProfileAdjustment p;
     const char16_t level = LeaderAt(record, 7);
     const char16_t hierarchy = LeaderAt(record, 8);
     switch (tag) {
@@ -312,56 +340,57 @@ void AdjustProfile(TextView record, int tag, TextView fieldText, FieldProfile& p
         case 22:
             // With both present the second rule wins.
             if (HasSubfield(fieldText, u"b")) {
-                Minus(p.mandatorySubfields, u"z");
+                p.mandatoryTaken = u"z";
             } else if (HasSubfield(fieldText, u"z")) {
-                Minus(p.mandatorySubfields, u"b");
+                p.mandatoryTaken = u"b";
             }
             break;
         case 29:
             if (!First105LOrKIsK(record)) {
-                Minus(p.mandatorySubfields, u"ad");
+                p.mandatoryTaken = u"ad";
             }
             if (CharInSet(u"12", SecondChar(fieldText)) != 0) {
-                Minus(p.nonRepeatableSubfields, u"b");
+                p.nonRepeatableTaken = u"b";
             }
             break;
         case 36:
             if (!HasSubfield(fieldText, u"p")) {
-                Minus(p.mandatorySubfields, u"dm2");
+                p.mandatoryTaken = u"dm2";
             }
             break;
         case 101:
             if (LeaderAt(record, 5) != u'a') {
-                Minus(p.mandatorySubfields, u"a");
+                p.mandatoryTaken = u"a";
             }
             break;
         case 200:
             if (!HasSubfield(fieldText, u"d")) {
-                Minus(p.mandatorySubfields, u"z");
+                p.mandatoryTaken = u"z";
             }
             if (g_ownHoldingsRecord == 1) {
+                p.replacesInd1 = true;
                 p.ind1Values = u"019";
             }
             break;
         case 206:
             if (HasSubfield(fieldText, u"b")) {
-                Minus(p.mandatorySubfields, u"a");
+                p.mandatoryTaken = u"a";
             }
             break;
         case 210:
             if ((level == u'm' && hierarchy == u'2') || SetLinkWithoutSummaryTitle(record) ||
                 SecondChar(fieldText) == u'1') {
-                Minus(p.mandatorySubfields, u"a");
+                p.mandatoryTaken = u"a";
             }
             break;
         case 215:
             if (!(level == u'm' && hierarchy == u'0')) {
-                Minus(p.mandatorySubfields, u"a");
+                p.mandatoryTaken = u"a";
             }
             break;
         case 225:
             if (!HasSubfield(fieldText, u"d")) {
-                Minus(p.mandatorySubfields, u"z");
+                p.mandatoryTaken = u"z";
             }
             break;
         case 600:
@@ -372,20 +401,21 @@ void AdjustProfile(TextView record, int tag, TextView fieldText, FieldProfile& p
         case 607:
         case 608:
             if (g_ownHoldingsRecord == 1) {
-                Minus(p.nonRepeatableSubfields, u"2");
+                p.nonRepeatableTaken = u"2";
             }
             break;
         case 615:
-            Minus(p.mandatorySubfields, HasSubfield(fieldText, u"n") ? u"a" : u"n");
+            p.mandatoryTaken = HasSubfield(fieldText, u"n") ? u"a" : u"n";
             break;
         case 886:
             if (CharInSet(u"12", FirstChar(fieldText)) == 0) {
-                Minus(p.mandatorySubfields, u"a");
+                p.mandatoryTaken = u"a";
             }
             break;
         default:
             break;
     }
+    return p;
 }
 
 bool KindOn(CheckKind kind) {
@@ -464,10 +494,12 @@ void DispatchLinkField(TextView record, int tag, TextView tagText, int occurrenc
                        int countFlag, int markFlag, FieldCheckParts& parts) {
     // A link field's own strings are fixed: its first indicator blank, any subfield
     // allowed, and the embedded fields ($1) mandatory.
-    const TextView ind2Values = tag == 604 ? u" " : u"01";
+    static const SubfieldRules kLinkRules(u" ", u"01", u"", u"1", u"");
+    static const SubfieldRules kLink604Rules(u" ", u" ", u"", u"1", u"");
     int n = 0;
-    CheckFieldStructure(record, fieldText, tagText, occurrence, 0, n, u" ", ind2Values, u"", u"1",
-                        u"", parts.structure, recordNumber, countFlag, markFlag);
+    CheckFieldStructure(record, fieldText, tagText, occurrence, 0, n,
+                        tag == 604 ? kLink604Rules : kLinkRules, parts.structure, recordNumber,
+                        countFlag, markFlag);
     int last = n;
     CheckLinkField(n, last, tagText, record, fieldText, profile.nonRepeatableFields,
                    profile.ind1Values, profile.ind2Values, profile.allowedSubfields,
@@ -518,12 +550,13 @@ void FieldCheckDispatch(TextView record, int tag, TextView tagText, int occurren
     CheckConsistency(record, tag, fieldText, state, n, parts.consistency);
     // Field 005 is a control field: it has no structure to check.
     if (tag != 5) {
-        FieldProfile strings = ProfileOfTag(profile, tag);
-        AdjustProfile(record, tag, fieldText, strings);
+        const SubfieldRules& tagRules =
+            ProfileRulesOfTag(profile.ind1Values, profile.ind2Values, profile.allowedSubfields,
+                              profile.mandatorySubfields, profile.nonRepeatableSubfields, tag);
+        const ProfileAdjustment adjustment = AdjustmentOf(record, tag, fieldText);
         int last = n;
-        CheckFieldStructure(record, fieldText, tagText, occurrence, n, last, strings.ind1Values,
-                            strings.ind2Values, strings.allowedSubfields,
-                            strings.mandatorySubfields, strings.nonRepeatableSubfields,
+        CheckFieldStructure(record, fieldText, tagText, occurrence, n, last,
+                            adjustment.IsEmpty() ? tagRules : AdjustedRules(tagRules, adjustment),
                             parts.structure, recordNumber, countFlag, markFlag);
         n = last;
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "checks/check_marks.h"
+#include "checks/subfield_walk.h"
 #include "record/error_line.h"
 
 namespace vorlane {
@@ -38,74 +39,83 @@ std::vector<Text> SplitTagList(TextView list) {
     return tags;
 }
 
-// SplitTagList of the lists of the settings, split once while they stay as they are:
-// every record is checked against the same two lists.
-const std::vector<Text>& ListedTags(TextView list) {
+// A field list as the checks read it: its tags in order, and by tag number whether a
+// three-digit tag is listed.
+struct TagList {
+    std::vector<Text> tags;
+    std::array<bool, 1000> listed{};
+    bool listsOtherTags = false;  // a listed tag that is not three digits
+};
+
+// The lists of the settings, split once and split again whenever the text differs from
+// the one split: every record is checked against the same two lists.
+const TagList& ListedTags(TextView list) {
     struct Split {
+        bool made = false;
         Text list;
-        std::vector<Text> tags;
+        TagList tags;
     };
     thread_local std::array<Split, 2> splits;
     thread_local size_t last = 0;
-    for (size_t k = 0; k < splits.size(); ++k) {
-        if (splits[k].list == list) {
-            return splits[k].tags;
+    for (Split& split : splits) {
+        if (split.made && split.list == list) {
+            return split.tags;
         }
     }
     last = (last + 1) % splits.size();
-    splits[last].list.assign(list);
-    splits[last].tags = SplitTagList(list);
-    return splits[last].tags;
-}
-
-// The tag texts of the directory's complete entries, in directory order.
-std::vector<Text> DirectoryTagTexts(TextView record) {
-    std::vector<Text> tags;
-    const size_t end = record.find(kFieldTerminator);
-    if (end == TextView::npos || end < static_cast<size_t>(kLeaderLength)) {
-        return tags;
-    }
-    const TextView directory = record.substr(kLeaderLength, end - kLeaderLength);
-    for (size_t at = 0; at + kDirectoryEntryLength <= directory.size();
-         at += kDirectoryEntryLength) {
-        tags.emplace_back(directory.substr(at, 3));
-    }
-    return tags;
-}
-
-int CountTag(const std::vector<Text>& directoryTags, TextView tag) {
-    int count = 0;
-    for (const Text& t : directoryTags) {
-        if (t == tag) {
-            ++count;
+    Split& split = splits[last];
+    split.list.assign(list);
+    split.tags = TagList();
+    split.tags.tags = SplitTagList(list);
+    for (const Text& tag : split.tags.tags) {
+        const int number = DigitTagNumber(tag);
+        if (number >= 0) {
+            split.tags.listed[static_cast<size_t>(number)] = true;
+        } else {
+            split.tags.listsOtherTags = true;
         }
     }
-    return count;
+    split.made = true;
+    return split.tags;
 }
 
-// How often each tag stands in the directory's complete entries: CountTag of
-// DirectoryTagTexts, counted once for all the listed tags.
+// How often each tag stands in the directory's complete entries, counted once for all
+// the listed tags; the tags that are not three digits are kept as views of the record.
 class DirectoryTagCounts {
   public:
     explicit DirectoryTagCounts(TextView record) {
-        for (Text& tag : DirectoryTagTexts(record)) {
+        const size_t end = record.find(kFieldTerminator);
+        if (end == TextView::npos || end < static_cast<size_t>(kLeaderLength)) {
+            return;
+        }
+        const TextView directory = record.substr(kLeaderLength, end - kLeaderLength);
+        for (size_t at = 0; at + kDirectoryEntryLength <= directory.size();
+             at += kDirectoryEntryLength) {
+            const TextView tag = directory.substr(at, 3);
             const int number = DigitTagNumber(tag);
             if (number >= 0) {
                 ++counts_[static_cast<size_t>(number)];
             } else {
-                others_.push_back(std::move(tag));
+                others_.push_back(tag);
             }
         }
     }
     int Count(TextView tag) const {
         const int number = DigitTagNumber(tag);
-        return number >= 0 ? counts_[static_cast<size_t>(number)] : CountTag(others_, tag);
+        if (number >= 0) {
+            return counts_[static_cast<size_t>(number)];
+        }
+        int count = 0;
+        for (const TextView other : others_) {
+            count += other == tag ? 1 : 0;
+        }
+        return count;
     }
     bool Contains(TextView tag) const { return Count(tag) > 0; }
 
   private:
     std::array<int, 1000> counts_{};
-    std::vector<Text> others_;
+    std::vector<TextView> others_;
 };
 
 // The character at a 0-based position of a text; 0 outside it.
@@ -125,7 +135,7 @@ struct RecordKind {
     char16_t type = 0;          // leader position 6
     char16_t level = 0;         // leader position 7
     char16_t hierarchy = 0;     // leader position 8
-    Text codes105;              // first $a of 105
+    TextView codes105;          // first $a of 105
     bool electronic = false;    // 106 $a is exactly "s"
     bool remoteAccess = false;  // 135 $a position 1 is "r"
 };
@@ -184,6 +194,13 @@ Text FirstSubfieldA(TextView tag, TextView record) {
     return SubfieldText(u"a", FieldText(tag, record, 1));
 }
 
+// The first $a of the record's first field of the tag, read into a buffer the caller
+// keeps.
+TextView FirstSubfieldA(TextView tag, TextView record, Text& field) {
+    GetField(tag, record, field, 1);
+    return FirstSubfieldValue(field, u'a');
+}
+
 // Whether a later occurrence of a listed field of the record is excused.
 bool RepetitionExcused(TextView tag, TextView fieldText, TextView record) {
     if (!CharInSet(u"02345678", At(tag, 0))) {
@@ -210,13 +227,15 @@ void CheckMandatoryFields(TextView record, TextView mandatoryFields, Text& out) 
     if (At(record, 5) == u'd') {
         return;
     }
+    thread_local Text field105;
+    thread_local Text field;
     RecordKind kind;
     kind.type = At(record, 6);
     kind.level = At(record, 7);
     kind.hierarchy = At(record, 8);
-    kind.codes105 = FirstSubfieldA(u"105", record);
-    kind.electronic = FirstSubfieldA(u"106", record) == u"s";
-    kind.remoteAccess = At(FirstSubfieldA(u"135", record), 1) == u'r';
+    kind.codes105 = FirstSubfieldA(u"105", record, field105);
+    kind.electronic = FirstSubfieldA(u"106", record, field) == u"s";
+    kind.remoteAccess = At(FirstSubfieldA(u"135", record, field), 1) == u'r';
 
     const DirectoryTagCounts present(record);
     Text missing;
@@ -224,8 +243,7 @@ void CheckMandatoryFields(TextView record, TextView mandatoryFields, Text& out) 
     bool has239 = false;
     bool has852 = false;
     bool has899 = false;
-    const std::vector<Text> tags = ListedTags(mandatoryFields);
-    for (const Text& tag : tags) {
+    for (const Text& tag : ListedTags(mandatoryFields).tags) {
         if (present.Contains(tag)) {
             has229 = has229 || tag == u"229";
             has239 = has239 || tag == u"239";
@@ -257,8 +275,7 @@ void CheckMandatoryFields(TextView record, TextView mandatoryFields, Text& out) 
 void CheckNonRepeatableFields(TextView record, TextView nonRepeatableFields, Text& out) {
     const DirectoryTagCounts present(record);
     Text repeated;
-    const std::vector<Text> tags = ListedTags(nonRepeatableFields);
-    for (const Text& tag : tags) {
+    for (const Text& tag : ListedTags(nonRepeatableFields).tags) {
         const int occurrences = present.Count(tag);
         // Only the verdict on the last occurrence counts.
         bool lastRepeated = false;
@@ -278,22 +295,46 @@ void CheckNonRepeatableFields(TextView record, TextView nonRepeatableFields, Tex
     }
 }
 
+namespace {
+
+// Whether a listed three-digit tag other than 001 stands at the start of two of the
+// embedded fields: without it no repetition can be reported.
+bool AnyListedTagTwice(const std::vector<TextView>& spans, const TagList& listed) {
+    for (size_t k = 0; k < spans.size(); ++k) {
+        const int number = DigitTagNumber(spans[k].substr(0, 3));
+        if (number < 0 || number == 1 || !listed.listed[static_cast<size_t>(number)]) {
+            continue;
+        }
+        for (size_t j = 0; j < k; ++j) {
+            if (spans[j].substr(0, 3) == spans[k].substr(0, 3)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 void CheckNonRepeatableEmbeddedFields(TextView linkFieldText, int errNo, int& errNoOut,
                                       TextView nonRepeatableFields, Text& out, int& status) {
     // The embedded fields, up to the first empty one, found once for every listed tag.
-    std::vector<Text> spans;
-    for (int n = 1;; ++n) {
-        Text embedded;
-        int nonEmpty = 0;
-        GetSubfieldSpan(u"1", linkFieldText, embedded, n, nonEmpty);
-        if (embedded.empty()) {
-            break;
-        }
-        spans.push_back(std::move(embedded));
+    thread_local std::vector<TextView> spans;
+    spans.clear();
+    EmbeddedSpanCursor cursor(linkFieldText);
+    TextView embedded;
+    bool nonEmpty = true;
+    while (cursor.Next(embedded, nonEmpty) && !embedded.empty()) {
+        spans.push_back(embedded);
+    }
+    errNoOut = errNo;
+    status = 0;
+    const TagList& listed = ListedTags(nonRepeatableFields);
+    if (!listed.listsOtherTags && !AnyListedTagTwice(spans, listed)) {
+        return;
     }
     Text repeated;
-    const std::vector<Text> tags = ListedTags(nonRepeatableFields);
-    for (const Text& tag : tags) {
+    for (const Text& tag : listed.tags) {
         bool seen = false;
         for (const TextView span : spans) {
             if (span.substr(0, 3) == u"001" || span.substr(0, 3) != tag) {
@@ -315,7 +356,6 @@ void CheckNonRepeatableEmbeddedFields(TextView linkFieldText, int errNo, int& er
             }
         }
     }
-    errNoOut = errNo;
     if (!repeated.empty()) {
         errNoOut = errNo + 1;
         Text line;
@@ -324,7 +364,6 @@ void CheckNonRepeatableEmbeddedFields(TextView linkFieldText, int errNo, int& er
                         repeated);
         out += line;
     }
-    status = 0;
 }
 
 void IsTagUndefined(TextView tag, int& undefined) {

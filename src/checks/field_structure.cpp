@@ -1,8 +1,10 @@
 #include "checks/field_structure.h"
 
-#include <vector>
+#include <array>
+#include <cstdint>
 
 #include "checks/check_marks.h"
+#include "checks/subfield_walk.h"
 #include "record/error_line.h"
 #include "record/text_lines.h"
 
@@ -44,14 +46,72 @@ Text Piece(TextView text, int pos, int count) {
     return out;
 }
 
-// The numeric identifiers of one group, in the order they appear.
-bool Descending(const std::vector<char16_t>& group) {
-    for (size_t i = 1; i < group.size(); ++i) {
-        if (group[i] < group[i - 1]) {
-            return true;
+// The numeric identifiers of one group as the walk meets them: whether there was any,
+// and whether one stood after a greater one.
+struct NumericGroup {
+    bool empty = true;
+    bool descending = false;
+    char16_t last = 0;
+
+    void Add(char16_t c) {
+        descending = descending || (!empty && c < last);
+        last = c;
+        empty = false;
+    }
+};
+
+// How often each subfield code stands in a field, up to "more than once": codes below
+// 128 as two sets of bits, the others listed in order in a buffer kept for the thread.
+class CodeCounts {
+  public:
+    CodeCounts() : wide_(WideBuffer()) { wide_.clear(); }
+
+    void Add(char16_t c) {
+        if (c < 128) {
+            const std::uint64_t bit = std::uint64_t{1} << (c & 63);
+            std::uint64_t& once = once_[c >> 6];
+            twice_[c >> 6] |= once & bit;
+            once |= bit;
+        } else {
+            wide_ += c;
         }
     }
-    return false;
+    // 0, 1, or 2 for a code met more than once.
+    int Count(char16_t c) const {
+        if (c < 128) {
+            const std::uint64_t bit = std::uint64_t{1} << (c & 63);
+            return (twice_[c >> 6] & bit) != 0 ? 2 : ((once_[c >> 6] & bit) != 0 ? 1 : 0);
+        }
+        const int count = Occurrences(wide_, c);
+        return count > 2 ? 2 : count;
+    }
+    const std::array<std::uint64_t, 2>& Repeated() const { return twice_; }
+    bool HasWide() const { return !wide_.empty(); }
+
+  private:
+    static Text& WideBuffer() {
+        thread_local Text buffer;
+        return buffer;
+    }
+    std::array<std::uint64_t, 2> once_{};
+    std::array<std::uint64_t, 2> twice_{};
+    Text& wide_;
+};
+
+// The codes of the field's subfields that the test picks, in their order (a code as
+// often as it stands): the list a finding quotes.
+template <typename Test>
+Text CodesWhere(TextView fieldText, Test test) {
+    Text picked;
+    SubfieldCursor cursor(fieldText);
+    TextView code;
+    TextView value;
+    while (cursor.Next(code, value)) {
+        if (test(code[0], value)) {
+            picked += code[0];
+        }
+    }
+    return picked;
 }
 
 // Messages of the link subfield checks, written for $6; the $9 check names its own
@@ -176,6 +236,15 @@ void CheckFieldStructure(TextView record, TextView fieldText, TextView tag, int 
                          TextView allowedSubfields, TextView mandatorySubfields,
                          TextView nonRepeatableSubfields, Text& out, int recordNumber,
                          int countFlag, int markFlag) {
+    const SubfieldRules rules(ind1Values, ind2Values, allowedSubfields, mandatorySubfields,
+                              nonRepeatableSubfields);
+    CheckFieldStructure(record, fieldText, tag, occurrence, errNo, errNoOut, rules, out,
+                        recordNumber, countFlag, markFlag);
+}
+
+void CheckFieldStructure(TextView record, TextView fieldText, TextView tag, int occurrence,
+                         int errNo, int& errNoOut, const SubfieldRules& rules, Text& out,
+                         int recordNumber, int countFlag, int markFlag) {
     Text report;
     int n = errNo;
     // A finding is marked and counted under its kind as it is written.
@@ -193,46 +262,44 @@ void CheckFieldStructure(TextView record, TextView fieldText, TextView tag, int 
                     u"индикаторы");
         }
         const char16_t ind1 = CharAt(fieldText, 1);
-        if (!ind1Values.empty() && ind1 != 0 && !Has(ind1Values, ind1)) {
-            finding(CheckKind::Indicators, u"Первый индикатор должен иметь значения '", ind1Values,
-                    u"'");
+        if (!rules.ind1Values.empty() && ind1 != 0 && !rules.ind1.Has(ind1)) {
+            finding(CheckKind::Indicators, u"Первый индикатор должен иметь значения '",
+                    rules.ind1Values, u"'");
         }
         const char16_t ind2 = CharAt(fieldText, 2);
-        if (!ind2Values.empty() && ind2 != 0 && !Has(ind2Values, ind2)) {
-            finding(CheckKind::Indicators, u"Второй индикатор должен иметь значения '", ind2Values,
-                    u"'");
+        if (!rules.ind2Values.empty() && ind2 != 0 && !rules.ind2.Has(ind2)) {
+            finding(CheckKind::Indicators, u"Второй индикатор должен иметь значения '",
+                    rules.ind2Values, u"'");
         }
     }
 
-    // The walk over the subfields. Places count subfields in the order they appear.
-    Text allCodes;
-    Text outsideAllowed;
-    Text emptyCodes;
-    std::vector<char16_t> startGroup;
-    std::vector<char16_t> endGroup;
+    // The walk over the subfields. Places count subfields in the order they appear; the
+    // codes below 128 are kept as bits (met once, met again), the others in order.
+    CodeCounts codes;
+    bool anyOutsideAllowed = false;
+    bool anyEmpty = false;
+    NumericGroup startGroup;
+    NumericGroup endGroup;
     int place = 0;
     int firstLetterPlace = 0;  // 0: no letter subfield
     int lastLetterPlace = 0;
     int lastStartPlace = 0;  // the place of the last start-group subfield
     int firstEndPlace = 0;   // the place of the first end-group subfield
-    Text rest(fieldText);
-    Text code;
-    Text value;
-    for (;;) {
-        TakeFirstSubfield(rest, rest, code, value);
-        if (code.empty()) {
-            break;
-        }
+    const bool checkLinks = CheckKindOn(CheckKind::LinkSubfields);
+    const bool checkAllowed = !rules.allowedSubfields.empty();
+    SubfieldCursor cursor(fieldText);
+    TextView code;
+    TextView value;
+    while (cursor.Next(code, value)) {
         const char16_t c = code[0];
         ++place;
-        allCodes += c;
+        codes.Add(c);
         if (IsLatinLetter(c)) {
             if (firstLetterPlace == 0) {
                 firstLetterPlace = place;
             }
             lastLetterPlace = place;
-        } else if (CheckKindOn(CheckKind::LinkSubfields) &&
-                   (c == u'6' || (c == u'9' && StartsWith(value, u"z") == 1))) {
+        } else if (checkLinks && (c == u'6' || (c == u'9' && StartsWith(value, u"z") == 1))) {
             Text lines;
             int last = n;
             if (c == u'6') {
@@ -252,24 +319,17 @@ void CheckFieldStructure(TextView record, TextView fieldText, TextView tag, int 
             }
         }
         if (InStartGroup(c)) {
-            startGroup.push_back(c);
+            startGroup.Add(c);
             lastStartPlace = place;
         } else if (InEndGroup(c)) {
-            endGroup.push_back(c);
+            endGroup.Add(c);
             if (firstEndPlace == 0) {
                 firstEndPlace = place;
             }
         }
-        if (!allowedSubfields.empty()) {
-            if (!Has(allowedSubfields, c)) {
-                outsideAllowed += c;
-            }
-            if (value.empty()) {
-                emptyCodes += c;
-            }
-        }
-        if (rest.empty()) {
-            break;
+        if (checkAllowed) {
+            anyOutsideAllowed = anyOutsideAllowed || !rules.allowed.Has(c);
+            anyEmpty = anyEmpty || value.empty();
         }
     }
     const bool hasSubfields = place > 0;
@@ -279,28 +339,28 @@ void CheckFieldStructure(TextView record, TextView fieldText, TextView tag, int 
         // Without letter subfields every start-group subfield stands after the (missing)
         // last letter one, and no end-group subfield stands before the first.
         const bool startAfterLetters =
-            !startGroup.empty() && (lastLetterPlace == 0 || lastStartPlace > lastLetterPlace);
+            !startGroup.empty && (lastLetterPlace == 0 || lastStartPlace > lastLetterPlace);
         const bool endBeforeLetters =
-            !endGroup.empty() && firstLetterPlace != 0 && firstEndPlace < firstLetterPlace;
-        if (startAfterLetters || endBeforeLetters || Descending(startGroup) ||
-            Descending(endGroup)) {
+            !endGroup.empty && firstLetterPlace != 0 && firstEndPlace < firstLetterPlace;
+        if (startAfterLetters || endBeforeLetters || startGroup.descending || endGroup.descending) {
             finding(CheckKind::SubfieldOrder,
                     u"Неправильное расположение подполей с цифровыми идентификаторами. ",
                     u"Должно быть: $3, $6, $7 - начало поля, $2, $4, $5 - конец поля");
         }
     }
 
-    if (CheckKindOn(CheckKind::SubfieldCodes) && !outsideAllowed.empty()) {
-        finding(CheckKind::SubfieldCodes, u"Идентификатор подполя '", outsideAllowed,
+    if (CheckKindOn(CheckKind::SubfieldCodes) && anyOutsideAllowed) {
+        finding(CheckKind::SubfieldCodes, u"Идентификатор подполя '",
+                CodesWhere(fieldText, [&](char16_t c, TextView) { return !rules.allowed.Has(c); }),
                 u"' недопустим для этого поля. Допустимы следующие идентификаторы: '",
-                allowedSubfields, u"'");
+                rules.allowedSubfields, u"'");
     }
 
     if (hasSubfields) {
-        if (CheckKindOn(CheckKind::MandatorySubfields) && !mandatorySubfields.empty()) {
+        if (CheckKindOn(CheckKind::MandatorySubfields) && !rules.mandatorySubfields.empty()) {
             Text missing;
-            for (char16_t c : mandatorySubfields) {
-                if (!Has(allCodes, c)) {
+            for (char16_t c : rules.mandatorySubfields) {
+                if (codes.Count(c) == 0) {
                     missing += c;
                 }
             }
@@ -309,10 +369,12 @@ void CheckFieldStructure(TextView record, TextView fieldText, TextView tag, int 
                         u"В поле отсутствуют следующие обязательные подполя: '", missing, u"'");
             }
         }
-        if (CheckKindOn(CheckKind::NonRepeatableSubfields)) {
+        if (CheckKindOn(CheckKind::NonRepeatableSubfields) &&
+            (rules.nonRepeatable.AnyOf(codes.Repeated()) ||
+             (rules.nonRepeatable.HasWide() && codes.HasWide()))) {
             Text repeated;
-            for (char16_t c : nonRepeatableSubfields) {
-                if (Occurrences(allCodes, c) > 1) {
+            for (char16_t c : rules.nonRepeatableSubfields) {
+                if (codes.Count(c) > 1) {
                     repeated += c;
                 }
             }
@@ -321,9 +383,9 @@ void CheckFieldStructure(TextView record, TextView fieldText, TextView tag, int 
                         u" не должны повторяться");
             }
         }
-        if (CheckKindOn(CheckKind::EmptySubfields) && !emptyCodes.empty()) {
+        if (CheckKindOn(CheckKind::EmptySubfields) && anyEmpty) {
             finding(CheckKind::EmptySubfields, u"Следующие подполя не содержат информации: '",
-                    emptyCodes, u"'");
+                    CodesWhere(fieldText, [](char16_t, TextView v) { return v.empty(); }), u"'");
         }
     } else {
         // Reported whatever the switches, and neither marked nor counted.

@@ -4,6 +4,7 @@
 // $6 and $9, each part under its own kind of check.
 #pragma once
 
+#include "checks/subfield_rules.h"
 #include "record/record_text.h"
 
 namespace vorlane {
@@ -19,6 +20,10 @@ void CheckFieldStructure(TextView record, TextView fieldText, TextView tag, int 
                          TextView allowedSubfields, TextView mandatorySubfields,
                          TextView nonRepeatableSubfields, Text& out, int recordNumber,
                          int countFlag, int markFlag);
+// The same against rules compiled beforehand.
+void CheckFieldStructure(TextView record, TextView fieldText, TextView tag, int occurrence,
+                         int errNo, int& errNoOut, const SubfieldRules& rules, Text& out,
+                         int recordNumber, int countFlag, int markFlag);
 
 // Replaces out with the findings on one $6 value of the field of tag and occurrence:
 // its form, and the field it links to and that field's link back. Lines numbered from

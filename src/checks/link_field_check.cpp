@@ -3,6 +3,7 @@
 #include "checks/check_marks.h"
 #include "checks/embedded_field_entries.h"
 #include "checks/field_presence.h"
+#include "checks/subfield_walk.h"
 #include "record/error_line.h"
 #include "record/text_lines.h"
 
@@ -77,23 +78,24 @@ void CheckLinkField(int errNo, int& errNoOut, TextView tag, TextView record, Tex
     bool linksToRecord = false;
     bool codedFindings = false;
     Text undefinedTags;
-    Text embedded;
-    Text embeddedTag;
     EmbeddedFieldBlock block;
+    EmbeddedSpanCursor cursor(fieldData);
+    TextView embedded;
     for (int n = 1;; ++n) {
-        int nonEmpty = 1;
-        GetSubfieldSpan(u"1", fieldData, embedded, n, nonEmpty);
+        bool nonEmpty = true;
+        cursor.Next(embedded, nonEmpty);
         if (embedded.empty()) {
             // The walk ends at the first empty $1 or after the last one; what follows an
             // empty $1 is not checked.
-            if (nonEmpty == 0) {
+            if (!nonEmpty) {
                 JoinToPart(embeddedPart, NumberedLine(1, u"Подполе $1 не заполнено"));
             } else if (n == 1) {
                 JoinToPart(embeddedPart, NumberedLine(1, u"Отсутствует обязательное подполе $1"));
             }
             break;
         }
-        Mid(embedded, embeddedTag, 1, 3);
+        // An embedded field shorter than a tag has no tag at all.
+        const TextView embeddedTag = embedded.size() >= 3 ? embedded.substr(0, 3) : TextView{};
         if (embeddedTag == u"001") {
             linksToRecord = true;
             if (embedded.size() == 3) {
@@ -109,7 +111,7 @@ void CheckLinkField(int errNo, int& errNoOut, TextView tag, TextView record, Tex
                 NoteUndefinedTag(undefinedTags, embeddedTag);
             }
         }
-        const TextView embeddedData = TextView(embedded).substr(embeddedTag.size());
+        const TextView embeddedData = embedded.substr(embeddedTag.size());
         if (CheckEmbeddedField(context, embeddedTag, embeddedData, block) && !block.IsEmpty()) {
             JoinToPart(embeddedPart, block.ReportText());
             codedFindings = codedFindings || block.codedFindings;

@@ -78,18 +78,33 @@ struct FieldVisit {
     int occurrence;
 };
 
-std::vector<FieldVisit> FieldOrder(TextView record) {
-    std::vector<int> tags;
-    GetDirectoryTags(record, tags);
-    std::sort(tags.begin(), tags.end());
-    std::vector<int> occurrences;
-    CountRepeats(tags, occurrences, static_cast<int>(tags.size()));
-    std::vector<FieldVisit> order;
-    order.reserve(tags.size());
-    for (size_t i = 0; i < tags.size(); ++i) {
-        order.push_back({tags[i], occurrences[i]});
+// The visits of a record into order, a buffer the caller keeps: the tags of the
+// directory's complete entries read as numbers (as GetDirectoryTags reads them), sorted.
+void FieldOrder(TextView record, std::vector<FieldVisit>& order) {
+    order.clear();
+    const size_t end = record.find(kFieldTerminator);
+    if (end == TextView::npos || end < static_cast<size_t>(kLeaderLength)) {
+        return;
     }
-    return order;
+    const TextView directory = record.substr(kLeaderLength, end - kLeaderLength);
+    for (size_t at = 0; at + kDirectoryEntryLength <= directory.size();
+         at += kDirectoryEntryLength) {
+        order.push_back({ReadDecimal(directory.substr(at, 3)), 0});
+    }
+    std::sort(order.begin(), order.end(),
+              [](const FieldVisit& a, const FieldVisit& b) { return a.tag < b.tag; });
+    for (size_t i = 0; i < order.size(); ++i) {
+        order[i].occurrence =
+            i > 0 && order[i].tag == order[i - 1].tag ? order[i - 1].occurrence + 1 : 1;
+    }
+}
+
+// A tag from 0 to 999 as its three digits.
+void SetTagDigits(int tag, Text& out) {
+    out.assign(3, u'0');
+    out[0] = static_cast<char16_t>(u'0' + tag / 100);
+    out[1] = static_cast<char16_t>(u'0' + tag / 10 % 10);
+    out[2] = static_cast<char16_t>(u'0' + tag % 10);
 }
 
 bool TagSwitchedOn(int tag) {
@@ -99,13 +114,15 @@ bool TagSwitchedOn(int tag) {
 void CheckFields(TextView record, const FormatProfileArguments& profile, int recordNumber,
                  int countFlag, int markFlag, FieldCheckRecordState& state, RecordReport& report) {
     Text tagText;
-    Text fieldText;
+    thread_local Text fieldText;
+    thread_local std::vector<FieldVisit> order;
     FieldCheckParts parts;
-    for (const FieldVisit& visit : FieldOrder(record)) {
+    FieldOrder(record, order);
+    for (const FieldVisit& visit : order) {
         if (!TagSwitchedOn(visit.tag)) {
             continue;
         }
-        FormatZeroPadded(visit.tag, 3, tagText);
+        SetTagDigits(visit.tag, tagText);
         GetField(tagText, record, fieldText, visit.occurrence);
         FieldCheckDispatch(record, visit.tag, tagText, visit.occurrence, fieldText, profile,
                            recordNumber, countFlag, markFlag, state, parts);

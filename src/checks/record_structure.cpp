@@ -48,19 +48,22 @@ long long ReadNumber(View text) {
     return value;
 }
 
+// Reads the directory into dir, whose entry buffer a caller keeps from record to record.
 template <typename View>
-Directory<View> ReadDirectory(View record) {
-    Directory<View> dir;
+void ReadDirectory(View record, Directory<View>& dir) {
+    dir.entries.clear();
+    dir.data = {};
+    dir.terminatorIndex = -1;
     const size_t end = record.find(static_cast<typename View::value_type>(kFieldTerminator));
     if (end == View::npos) {
-        return dir;
+        return;
     }
     dir.terminatorIndex = static_cast<long long>(end);
     if (record.size() - 1 > end) {
         dir.data = record.substr(end, record.size() - 1 - end);
     }
     if (end < static_cast<size_t>(kLeaderLength)) {
-        return dir;
+        return;
     }
     const View directory = record.substr(kLeaderLength, end - kLeaderLength);
     for (size_t at = 0; at + kDirectoryEntryLength <= directory.size();
@@ -71,7 +74,6 @@ Directory<View> ReadDirectory(View record) {
         entry.start = ReadNumber(directory.substr(at + 7, 5));
         dir.entries.push_back(entry);
     }
-    return dir;
 }
 
 // count characters of the data area from index start; empty when they are not all there.
@@ -131,7 +133,8 @@ void CheckRawRecordStructure(RawRecordView raw, int errNo, Text& out, int record
     if (nul != RawRecordView::npos) {
         raw = raw.substr(0, nul);
     }
-    const Directory<RawRecordView> dir = ReadDirectory(raw);
+    thread_local Directory<RawRecordView> dir;
+    ReadDirectory(raw, dir);
     const bool structureKind = CheckKindOn(CheckKind::RecordStructure);
     int found = kRawStructureSound;
     RawRecordView tagBytes;
@@ -208,7 +211,8 @@ void ReportTooLongRecord(std::int64_t length, int errNo, Text& out) {
 
 void CheckDirectory(TextView record, int errNo, Text& out, int recordNumber, int countFlag,
                     int markFlag, int& state) {
-    const Directory<TextView> dir = ReadDirectory(record);
+    thread_local Directory<TextView> dir;
+    ReadDirectory(record, dir);
     const bool structureKind = CheckKindOn(CheckKind::RecordStructure);
     const bool tagsKind = CheckKindOn(CheckKind::TagsDefined);
     int found = kDirectorySound;
@@ -275,20 +279,23 @@ void CheckLineBreak(TextView record, int errNo, Text& out, int& found) {
 }
 
 void CheckNonPrintingChars(TextView record, int errNo, Text& out, int& found) {
-    const Directory<TextView> dir = ReadDirectory(record);
+    thread_local Directory<TextView> dir;
+    ReadDirectory(record, dir);
     Text report;
     int n = errNo;
     if (dir.terminatorIndex >= 0) {
         // Here the data area starts after the directory's terminator and runs to the
-        // record length the reader established.
-        Text data;
-        const long long count = static_cast<long long>(g_recordLength) - (dir.terminatorIndex + 1);
-        if (count > 0 && count <= INT_MAX) {
-            Mid(record, data, static_cast<int>(dir.terminatorIndex) + 2, static_cast<int>(count));
+        // record length the reader established; it is nothing when the record is shorter.
+        TextView data;
+        const long long from = dir.terminatorIndex + 1;
+        const long long count = static_cast<long long>(g_recordLength) - from;
+        if (count > 0 && count <= INT_MAX &&
+            from + count <= static_cast<long long>(record.size())) {
+            data = record.substr(static_cast<size_t>(from), static_cast<size_t>(count));
         }
         for (size_t i = 1; i < dir.entries.size(); ++i) {
             const Entry<TextView>& entry = dir.entries[i];
-            const TextView field = DataPiece(TextView(data), entry.start, entry.length - 1);
+            const TextView field = DataPiece(data, entry.start, entry.length - 1);
             for (size_t k = 0; k < field.size(); ++k) {
                 if (field[k] < kRecordTerminator) {
                     AppendErrorLine(

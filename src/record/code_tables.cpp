@@ -10,18 +10,13 @@
 
 namespace vorlane {
 
-std::array<Text, kLanguageTableSlots> g_languageTable;
-std::array<Text, kRelatorCodeTableSlots> g_relatorCodeTable;
-std::array<Text, kCountryCodeTableSlots> g_countryCodeTable;
-std::array<Text, kNameFormTableSlots> g_nameFormTable;
+CodeTables g_codeTables;
 
 namespace {
 
 constexpr int kLanguageCodeLength = 3;
 constexpr int kRelatorCodeLength = 3;
 constexpr int kCountryCodeLength = 2;
-
-bool g_codeTablesFilled = false;
 
 template <size_t Slots, size_t Rows>
 void FillTable(std::array<Text, Slots>& table, const std::u16string_view (&rows)[Rows]) {
@@ -67,7 +62,7 @@ bool FirstRowValue(const std::array<Text, Slots>& table, TextView code, int code
 }  // namespace
 
 bool FillCodeTables() {
-    if (g_codeTablesFilled) {
+    if (g_codeTables.filled) {
         return true;
     }
     try {
@@ -82,7 +77,7 @@ bool FillCodeTables() {
         EmptyTable(g_nameFormTable);
         return false;
     }
-    g_codeTablesFilled = true;
+    g_codeTables.filled = true;
     return true;
 }
 

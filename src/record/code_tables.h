@@ -35,16 +35,28 @@ inline constexpr int kRelatorRowCapacity = 99;
 inline constexpr int kCountryRowCapacity = 2;
 inline constexpr int kNameFormRowCapacity = 29;
 
+// The code tables, filled once at start-up and read for the rest of the run. The names
+// below are the program's names of its members.
+struct CodeTables {
+    std::array<Text, kLanguageTableSlots> language;
+    std::array<Text, kRelatorCodeTableSlots> relator;
+    std::array<Text, kCountryCodeTableSlots> country;
+    std::array<Text, kNameFormTableSlots> nameForm;
+    // Once FillCodeTables has filled them.
+    bool filled = false;
+};
+extern CodeTables g_codeTables;
+
 // Language rows: three-letter code (ISO 639-2, bibliographic forms, and local codes that
 // begin with "9"), "|", full Russian name, "|", short name, "|". A code has one row per name.
-extern std::array<Text, kLanguageTableSlots> g_languageTable;
+inline std::array<Text, kLanguageTableSlots>& g_languageTable = g_codeTables.language;
 // Relator rows: three-digit RUSMARC relator code, "|", Russian term, "|", and for 340
 // and 440 (in one of their rows) the abbreviation used after a name, "|".
-extern std::array<Text, kRelatorCodeTableSlots> g_relatorCodeTable;
+inline std::array<Text, kRelatorCodeTableSlots>& g_relatorCodeTable = g_codeTables.relator;
 // Country rows: the two-letter code alone.
-extern std::array<Text, kCountryCodeTableSlots> g_countryCodeTable;
+inline std::array<Text, kCountryCodeTableSlots>& g_countryCodeTable = g_codeTables.country;
 // Surname forms, one per row, in alphabetical order; one row among them stays empty.
-extern std::array<Text, kNameFormTableSlots> g_nameFormTable;
+inline std::array<Text, kNameFormTableSlots>& g_nameFormTable = g_codeTables.nameForm;
 
 // Fills the four tables. Only the first successful call writes them; later calls leave
 // them as they are. Returns false when memory ran out: the tables are then left empty

@@ -76,9 +76,7 @@ void RemovePlusListItem(TextView list, TextView item, Text& out, int& found) {
 
 ListEntry g_listEntry;
 int g_listEntryPosition = 0;
-ErrorRecordListSink g_errorRecordListFile;
-int g_errorRecordListCount = 0;
-int g_lastErrorRecordListed = 0;
+FaultyRecordList g_faultyRecordList;
 
 std::vector<TextView> PlusListItems(TextView list) {
     std::vector<TextView> items;

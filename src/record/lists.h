@@ -99,11 +99,20 @@ class ErrorRecordListSink {
     Text lines_;
 };
 
+// The list of faulty records, whole. The names below are the program's names of its
+// members.
+struct FaultyRecordList {
+    ErrorRecordListSink file;
+    int count = 0;
+    int lastListed = 0;
+};
+extern FaultyRecordList g_faultyRecordList;
+
 // The list of faulty records; the number of lines written to the current list (the
 // command sets it to 0 before it starts one), and the number of the record last listed.
-extern ErrorRecordListSink g_errorRecordListFile;
-extern int g_errorRecordListCount;
-extern int g_lastErrorRecordListed;
+inline ErrorRecordListSink& g_errorRecordListFile = g_faultyRecordList.file;
+inline int& g_errorRecordListCount = g_faultyRecordList.count;
+inline int& g_lastErrorRecordListed = g_faultyRecordList.lastListed;
 
 // Lists a faulty record once: the checks call this for every error they find. The line
 // is recordNumber left-aligned in 10 columns, then the record's 001 as it stands, and a

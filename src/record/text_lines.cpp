@@ -7,20 +7,10 @@
 
 namespace vorlane {
 
-int g_cardWidth = kViewCardWidth;
-Text g_lineEndCr = u"\r";
-Text g_lineEndLf = u"\n";
-Text g_formFeed = u"\f";
-Text g_lineEndCrAlt = u"\r";
-Text g_lineEndLfAlt = u"\n";
+CardLines g_cardLines;
 
 void ResetCardTextGlobals() {
-    g_cardWidth = kViewCardWidth;
-    g_lineEndCr = u"\r";
-    g_lineEndLf = u"\n";
-    g_formFeed = u"\f";
-    g_lineEndCrAlt = u"\r";
-    g_lineEndLfAlt = u"\n";
+    g_cardLines = CardLines{};
 }
 
 namespace {

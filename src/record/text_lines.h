@@ -9,18 +9,31 @@
 
 namespace vorlane {
 
+constexpr int kViewCardWidth = 66;
+
+// The lines of card, list and protocol text, whole. The names below are the program's
+// names of its members.
+struct CardLines {
+    int width = kViewCardWidth;
+    Text lineEndCr = u"\r";
+    Text lineEndLf = u"\n";
+    Text formFeed = u"\f";
+    Text lineEndCrAlt = u"\r";
+    Text lineEndLfAlt = u"\n";
+};
+extern CardLines g_cardLines;
+
 // Columns of a card line. The view sets 66 at every file load; a card builder that
 // lays out another form sets its own width around its wrapping (use CardWidthScope).
-extern int g_cardWidth;
-constexpr int kViewCardWidth = 66;
+inline int& g_cardWidth = g_cardLines.width;
 
 // Line ends of card, list and protocol text: always g_lineEndCr then g_lineEndLf.
 // g_formFeed separates the cards of one output; the Alt pair serves the UTF-8 wrapper.
-extern Text g_lineEndCr;
-extern Text g_lineEndLf;
-extern Text g_formFeed;
-extern Text g_lineEndCrAlt;
-extern Text g_lineEndLfAlt;
+inline Text& g_lineEndCr = g_cardLines.lineEndCr;
+inline Text& g_lineEndLf = g_cardLines.lineEndLf;
+inline Text& g_formFeed = g_cardLines.formFeed;
+inline Text& g_lineEndCrAlt = g_cardLines.lineEndCrAlt;
+inline Text& g_lineEndLfAlt = g_cardLines.lineEndLfAlt;
 
 // Values the view gives these globals at every file load, before any card text.
 void ResetCardTextGlobals();

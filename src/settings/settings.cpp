@@ -2,29 +2,11 @@
 
 namespace vorlane {
 
-CheckKindArray<std::int32_t> g_checkKinds{};
-std::int32_t g_recordScope = kScopeAllRecords;
-std::array<std::int32_t, kBlockSwitchCount> g_blockSwitches{};
-std::array<std::int32_t, kTagCount> g_tagSwitches{};
-
-ProfileColumn g_ind1Values;
-ProfileColumn g_ind2Values;
-ProfileColumn g_allowedSubfields;
-ProfileColumn g_mandatorySubfields;
-ProfileColumn g_nonRepeatableSubfields;
-
-Text g_mandatoryFields;
-Text g_nonRepeatableFields;
-
-std::int32_t g_protocolLayout = 1;
-EnumIndexedArray<ListOption, std::int32_t, kListOptionCount> g_listOptions{};
+Settings g_settings;
 
 AnalyticDisplayMode g_analyticDisplayMode = AnalyticDisplayMode::WithCommonTitle;
 
-SettingsState g_settingsState = SettingsState::Initial;
-Text g_settingsFilePath;
-Text g_settingsStatusText;
-std::function<void(TextView)> g_settingsStatusSink;
+SettingsStatus g_settingsStatus;
 
 CheckKindArray<Text> g_checkKindNames;
 std::array<Text, kBlockSwitchCount> g_blockNames;

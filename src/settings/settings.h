@@ -6,6 +6,10 @@
 // run: the start-up gives them their defaults, the dialogs and the settings files
 // change them, the checks and the renderers read them each time a record is checked
 // or rendered.
+//
+// What a settings file holds is one struct, Settings, in force as g_settings: saving the
+// settings and giving them back is one copy of it. The names the rest of the program
+// uses (g_checkKinds, g_ind1Values, ...) are its members.
 #pragma once
 
 #include <array>
@@ -56,26 +60,10 @@ constexpr int kCheckKindCount = 17;
 template <typename T>
 using CheckKindArray = EnumIndexedArray<CheckKind, T, kCheckKindCount>;
 
-// 1 = the kind of check is on, 0 = off.
-extern CheckKindArray<std::int32_t> g_checkKinds;
-
-// Which records are checked: 0 every record; 1 only the records whose leader
-// position 17 (encoding level) is a blank. A settings file may bring any other value,
-// under which no record is checked at all.
-extern std::int32_t g_recordScope;
 constexpr std::int32_t kScopeAllRecords = 0;
 constexpr std::int32_t kScopeFullRecordsOnly = 1;
-
-// Entry 0 is the switch of all tags, entries 1 to 10 the switches of blocks 0 to 9.
-// They keep the state of the checked-tags dialog's group boxes; entry 0 also chooses
-// the wording of the checked-tags summary. The checks consult g_tagSwitches alone.
 constexpr int kBlockSwitchCount = 11;
-extern std::array<std::int32_t, kBlockSwitchCount> g_blockSwitches;
-
-// Indexed by the tag number 0 to 999: 1 = the fields of the tag go through the field
-// checks, 0 = they are skipped.
 constexpr int kTagCount = 1000;
-extern std::array<std::int32_t, kTagCount> g_tagSwitches;
 
 // The tags checked by default, in ascending order: the 208 tags of the checked-tags
 // dialog and 355, which has no box there (only a settings file can turn it off).
@@ -93,29 +81,11 @@ constexpr int ProfileEntryOfTag(int tag) {
     return tag - 1;
 }
 
-// The accepted characters of indicator 1 and 2, one per value, a blank standing for
-// the blank indicator. The settings files hold 9 characters of each.
-extern ProfileColumn g_ind1Values;
-extern ProfileColumn g_ind2Values;
-// Subfield identifiers, one character each: allowed in the field, mandatory in it,
-// allowed only once in it. The settings files hold 49 characters of each.
-extern ProfileColumn g_allowedSubfields;
-extern ProfileColumn g_mandatorySubfields;
-extern ProfileColumn g_nonRepeatableSubfields;
-
-// The fields a record must contain and those that may occur only once in a record:
-// three-digit tags one after the other without separators, as the field-list dialogs
-// and the settings files leave them (whatever those hold is taken as it stands).
-extern Text g_mandatoryFields;
-extern Text g_nonRepeatableFields;
 extern const char16_t kDefaultMandatoryFields[];
 extern const char16_t kDefaultNonRepeatableFields[];
 
 // ---------------------------------------------------------------------------------
 // Output options.
-
-// 1 = the error list of a record is preceded by its RUSMARC field layout.
-extern std::int32_t g_protocolLayout;
 
 // The options that shape the card rendering, on screen and in saved lists.
 enum class ListOption : int {
@@ -130,10 +100,75 @@ enum class ListOption : int {
 constexpr int kListOptionCount = 7;
 // Options 0 to 4 are kept in the settings files; 5 and 6 are not.
 constexpr int kSavedListOptionCount = 5;
-extern EnumIndexedArray<ListOption, std::int32_t, kListOptionCount> g_listOptions;
+using ListOptionArray = EnumIndexedArray<ListOption, std::int32_t, kListOptionCount>;
 
 // The labels of the list options' boxes in their dialog, indexed by ListOption.
 extern const std::array<const char16_t*, kListOptionCount> kListOptionLabels;
+
+// ---------------------------------------------------------------------------------
+// The settings in force.
+
+// The format profile: what the field checks accept, per tag, and the two field lists.
+struct FormatProfile {
+    // The accepted characters of indicator 1 and 2, one per value, a blank standing for
+    // the blank indicator. The settings files hold 9 characters of each.
+    ProfileColumn ind1Values;
+    ProfileColumn ind2Values;
+    // Subfield identifiers, one character each: allowed in the field, mandatory in it,
+    // allowed only once in it. The settings files hold 49 characters of each.
+    ProfileColumn allowedSubfields;
+    ProfileColumn mandatorySubfields;
+    ProfileColumn nonRepeatableSubfields;
+    // The fields a record must contain and those that may occur only once in a record:
+    // three-digit tags one after the other without separators, as the field-list
+    // dialogs and the settings files leave them (whatever those hold is taken as it
+    // stands).
+    Text mandatoryFields;
+    Text nonRepeatableFields;
+
+    bool operator==(const FormatProfile&) const = default;
+};
+
+// What a settings file holds, plus list options 5 and 6: they share one array with the
+// saved options, and a settings file read leaves them as they were.
+struct Settings {
+    // 1 = the kind of check is on, 0 = off.
+    CheckKindArray<std::int32_t> checkKinds{};
+    // Which records are checked: 0 every record; 1 only the records whose leader
+    // position 17 (encoding level) is a blank. A settings file may bring any other
+    // value, under which no record is checked at all.
+    std::int32_t recordScope = kScopeAllRecords;
+    // Entry 0 is the switch of all tags, entries 1 to 10 the switches of blocks 0 to 9.
+    // They keep the state of the checked-tags dialog's group boxes; entry 0 also
+    // chooses the wording of the checked-tags summary. The checks consult tagSwitches
+    // alone.
+    std::array<std::int32_t, kBlockSwitchCount> blockSwitches{};
+    // Indexed by the tag number 0 to 999: 1 = the fields of the tag go through the
+    // field checks, 0 = they are skipped.
+    std::array<std::int32_t, kTagCount> tagSwitches{};
+    FormatProfile profile;
+    // 1 = the error list of a record is preceded by its RUSMARC field layout.
+    std::int32_t protocolLayout = 1;
+    // Indexed by ListOption; a settings file holds options 0 to 4.
+    ListOptionArray listOptions{};
+
+    bool operator==(const Settings&) const = default;
+};
+extern Settings g_settings;
+
+inline CheckKindArray<std::int32_t>& g_checkKinds = g_settings.checkKinds;
+inline std::int32_t& g_recordScope = g_settings.recordScope;
+inline std::array<std::int32_t, kBlockSwitchCount>& g_blockSwitches = g_settings.blockSwitches;
+inline std::array<std::int32_t, kTagCount>& g_tagSwitches = g_settings.tagSwitches;
+inline ProfileColumn& g_ind1Values = g_settings.profile.ind1Values;
+inline ProfileColumn& g_ind2Values = g_settings.profile.ind2Values;
+inline ProfileColumn& g_allowedSubfields = g_settings.profile.allowedSubfields;
+inline ProfileColumn& g_mandatorySubfields = g_settings.profile.mandatorySubfields;
+inline ProfileColumn& g_nonRepeatableSubfields = g_settings.profile.nonRepeatableSubfields;
+inline Text& g_mandatoryFields = g_settings.profile.mandatoryFields;
+inline Text& g_nonRepeatableFields = g_settings.profile.nonRepeatableFields;
+inline std::int32_t& g_protocolLayout = g_settings.protocolLayout;
+inline ListOptionArray& g_listOptions = g_settings.listOptions;
 
 // ---------------------------------------------------------------------------------
 // Display options (not kept in the settings files).
@@ -153,19 +188,29 @@ enum class SettingsState : std::int32_t {
     FromFile = 1,  // " Действуют настройки из файла " and g_settingsFilePath
     UserTemporary = 2,  // " Действуют временные настройки пользователя"
 };
-// Initial at the start of the run; not changed by SetDefaultSettings nor by a file load.
-extern SettingsState g_settingsState;
-// The full path of the settings file loaded last; empty until then, kept when the
-// state changes later.
-extern Text g_settingsFilePath;
+// Which settings are in force and what the settings status edit shows.
+struct SettingsStatus {
+    // Initial at the start of the run; not changed by SetDefaultSettings nor by a file
+    // load.
+    SettingsState state = SettingsState::Initial;
+    // The full path of the settings file loaded last; empty until then, kept when the
+    // state changes later.
+    Text filePath;
+    // What the settings status edit shows: empty until the first ShowSettingsState.
+    Text text;
+    // The window's settings status edit, when there is one; it is given every text
+    // shown.
+    std::function<void(TextView)> sink;
+};
+extern SettingsStatus g_settingsStatus;
+
+inline SettingsState& g_settingsState = g_settingsStatus.state;
+inline Text& g_settingsFilePath = g_settingsStatus.filePath;
+inline Text& g_settingsStatusText = g_settingsStatus.text;
+inline std::function<void(TextView)>& g_settingsStatusSink = g_settingsStatus.sink;
 
 // The status text of a state; any value but Initial and FromFile reads as UserTemporary.
 Text SettingsStateText(SettingsState state);
-
-// What the settings status edit shows: empty until the first ShowSettingsState.
-extern Text g_settingsStatusText;
-// The window's settings status edit, when there is one; it is given every text shown.
-extern std::function<void(TextView)> g_settingsStatusSink;
 
 // Shows the status text of g_settingsState: into g_settingsStatusText and the sink.
 void ShowSettingsState();

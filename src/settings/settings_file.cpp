@@ -128,35 +128,37 @@ SettingsFileOutcome ReadSettingsFrom(TextView name, const std::filesystem::path&
 
 }  // namespace
 
-std::string WriteSettingsFile(const SettingsProgress& progress, int* cutTexts) {
+std::string WriteSettingsFile(const Settings& settings, const SettingsProgress& progress,
+                              int* cutTexts) {
+    const FormatProfile& profile = settings.profile;
     int cut = 0;
     std::array<char, kSettingsRecordSize> record{};
     char* rec = record.data();
-    PutInt32s(rec, layout::kCheckKinds, g_checkKinds.data(), kCheckKindCount);
-    PutInt32(rec + layout::kRecordScope, g_recordScope);
-    PutInt32s(rec, layout::kBlockSwitches, g_blockSwitches.data(), kBlockSwitchCount);
-    PutInt32s(rec, layout::kTagSwitches, g_tagSwitches.data(), kTagCount);
-    PutInt32(rec + layout::kProtocolLayout, g_protocolLayout);
-    PutInt32s(rec, layout::kListOptions, g_listOptions.data(), kSavedListOptionCount);
-    PutSlot(rec, layout::kMandatoryFields, layout::kFieldListSlot, g_mandatoryFields,
+    PutInt32s(rec, layout::kCheckKinds, settings.checkKinds.data(), kCheckKindCount);
+    PutInt32(rec + layout::kRecordScope, settings.recordScope);
+    PutInt32s(rec, layout::kBlockSwitches, settings.blockSwitches.data(), kBlockSwitchCount);
+    PutInt32s(rec, layout::kTagSwitches, settings.tagSwitches.data(), kTagCount);
+    PutInt32(rec + layout::kProtocolLayout, settings.protocolLayout);
+    PutInt32s(rec, layout::kListOptions, settings.listOptions.data(), kSavedListOptionCount);
+    PutSlot(rec, layout::kMandatoryFields, layout::kFieldListSlot, profile.mandatoryFields,
             kFieldListCutLength, cut);
-    PutSlot(rec, layout::kNonRepeatableFields, layout::kFieldListSlot, g_nonRepeatableFields,
+    PutSlot(rec, layout::kNonRepeatableFields, layout::kFieldListSlot, profile.nonRepeatableFields,
             kFieldListCutLength, cut);
 
     std::string bytes;
     bytes.reserve(kSettingsFileSize);
     for (int k = 0; k < kSettingsRecordCount; ++k) {
         std::fill(record.begin() + layout::kHeaderSize, record.end(), '\0');
-        PutSlot(rec, layout::kInd1Values, layout::kIndicatorSlot, g_ind1Values[k],
+        PutSlot(rec, layout::kInd1Values, layout::kIndicatorSlot, profile.ind1Values[k],
                 layout::kIndicatorSlot - 1, cut);
-        PutSlot(rec, layout::kInd2Values, layout::kIndicatorSlot, g_ind2Values[k],
+        PutSlot(rec, layout::kInd2Values, layout::kIndicatorSlot, profile.ind2Values[k],
                 layout::kIndicatorSlot - 1, cut);
-        PutSlot(rec, layout::kAllowedSubfields, layout::kSubfieldSlot, g_allowedSubfields[k],
+        PutSlot(rec, layout::kAllowedSubfields, layout::kSubfieldSlot, profile.allowedSubfields[k],
                 layout::kSubfieldSlot - 1, cut);
-        PutSlot(rec, layout::kMandatorySubfields, layout::kSubfieldSlot, g_mandatorySubfields[k],
-                layout::kSubfieldSlot - 1, cut);
+        PutSlot(rec, layout::kMandatorySubfields, layout::kSubfieldSlot,
+                profile.mandatorySubfields[k], layout::kSubfieldSlot - 1, cut);
         PutSlot(rec, layout::kNonRepeatableSubfields, layout::kSubfieldSlot,
-                g_nonRepeatableSubfields[k], layout::kSubfieldSlot - 1, cut);
+                profile.nonRepeatableSubfields[k], layout::kSubfieldSlot - 1, cut);
         bytes.append(record.data(), record.size());
         Report(progress, k * 100 / kSettingsRecordCount);
     }
@@ -167,33 +169,46 @@ std::string WriteSettingsFile(const SettingsProgress& progress, int* cutTexts) {
     return bytes;
 }
 
-bool ReadSettingsFile(std::string_view bytes, const SettingsProgress& progress) {
+std::string WriteSettingsFile(const SettingsProgress& progress, int* cutTexts) {
+    return WriteSettingsFile(g_settings, progress, cutTexts);
+}
+
+bool ReadSettingsFile(std::string_view bytes, const SettingsProgress& progress,
+                      Settings& settings) {
     if (bytes.size() != kSettingsFileSize) {
         return false;
     }
+    FormatProfile& profile = settings.profile;
     // The header is taken from record 0 only.
     const char* header = bytes.data();
-    GetInt32s(header, layout::kCheckKinds, g_checkKinds.data(), kCheckKindCount);
-    g_recordScope = GetInt32(header + layout::kRecordScope);
-    GetInt32s(header, layout::kBlockSwitches, g_blockSwitches.data(), kBlockSwitchCount);
-    GetInt32s(header, layout::kTagSwitches, g_tagSwitches.data(), kTagCount);
-    g_protocolLayout = GetInt32(header + layout::kProtocolLayout);
-    GetInt32s(header, layout::kListOptions, g_listOptions.data(), kSavedListOptionCount);
-    g_mandatoryFields = GetSlot(header, layout::kMandatoryFields, layout::kFieldListSlot);
-    g_nonRepeatableFields = GetSlot(header, layout::kNonRepeatableFields, layout::kFieldListSlot);
+    GetInt32s(header, layout::kCheckKinds, settings.checkKinds.data(), kCheckKindCount);
+    settings.recordScope = GetInt32(header + layout::kRecordScope);
+    GetInt32s(header, layout::kBlockSwitches, settings.blockSwitches.data(), kBlockSwitchCount);
+    GetInt32s(header, layout::kTagSwitches, settings.tagSwitches.data(), kTagCount);
+    settings.protocolLayout = GetInt32(header + layout::kProtocolLayout);
+    GetInt32s(header, layout::kListOptions, settings.listOptions.data(), kSavedListOptionCount);
+    profile.mandatoryFields = GetSlot(header, layout::kMandatoryFields, layout::kFieldListSlot);
+    profile.nonRepeatableFields =
+        GetSlot(header, layout::kNonRepeatableFields, layout::kFieldListSlot);
 
     for (int k = 0; k < kSettingsRecordCount; ++k) {
         const char* rec = bytes.data() + kSettingsRecordSize * static_cast<std::size_t>(k);
-        g_ind1Values[k] = GetSlot(rec, layout::kInd1Values, layout::kIndicatorSlot);
-        g_ind2Values[k] = GetSlot(rec, layout::kInd2Values, layout::kIndicatorSlot);
-        g_allowedSubfields[k] = GetSlot(rec, layout::kAllowedSubfields, layout::kSubfieldSlot);
-        g_mandatorySubfields[k] = GetSlot(rec, layout::kMandatorySubfields, layout::kSubfieldSlot);
-        g_nonRepeatableSubfields[k] =
+        profile.ind1Values[k] = GetSlot(rec, layout::kInd1Values, layout::kIndicatorSlot);
+        profile.ind2Values[k] = GetSlot(rec, layout::kInd2Values, layout::kIndicatorSlot);
+        profile.allowedSubfields[k] =
+            GetSlot(rec, layout::kAllowedSubfields, layout::kSubfieldSlot);
+        profile.mandatorySubfields[k] =
+            GetSlot(rec, layout::kMandatorySubfields, layout::kSubfieldSlot);
+        profile.nonRepeatableSubfields[k] =
             GetSlot(rec, layout::kNonRepeatableSubfields, layout::kSubfieldSlot);
         Report(progress, k * 100 / kSettingsRecordCount);
     }
     Report(progress, 0);
     return true;
+}
+
+bool ReadSettingsFile(std::string_view bytes, const SettingsProgress& progress) {
+    return ReadSettingsFile(bytes, progress, g_settings);
 }
 
 SettingsFileOutcome SaveSettingsFile(TextView path, const SettingsProgress& progress) {

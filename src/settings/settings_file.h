@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "record/wide_string.h"
+#include "settings/settings.h"
 #include "sys/file_io.h"
 
 namespace vorlane {
@@ -60,17 +61,22 @@ struct [[nodiscard]] SettingsFileOutcome {
     Text message;
 };
 
-// The bytes of a settings file holding the settings in force. A text longer than its
+// The bytes of a settings file holding the settings given. A text longer than its
 // slot holds is cut: a profile text to 9 or 49 characters, a field list longer than
 // 199 characters to its first 66 tags (198 characters). cutTexts, when given,
 // receives the number of texts cut.
+std::string WriteSettingsFile(const Settings& settings, const SettingsProgress& progress,
+                              int* cutTexts = nullptr);
+// The same for the settings in force.
 std::string WriteSettingsFile(const SettingsProgress& progress, int* cutTexts = nullptr);
 
-// Takes the settings that a settings file holds from its bytes, as they stand (a value
+// Takes what a settings file holds from its bytes into settings, as it stands (a value
 // other than 0 and 1, a list with blanks or commas reach the checks unchanged). Bytes
 // that are not exactly kSettingsFileSize long are refused: false, nothing changed.
-// List options 5 and 6, the display options, the state and the counters are not in the
-// file and stay as they are.
+// List options 5 and 6 are not in the file and stay as they are.
+bool ReadSettingsFile(std::string_view bytes, const SettingsProgress& progress, Settings& settings);
+// The same into the settings in force; the display options, the state and the counters
+// are not in the file either and stay as they are.
 bool ReadSettingsFile(std::string_view bytes, const SettingsProgress& progress);
 
 // The save command: writes the settings in force to the file (created, or replaced

@@ -35,18 +35,7 @@
 
 namespace vorlane {
 
-int g_initialUpdateCount = 0;
-framework::DialogBar* g_barCurrentRecord = nullptr;
-framework::DialogBar* g_barRecordCount = nullptr;
-framework::DialogBar* g_barGotoNumber = nullptr;
-framework::DialogBar* g_barMultiVolumeLinks = nullptr;
-framework::DialogBar* g_barAnalyticLinks = nullptr;
-framework::DialogBar* g_barOtherLinks = nullptr;
-framework::DialogBar* g_barErrorFlag = nullptr;
-framework::DialogBar* g_barEndOfFileWarning = nullptr;
-framework::DialogBar* g_barSettingsStatus = nullptr;
-framework::DialogBar* g_barProgress = nullptr;
-QFont g_viewFont;
+WindowState g_window;
 
 void ShowProgress(int percent) {
     if (g_barProgress == nullptr) {
@@ -62,20 +51,13 @@ void ShowProgress(int percent) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-namespace {
-
-int g_busyDepth = 0;
-bool g_closeDeferred = false;
-
-}  // namespace
-
 BusyScope::BusyScope() {
-    ++g_busyDepth;
+    ++g_window.busyDepth;
 }
 
 BusyScope::~BusyScope() {
-    if (--g_busyDepth == 0 && g_closeDeferred) {
-        g_closeDeferred = false;
+    if (--g_window.busyDepth == 0 && g_window.closeDeferred) {
+        g_window.closeDeferred = false;
         QTimer::singleShot(0, [] {
             framework::Application* app = framework::Application::Instance();
             if (app != nullptr && app->MainWindow() != nullptr) {
@@ -86,11 +68,11 @@ BusyScope::~BusyScope() {
 }
 
 bool BusyScope::Busy() {
-    return g_busyDepth > 0;
+    return g_window.busyDepth > 0;
 }
 
 void BusyScope::DeferClose() {
-    g_closeDeferred = true;
+    g_window.closeDeferred = true;
 }
 
 namespace {

@@ -10,27 +10,51 @@ class DialogBar;
 
 namespace vorlane {
 
+// The window's state, whole. The names below are the program's names of its members.
+struct WindowState {
+    int initialUpdateCount = 0;
+    framework::DialogBar* barCurrentRecord = nullptr;
+    framework::DialogBar* barRecordCount = nullptr;
+    framework::DialogBar* barGotoNumber = nullptr;
+    framework::DialogBar* barMultiVolumeLinks = nullptr;
+    framework::DialogBar* barAnalyticLinks = nullptr;
+    framework::DialogBar* barOtherLinks = nullptr;
+    framework::DialogBar* barErrorFlag = nullptr;
+    framework::DialogBar* barEndOfFileWarning = nullptr;
+    framework::DialogBar* barSettingsStatus = nullptr;
+    framework::DialogBar* barProgress = nullptr;
+    QFont viewFont;
+    // The loads and passes running (BusyScope), and whether a close request waits for
+    // them.
+    int busyDepth = 0;
+    bool closeDeferred = false;
+};
+extern WindowState g_window;
+
 // 1 once the main window exists and the view's start-up preparation is due; 2 after
 // it, while no file has been loaded; 3 and more once a file has been loaded. Every
 // initial update of the view adds one as its last step.
-extern int g_initialUpdateCount;
+inline int& g_initialUpdateCount = g_window.initialUpdateCount;
 
 // The ten dialog bars of the main window, for the whole life of the window (null
 // before it and after it).
-extern framework::DialogBar* g_barCurrentRecord;     // 130: "Тек."
-extern framework::DialogBar* g_barRecordCount;       // 131: "Всего"
-extern framework::DialogBar* g_barGotoNumber;        // 132: "Номер"
-extern framework::DialogBar* g_barMultiVolumeLinks;  // 133: "Связи многотома"
-extern framework::DialogBar* g_barAnalyticLinks;     // 142: "Связи-аналит."
-extern framework::DialogBar* g_barOtherLinks;  // 144: "Другие связи 4-го блока"
-extern framework::DialogBar* g_barErrorFlag;   // 148
-extern framework::DialogBar* g_barEndOfFileWarning;  // 155
-extern framework::DialogBar* g_barSettingsStatus;    // 172
-extern framework::DialogBar* g_barProgress;          // 135
+inline framework::DialogBar*& g_barCurrentRecord = g_window.barCurrentRecord;  // 130: "Тек."
+inline framework::DialogBar*& g_barRecordCount = g_window.barRecordCount;      // 131: "Всего"
+inline framework::DialogBar*& g_barGotoNumber = g_window.barGotoNumber;        // 132: "Номер"
+// 133: "Связи многотома"
+inline framework::DialogBar*& g_barMultiVolumeLinks = g_window.barMultiVolumeLinks;
+// 142: "Связи-аналит."
+inline framework::DialogBar*& g_barAnalyticLinks = g_window.barAnalyticLinks;
+// 144: "Другие связи 4-го блока"
+inline framework::DialogBar*& g_barOtherLinks = g_window.barOtherLinks;
+inline framework::DialogBar*& g_barErrorFlag = g_window.barErrorFlag;                // 148
+inline framework::DialogBar*& g_barEndOfFileWarning = g_window.barEndOfFileWarning;  // 155
+inline framework::DialogBar*& g_barSettingsStatus = g_window.barSettingsStatus;      // 172
+inline framework::DialogBar*& g_barProgress = g_window.barProgress;                  // 135
 
 // The font of the view: "Courier New", 12 points at start-up, then what the user
 // chose in the font dialog. Not saved; every load applies it again.
-extern QFont g_viewFont;
+inline QFont& g_viewFont = g_window.viewFont;
 
 // Sets the progress bar (0 to 100) and lets the window repaint, without handling the
 // user's input, so that a long pass shows its progress. The passes run under the wait

@@ -26,7 +26,7 @@ struct MarkedRecord {
 class FlagsCheckTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        savedKinds_ = g_checkKinds;
+        savedSettings_ = g_settings;
         savedCounters_ = g_errorRecordsByCheckKind;
         savedRecordLength_ = g_recordLength;
         savedEncoding_ = g_inputEncoding;
@@ -40,7 +40,7 @@ class FlagsCheckTest : public ::testing::Test {
         };
     }
     void TearDown() override {
-        g_checkKinds = savedKinds_;
+        g_settings = savedSettings_;
         g_errorRecordsByCheckKind = savedCounters_;
         g_recordLength = savedRecordLength_;
         g_inputEncoding = savedEncoding_;
@@ -72,7 +72,7 @@ class FlagsCheckTest : public ::testing::Test {
     std::vector<MarkedRecord> marked_;
 
   private:
-    CheckKindArray<std::int32_t> savedKinds_{};
+    Settings savedSettings_;
     CheckKindArray<std::int32_t> savedCounters_{};
     int savedRecordLength_ = 0;
     RecordEncoding savedEncoding_ = kEncodingCp1251;

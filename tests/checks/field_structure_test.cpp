@@ -337,7 +337,35 @@ INSTANTIATE_TEST_SUITE_P(
                        u"следующие идентификаторы: 'ab4'",
                        u"В поле отсутствуют следующие обязательные подполя: 'b'",
                        u"Подполя 'a' не должны повторяться",
-                       u"Следующие подполя не содержат информации: 'qa'"}}),
+                       u"Следующие подполя не содержат информации: 'qa'"}},
+        // Codes and profile characters beyond the ASCII range (a Cyrillic "а" typed for
+        // the Latin one) are told apart from their look-alikes and counted as any other.
+        StructureCase{"codes_beyond_ascii",
+                      "200",
+                      F({u"1 ", u"аx", u"аy", u"a", u"бz", u"я"}),
+                      u"1я",
+                      u"я ",
+                      u"аб",
+                      u"бвa",
+                      u"аб",
+                      kAllOn,
+                      {u"Идентификатор подполя 'aя' недопустим для этого поля. Допустимы "
+                       u"следующие идентификаторы: 'аб'",
+                       u"В поле отсутствуют следующие обязательные подполя: 'в'",
+                       u"Подполя 'а' не должны повторяться",
+                       u"Следующие подполя не содержат информации: 'aя'"}},
+        // A code listed twice among the mandatory or non-repeatable ones is named twice.
+        StructureCase{"codes_listed_twice",
+                      "200",
+                      F({u"  ", u"ax", u"ay", u"яz", u"яw"}),
+                      u"",
+                      u"",
+                      u"",
+                      u"bbя",
+                      u"aaяя",
+                      kAllOn,
+                      {u"В поле отсутствуют следующие обязательные подполя: 'bb'",
+                       u"Подполя 'aaяя' не должны повторяться"}}),
     [](const ::testing::TestParamInfo<StructureCase>& p) { return std::string(p.param.name); });
 
 TEST_F(FieldStructureTest, DelimiterInPlaceOfIndicators) {

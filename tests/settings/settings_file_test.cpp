@@ -24,29 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 namespace layout = settings_layout;
 
-// Everything a settings file holds, to compare the settings in force before and after.
-struct SavedSettings {
-    std::vector<std::int32_t> ints;
-    std::vector<Text> texts;
-    bool operator==(const SavedSettings&) const = default;
-};
-
-SavedSettings Snapshot() {
-    SavedSettings s;
-    s.ints.assign(g_checkKinds.begin(), g_checkKinds.end());
-    s.ints.push_back(g_recordScope);
-    s.ints.insert(s.ints.end(), g_blockSwitches.begin(), g_blockSwitches.end());
-    s.ints.insert(s.ints.end(), g_tagSwitches.begin(), g_tagSwitches.end());
-    s.ints.push_back(g_protocolLayout);
-    s.ints.insert(s.ints.end(), g_listOptions.begin(), g_listOptions.begin() + 5);
-    s.texts = {g_mandatoryFields, g_nonRepeatableFields};
-    for (const ProfileColumn* column : {&g_ind1Values, &g_ind2Values, &g_allowedSubfields,
-                                        &g_mandatorySubfields, &g_nonRepeatableSubfields}) {
-        s.texts.insert(s.texts.end(), column->begin(), column->end());
-    }
-    return s;
-}
-
 // Gives every setting the file holds a value other than its default.
 void ChangeEverySavedSetting() {
     for (int k = 0; k < kCheckKindCount; ++k) {
@@ -154,12 +131,12 @@ TEST_F(SettingsFileTest, ASavedFileHasTheLayoutOfTheFilesInUse) {
 
 TEST_F(SettingsFileTest, SaveThenLoadGivesBackWhatTheFileHoldsAndNoMore) {
     ChangeEverySavedSetting();
-    const SavedSettings saved = Snapshot();
+    Settings saved = g_settings;
     const Text path = PathText("all.frm");
     ASSERT_TRUE(SaveSettingsFile(path, {}).ok);
 
     ResetToStartUp();
-    ASSERT_NE(Snapshot(), saved);
+    ASSERT_FALSE(g_settings == saved);
     g_listOptions[ListOption::DepartmentForm] = 1;
     g_listOptions[ListOption::ExchangeFundForm] = 1;
     g_displayEncoding = DisplayEncoding::Utf8;
@@ -169,13 +146,42 @@ TEST_F(SettingsFileTest, SaveThenLoadGivesBackWhatTheFileHoldsAndNoMore) {
 
     const SettingsFileOutcome outcome = LoadSettingsFile(path, {});
     ASSERT_TRUE(outcome.ok) << std::string(outcome.message.begin(), outcome.message.end());
-    EXPECT_TRUE(Snapshot() == saved);
-    EXPECT_EQ(g_listOptions[ListOption::DepartmentForm], 1);
-    EXPECT_EQ(g_listOptions[ListOption::ExchangeFundForm], 1);
+    // Options 5 and 6 are not in the file: they keep what they had before the load.
+    saved.listOptions[ListOption::DepartmentForm] = 1;
+    saved.listOptions[ListOption::ExchangeFundForm] = 1;
+    EXPECT_TRUE(g_settings == saved);
     EXPECT_EQ(g_displayEncoding, DisplayEncoding::Utf8);
     EXPECT_TRUE(g_displayEncodingChosen);
     EXPECT_EQ(g_analyticDisplayMode, AnalyticDisplayMode::WithoutCommonTitle);
     EXPECT_EQ(g_errorRecordsByTag[100], 5);
+}
+
+TEST_F(SettingsFileTest, SettingsWrittenAndReadBackAreEqualToThemselves) {
+    ChangeEverySavedSetting();
+    const Settings written = g_settings;
+    ResetToStartUp();
+    const Settings atStartUp = g_settings;
+
+    // From settings to bytes and back into other settings, the settings in force aside.
+    const std::string bytes = WriteSettingsFile(written, {});
+    ASSERT_EQ(bytes.size(), kSettingsFileSize);
+    Settings read;
+    ASSERT_FALSE(read == written);
+    ASSERT_TRUE(ReadSettingsFile(bytes, {}, read));
+    EXPECT_TRUE(read == written);
+    EXPECT_TRUE(g_settings == atStartUp);
+    EXPECT_EQ(bytes, WriteSettingsFile(read, {}));
+
+    // List options 5 and 6 are not in the file: the read leaves them as they were.
+    read.listOptions[ListOption::DepartmentForm] = 1;
+    ASSERT_TRUE(ReadSettingsFile(bytes, {}, read));
+    EXPECT_EQ(read.listOptions[ListOption::DepartmentForm], 1);
+    EXPECT_EQ(read.listOptions[ListOption::ExchangeFundForm], 0);
+
+    // Bytes of another length change nothing.
+    Settings untouched = atStartUp;
+    EXPECT_FALSE(ReadSettingsFile(bytes.substr(1), {}, untouched));
+    EXPECT_TRUE(untouched == atStartUp);
 }
 
 TEST_F(SettingsFileTest, LoadingShowsTheFileInForceAndSavingChangesNoState) {
@@ -215,7 +221,7 @@ TEST_F(SettingsFileTest, AFileOfTheWrongSizeIsRefusedAndNothingChanges) {
     g_settingsState = SettingsState::UserTemporary;
     g_settingsFilePath = u"/earlier.frm";
     g_settingsStatusText = u"shown before";
-    const SavedSettings before = Snapshot();
+    const Settings before = g_settings;
     for (const Case& c : cases) {
         Spit(scratch_ / c.name, c.bytes);
         const Text path = PathText(c.name);
@@ -223,20 +229,20 @@ TEST_F(SettingsFileTest, AFileOfTheWrongSizeIsRefusedAndNothingChanges) {
         EXPECT_FALSE(outcome.ok) << c.name;
         EXPECT_NE(outcome.message.find(path), Text::npos) << c.name << ": names the file";
         EXPECT_NE(outcome.message.find(u"не является файлом настроек"), Text::npos) << c.name;
-        EXPECT_TRUE(Snapshot() == before) << c.name;
+        EXPECT_TRUE(g_settings == before) << c.name;
         EXPECT_EQ(g_settingsState, SettingsState::UserTemporary);
         EXPECT_EQ(g_settingsFilePath, u"/earlier.frm");
         EXPECT_EQ(g_settingsStatusText, u"shown before");
 
         EXPECT_FALSE(ReadBatchSettingsFile(path).ok) << c.name;
-        EXPECT_TRUE(Snapshot() == before) << c.name;
+        EXPECT_TRUE(g_settings == before) << c.name;
     }
     EXPECT_FALSE(ReadSettingsFile(good.substr(1), {}));
-    EXPECT_TRUE(Snapshot() == before);
+    EXPECT_TRUE(g_settings == before);
 }
 
 TEST_F(SettingsFileTest, AFileThatCannotBeReadIsReportedAndNothingChanges) {
-    const SavedSettings before = Snapshot();
+    const Settings before = g_settings;
     for (const char* name : {"missing.frm", "folder.frm"}) {
         if (std::string(name) == "folder.frm") {
             fs::create_directory(scratch_ / name);
@@ -246,7 +252,7 @@ TEST_F(SettingsFileTest, AFileThatCannotBeReadIsReportedAndNothingChanges) {
         EXPECT_FALSE(outcome.ok) << name;
         EXPECT_NE(outcome.message.find(path), Text::npos) << name;
         EXPECT_NE(outcome.message.find(u"Настройки не изменены."), Text::npos) << name;
-        EXPECT_TRUE(Snapshot() == before);
+        EXPECT_TRUE(g_settings == before);
         EXPECT_EQ(g_settingsState, SettingsState::Initial);
         EXPECT_EQ(g_settingsFilePath, u"");
     }
@@ -378,7 +384,7 @@ TEST_F(SettingsFileTest, RestoreBringsBackTheSnapshotOfTheWorkFolder) {
     g_tagSwitches[355] = 0;
     ASSERT_TRUE(WriteInitialSettingsFile().ok);
     EXPECT_EQ(g_settingsStatusText, u"") << "the snapshot shows nothing";
-    const SavedSettings atSnapshot = Snapshot();
+    const Settings atSnapshot = g_settings;
 
     fs::path snapshot;
     fs::path folder;
@@ -391,7 +397,7 @@ TEST_F(SettingsFileTest, RestoreBringsBackTheSnapshotOfTheWorkFolder) {
     g_settingsState = SettingsState::UserTemporary;
     std::vector<int> seen;
     ASSERT_TRUE(RestoreInitialSettings([&seen](int p) { seen.push_back(p); }).ok);
-    EXPECT_TRUE(Snapshot() == atSnapshot);
+    EXPECT_TRUE(g_settings == atSnapshot);
     EXPECT_EQ(g_mandatoryFields, u"200");
     EXPECT_EQ(g_settingsState, SettingsState::Initial);
     EXPECT_EQ(g_settingsStatusText, u" Действуют исходные настройки");
@@ -402,24 +408,24 @@ TEST_F(SettingsFileTest, RestoreWithoutASnapshotChangesNothing) {
     sys::RemoveWorkFolder();
     g_settingsState = SettingsState::UserTemporary;
     g_tagSwitches[1] = 0;
-    const SavedSettings before = Snapshot();
+    const Settings before = g_settings;
     const SettingsFileOutcome outcome = RestoreInitialSettings({});
     EXPECT_FALSE(outcome.ok);
     EXPECT_NE(outcome.message.find(u"SUMMAR.UST"), Text::npos);
-    EXPECT_TRUE(Snapshot() == before);
+    EXPECT_TRUE(g_settings == before);
     EXPECT_EQ(g_settingsState, SettingsState::UserTemporary);
     EXPECT_EQ(g_settingsStatusText, u"");
 }
 
 TEST_F(SettingsFileTest, TheBatchSettingsFileLeavesStateAndPathAlone) {
     ChangeEverySavedSetting();
-    const SavedSettings saved = Snapshot();
+    const Settings saved = g_settings;
     const Text path = PathText("batch.frm");
     ASSERT_TRUE(SaveSettingsFile(path, {}).ok);
     ResetToStartUp();
 
     ASSERT_TRUE(ReadBatchSettingsFile(path).ok);
-    EXPECT_TRUE(Snapshot() == saved);
+    EXPECT_TRUE(g_settings == saved);
     EXPECT_EQ(g_settingsState, SettingsState::Initial);
     EXPECT_EQ(g_settingsFilePath, u"");
     EXPECT_EQ(g_settingsStatusText, u"");

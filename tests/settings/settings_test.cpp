@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "cardtext/tracing.h"
@@ -29,6 +30,59 @@ TEST_F(SettingsTest, StartUpSwitchesAndOptions) {
     EXPECT_EQ(g_displayEncoding, DisplayEncoding::Win1251);
     EXPECT_FALSE(g_displayEncodingChosen);
     EXPECT_EQ(g_analyticDisplayMode, AnalyticDisplayMode::WithCommonTitle);
+}
+
+// Each setting changed through the name the program gives it: a copy of the settings
+// in force taken before is then unequal to them, and copying it back gives every setting
+// back, so that nothing a dialog, a settings file or a test changes is left out of the
+// copy.
+TEST_F(SettingsTest, OneCopyOfTheSettingsSavesAndGivesBackEveryMember) {
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const int entry = ProfileEntryOfTag(200);
+    const std::vector<Change> changes = {
+        {"g_checkKinds", [] { g_checkKinds[CheckKind::FieldContents] = 0; }},
+        {"g_recordScope", [] { g_recordScope = kScopeFullRecordsOnly; }},
+        {"g_blockSwitches", [] { g_blockSwitches[10] = 0; }},
+        {"g_tagSwitches", [] { g_tagSwitches[999] = 1; }},
+        {"g_ind1Values", [entry] { g_ind1Values[entry] = u"9"; }},
+        {"g_ind2Values", [entry] { g_ind2Values[entry] = u"9"; }},
+        {"g_allowedSubfields", [entry] { g_allowedSubfields[entry] += u'x'; }},
+        {"g_mandatorySubfields", [entry] { g_mandatorySubfields[entry] += u'x'; }},
+        {"g_nonRepeatableSubfields", [entry] { g_nonRepeatableSubfields[entry] += u'x'; }},
+        {"g_mandatoryFields", [] { g_mandatoryFields += u"999"; }},
+        {"g_nonRepeatableFields", [] { g_nonRepeatableFields.clear(); }},
+        {"g_protocolLayout", [] { g_protocolLayout = 0; }},
+        {"g_listOptions (saved)", [] { g_listOptions[ListOption::SequenceNumber] = 1; }},
+        {"g_listOptions (not saved)", [] { g_listOptions[ListOption::ExchangeFundForm] = 1; }},
+    };
+    const Settings atStartUp = g_settings;
+    for (const Change& change : changes) {
+        const Settings saved = g_settings;
+        change.apply();
+        EXPECT_FALSE(g_settings == saved) << change.name << " is not in the settings";
+        g_settings = saved;
+        EXPECT_TRUE(g_settings == atStartUp) << change.name;
+    }
+
+    // All at once, then one copy back.
+    const Settings saved = g_settings;
+    for (const Change& change : changes) {
+        change.apply();
+    }
+    g_settings = saved;
+    EXPECT_EQ(g_checkKinds[CheckKind::FieldContents], 1);
+    EXPECT_EQ(g_recordScope, kScopeAllRecords);
+    EXPECT_EQ(g_blockSwitches[10], 1);
+    EXPECT_EQ(g_tagSwitches[999], 0);
+    EXPECT_EQ(g_ind1Values[entry], u"01");
+    EXPECT_EQ(g_mandatoryFields, kDefaultMandatoryFields);
+    EXPECT_EQ(g_nonRepeatableFields, kDefaultNonRepeatableFields);
+    EXPECT_EQ(g_protocolLayout, 1);
+    EXPECT_EQ(g_listOptions[ListOption::ExchangeFundForm], 0);
+    EXPECT_TRUE(g_settings == atStartUp);
 }
 
 TEST_F(SettingsTest, StartUpChecksTheListedTagsAndNoOther) {

@@ -1,0 +1,207 @@
+// The checks read the format profile, the field lists and the code tables through
+// tables compiled from them. The window's dialogs change the settings between records,
+// so every change, even one that keeps a text's length and its place in memory, must be
+// seen by the very next check; and the walks over a field's text must find what the
+// copying record operations find.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "checks/code_table_lookup.h"
+#include "checks/driver_test_support.h"
+#include "checks/field_presence.h"
+#include "checks/subfield_walk.h"
+#include "support/record_builder.h"
+
+namespace vorlane {
+namespace {
+
+using testing::RecordBuilder;
+using testing::driver::ReportLines;
+
+class SettingsTablesTest : public testing::driver::CheckSettingsTest {
+  protected:
+    // The structure lines of the record's first 200 under the profile in force.
+    Text StructureOf200(TextView record) {
+        const Text field = FieldText(u"200", record);
+        FieldCheckRecordState state;
+        FieldCheckParts parts;
+        FieldCheckDispatch(record, 200, u"200", 1, field, ProfileInForce(), 1, 0, 0, state, parts);
+        return parts.structure;
+    }
+};
+
+TEST_F(SettingsTablesTest, AProfileEntryChangedInPlaceIsCheckedAtOnce) {
+    const Text record =
+        RecordBuilder().Field("200", u"1 ", {{'a', u"Заглавие"}, {'f', u"Автор"}}).BuildText();
+    const size_t entry = static_cast<size_t>(ProfileEntryOfTag(200));
+    ASSERT_EQ(StructureOf200(record), u"");
+
+    // The same length, the same buffer: only the characters differ.
+    Text& allowed = g_allowedSubfields[entry];
+    const size_t f = allowed.find(u'f');
+    ASSERT_NE(f, Text::npos);
+    allowed[f] = u'q';
+    EXPECT_NE(StructureOf200(record).find(u"Идентификатор подполя 'f' недопустим"), Text::npos);
+    allowed[f] = u'f';
+    EXPECT_EQ(StructureOf200(record), u"");
+
+    g_mandatorySubfields[entry] += u"e";
+    EXPECT_NE(StructureOf200(record).find(u"обязательные подполя: 'e'"), Text::npos);
+    g_mandatorySubfields[entry].pop_back();
+    g_ind1Values[entry] = u"0";
+    EXPECT_NE(StructureOf200(record).find(u"Первый индикатор должен иметь значения '0'"),
+              Text::npos);
+}
+
+TEST_F(SettingsTablesTest, AChangedFieldListIsReadAtOnce) {
+    const Text record = RecordBuilder()
+                            .Control("001", u"id")
+                            .Field("200", u"1 ", {{'a', u"Заглавие"}})
+                            .Field("300", u"  ", {{'a', u"Одно"}})
+                            .Field("300", u"  ", {{'a', u"Другое"}})
+                            .BuildText();
+    Text list = u"001200700";
+    Text out;
+    CheckMandatoryFields(record, list, out);
+    EXPECT_NE(out.find(u"поля: 700"), Text::npos);
+    list[6] = u'3';  // "001200300"
+    out.clear();
+    CheckMandatoryFields(record, list, out);
+    EXPECT_EQ(out, u"");
+    out.clear();
+    CheckNonRepeatableFields(record, list, out);
+    EXPECT_NE(out.find(u"неповторяемые поля: 300"), Text::npos);
+    list[6] = u'7';
+    out.clear();
+    CheckNonRepeatableFields(record, list, out);
+    EXPECT_EQ(out, u"");
+}
+
+TEST_F(SettingsTablesTest, EmbeddedRepetitionsFollowTheList) {
+    const Text link = Text(u"  ") + kSubfieldMarker + u"1200  " + kSubfieldMarker + u"aA" +
+                      kSubfieldMarker + u"1200  " + kSubfieldMarker + u"aB" + kSubfieldMarker +
+                      u"1001x";
+    for (const auto& [list, line] : std::vector<std::pair<Text, std::string>>{
+             {u"200", "     1. В записи повторяются следующие встроенные неповторяемые поля: 200"},
+             {u"210", ""},
+             {u"001", ""},
+             {u"A00200",
+              "     1. В записи повторяются следующие встроенные неповторяемые поля: 200"},
+         }) {
+        Text out;
+        int last = -1;
+        int status = -1;
+        CheckNonRepeatableEmbeddedFields(link, 0, last, list, out, status);
+        EXPECT_EQ(testing::driver::U8(out), line) << testing::driver::U8(list);
+        EXPECT_EQ(last, line.empty() ? 0 : 1);
+        EXPECT_EQ(status, 0);
+    }
+}
+
+TEST_F(SettingsTablesTest, ACodeTableRowChangedOrAddedIsSeenAtOnce) {
+    size_t rus = g_languageTable.size();
+    for (size_t slot = 0; slot < g_languageTable.size(); ++slot) {
+        if (RowHasCode(g_languageTable[slot], u"rus", 3)) {
+            rus = slot;
+            break;
+        }
+    }
+    ASSERT_LT(rus, g_languageTable.size());
+    ASSERT_TRUE(IsLanguageCodeInTable(u"rus"));
+    ASSERT_FALSE(IsLanguageCodeInTable(u"qqq"));
+    EXPECT_FALSE(IsLanguageCodeInTable(u"ru"));
+    EXPECT_FALSE(IsLanguageCodeInTable(u"russ"));
+
+    const Text saved = g_languageTable[rus];
+    g_languageTable[rus][0] = u'q';  // "qus|..." in the same buffer
+    const bool rusAfterChange = IsLanguageCodeInTable(u"rus");
+    const bool qusAfterChange = IsLanguageCodeInTable(u"qus");
+    g_languageTable[rus] = saved;
+    EXPECT_FALSE(rusAfterChange);
+    EXPECT_TRUE(qusAfterChange);
+    EXPECT_TRUE(IsLanguageCodeInTable(u"rus"));
+
+    const size_t last = g_countryCodeTable.size() - 1;
+    ASSERT_TRUE(g_countryCodeTable[last].empty());
+    g_countryCodeTable[last] = u"QQ";
+    const bool added = IsCountryCodeInTable(u"QQ");
+    g_countryCodeTable[last].clear();
+    EXPECT_TRUE(added);
+    EXPECT_FALSE(IsCountryCodeInTable(u"QQ"));
+    EXPECT_TRUE(IsRelatorCodeInTable(u"070"));
+    EXPECT_FALSE(IsRelatorCodeInTable(u"07"));
+}
+
+// Field texts whose edges the walks must take as the copying operations do: nothing
+// before the first marker, a marker at the very end, empty values, markers in a row,
+// "$1" pieces that are empty, short or at the end.
+const std::vector<Text>& EdgeTexts() {
+    static const std::vector<Text> texts = [] {
+        const Text m(1, kSubfieldMarker);
+        return std::vector<Text>{
+            u"",
+            u"12",
+            m,
+            u"  " + m,
+            u"  " + m + u"a",
+            u"  " + m + u"ab" + m + u"c" + m,
+            m + m + u"x" + m + m,
+            u"  " + m + u"1200  " + m + u"aT" + m + u"1" + m + u"1700" + m + u"1",
+            m + u"1" + m + u"1" + m + u"12",
+            u"01" + m + u"1001abc" + m + u"a" + m + u"1",
+            u"ab" + m + u"6a01200" + m + u"11",
+        };
+    }();
+    return texts;
+}
+
+TEST(FieldWalkTest, SubfieldCursorTakesWhatTakeFirstSubfieldTakes) {
+    for (const Text& text : EdgeTexts()) {
+        std::vector<Text> expected;
+        Text rest(text);
+        Text code;
+        Text value;
+        for (;;) {
+            TakeFirstSubfield(rest, rest, code, value);
+            if (code.empty()) {
+                break;
+            }
+            expected.push_back(code + u"=" + value);
+            if (rest.empty()) {
+                break;
+            }
+        }
+        std::vector<Text> walked;
+        SubfieldCursor cursor(text);
+        TextView c;
+        TextView v;
+        while (cursor.Next(c, v)) {
+            walked.push_back(Text(c) + u"=" + Text(v));
+        }
+        EXPECT_EQ(walked, expected) << testing::driver::U8(text);
+        for (const char16_t wanted : {u'a', u'1', u'6', u'c', u'x'}) {
+            EXPECT_EQ(Text(FirstSubfieldValue(text, wanted)), SubfieldText(Text(1, wanted), text));
+        }
+    }
+}
+
+TEST(FieldWalkTest, EmbeddedSpanCursorGivesWhatGetSubfieldSpanGives) {
+    for (const Text& text : EdgeTexts()) {
+        EmbeddedSpanCursor cursor(text);
+        for (int n = 1; n < 8; ++n) {
+            Text expected;
+            int expectedNonEmpty = -1;
+            GetSubfieldSpan(u"1", text, expected, n, expectedNonEmpty);
+            TextView span;
+            bool nonEmpty = false;
+            cursor.Next(span, nonEmpty);
+            EXPECT_EQ(Text(span), expected) << testing::driver::U8(text) << " piece " << n;
+            EXPECT_EQ(nonEmpty ? 1 : 0, expectedNonEmpty) << testing::driver::U8(text);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vorlane
