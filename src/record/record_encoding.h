@@ -32,6 +32,8 @@ struct Encodings {
     RecordEncoding fileDefault = kEncodingUnknown;
     DisplayEncoding display = DisplayEncoding::Win1251;
     bool displayChosen = false;
+
+    bool operator==(const Encodings&) const = default;
 };
 extern Encodings g_encodings;
 
