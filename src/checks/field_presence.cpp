@@ -1,6 +1,7 @@
 #include "checks/field_presence.h"
 
 #include <array>
+#include <cstring>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -43,6 +44,7 @@ std::vector<Text> SplitTagList(TextView list) {
 // three-digit tag is listed.
 struct TagList {
     std::vector<Text> tags;
+    std::vector<int> numbers;  // each tag's number, -1 for a tag that is not three digits
     std::array<bool, 1000> listed{};
     bool listsOtherTags = false;  // a listed tag that is not three digits
 };
@@ -58,7 +60,8 @@ const TagList& ListedTags(TextView list) {
     thread_local std::array<Split, 2> splits;
     thread_local size_t last = 0;
     for (Split& split : splits) {
-        if (split.made && split.list == list) {
+        if (split.made && split.list.size() == list.size() &&
+            std::memcmp(split.list.data(), list.data(), list.size() * sizeof(char16_t)) == 0) {
             return split.tags;
         }
     }
@@ -69,6 +72,7 @@ const TagList& ListedTags(TextView list) {
     split.tags.tags = SplitTagList(list);
     for (const Text& tag : split.tags.tags) {
         const int number = DigitTagNumber(tag);
+        split.tags.numbers.push_back(number);
         if (number >= 0) {
             split.tags.listed[static_cast<size_t>(number)] = true;
         } else {
@@ -112,6 +116,7 @@ class DirectoryTagCounts {
         return count;
     }
     bool Contains(TextView tag) const { return Count(tag) > 0; }
+    int CountOf(int number) const { return counts_[static_cast<size_t>(number)]; }
 
   private:
     std::array<int, 1000> counts_{};
@@ -140,54 +145,54 @@ struct RecordKind {
     bool remoteAccess = false;  // 135 $a position 1 is "r"
 };
 
-// Whether a listed tag that the record lacks is reported.
-bool ReportedWhenMissing(TextView tag, const RecordKind& k) {
+// Whether a listed tag (its number; -1 for one that is not three digits) that the record
+// lacks is reported.
+bool ReportedWhenMissing(int tag, const RecordKind& k) {
     const char16_t form = At(k.codes105, 4);
     const bool typeEorF = k.type == u'e' || k.type == u'f';
-    if (tag == u"029") {
-        return form == u'l' || form == u'k';
+    switch (tag) {
+        case 29:
+            return form == u'l' || form == u'k';
+        case 39:
+            return form == u'k';
+        case 101:
+            return k.type == u'a';
+        case 105:
+            return (k.type == u'a' && k.level == u'm') ||
+                   (k.type == u'a' && k.level == u'9' && g_ownHoldingsRecord == 1);
+        case 110:
+            return k.level == u's' || k.level == u'i';
+        case 120:
+        case 123:
+        case 206:
+            return k.hierarchy != u'2' && typeEorF;
+        case 210:
+            return k.hierarchy != u'2';
+        case 215:
+            if (k.electronic) {
+                return !k.remoteAccess;
+            }
+            return k.type == u'a' && k.level == u'm' && k.hierarchy != u'1';
+        case 230:
+        case 300:
+            return k.electronic && k.hierarchy != u'2';
+        case 337:
+            // A remote electronic resource may carry its access in 856 instead; neither of
+            // the two is demanded of it.
+            return k.electronic && k.hierarchy != u'2' && !k.remoteAccess;
+        case 856:
+        case 229:
+        case 239:
+        case 679:
+        case 686:
+        case 852:
+        case 899:
+            return false;
+        case 801:
+            return g_ownHoldingsRecord != 1;
+        default:
+            return true;
     }
-    if (tag == u"039") {
-        return form == u'k';
-    }
-    if (tag == u"101") {
-        return k.type == u'a';
-    }
-    if (tag == u"105") {
-        return (k.type == u'a' && k.level == u'm') ||
-               (k.type == u'a' && k.level == u'9' && g_ownHoldingsRecord == 1);
-    }
-    if (tag == u"110") {
-        return k.level == u's' || k.level == u'i';
-    }
-    if (tag == u"120" || tag == u"123" || tag == u"206") {
-        return k.hierarchy != u'2' && typeEorF;
-    }
-    if (tag == u"210") {
-        return k.hierarchy != u'2';
-    }
-    if (tag == u"215") {
-        if (k.electronic) {
-            return !k.remoteAccess;
-        }
-        return k.type == u'a' && k.level == u'm' && k.hierarchy != u'1';
-    }
-    if (tag == u"230" || tag == u"300") {
-        return k.electronic && k.hierarchy != u'2';
-    }
-    if (tag == u"337") {
-        // A remote electronic resource may carry its access in 856 instead; neither of
-        // the two is demanded of it.
-        return k.electronic && k.hierarchy != u'2' && !k.remoteAccess;
-    }
-    if (tag == u"856" || tag == u"229" || tag == u"239" || tag == u"679" || tag == u"686" ||
-        tag == u"852" || tag == u"899") {
-        return false;
-    }
-    if (tag == u"801") {
-        return g_ownHoldingsRecord != 1;
-    }
-    return true;
 }
 
 Text FirstSubfieldA(TextView tag, TextView record) {
@@ -227,15 +232,23 @@ void CheckMandatoryFields(TextView record, TextView mandatoryFields, Text& out) 
     if (At(record, 5) == u'd') {
         return;
     }
+    // What the exemptions read, read once a listed field is found missing.
     thread_local Text field105;
     thread_local Text field;
     RecordKind kind;
-    kind.type = At(record, 6);
-    kind.level = At(record, 7);
-    kind.hierarchy = At(record, 8);
-    kind.codes105 = FirstSubfieldA(u"105", record, field105);
-    kind.electronic = FirstSubfieldA(u"106", record, field) == u"s";
-    kind.remoteAccess = At(FirstSubfieldA(u"135", record, field), 1) == u'r';
+    bool kindRead = false;
+    const auto kindOfRecord = [&]() -> const RecordKind& {
+        if (!kindRead) {
+            kind.type = At(record, 6);
+            kind.level = At(record, 7);
+            kind.hierarchy = At(record, 8);
+            kind.codes105 = FirstSubfieldA(u"105", record, field105);
+            kind.electronic = FirstSubfieldA(u"106", record, field) == u"s";
+            kind.remoteAccess = At(FirstSubfieldA(u"135", record, field), 1) == u'r';
+            kindRead = true;
+        }
+        return kind;
+    };
 
     const DirectoryTagCounts present(record);
     Text missing;
@@ -243,13 +256,16 @@ void CheckMandatoryFields(TextView record, TextView mandatoryFields, Text& out) 
     bool has239 = false;
     bool has852 = false;
     bool has899 = false;
-    for (const Text& tag : ListedTags(mandatoryFields).tags) {
-        if (present.Contains(tag)) {
-            has229 = has229 || tag == u"229";
-            has239 = has239 || tag == u"239";
-            has852 = has852 || tag == u"852";
-            has899 = has899 || tag == u"899";
-        } else if (ReportedWhenMissing(tag, kind)) {
+    const TagList& listed = ListedTags(mandatoryFields);
+    for (size_t k = 0; k < listed.tags.size(); ++k) {
+        const Text& tag = listed.tags[k];
+        const int number = listed.numbers[k];
+        if (number >= 0 ? present.CountOf(number) > 0 : present.Contains(tag)) {
+            has229 = has229 || number == 229;
+            has239 = has239 || number == 239;
+            has852 = has852 || number == 852;
+            has899 = has899 || number == 899;
+        } else if (ReportedWhenMissing(number, kindOfRecord())) {
             JoinItem(missing, tag);
         }
     }
@@ -275,8 +291,11 @@ void CheckMandatoryFields(TextView record, TextView mandatoryFields, Text& out) 
 void CheckNonRepeatableFields(TextView record, TextView nonRepeatableFields, Text& out) {
     const DirectoryTagCounts present(record);
     Text repeated;
-    for (const Text& tag : ListedTags(nonRepeatableFields).tags) {
-        const int occurrences = present.Count(tag);
+    const TagList& listed = ListedTags(nonRepeatableFields);
+    for (size_t item = 0; item < listed.tags.size(); ++item) {
+        const Text& tag = listed.tags[item];
+        const int number = listed.numbers[item];
+        const int occurrences = number >= 0 ? present.CountOf(number) : present.Count(tag);
         // Only the verdict on the last occurrence counts.
         bool lastRepeated = false;
         Text fieldText;

@@ -21,8 +21,10 @@
 #include "cardtext/uniform_titles.h"
 #include "checks/field_dispatch.h"
 #include "checks/record_check.h"
+#include "display/analytic_cards.h"
 #include "display/card_pieces.h"
 #include "display/record_card.h"
+#include "display/volume_cards.h"
 #include "record/field_layout.h"
 #include "record/input_session.h"
 #include "record/link_index.h"
@@ -178,17 +180,12 @@ Text ExportRendering(TextView record, DisplayMode mode) {
             const CardChoice choice = ChooseCardBuilder(record, 0);
             switch (choice.kind) {
                 case CardKind::MultiVolume:
-                    if (g_linkedCardBuilders.multiVolume) {
-                        g_linkedCardBuilders.multiVolume(record, text, 0, choice.hasVolumeNumber,
-                                                         0);
-                    }
+                    BuildMultiVolumeCard(record, text, 0, choice.hasVolumeNumber, 0);
                     break;
                 case CardKind::AnalyticWithCommonTitle:
                 case CardKind::AnalyticWithoutCommonTitle:
                     // A text file always shows a part under its collection.
-                    if (g_linkedCardBuilders.analyticWithCommonTitle) {
-                        g_linkedCardBuilders.analyticWithCommonTitle(record, text, 0, 0);
-                    }
+                    BuildAnalyticCardWithCommonTitle(record, text, 0, 0);
                     break;
                 case CardKind::Ordinary:
                     BuildRecordCardForExport(record, text);

@@ -23,8 +23,6 @@
 namespace vorlane {
 
 DisplayMode g_displayMode = DisplayMode::None;
-LinkedCardBuilders g_linkedCardBuilders{BuildMultiVolumeCard, BuildAnalyticCardWithCommonTitle,
-                                        BuildAnalyticCardWithoutCommonTitle};
 
 namespace {
 
@@ -151,21 +149,13 @@ void BuildCardOfKind(const CardChoice& choice, TextView record, Text& out, int a
             BuildRecordCard(record, out, 0, 0);
             break;
         case CardKind::MultiVolume:
-            if (g_linkedCardBuilders.multiVolume) {
-                g_linkedCardBuilders.multiVolume(record, out, asVolume, choice.hasVolumeNumber,
-                                                 volumeOrdinal);
-            }
+            BuildMultiVolumeCard(record, out, asVolume, choice.hasVolumeNumber, volumeOrdinal);
             break;
         case CardKind::AnalyticWithCommonTitle:
-            if (g_linkedCardBuilders.analyticWithCommonTitle) {
-                g_linkedCardBuilders.analyticWithCommonTitle(record, out, asVolume, volumeOrdinal);
-            }
+            BuildAnalyticCardWithCommonTitle(record, out, asVolume, volumeOrdinal);
             break;
         case CardKind::AnalyticWithoutCommonTitle:
-            if (g_linkedCardBuilders.analyticWithoutCommonTitle) {
-                g_linkedCardBuilders.analyticWithoutCommonTitle(record, out, asVolume,
-                                                                volumeOrdinal);
-            }
+            BuildAnalyticCardWithoutCommonTitle(record, out, asVolume, volumeOrdinal);
             break;
     }
 }

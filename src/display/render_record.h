@@ -7,8 +7,6 @@
 // globals that the view, the print forms and the card builders read afterwards.
 #pragma once
 
-#include <functional>
-
 #include "record/record_encoding.h"
 #include "record/record_reader.h"
 #include "record/record_text.h"
@@ -95,9 +93,12 @@ RecordEncoding OwnEncoding(const RawRecord& raw, int recordNumber, bool indexed)
 // Which card builder describes a record.
 enum class CardKind {
     Ordinary,                    // BuildRecordCard (record_card.h)
-    MultiVolume,                 // a volume of a set, or a record rendered as one
-    AnalyticWithCommonTitle,     // an analytic record without 423, shown under its collection
-    AnalyticWithoutCommonTitle,  // any other analytic record, in the " // " form
+    MultiVolume,                 // BuildMultiVolumeCard (volume_cards.h): a volume of a set,
+                                 // or a record rendered as one
+    AnalyticWithCommonTitle,     // BuildAnalyticCardWithCommonTitle (analytic_cards.h): an
+                                 // analytic record without 423, shown under its collection
+    AnalyticWithoutCommonTitle,  // BuildAnalyticCardWithoutCommonTitle: any other analytic
+                                 // record, in the " // " form
 };
 
 struct CardChoice {
@@ -116,20 +117,6 @@ struct CardChoice {
 // - any other analytic record: the card without common title;
 // - any other record: the ordinary card.
 CardChoice ChooseCardBuilder(TextView record, int asVolume);
-
-// The card builders of set members and analytic records. Each appends the card of the
-// record to out. While one is not installed, such records get no card text at all:
-// they are never shown as ordinary cards.
-struct LinkedCardBuilders {
-    std::function<void(TextView record, Text& out, int asVolume, int hasVolumeNumber,
-                       int volumeOrdinal)>
-        multiVolume;
-    std::function<void(TextView record, Text& out, int asVolume, int volumeOrdinal)>
-        analyticWithCommonTitle;
-    std::function<void(TextView record, Text& out, int asVolume, int volumeOrdinal)>
-        analyticWithoutCommonTitle;
-};
-extern LinkedCardBuilders g_linkedCardBuilders;
 
 // Appends the card of a record by the builder chosen for it (the one place that
 // dispatches between the builders).

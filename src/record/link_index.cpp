@@ -1,5 +1,6 @@
 #include "record/link_index.h"
 
+#include <bitset>
 #include <cerrno>
 
 #include "record/shown_record.h"
@@ -336,28 +337,93 @@ void LinkIndex::RewriteHostEntry(size_t k, const LinkIndexEntry& entry) {
     host_[k] = std::move(e);
 }
 
-std::vector<Text> LinkIdentifiers(TextView record, TextView tag) {
-    std::vector<Text> ids;
-    Text field, rest, code, value;
+namespace {
+
+// What the indexers read of a record, read once: its identifier, its leader codes and
+// the link tags its directory names.
+struct LinkFacts {
+    Text ownUntrimmed;  // the first 001, at most 199 characters
+    Text own;           // the same, trimmed of blanks
+    char16_t level = 0;
+    char16_t hierarchy = 0;
+    // The tags 400-499 that some directory entry names (by their last two digits). A tag
+    // that is not there has no field, so the walk for it is passed over.
+    std::bitset<100> named;
+};
+
+std::bitset<100> NamedLinkTags(TextView record) {
+    std::bitset<100> named;
+    const size_t end = record.find(kFieldTerminator);
+    if (end == TextView::npos || end < static_cast<size_t>(kLeaderLength)) {
+        return named;
+    }
+    const auto digit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+    for (size_t at = kLeaderLength; at + 3 <= end; at += kDirectoryEntryLength) {
+        if (record[at] == u'4' && digit(record[at + 1]) && digit(record[at + 2])) {
+            named.set(static_cast<size_t>((record[at + 1] - u'0') * 10 + (record[at + 2] - u'0')));
+        }
+    }
+    return named;
+}
+
+LinkFacts FactsOf(TextView record) {
+    LinkFacts facts;
+    GetFieldMax(u"001", record, facts.ownUntrimmed, 1, 200);
+    TrimBlanks(facts.ownUntrimmed, facts.own);
+    facts.level = CharAt(record, 8);
+    facts.hierarchy = CharAt(record, 9);
+    facts.named = NamedLinkTags(record);
+    return facts;
+}
+
+// Whether the walk for a tag can find a field; only the tags 400-499 are known.
+bool Names(const LinkFacts& facts, int tag) {
+    return tag < 400 || tag > 499 || facts.named.test(static_cast<size_t>(tag - 400));
+}
+
+// Calls f with each link identifier of a field: the value of every $1 that begins
+// "001", untrimmed, cut to kLinkIdMax; the walk ends at a marker with no code after it.
+template <typename F>
+void ForEachFieldLinkId(TextView field, F&& f) {
+    TextView rest = field;
+    while (!rest.empty()) {
+        const size_t mark = rest.find(kSubfieldMarker);
+        if (mark == TextView::npos || mark + 1 >= rest.size()) {
+            return;
+        }
+        const char16_t code = rest[mark + 1];
+        const TextView after = rest.substr(mark + 2);
+        const size_t next = after.find(kSubfieldMarker);
+        const TextView value = next == TextView::npos ? after : after.substr(0, next);
+        rest = next == TextView::npos ? TextView{} : after.substr(next);
+        if (code == u'1' && StartsWith(value, u"001") == 1) {
+            f(value.substr(3, kLinkIdMax));
+        }
+    }
+}
+
+// Calls f with each link identifier of the record's fields with one tag, in order; the
+// walk ends at the first missing or empty occurrence.
+template <typename F>
+void ForEachLinkId(TextView record, TextView tag, F&& f) {
+    Text field;
     for (int n = 1;; ++n) {
         if (GetFieldLength(tag, record, n) < 0) {
-            break;
+            return;
         }
         GetField(tag, record, field, n);
         if (field.empty()) {
-            break;
+            return;
         }
-        rest = field;
-        while (!rest.empty()) {
-            TakeFirstSubfield(rest, rest, code, value);
-            if (code == u"1" && StartsWith(value, u"001") == 1) {
-                ids.push_back(CutId(TextView(value).substr(3)));
-            }
-            if (code.empty()) {
-                break;
-            }
-        }
+        ForEachFieldLinkId(field, f);
     }
+}
+
+}  // namespace
+
+std::vector<Text> LinkIdentifiers(TextView record, TextView tag) {
+    std::vector<Text> ids;
+    ForEachLinkId(record, tag, [&ids](TextView id) { ids.emplace_back(id); });
     return ids;
 }
 
@@ -369,12 +435,6 @@ Text OwnIdentifier(TextView record) {
 }
 
 namespace {
-
-Text UntrimmedOwnIdentifier(TextView record) {
-    Text id;
-    GetFieldMax(u"001", record, id, 1, 200);
-    return id;
-}
 
 LinkIndexEntry RecordData(TextView id1, TextView id2, int32_t flag, int32_t tag, int recordNumber) {
     return LinkIndexEntry{Text(id1),           Text(id2),          flag, tag, recordNumber,
@@ -452,55 +512,44 @@ void RegisterHostRecord(LinkIndex& index, TextView id, int recordNumber) {
 
 }  // namespace
 
-void IndexSetLinks(TextView record, int recordNumber, int& status) {
-    status = 0;
-    if (g_linkIndex == nullptr) {
-        return;
-    }
-    const Text own = OwnIdentifier(record);
-    const char16_t level = CharAt(record, 8);
-    const char16_t hierarchy = CharAt(record, 9);
-    if (hierarchy == u'2') {
-        if (level != u'a') {
-            for (const Text& set : LinkIdentifiers(record, u"461")) {
-                g_linkIndex->AppendLink(LinkFile::kSet, RecordData(own, set, 0, 461, recordNumber));
+namespace {
+
+// The set links of a record with Leader/09 "2", and the set record a record with "1" is.
+// Gives the status of IndexSetLinks.
+int IndexSetLinksOf(TextView record, const LinkFacts& facts, int recordNumber) {
+    int status = 0;
+    if (facts.hierarchy == u'2') {
+        if (facts.level != u'a' && Names(facts, 461)) {
+            ForEachLinkId(record, u"461", [&](TextView set) {
+                g_linkIndex->AppendLink(LinkFile::kSet,
+                                        RecordData(facts.own, set, 0, 461, recordNumber));
                 RegisterSetLink(*g_linkIndex, set);
-            }
+            });
         }
-        if (GetFieldLength(u"461", record, 1) < 0) {
+        if (!Names(facts, 461) || GetFieldLength(u"461", record, 1) < 0) {
             status = 2;
         }
     }
-    if (hierarchy == u'1') {
-        RegisterSetRecord(*g_linkIndex, own, recordNumber);
+    if (facts.hierarchy == u'1') {
+        RegisterSetRecord(*g_linkIndex, facts.own, recordNumber);
     }
+    return status;
 }
 
-void IndexAnalyticLinks(TextView record, int recordNumber, TextView tag, int& status) {
-    status = 0;
-    if (g_linkIndex == nullptr) {
-        return;
-    }
-    const Text own = OwnIdentifier(record);
-    const char16_t level = CharAt(record, 8);
-    const char16_t hierarchy = CharAt(record, 9);
-    if (level == u'a' && hierarchy == u'2') {
-        for (const Text& host : LinkIdentifiers(record, tag)) {
+void IndexAnalyticLinksOf(TextView record, const LinkFacts& facts, int recordNumber, TextView tag) {
+    if (facts.level == u'a' && facts.hierarchy == u'2' && Names(facts, DigitTagNumber(tag))) {
+        ForEachLinkId(record, tag, [&](TextView host) {
             g_linkIndex->AppendLink(LinkFile::kAnalytic,
-                                    RecordData(own, host, 0, 463, recordNumber));
+                                    RecordData(facts.own, host, 0, 463, recordNumber));
             RegisterAnalyticLink(*g_linkIndex, host);
-        }
+        });
     }
-    if (hierarchy == u'1' || hierarchy == u'2') {
-        RegisterHostRecord(*g_linkIndex, own, recordNumber);
+    if (facts.hierarchy == u'1' || facts.hierarchy == u'2') {
+        RegisterHostRecord(*g_linkIndex, facts.own, recordNumber);
     }
 }
 
-void IndexOtherLinks(TextView record, int recordNumber, int& status) {
-    status = 0;
-    if (g_linkIndex == nullptr) {
-        return;
-    }
+void IndexOtherLinksOf(TextView record, const LinkFacts& facts, int recordNumber) {
     static const std::vector<Text> tagTexts = [] {
         std::vector<Text> texts;
         for (int tag : kOtherLinkTags) {
@@ -508,13 +557,49 @@ void IndexOtherLinks(TextView record, int recordNumber, int& status) {
         }
         return texts;
     }();
-    const Text own = UntrimmedOwnIdentifier(record);
     for (size_t k = 0; k < kOtherLinkTags.size(); ++k) {
-        for (const Text& linked : LinkIdentifiers(record, tagTexts[k])) {
-            g_linkIndex->AppendLink(LinkFile::kOther,
-                                    RecordData(own, linked, 0, kOtherLinkTags[k], recordNumber));
+        if (!Names(facts, kOtherLinkTags[k])) {
+            continue;
         }
+        ForEachLinkId(record, tagTexts[k], [&](TextView linked) {
+            g_linkIndex->AppendLink(LinkFile::kOther, RecordData(facts.ownUntrimmed, linked, 0,
+                                                                 kOtherLinkTags[k], recordNumber));
+        });
     }
+}
+
+}  // namespace
+
+void IndexSetLinks(TextView record, int recordNumber, int& status) {
+    status = 0;
+    if (g_linkIndex != nullptr) {
+        status = IndexSetLinksOf(record, FactsOf(record), recordNumber);
+    }
+}
+
+void IndexAnalyticLinks(TextView record, int recordNumber, TextView tag, int& status) {
+    status = 0;
+    if (g_linkIndex != nullptr) {
+        IndexAnalyticLinksOf(record, FactsOf(record), recordNumber, tag);
+    }
+}
+
+void IndexOtherLinks(TextView record, int recordNumber, int& status) {
+    status = 0;
+    if (g_linkIndex != nullptr) {
+        IndexOtherLinksOf(record, FactsOf(record), recordNumber);
+    }
+}
+
+void IndexRecordLinks(TextView record, int recordNumber) {
+    if (g_linkIndex == nullptr) {
+        return;
+    }
+    const LinkFacts facts = FactsOf(record);
+    IndexSetLinksOf(record, facts, recordNumber);
+    IndexAnalyticLinksOf(record, facts, recordNumber, u"463");
+    IndexAnalyticLinksOf(record, facts, recordNumber, u"423");
+    IndexOtherLinksOf(record, facts, recordNumber);
 }
 
 namespace {

@@ -143,10 +143,13 @@ std::vector<Text> LinkIdentifiers(TextView record, TextView tag);
 // The record's first 001, at most 199 characters, trimmed of blanks.
 Text OwnIdentifier(TextView record);
 
-// The indexers the scan calls for each decoded record.
+// The indexers of a decoded record, one kind of link each.
 void IndexSetLinks(TextView record, int recordNumber, int& status);
 void IndexAnalyticLinks(TextView record, int recordNumber, TextView tag, int& status);
 void IndexOtherLinks(TextView record, int recordNumber, int& status);
+// What the scan calls for each decoded record: the three indexers above, in that order
+// (the analytic links of 463, then of 423), with the record read once for all of them.
+void IndexRecordLinks(TextView record, int recordNumber);
 
 int GetSetRecordId(TextView record, Text& out);
 int GetHostRecordId(TextView record, Text& out);

@@ -42,7 +42,8 @@ size_t FirstStop(std::string_view bytes) {
 // The rest of a record too long to be held: only its terminator, or the end of the
 // data (0x1A among them), is looked for; its bytes are let go at once.
 RecordRead PassOverTooLong(sys::InputFile& file, std::int64_t limit, RawRecord& raw) {
-    RecordBytes().swap(raw.bytes);
+    RecordBytes().swap(raw.held());
+    raw.ViewHeld();
     raw.endWithoutFieldEnd = false;
     while (true) {
         const std::string_view run = file.Buffered();
@@ -71,24 +72,51 @@ RecordRead PassOverTooLong(sys::InputFile& file, std::int64_t limit, RawRecord& 
     }
 }
 
-RecordRead ReadBounded(sys::InputFile& file, std::int64_t limit, RawRecord& raw) {
-    raw.bytes.clear();
-    raw.length = 0;
-    raw.endWithoutFieldEnd = false;
-    raw.lineFeedSeen = false;
-    raw.tooLong = false;
+// Where the record that begins at start ends when it can be taken as it is stored: the
+// position just after its 0x1D, found within limit bytes and no further than a record
+// that is held may reach, with no byte before it that reading changes or that ends the
+// data (NUL, a CR LF pair, 0x1A). 0 when it cannot; lineFeedSeen tells of a LF inside.
+size_t StoredRecordEnd(std::string_view rest, std::int64_t limit, bool& lineFeedSeen) {
+    const size_t most = static_cast<size_t>(std::min<std::int64_t>(
+        {limit, static_cast<std::int64_t>(rest.size()), kLongestRecordBytes + 1}));
+    // The first byte is stored as it is, whatever it is: the search begins after it.
+    const void* hit =
+        most < 2 ? nullptr : std::memchr(rest.data() + 1, kRecordTerminatorByte, most - 1);
+    if (hit == nullptr) {
+        return 0;
+    }
+    const size_t end = static_cast<size_t>(static_cast<const char*>(hit) - rest.data());
+    // Every byte that needs a look is below 0x1B: eight bytes at a time are passed over
+    // while none of them is.
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    size_t at = 1;
+    while (at < end) {
+        if (at + 8 <= end) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, rest.data() + at, 8);
+            if (((word - kOnes * 0x1B) & ~word & kHighs) == 0) {
+                at += 8;
+                continue;
+            }
+        }
+        const auto byte = static_cast<unsigned char>(rest[at]);
+        if (byte == 0 || byte == sys::InputFile::kDosEndOfFile ||
+            (byte == '\r' && rest[at + 1] == '\n')) {
+            return 0;
+        }
+        lineFeedSeen = lineFeedSeen || byte == '\n';
+        ++at;
+    }
+    return end + 1;
+}
 
-    int byte = file.ReadByte();
-    while (byte == '\n' || byte == '\r') {
-        byte = file.ReadByte();
-    }
-    if (byte == kEnd) {
-        raw.offset = file.Tell();
-        return RecordRead::kEndOfData;
-    }
-    // ReadByte has passed a CR LF pair as one LF; the record's first byte is neither.
-    raw.offset = file.Tell() - 1;
-    raw.bytes.push_back(static_cast<char>(byte));
+// The record read byte by byte into its own copy, by the rules of ReadRecordBytes; the
+// file stands after the record's first byte, which is given.
+RecordRead ReadHeld(sys::InputFile& file, std::int64_t limit, int byte, RawRecord& raw) {
+    RecordBytes& held = raw.held();
+    held.clear();
+    held.push_back(static_cast<char>(byte));
     while (true) {
         // Runs of ordinary bytes are taken as they stand.
         const std::string_view run = file.Buffered();
@@ -100,11 +128,12 @@ RecordRead ReadBounded(sys::InputFile& file, std::int64_t limit, RawRecord& raw)
         while (plain < most && kOrdinary[static_cast<unsigned char>(run[plain])]) {
             ++plain;
         }
-        raw.bytes.append(run.data(), plain);
+        held.append(run.data(), plain);
         file.Skip(plain);
-        if (static_cast<std::int64_t>(raw.bytes.size()) > kLongestRecordBytes) {
+        if (static_cast<std::int64_t>(held.size()) > kLongestRecordBytes) {
             return PassOverTooLong(file, limit, raw);
         }
+        raw.ViewHeld();
         if (file.Tell() - raw.offset >= limit) {
             raw.length = file.Tell() - raw.offset;
             return RecordRead::kUnterminated;
@@ -120,16 +149,72 @@ RecordRead ReadBounded(sys::InputFile& file, std::int64_t limit, RawRecord& raw)
         if (byte == 0) {
             byte = ' ';
         }
-        raw.bytes.push_back(static_cast<char>(byte));
+        held.push_back(static_cast<char>(byte));
+        raw.ViewHeld();
         if (byte == kRecordTerminatorByte) {
             raw.length = file.Tell() - raw.offset;
-            raw.endWithoutFieldEnd = raw.bytes[raw.bytes.size() - 2] != kFieldTerminatorByte;
+            raw.endWithoutFieldEnd = held[held.size() - 2] != kFieldTerminatorByte;
             return RecordRead::kComplete;
         }
     }
 }
 
+RecordRead ReadBounded(sys::InputFile& file, std::int64_t limit, RawRecord& raw) {
+    raw.bytes = {};
+    raw.length = 0;
+    raw.endWithoutFieldEnd = false;
+    raw.lineFeedSeen = false;
+    raw.tooLong = false;
+
+    int byte = file.ReadByte();
+    while (byte == '\n' || byte == '\r') {
+        byte = file.ReadByte();
+    }
+    if (byte == kEnd) {
+        raw.offset = file.Tell();
+        return RecordRead::kEndOfData;
+    }
+    // ReadByte has passed a CR LF pair as one LF; the record's first byte is neither.
+    raw.offset = file.Tell() - 1;
+    // A record as it is stored is a view of the input; the others get a copy.
+    const std::string_view rest = file.Bytes().substr(static_cast<size_t>(raw.offset));
+    bool lineFeedSeen = false;
+    if (const size_t end = StoredRecordEnd(rest, limit, lineFeedSeen); end > 0) {
+        raw.ViewContent(file.Content(), rest.substr(0, end));
+        raw.length = static_cast<std::int64_t>(end);
+        raw.lineFeedSeen = lineFeedSeen;
+        raw.endWithoutFieldEnd = end < 2 || rest[end - 2] != kFieldTerminatorByte;
+        file.Skip(end - 1);
+        return RecordRead::kComplete;
+    }
+    return ReadHeld(file, limit, byte, raw);
+}
+
 }  // namespace
+
+RawRecord& RawRecord::operator=(const RawRecord& other) {
+    if (this == &other) {
+        return *this;
+    }
+    content_ = other.content_;
+    held_ = other.held_;
+    offset = other.offset;
+    length = other.length;
+    endWithoutFieldEnd = other.endWithoutFieldEnd;
+    lineFeedSeen = other.lineFeedSeen;
+    tooLong = other.tooLong;
+    // A view of the other's copy becomes a view of this one's.
+    bytes = other.bytes.data() == other.held_.data() ? RecordBytesView(held_) : other.bytes;
+    return *this;
+}
+
+void RawRecord::ViewContent(const std::shared_ptr<const std::string>& content,
+                            RecordBytesView view) {
+    if (content_ != content) {
+        content_ = content;
+    }
+    bytes = view;
+}
 
 RecordRead ReadRecordBytes(sys::InputFile& file, RawRecord& raw) {
     return ReadBounded(file, std::numeric_limits<std::int64_t>::max(), raw);
@@ -138,7 +223,7 @@ RecordRead ReadRecordBytes(sys::InputFile& file, RawRecord& raw) {
 RecordRead ReadRecordBytesAt(sys::InputFile& file, std::int64_t offset, std::int64_t length,
                              RawRecord& raw) {
     if (!file.Seek(offset)) {
-        raw.bytes.clear();
+        raw.bytes = {};
         raw.offset = offset;
         raw.length = 0;
         raw.endWithoutFieldEnd = false;

@@ -14,6 +14,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "record/record_bytes.h"
 #include "record/record_encoding.h"
@@ -27,7 +29,10 @@ namespace vorlane {
 constexpr std::int64_t kLongestRecordBytes = 1 << 20;
 
 struct RawRecord {
-    RecordBytes bytes;                // as stored, ending with its 0x1D when complete
+    // As stored, ending with its 0x1D when complete: a view of the input's content, or,
+    // for a record that reading changed (a NUL stored as a blank, a CR LF pair as one
+    // LF), of the record's own copy. It stays valid as long as the RawRecord does.
+    RecordBytesView bytes;
     std::int64_t offset = 0;          // real position of its first byte in the file
     std::int64_t length = 0;          // real bytes from its first byte through its 0x1D
     bool endWithoutFieldEnd = false;  // the byte before the 0x1D is not 0x1E
@@ -35,6 +40,20 @@ struct RawRecord {
     // Read up to its 0x1D, but longer than kLongestRecordBytes: bytes is empty, offset
     // and length say where it stands.
     bool tooLong = false;
+
+    RawRecord() = default;
+    RawRecord(const RawRecord& other) { *this = other; }
+    RawRecord& operator=(const RawRecord& other);
+    // The own copy of the bytes; what bytes views when reading changed the record.
+    RecordBytes& held() { return held_; }
+    // Makes bytes a view of the content the record was read from (kept alive with it).
+    void ViewContent(const std::shared_ptr<const std::string>& content, RecordBytesView bytes);
+    // Makes bytes a view of the own copy, as it now stands.
+    void ViewHeld() { bytes = held_; }
+
+  private:
+    std::shared_ptr<const std::string> content_;
+    RecordBytes held_;
 };
 
 inline bool IsTooLong(const RawRecord& raw) {

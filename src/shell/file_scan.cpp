@@ -49,11 +49,7 @@ ScanResult ScanInputFile(sys::InputFile& file, LinkIndex& index, const ScanHooks
         g_indexEntry = {static_cast<int32_t>(raw.offset), static_cast<int32_t>(raw.length)};
         index.AppendRecordOffset(g_indexEntry, static_cast<uint8_t>(encoding));
         if (state != 2) {
-            int status = 0;
-            IndexSetLinks(decoded, number, status);
-            IndexAnalyticLinks(decoded, number, u"463", status);
-            IndexAnalyticLinks(decoded, number, u"423", status);
-            IndexOtherLinks(decoded, number, status);
+            IndexRecordLinks(decoded, number);
         }
         if (!index.ok()) {
             result.ok = false;

@@ -43,8 +43,7 @@ sys::IoResult CheckInputFile(const std::string& path) {
             u"Файл «" + Utf16(path) +
             u"» слишком велик: файлы от 2 ГБ и больше не обрабатываются.");
     }
-    sys::InputFile probe;
-    if (!probe.Open(path)) {
+    if (!sys::InputFile::CanOpen(path)) {
         return sys::IoResult::Failure(u"Не удалось открыть входной файл «" + Utf16(path) + u"»: " +
                                       sys::DescribeSystemError(errno) + u".");
     }

@@ -1,128 +1,112 @@
 #include "sys/input_file.h"
 
-#include <algorithm>
-
+#include <cerrno>
+#include <cstdio>
 #include <utility>
 
 namespace vorlane::sys {
 
 namespace {
-constexpr size_t kRandomReadSize = 4096;
-}  // namespace
-namespace {
 
-// Large enough that a scan of a big file costs few system calls.
-constexpr size_t kBufferSize = 1 << 16;
+// Closes the stream on every path of a read.
+struct StreamCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using Stream = std::unique_ptr<std::FILE, StreamCloser>;
 
-}  // namespace
-
-InputFile::~InputFile() {
-    Close();
-}
-
-bool InputFile::Open(const std::string& path) {
-    Close();
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return false;
-    }
-    // Our own buffer does the buffering; the stream's would only copy twice.
-    std::setvbuf(file, nullptr, _IONBF, 0);
+// The whole content of an open stream, or false with errno set. The size found at the
+// start only bounds the read: a file that shrinks meanwhile gives what is there, one
+// that grows gives its first size bytes.
+bool ReadWhole(std::FILE* file, std::string& out) {
     if (std::fseek(file, 0, SEEK_END) != 0) {
-        std::fclose(file);
         return false;
     }
     const long size = std::ftell(file);
     if (size < 0 || std::fseek(file, 0, SEEK_SET) != 0) {
-        std::fclose(file);
         return false;
     }
-    file_ = file;
-    size_ = size;
-    buffer_.resize(kBufferSize);
+    if (size > InputFile::kLargestFile) {
+        errno = EFBIG;
+        return false;
+    }
+    out.resize(static_cast<size_t>(size));
+    size_t got = 0;
+    while (got < out.size()) {
+        const size_t read = std::fread(out.data() + got, 1, out.size() - got, file);
+        if (read == 0) {
+            if (std::ferror(file) != 0) {
+                return false;
+            }
+            break;
+        }
+        got += read;
+    }
+    out.resize(got);
     return true;
+}
+
+}  // namespace
+
+bool InputFile::Open(const std::string& path) {
+    Close();
+    const Stream file(std::fopen(path.c_str(), "rb"));
+    if (file == nullptr) {
+        return false;
+    }
+    // The content is read in one go into memory of our own; the stream's buffer would
+    // only copy it twice.
+    std::setvbuf(file.get(), nullptr, _IONBF, 0);
+    auto content = std::make_shared<std::string>();
+    if (!ReadWhole(file.get(), *content)) {
+        return false;
+    }
+    Hold(std::move(content));
+    return true;
+}
+
+bool InputFile::CanOpen(const std::string& path) {
+    return Stream(std::fopen(path.c_str(), "rb")) != nullptr;
 }
 
 void InputFile::OpenBytes(std::string bytes) {
     Close();
-    memory_ = std::move(bytes);
-    inMemory_ = true;
-    size_ = static_cast<std::int64_t>(memory_.size());
-    window_ = memory_.data();
-    windowLength_ = memory_.size();
+    Hold(std::make_shared<const std::string>(std::move(bytes)));
+}
+
+void InputFile::Hold(std::shared_ptr<const std::string> content) {
+    content_ = std::move(content);
+    bytes_ = content_->data();
+    size_ = content_->size();
+    at_ = 0;
 }
 
 void InputFile::Close() {
-    if (file_ != nullptr) {
-        std::fclose(file_);
-        file_ = nullptr;
-    }
-    inMemory_ = false;
-    memory_.clear();
-    buffer_.clear();
-    buffer_.shrink_to_fit();
+    content_.reset();
+    bytes_ = "";
     size_ = 0;
-    window_ = nullptr;
-    windowLength_ = 0;
-    windowStart_ = 0;
     at_ = 0;
 }
 
 bool InputFile::Seek(std::int64_t offset) {
-    if (!IsOpen() || offset < 0 || offset > size_) {
+    if (!IsOpen() || offset < 0 || offset > Size()) {
         return false;
     }
-    if (inMemory_ || (offset >= windowStart_ &&
-                      offset <= windowStart_ + static_cast<std::int64_t>(windowLength_))) {
-        at_ = static_cast<size_t>(offset - windowStart_);
-        return true;
-    }
-    windowStart_ = offset;
-    windowLength_ = 0;
-    at_ = 0;
-    nextReadSize_ = kRandomReadSize;
+    at_ = static_cast<size_t>(offset);
     return true;
 }
 
-bool InputFile::Refill() {
-    if (inMemory_ || file_ == nullptr) {
-        return false;
-    }
-    const std::int64_t position = Tell();
-    if (position >= size_) {
-        return false;
-    }
-    if (std::fseek(file_, static_cast<long>(position), SEEK_SET) != 0) {
-        return false;
-    }
-    const size_t wanted =
-        nextReadSize_ == 0 ? buffer_.size() : std::min(nextReadSize_, buffer_.size());
-    nextReadSize_ = std::min(wanted * 2, buffer_.size());
-    const size_t got = std::fread(buffer_.data(), 1, wanted, file_);
-    window_ = buffer_.data();
-    windowStart_ = position;
-    windowLength_ = got;
-    at_ = 0;
-    return got > 0;
-}
-
 int InputFile::ReadByteSlow() {
-    if (at_ >= windowLength_ && !Refill()) {
+    if (at_ >= size_) {
         return kEnd;
     }
-    const auto byte = static_cast<unsigned char>(window_[at_]);
+    const auto byte = static_cast<unsigned char>(bytes_[at_]);
     if (byte == kDosEndOfFile) {
         return kEnd;
     }
     ++at_;
-    if (byte == '\r') {
-        if (at_ >= windowLength_) {
-            Refill();
-        }
-        if (at_ < windowLength_ && window_[at_] == '\n') {
-            ++at_;
-            return '\n';
-        }
+    if (byte == '\r' && at_ < size_ && bytes_[at_] == '\n') {
+        ++at_;
+        return '\n';
     }
     return byte;
 }

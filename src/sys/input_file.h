@@ -1,5 +1,8 @@
-// The input file of a load: read in binary through a buffer of our own, so that
-// every position is a real byte offset of the file, whatever its line ends.
+// The input file of a load, held in memory whole: it is read once, when it is opened,
+// so every position is a real byte offset of the file, whatever its line ends, and a
+// record anywhere in it (a linked one) is at hand without another read. A change made
+// to the file by another program while it is open is not seen: what was read stays
+// as it was until the file is opened again.
 //
 // The record readers take two things from the DOS text-mode stream the format's
 // files were made for, through ReadByte: a CR LF pair arrives as one LF (a record
@@ -8,10 +11,9 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace vorlane::sys {
 
@@ -19,31 +21,36 @@ class InputFile {
   public:
     static constexpr int kEnd = -1;
     static constexpr unsigned char kDosEndOfFile = 0x1A;
+    // The largest file that is read: its offsets must fit the 32-bit entries of the
+    // record offset index.
+    static constexpr std::int64_t kLargestFile = 0x7FFFFFFF;
 
     InputFile() = default;
-    ~InputFile();
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
 
-    // Opens a file for reading; false when it cannot be opened (the file is then closed).
+    // Reads a file whole; false when it cannot be opened or read, or is larger than
+    // kLargestFile (errno then says why; the file is closed).
     bool Open(const std::string& path);
+    // Whether a file can be opened for reading, without reading it.
+    static bool CanOpen(const std::string& path);
     // Reads from bytes held in memory, as from a file of that content.
     void OpenBytes(std::string bytes);
     void Close();
-    bool IsOpen() const { return file_ != nullptr || inMemory_; }
+    bool IsOpen() const { return content_ != nullptr; }
 
-    // Size of the file in bytes, as found when it was opened.
-    std::int64_t Size() const { return size_; }
+    // Size of the file in bytes, as read when it was opened.
+    std::int64_t Size() const { return static_cast<std::int64_t>(size_); }
     // Real byte offset of the next byte to be read.
-    std::int64_t Tell() const { return windowStart_ + static_cast<std::int64_t>(at_); }
+    std::int64_t Tell() const { return static_cast<std::int64_t>(at_); }
     // Moves to a byte offset from 0 to Size(); false (and no move) for any other.
     bool Seek(std::int64_t offset);
 
     // Text view: CR LF gives one LF (two bytes passed); 0x1A ends the data and stays
     // unread, so every later call gives kEnd too until the file is moved.
     int ReadByte() {
-        if (at_ < windowLength_) {
-            const auto byte = static_cast<unsigned char>(window_[at_]);
+        if (at_ < size_) {
+            const auto byte = static_cast<unsigned char>(bytes_[at_]);
             if (byte != '\r' && byte != kDosEndOfFile) {
                 ++at_;
                 return byte;
@@ -52,43 +59,27 @@ class InputFile {
         return ReadByteSlow();
     }
     // Binary view: the next byte as stored, or kEnd at the end of the file.
-    int ReadRawByte() {
-        if (at_ < windowLength_ || Refill()) {
-            return static_cast<unsigned char>(window_[at_++]);
-        }
-        return kEnd;
-    }
+    int ReadRawByte() { return at_ < size_ ? static_cast<unsigned char>(bytes_[at_++]) : kEnd; }
 
-    // The bytes from Tell() on that the buffer holds, as stored; empty only at the end
-    // of the file. Skip passes over the first count of them. Together they let a
-    // reader take runs of ordinary bytes at once.
-    std::string_view Buffered() {
-        if (at_ >= windowLength_) {
-            Refill();
-        }
-        return at_ < windowLength_ ? std::string_view(window_ + at_, windowLength_ - at_)
-                                   : std::string_view{};
-    }
-    void Skip(size_t count) { at_ += count < windowLength_ - at_ ? count : windowLength_ - at_; }
+    // The bytes from Tell() to the end of the file, as stored; empty only at the end.
+    // Skip passes over the first count of them. Together they let a reader take runs
+    // of ordinary bytes at once.
+    std::string_view Buffered() const { return {bytes_ + at_, size_ - at_}; }
+    void Skip(size_t count) { at_ += count < size_ - at_ ? count : size_ - at_; }
+
+    // The whole content as stored. A view of it stays valid while the file stays open;
+    // Content() shares it, so a record read from it outlives a Close or another Open.
+    std::string_view Bytes() const { return {bytes_, size_}; }
+    const std::shared_ptr<const std::string>& Content() const { return content_; }
 
   private:
     int ReadByteSlow();
-    // Makes the window hold the bytes from Tell() on; false at the end of the file.
-    bool Refill();
+    void Hold(std::shared_ptr<const std::string> content);
 
-    std::FILE* file_ = nullptr;
-    bool inMemory_ = false;
-    std::string memory_;
-    std::vector<char> buffer_;
-    std::int64_t size_ = 0;
-    // The bytes of the file from windowStart_ on that are at hand.
-    const char* window_ = nullptr;
-    size_t windowLength_ = 0;
-    std::int64_t windowStart_ = 0;
+    std::shared_ptr<const std::string> content_;
+    const char* bytes_ = "";
+    size_t size_ = 0;
     size_t at_ = 0;
-    // How much the next refill reads: small after a seek (a linked record is a few
-    // kilobytes), doubling while the reads go on in order, up to the whole buffer.
-    size_t nextReadSize_ = 0;
 };
 
 // Borrows the position of an input file for a read elsewhere in it (a linked record)

@@ -386,6 +386,44 @@ TEST_F(StructureCheckTest, ControlCharactersOnlyWithinTheRecordLength) {
     EXPECT_NE(out.find(u"200"), Text::npos);
 }
 
+// The first control character and the line break are found wherever they stand in the
+// text (the search passes over several characters at a time), and characters of the
+// high ranges or just at the limits are not taken for them.
+TEST_F(StructureCheckTest, ControlCharactersAndLineBreaksAtEveryPlace) {
+    const Text tail = u"' - обнаружен непечатный символ с десятичным кодом ";
+    for (size_t length = 1; length <= 9; ++length) {
+        for (size_t at = 0; at < length; ++at) {
+            for (const char16_t control : {char16_t{0x01}, char16_t{0x0A}, char16_t{0x1C}}) {
+                // Letters, the terminator-like 0x1D..0x1F, and characters from 0x8000 on.
+                Text value;
+                for (size_t k = 0; k < length; ++k) {
+                    const char16_t filler[] = {u'z', 0x1F, 0x8000, 0xFFFF, 0x1D, u'Я'};
+                    value += k == at ? control : filler[k % 6];
+                }
+                const Text field = u"1 " + value;
+                const Text record = Build({{"001", u"id"}, {"200", field}}).BuildText();
+                g_recordLength = static_cast<int>(record.size());
+                Text out;
+                int found = 0;
+                CheckNonPrintingChars(record, 0, out, found);
+                EXPECT_EQ(found, 1) << length << " " << at;
+                EXPECT_EQ(out, Line(1, u"В поле 200 после текста: '" + field.substr(0, at + 2) +
+                                           tail + FromAscii(std::to_string(control))))
+                    << length << " " << at;
+                CheckLineBreak(record, 0, out, found);
+                EXPECT_EQ(found, control == 0x0A ? 1 : 0) << length << " " << at;
+            }
+        }
+    }
+    const Text high =
+        Build({{"001", u"id"}, {"200", u"1 \x1F\x1D\x1E\x8000\xFFFF\x800A\x0B0A"}}).BuildText();
+    g_recordLength = static_cast<int>(high.size());
+    Text out;
+    int found = 1;
+    CheckLineBreak(high, 0, out, found);
+    EXPECT_EQ(found, 0);
+}
+
 // ---------------------------------------------------------------------------------
 // Every real record of tests/data/real goes through every check of this folder.
 

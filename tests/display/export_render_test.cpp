@@ -309,34 +309,10 @@ TEST_F(ExportRenderTest, ErrorModeWritesTheLayoutAndTheReportWithoutHeader) {
               Narrow(layout + kCrLf + u"\n\n\n"));
 }
 
-// The builders of set members and analytics, replaced by ones that say how they were
-// called.
-class CardBuilderCallsTest : public ExportRenderTest {
-  protected:
-    void SetUp() override {
-        ExportRenderTest::SetUp();
-        g_linkedCardBuilders.multiVolume = [this](TextView, Text& out, int asVolume,
-                                                  int hasVolumeNumber, int volumeOrdinal) {
-            out += u"set member " + FromAscii(std::to_string(asVolume)) +
-                   FromAscii(std::to_string(hasVolumeNumber)) +
-                   FromAscii(std::to_string(volumeOrdinal));
-            ++calls_;
-        };
-        g_linkedCardBuilders.analyticWithCommonTitle = [this](TextView, Text& out, int asVolume,
-                                                              int volumeOrdinal) {
-            out += u"with common title " + FromAscii(std::to_string(asVolume)) +
-                   FromAscii(std::to_string(volumeOrdinal));
-            ++calls_;
-        };
-        g_linkedCardBuilders.analyticWithoutCommonTitle = [this](TextView, Text& out, int, int) {
-            out += u"without common title";
-            ++calls_;
-        };
-    }
-    int calls_ = 0;
-};
+// The export's choice of the card builder for set members and analytics.
+class ExportCardChoiceTest : public ExportRenderTest {};
 
-TEST_F(CardBuilderCallsTest, CardModeChoosesTheBuilderWithoutDecorations) {
+TEST_F(ExportCardChoiceTest, CardModeChoosesTheBuilderWithoutDecorations) {
     const Text set = RecordBuilder()
                          .Leader(LeaderWith(u'm', u'1'))
                          .Control("001", u"SET")
@@ -353,66 +329,66 @@ TEST_F(CardBuilderCallsTest, CardModeChoosesTheBuilderWithoutDecorations) {
             .Control("001", u"V2")
             .Field("461", u" 0", {Embedded("200", u"1 ", {{'a', u"Собрание"}, {'v', u"Т. 2"}})})
             .BuildText();
-    const Text analyticWith423 = RecordBuilder()
+    const Text host = Book(u"HOST", u"Сборник")
+                          .Leader(LeaderWith(u'm', u'1'))
+                          .Field("210", u"  ", {{'a', u"М."}, {'d', u"2000"}})
+                          .BuildText();
+    const Text analyticWith423 = Book(u"AN", u"Часть")
                                      .Leader(LeaderWith(u'a', u'2'))
-                                     .Control("001", u"AN")
-                                     .Field("200", u"1 ", {{'a', u"Часть"}})
-                                     .Field("423", u" 0", {Embedded("200", u"1 ", {{'a', u"Др."}})})
+                                     .Field("423", u" 1", {Embedded("001", u"HOST")})
                                      .BuildText();
-    const Text analytic = RecordBuilder()
+    const Text analytic = Book(u"AN2", u"Статья")
                               .Leader(LeaderWith(u'a', u'2'))
-                              .Control("001", u"AN2")
-                              .Field("200", u"1 ", {{'a', u"Статья"}})
+                              .Field("463", u" 1", {Embedded("001", u"HOST")})
                               .BuildText();
-    LoadedInput input(FileOf({set, indexedVolume, numberedVolume, analyticWith423, analytic}));
+    LoadedInput input(
+        FileOf({host, set, indexedVolume, numberedVolume, analyticWith423, analytic}));
     g_listOptions[ListOption::FullSetDescription] = 0;
     g_listOptions[ListOption::SequenceNumber] = 1;
     g_listOptions[ListOption::RecordId] = 1;
     g_listOptions[ListOption::CardWithFieldLayout] = 1;
 
-    const std::pair<int, Text> cases[] = {
-        {2, u"set member 000"},
-        {3, u"set member 010"},
-        {4, u"with common title 00"},
-        {5, u"with common title 00"},
+    // The indexed volume and the one known by its $v as set members shown by themselves
+    // (the second described from its 461), both analytics under their collection.
+    const struct {
+        int number;
+        const Text* record;
+        Text card;
+        Text otherwise;  // what the view's choice or other arguments would give
+    } cases[] = {
+        {3, &indexedVolume, testing::MultiVolumeCard(indexedVolume, 0, 0),
+         testing::MultiVolumeCard(indexedVolume, 1, 0)},
+        {4, &numberedVolume, testing::MultiVolumeCard(numberedVolume, 0, 1),
+         testing::MultiVolumeCard(numberedVolume, 0, 0)},
+        {5, &analyticWith423, testing::CommonTitleCard(analyticWith423, 0),
+         testing::PartAndHostCard(analyticWith423, 0)},
+        {6, &analytic, testing::CommonTitleCard(analytic, 0),
+         testing::PartAndHostCard(analytic, 0)},
     };
     for (const AnalyticDisplayMode analyticMode :
          {AnalyticDisplayMode::WithoutCommonTitle, AnalyticDisplayMode::WithCommonTitle}) {
         g_analyticDisplayMode = analyticMode;
-        for (const auto& [number, expected] : cases) {
-            SCOPED_TRACE(number);
-            EXPECT_EQ(Narrow(Export(input, number, DisplayMode::Card)),
-                      Narrow(expected + u"\n\n\n"));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.number);
+            ASSERT_NE(c.card, c.otherwise);
+            EXPECT_NE(c.card, testing::OrdinaryCard(*c.record));
+            EXPECT_EQ(Narrow(Export(input, c.number, DisplayMode::Card)),
+                      Narrow(c.card + u"\n\n\n"));
         }
     }
-    calls_ = 0;
-    const Text ordinary = Export(input, 1, DisplayMode::Card);
-    EXPECT_EQ(calls_, 0);
+    const Text ordinary = Export(input, 2, DisplayMode::Card);
     EXPECT_NE(ordinary.find(u"Собрание"), Text::npos);
     EXPECT_EQ(ordinary.find(u"SET"), Text::npos);
     EXPECT_EQ(ordinary.find(u"000: "), Text::npos);
 }
 
-TEST_F(CardBuilderCallsTest, ASetWithItsVolumesLeavesTheRecordShownUnchanged) {
-    // Every volume card carries the volume's designation and files its number.
-    g_linkedCardBuilders.multiVolume = [](TextView record, Text& out, int asVolume, int,
-                                          int volumeOrdinal) {
-        ASSERT_EQ(asVolume, 1);
-        Text designation;
-        GetSetVolumeDesignation(record, designation);
-        if (designation.empty()) {
-            out += u"Том б/н";
-            return;
-        }
-        int number = 0;
-        DigitsToInt(designation, number);
-        SetVolumeOrderAt(static_cast<size_t>(volumeOrdinal), number);
-        out += u"Том " + designation;
-    };
-    const auto volume = [](TextView id, TextView designation) {
+TEST_F(ExportCardChoiceTest, ASetWithItsVolumesLeavesTheRecordShownUnchanged) {
+    // Each volume has a title of its own; the one without a designation files no number.
+    const auto volume = [](TextView id, TextView designation, TextView title) {
         return RecordBuilder()
             .Leader(LeaderWith(u'm', u'2'))
             .Control("001", id)
+            .Field("200", u"1 ", {{'a', Text(title)}})
             .Field("461", u" 0",
                    {Embedded("001", u"SET"),
                     Embedded("200", u"1 ", {{'a', u"Собрание"}, {'v', Text(designation)}})})
@@ -424,8 +400,9 @@ TEST_F(CardBuilderCallsTest, ASetWithItsVolumesLeavesTheRecordShownUnchanged) {
                          .Field("200", u"1 ", {{'a', u"Собрание"}})
                          .Field("740", u"02", {{'a', u"Совещание"}})
                          .BuildText();
-    LoadedInput input(FileOf(
-        {volume(u"V0", u""), volume(u"V3", u"3"), set, volume(u"V1", u"1"), volume(u"V2", u"2")}));
+    LoadedInput input(
+        FileOf({volume(u"V0", u"", u"Без номера"), volume(u"V3", u"3", u"Третий"), set,
+                volume(u"V1", u"1", u"Первый"), volume(u"V2", u"2", u"Второй")}));
     input.Show(3, DisplayMode::Card);
     const int length = g_recordLength;
     g_collectiveHeadingTag = u"710";
@@ -436,11 +413,13 @@ TEST_F(CardBuilderCallsTest, ASetWithItsVolumesLeavesTheRecordShownUnchanged) {
 
     const Text card = Export(input, 3, DisplayMode::Card);
     std::vector<size_t> places;
-    for (const char16_t* name : {u"Том б/н", u"Том 1", u"Том 2", u"Том 3"}) {
-        places.push_back(card.find(kCrLf + u"    " + name));
-        ASSERT_NE(places.back(), Text::npos) << Narrow(name);
+    for (const char16_t* title : {u"Без номера", u"Первый", u"Второй", u"Третий"}) {
+        places.push_back(card.find(title));
+        ASSERT_NE(places.back(), Text::npos) << Narrow(title);
     }
-    EXPECT_TRUE(std::is_sorted(places.begin(), places.end()));
+    EXPECT_TRUE(std::is_sorted(places.begin(), places.end())) << Narrow(card);
+    // Each volume inside the set: none describes the set again.
+    EXPECT_EQ(card.find(u"Собрание", card.find(u"Собрание") + 1), Text::npos) << Narrow(card);
     EXPECT_EQ(LinkedRecordNumbers(g_multiVolumeLinks), (std::vector<int>{1, 4, 5, 2}));
     // The set's card is headed by its own 740, and the set stays the record shown.
     EXPECT_NE(card.find(u"Совещание"), Text::npos);
@@ -450,7 +429,7 @@ TEST_F(CardBuilderCallsTest, ASetWithItsVolumesLeavesTheRecordShownUnchanged) {
     EXPECT_EQ(g_recordHasErrors, 0);
 
     g_listOptions[ListOption::FullSetDescription] = 0;
-    EXPECT_EQ(Export(input, 3, DisplayMode::Card).find(u"Том"), Text::npos);
+    EXPECT_EQ(Export(input, 3, DisplayMode::Card).find(u"Первый"), Text::npos);
 }
 
 // ---------------------------------------------------------------------------------

@@ -286,18 +286,6 @@ TEST_F(RecordCardLinksTest, AHostListsItsAnalyticsAndTheirTitlesFollowItsTitle) 
 // ---------------------------------------------------------------------------------
 // The volumes of a set.
 
-// A volume card builder that files the number of the volume's designation, as the
-// set's card expects of it, and shows the designation.
-void InstallVolumeCardDouble() {
-    g_linkedCardBuilders.multiVolume = [](TextView record, Text& out, int asVolume, int,
-                                          int ordinal) {
-        Text designation;
-        GetSetVolumeDesignation(record, designation);
-        SetVolumeDesignationAt(static_cast<size_t>(ordinal), designation);
-        out += u"<volume " + designation + (asVolume == 1 ? u">" : u" alone>");
-    };
-}
-
 class SetCardTest : public RecordCardTest {
   protected:
     static Text Set() {
@@ -307,6 +295,16 @@ class SetCardTest : public RecordCardTest {
             .Field("100", u"  ", {{'a', u"20000101d2000    u  y0rusy0189    ca"}})
             .Field("200", u"1 ", {{'a', u"Собрание"}})
             .BuildText();
+    }
+    // The card of a volume inside its set's card, after a blank line: its heading (the
+    // 740) and its designation, which stands for a title of first indicator 0; neither
+    // shelf marks nor a part of the set.
+    static Text VolumeCard(TextView designation) {
+        Text opening(designation);
+        if (opening.back() != u'.') {
+            opening += u'.';
+        }
+        return kCrLf + kCrLf + Line(4, u"Съезд") + kCrLf + Line(7, opening);
     }
     static Text Volume(TextView id, TextView designation) {
         return RecordBuilder()
@@ -325,12 +323,10 @@ class SetCardTest : public RecordCardTest {
 TEST_F(SetCardTest, VolumeCardsFollowInTheOrderOfTheirNumbers) {
     LoadedInput input(FileOf({Volume(u"V3", u"Т. 3"), Set(), Volume(u"V1", u"Т. 1"),
                               Volume(u"V2a", u"Т. 2"), Volume(u"V2b", u"Вып. 2")}));
-    InstallVolumeCardDouble();
     const Text card = input.Show(2, DisplayMode::Card);
-    const Text end2 = kCrLf + kCrLf;
     EXPECT_EQ(Narrow(card),
-              Narrow(Line(7, u"Собрание.") + end2 + u"<volume Т. 1>" + end2 + u"<volume Т. 2>" +
-                     end2 + u"<volume Вып. 2>" + end2 + u"<volume Т. 3>"));
+              Narrow(Line(7, u"Собрание.") + VolumeCard(u"Т. 1") + VolumeCard(u"Т. 2") +
+                     VolumeCard(u"Вып. 2") + VolumeCard(u"Т. 3")));
     EXPECT_EQ(LinkedRecordNumbers(g_multiVolumeLinks), (std::vector<int>{3, 4, 5, 1}));
     // The set's own record and values are what the view is left with.
     EXPECT_EQ(OwnIdentifier(g_currentRecord), u"SET");
@@ -344,13 +340,11 @@ TEST_F(SetCardTest, DesignationsAreComparedNumberByNumber) {
         FileOf({Set(), Volume(u"V10", u"Т. 10"), Volume(u"V12", u"Т. 1, кн. 2"),
                 Volume(u"V2", u"Т. 2"), Volume(u"V11", u"Т. 1, кн. 1"), Volume(u"V1", u"Т. 1"),
                 Volume(u"VA", u"Прил."), Volume(u"V2b", u"Вып. 2")}));
-    InstallVolumeCardDouble();
     const Text card = input.Show(1, DisplayMode::Card);
-    const Text end2 = kCrLf + kCrLf;
     EXPECT_EQ(Narrow(card),
-              Narrow(Line(7, u"Собрание.") + end2 + u"<volume Прил.>" + end2 + u"<volume Т. 1>" +
-                     end2 + u"<volume Т. 1, кн. 1>" + end2 + u"<volume Т. 1, кн. 2>" + end2 +
-                     u"<volume Т. 2>" + end2 + u"<volume Вып. 2>" + end2 + u"<volume Т. 10>"));
+              Narrow(Line(7, u"Собрание.") + VolumeCard(u"Прил.") + VolumeCard(u"Т. 1") +
+                     VolumeCard(u"Т. 1, кн. 1") + VolumeCard(u"Т. 1, кн. 2") + VolumeCard(u"Т. 2") +
+                     VolumeCard(u"Вып. 2") + VolumeCard(u"Т. 10")));
     EXPECT_EQ(LinkedRecordNumbers(g_multiVolumeLinks), (std::vector<int>{7, 6, 5, 3, 4, 8, 2}));
 }
 
@@ -363,7 +357,6 @@ TEST(DesignationNumbersTest, EachRunOfDigitsIsANumber) {
 
 TEST_F(SetCardTest, WithoutTheFullSetDescriptionThereAreNoVolumeCards) {
     LoadedInput input(FileOf({Set(), Volume(u"V1", u"Т. 1")}));
-    InstallVolumeCardDouble();
     g_listOptions[ListOption::FullSetDescription] = 0;
     EXPECT_EQ(Narrow(input.Show(1, DisplayMode::Card)), Narrow(Line(7, u"Собрание.")));
     // Nested, neither.
@@ -373,7 +366,6 @@ TEST_F(SetCardTest, WithoutTheFullSetDescriptionThereAreNoVolumeCards) {
 
 TEST_F(SetCardTest, ReadingTheVolumesGivesTheSetsStateBack) {
     LoadedInput input(FileOf({Set(), Volume(u"V1", u"Т. 1")}));
-    InstallVolumeCardDouble();
     g_inputFile.Seek(3);
     g_recordLength = 12;
     g_collectiveHeadingTag = u"710";
@@ -382,7 +374,7 @@ TEST_F(SetCardTest, ReadingTheVolumesGivesTheSetsStateBack) {
     g_displayEncoding = DisplayEncoding::Dos;
     ClearLinkLists();
     const Text card = Card(Set());
-    EXPECT_NE(card.find(u"<volume Т. 1>"), Text::npos);
+    EXPECT_NE(card.find(VolumeCard(u"Т. 1")), Text::npos);
     EXPECT_EQ(g_inputFile.Tell(), 3);
     EXPECT_EQ(g_recordLength, 12);
     EXPECT_EQ(g_collectiveHeadingTag, u"710");
@@ -400,7 +392,6 @@ TEST_F(SetCardTest, AVolumeWithAFindingMarksTheSetAsFaulty) {
         .OverrideLength(0, "0009");
     const Text broken = b.BuildText();
     LoadedInput input(FileOf({Set(), broken}));
-    InstallVolumeCardDouble();
     const Text card = input.Show(1, DisplayMode::Card);
     EXPECT_NE(card.find(kStructureErrorText), Text::npos);
     EXPECT_EQ(g_recordHasErrors, 1);
@@ -414,10 +405,9 @@ TEST_F(SetCardTest, VolumeCardsAreNotCutToTheSetsLength) {
             Volume(u"V" + FromAscii(std::to_string(k)), u"Т. " + FromAscii(std::to_string(k))));
     }
     LoadedInput input(FileOf(records));
-    InstallVolumeCardDouble();
     const Text card = input.Show(1, DisplayMode::Card);
     ASSERT_GT(card.size(), 10 * Set().size());
-    EXPECT_NE(card.find(u"<volume Т. 100>"), Text::npos);
+    EXPECT_NE(card.find(VolumeCard(u"Т. 100")), Text::npos);
     EXPECT_EQ(LinkedRecordNumbers(g_multiVolumeLinks).size(), 100u);
 }
 

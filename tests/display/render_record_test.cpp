@@ -367,12 +367,14 @@ TEST_F(RenderRecordTest, TheListExportCountsTheFindingsOnlyWhenAsked) {
 
 TEST_F(RenderRecordTest, AVolumeIsNotCheckedButAShortFieldStillMarksIt) {
     // 215 holds two characters: a raw finding that does not stop the record.
-    const Text volume = Book(u"V").Raw("215", u"  ").BuildText();
-    const Text sound = Book(u"W").BuildText();
+    // Each has a shelf mark, which a volume inside its set's card does not show.
+    const Text volume = Book(u"V")
+                            .Raw("215", u"  ")
+                            .Field("899", u"  ", {{'a', u"QXB"}, {'b', u"ОФ"}, {'j', u"Ж1"}})
+                            .BuildText();
+    const Text sound =
+        Book(u"W").Field("899", u"  ", {{'a', u"QXB"}, {'b', u"ОФ"}, {'j', u"Ж2"}}).BuildText();
     LoadedInput input(FileOf({volume, sound}));
-    g_linkedCardBuilders.multiVolume = [](TextView, Text& out, int, int, int) {
-        out += u"<volume>";
-    };
     for (const auto& [number, faulty] : {std::pair{1, 1}, std::pair{2, 0}}) {
         SCOPED_TRACE(number);
         g_recordHasErrors = 0;
@@ -380,7 +382,10 @@ TEST_F(RenderRecordTest, AVolumeIsNotCheckedButAShortFieldStillMarksIt) {
         Text out;
         int level = 0;
         RenderRecord(out, g_inputFile, DisplayMode::Card, 0, 0, 1, 1, number, level);
-        EXPECT_EQ(out, u"<volume>");
+        // The volume's own card inside its set: no decorations, no set part.
+        ASSERT_FALSE(out.empty());
+        EXPECT_EQ(Narrow(out), Narrow(testing::MultiVolumeCard(g_currentRecord, 1, 0)));
+        EXPECT_NE(out, testing::MultiVolumeCard(g_currentRecord, 0, 0));
         EXPECT_EQ(g_recordHasErrors, faulty);
     }
     // A volume never clears the flag of its set.
@@ -465,75 +470,79 @@ TEST_F(CardChoiceTest, TheFirstRuleThatFitsChoosesTheBuilder) {
     }
 }
 
-// Card builders that only say who was called with what.
-struct BuilderCalls {
-    std::vector<std::string> calls;
-    void Install() {
-        g_linkedCardBuilders.multiVolume = [this](TextView record, Text& out, int asVolume,
-                                                  int hasVolumeNumber, int ordinal) {
-            calls.push_back("multi " + Narrow(OwnIdentifier(record)) + " " +
-                            std::to_string(asVolume) + std::to_string(hasVolumeNumber) +
-                            std::to_string(ordinal));
-            out += u"<multi-volume card>";
-        };
-        g_linkedCardBuilders.analyticWithCommonTitle = [this](TextView record, Text& out,
-                                                              int asVolume, int ordinal) {
-            calls.push_back("common " + Narrow(OwnIdentifier(record)) + " " +
-                            std::to_string(asVolume) + std::to_string(ordinal));
-            out += u"<common-title card>";
-        };
-        g_linkedCardBuilders.analyticWithoutCommonTitle = [this](TextView record, Text& out,
-                                                                 int asVolume, int ordinal) {
-            calls.push_back("part " + Narrow(OwnIdentifier(record)) + " " +
-                            std::to_string(asVolume) + std::to_string(ordinal));
-            out += u"<part-and-host card>";
-        };
-    }
-};
-
 TEST_F(RenderRecordTest, SetMembersAndAnalyticsAreNeverShownAsOrdinaryCards) {
-    const Text host = RecordBuilder()
+    const Text host = Book(u"HOST", u"Сборник")
                           .Leader(LeaderWith(u'm', u'1'))
-                          .Control("001", u"HOST")
-                          .Field("200", u"1 ", {{'a', u"Сборник"}})
+                          .Field("210", u"  ", {{'a', u"М."}, {'d', u"2000"}})
                           .BuildText();
-    const Text analytic = RecordBuilder()
+    const Text analytic = Book(u"AN", u"Статья")
                               .Leader(LeaderWith(u'a', u'2'))
-                              .Control("001", u"AN")
-                              .Field("200", u"1 ", {{'a', u"Статья"}})
-                              .Field("463", u" 0", {Embedded("001", u"HOST")})
+                              .Field("463", u" 1", {Embedded("001", u"HOST")})
+                              .Field("899", u"  ", {{'a', u"QXB"}, {'b', u"ОФ"}, {'j', u"Ж1"}})
                               .BuildText();
-    const Text volume =
-        RecordBuilder()
+    // A host that is also a set would not be described as the analytic's host: the
+    // volumes have a set of their own.
+    const Text set = Book(u"SET", u"Собрание сочинений").Leader(LeaderWith(u'm', u'1')).BuildText();
+    const Text indexedVolume = Book(u"VOL", u"Том")
+                                   .Leader(LeaderWith(u'm', u'2'))
+                                   .Field("461", u" 1", {Embedded("001", u"SET")})
+                                   .Field("899", u"  ", {{'a', u"QXB"}, {'b', u"ОФ"}, {'j', u"Ж2"}})
+                                   .BuildText();
+    // Known as a volume only by the $v of the 200 in its 461, which describes its set.
+    const Text numberedVolume =
+        Book(u"VOL2", u"Том")
             .Leader(LeaderWith(u'm', u'2'))
-            .Control("001", u"VOL")
-            .Field("200", u"1 ", {{'a', u"Том"}})
-            .Field("461", u" 0",
-                   {Embedded("001", u"HOST"), Embedded("200", u"1 ", {{'v', u"Т. 1"}})})
+            .Field("461", u" 1", {Embedded("200", u"1 ", {{'a', u"Собрание"}, {'v', u"Т. 2"}})})
             .BuildText();
-    LoadedInput input(FileOf({host, analytic, volume}));
-    // Without their builders they get no card text at all.
-    g_linkedCardBuilders = {};
-    EXPECT_EQ(input.Show(2, DisplayMode::Card), u"");
-    EXPECT_EQ(input.Show(3, DisplayMode::Card), u"");
-
-    BuilderCalls builders;
-    builders.Install();
+    LoadedInput input(FileOf({host, analytic, indexedVolume, set, numberedVolume}));
     g_listOptions[ListOption::SequenceNumber] = 1;
-    EXPECT_EQ(input.Show(2, DisplayMode::Card), u"2      <common-title card>");
-    EXPECT_EQ(input.Show(3, DisplayMode::Card), u"3      <multi-volume card>");
-    EXPECT_EQ(builders.calls, (std::vector<std::string>{"common AN 00", "multi VOL 000"}));
+    const struct {
+        const char* what;
+        int number;
+        Text card;
+        std::vector<Text> otherwise;  // the other builders or arguments
+    } cases[] = {
+        {"analytic under its collection",
+         2,
+         testing::CommonTitleCard(analytic, 0),
+         {testing::OrdinaryCard(analytic), testing::PartAndHostCard(analytic, 0),
+          testing::CommonTitleCard(analytic, 1)}},
+        {"indexed volume with its set",
+         3,
+         testing::MultiVolumeCard(indexedVolume, 0, 0),
+         {testing::OrdinaryCard(indexedVolume), testing::MultiVolumeCard(indexedVolume, 1, 0)}},
+        {"volume with its set described from its 461",
+         5,
+         testing::MultiVolumeCard(numberedVolume, 0, 1),
+         {testing::OrdinaryCard(numberedVolume), testing::MultiVolumeCard(numberedVolume, 0, 0),
+          testing::MultiVolumeCard(numberedVolume, 1, 1)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const Text& other : c.otherwise) {
+            ASSERT_NE(Narrow(c.card), Narrow(other));
+        }
+        EXPECT_EQ(Narrow(input.Show(c.number, DisplayMode::Card)),
+                  Narrow(FromAscii(std::to_string(c.number)) + u"      " + c.card));
+    }
 }
 
 TEST_F(RenderRecordTest, AnAnalyticWithBoth423And463TakesItsHostFromThe423) {
-    const Text host423 =
-        RecordBuilder().Leader(LeaderWith(u'm', u'1')).Control("001", u"H423").BuildText();
-    const Text host463 =
-        RecordBuilder().Leader(LeaderWith(u'm', u'1')).Control("001", u"H463").BuildText();
+    const auto host = [](TextView id, TextView title) {
+        return RecordBuilder()
+            .Leader(LeaderWith(u'm', u'1'))
+            .Control("001", id)
+            .Field("200", u"1 ", {{'a', Text(title)}})
+            .Field("210", u"  ", {{'a', u"М."}, {'d', u"2000"}})
+            .BuildText();
+    };
+    const Text host423 = host(u"H423", u"Другой сборник");
+    const Text host463 = host(u"H463", u"Сборник");
     const Text analytic = RecordBuilder()
                               .Leader(LeaderWith(u'a', u'2'))
                               .Control("001", u"AN")
                               .Field("200", u"1 ", {{'a', u"Статья"}})
+                              .Field("899", u"  ", {{'a', u"QXB"}, {'b', u"ОФ"}, {'j', u"Ж1"}})
                               .Field("463", u" 0", {Embedded("001", u"H463")})
                               .Field("423", u" 0", {Embedded("001", u"H423")})
                               .BuildText();
@@ -542,11 +551,12 @@ TEST_F(RenderRecordTest, AnAnalyticWithBoth423And463TakesItsHostFromThe423) {
     EXPECT_EQ(LinkedRecordNumbers(g_analyticLinks), (std::vector<int>{2}));
 
     // Whatever the analytic display mode, such a record gets the " // " card.
-    BuilderCalls builders;
-    builders.Install();
     g_analyticDisplayMode = AnalyticDisplayMode::WithCommonTitle;
-    EXPECT_EQ(input.Show(3, DisplayMode::Card), u"<part-and-host card>");
-    EXPECT_EQ(builders.calls, (std::vector<std::string>{"part AN 00"}));
+    const Text shown = input.Show(3, DisplayMode::Card);
+    const Text partAndHost = testing::PartAndHostCard(analytic, 0);
+    EXPECT_EQ(Narrow(shown), Narrow(partAndHost));
+    EXPECT_NE(partAndHost, testing::CommonTitleCard(analytic, 0));
+    EXPECT_NE(partAndHost, testing::PartAndHostCard(analytic, 1));
 }
 
 // ---------------------------------------------------------------------------------

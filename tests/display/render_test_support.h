@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "cardtext/card_text.h"
+#include "display/analytic_cards.h"
 #include "display/record_card.h"
 #include "display/render_record.h"
+#include "display/volume_cards.h"
 #include "record/code_tables.h"
 #include "record/input_session.h"
 #include "record/link_index.h"
@@ -104,14 +106,8 @@ class LoadedInput {
 // Settings, card-text globals and display state as a load leaves them, around a test.
 class RenderTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        installedBuilders_ = g_linkedCardBuilders;
-        Reset();
-    }
-    void TearDown() override {
-        Reset();
-        g_linkedCardBuilders = installedBuilders_;
-    }
+    void SetUp() override { Reset(); }
+    void TearDown() override { Reset(); }
 
     static void Reset() {
         FillCodeTables();
@@ -130,10 +126,31 @@ class RenderTest : public ::testing::Test {
         g_recordLength = 0;
         g_inputFilePath.clear();  // no department siglum on cards without holdings
     }
-
-  private:
-    LinkedCardBuilders installedBuilders_;
 };
+
+// The card of a record by each of the builders, called directly (volume ordinal 0: no
+// number filed), so that a test can tell from the text of a rendering which builder
+// made it and with which arguments.
+inline Text OrdinaryCard(TextView record) {
+    Text out;
+    BuildRecordCard(record, out, 0, 0);
+    return out;
+}
+inline Text MultiVolumeCard(TextView record, int asVolume, int hasVolumeNumber) {
+    Text out;
+    BuildMultiVolumeCard(record, out, asVolume, hasVolumeNumber, 0);
+    return out;
+}
+inline Text CommonTitleCard(TextView record, int asVolume) {
+    Text out;
+    BuildAnalyticCardWithCommonTitle(record, out, asVolume, 0);
+    return out;
+}
+inline Text PartAndHostCard(TextView record, int asVolume) {
+    Text out;
+    BuildAnalyticCardWithoutCommonTitle(record, out, asVolume, 0);
+    return out;
+}
 
 // The lines of a text kept as UTF-8 with bare line feeds, each line feed read as CR LF.
 inline Text WithCrLf(TextView text) {

@@ -1,15 +1,21 @@
 #include "record/link_index.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
 
 #include <gtest/gtest.h>
 
+#include "record/record_decoding.h"
+#include "record/record_encoding.h"
+#include "record/record_reader.h"
 #include "record/shown_record.h"
+#include "settings/settings.h"
 #include "support/indexed_records.h"
 #include "support/record_builder.h"
+#include "sys/utf8.h"
 
 namespace vorlane {
 namespace {
@@ -208,6 +214,118 @@ TEST_F(LinkIndexTest, AnswersAsAWalkOfTheFilesAtEveryPoint) {
         }
     }
     EXPECT_TRUE(index_->ok()) << index_->error();
+}
+
+// The records of every real file decoded, and records whose links stand where a walk
+// could go wrong: tags out of order, repeated, lettered, an entry cut short by the end of
+// the directory, a link field with a marker and no code.
+std::vector<RecordText> LinkingRecords() {
+    std::vector<RecordText> records;
+    const std::filesystem::path root = testing::RealDataPath("");
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        const std::string extension = entry.path().extension().string();
+        if (!entry.is_regular_file() || extension == ".md" || extension == ".txt") {
+            continue;
+        }
+        sys::InputFile file;
+        EXPECT_TRUE(file.Open(entry.path().string()));
+        ResetEncodingsForLoad();
+        RawRecord raw;
+        for (int number = 1; ReadRecordBytes(file, raw) == RecordRead::kComplete; ++number) {
+            const InputEncodingScope scope(ScanRecordEncoding(raw.bytes, number));
+            records.emplace_back();
+            DecodeRecord(raw.bytes, records.back());
+        }
+        ResetEncodingsForLoad();
+    }
+    RecordBuilder analytic = Rec(u'a', u'2', u"ANA");
+    analytic.Field("488", u" 0", {Embedded("001", u"OTHER1")})
+        .Field("423", u" 0", {Embedded("001", u"HOST2")})
+        .Field("463", u" 0", {Embedded("001", u"HOST1 ")})
+        .Field("421", u" 0", {Embedded("001", u"OTHER2")})
+        .Field("488", u" 0", {Embedded("001", u"OTHER3")});
+    records.push_back(analytic.BuildText());
+    records.push_back(LinkTo("461", u"SET", Rec(u'm', u'2', u" VOL ")));
+    Text cut = LinkTo("451", u"NEXT", Rec(u'm', u'0', u"CUT"));
+    const size_t end = cut.find(kFieldTerminator);
+    cut.insert(end, u"4614");  // a 461 entry without its length
+    records.push_back(cut);
+    Text noCode = LinkTo("452", u"X", Rec(u'm', u'0', u"NOCODE"));
+    noCode.insert(noCode.rfind(kFieldTerminator), 1, kSubfieldMarker);
+    records.push_back(noCode);
+    records.push_back(Rec(u'm', u'1', u"SET").BuildText());
+    return records;
+}
+
+// The links of a record with one tag found field by field and subfield by subfield
+// through the record's own field and subfield operations, as "tag id1 id2".
+void ExpectedLinks(const RecordText& record, TextView tag, TextView own, int entryTag,
+                   std::vector<std::string>& out) {
+    for (int n = 1; GetFieldLength(tag, record, n) >= 0; ++n) {
+        Text rest = FieldText(tag, record, n);
+        if (rest.empty()) {
+            break;
+        }
+        Text code, value;
+        while (!rest.empty()) {
+            TakeFirstSubfield(rest, rest, code, value);
+            if (code.empty()) {
+                break;
+            }
+            if (code == u"1" && value.substr(0, 3) == u"001") {
+                out.push_back(std::to_string(entryTag) + " " + sys::EncodeUtf8(own) + " " +
+                              sys::EncodeUtf8(TextView(value).substr(3, kLinkIdMax)));
+            }
+        }
+    }
+}
+
+std::vector<std::string> Written(const LinkIndex& index, LinkFile file) {
+    std::vector<std::string> out;
+    const auto& entries = index.Entries(file);
+    for (size_t k = 0; k < entries.size(); ++k) {
+        out.push_back(std::to_string(entries[k].tag) + " " + sys::EncodeUtf8(entries[k].id1) + " " +
+                      sys::EncodeUtf8(entries[k].id2));
+    }
+    return out;
+}
+
+// The scan reads each record once for all its links: what it indexes is what a walk of
+// every link tag, field by field, finds.
+TEST(LinkIndexOnePass, TheScanFindsEveryLinkOfEveryTagInOrder) {
+    const std::vector<RecordText> records = LinkingRecords();
+    std::vector<std::string> set, analytic, other;
+    testing::IndexedRecords files;
+    int32_t offset = 0;
+    for (size_t k = 0; k < records.size(); ++k) {
+        const RecordText& record = records[k];
+        g_indexEntry = {offset, static_cast<int32_t>(record.size())};
+        offset += g_indexEntry.length;
+        files.index().AppendRecordOffset(g_indexEntry, 89);
+        IndexRecordLinks(record, static_cast<int>(k) + 1);
+
+        Text untrimmed = FieldText(u"001", record).substr(0, 199);
+        Text own;
+        TrimBlanks(untrimmed, own);
+        const char16_t level = CharAt(record, 8);
+        if (CharAt(record, 9) == u'2') {
+            if (level != u'a') {
+                ExpectedLinks(record, u"461", own, 461, set);
+            } else {
+                ExpectedLinks(record, u"463", own, 463, analytic);
+                ExpectedLinks(record, u"423", own, 463, analytic);
+            }
+        }
+        for (const int tag : kOtherLinkTags) {
+            ExpectedLinks(record, FromAscii(std::to_string(tag)), untrimmed, tag, other);
+        }
+    }
+    EXPECT_GT(set.size(), 30u);
+    EXPECT_EQ(analytic.size(), 2u);
+    EXPECT_GE(other.size(), 5u);
+    EXPECT_EQ(Written(files.index(), LinkFile::kSet), set);
+    EXPECT_EQ(Written(files.index(), LinkFile::kAnalytic), analytic);
+    EXPECT_EQ(Written(files.index(), LinkFile::kOther), other);
 }
 
 TEST(LinkIndexFiles, CreateFailsWithAMessageNamingTheFile) {

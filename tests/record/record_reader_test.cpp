@@ -245,6 +245,42 @@ TEST(ReadRecordBytesAt, ReadsTheEntryOfTheOffsetIndex) {
     EXPECT_EQ(ReadRecordBytesAt(file, 1 << 20, 10, raw), RecordRead::kEndOfData);
 }
 
+// A record as stored is a view of the input held in memory, one that reading changed is
+// a copy of its own; either stays whole when it is copied and when the file is closed.
+TEST(ReadRecordBytes, StoredRecordsAreViewsOfTheInputAndOutliveIt) {
+    const std::string sound = Record(u"a");
+    std::string withNul = Record(u"b");
+    withNul[withNul.size() - 3] = '\0';
+    std::string withCrLf = Record(u"c");
+    withCrLf.insert(withCrLf.size() - 3, "\r\n");
+    sys::InputFile file;
+    file.OpenBytes(sound + withNul + withCrLf);
+    const std::string_view input = file.Bytes();
+    const auto inInput = [&input](const RawRecord& raw) {
+        return raw.bytes.data() >= input.data() &&
+               raw.bytes.data() + raw.bytes.size() <= input.data() + input.size();
+    };
+    RawRecord first, second, third;
+    ASSERT_EQ(ReadRecordBytes(file, first), RecordRead::kComplete);
+    ASSERT_EQ(ReadRecordBytes(file, second), RecordRead::kComplete);
+    ASSERT_EQ(ReadRecordBytes(file, third), RecordRead::kComplete);
+    EXPECT_TRUE(inInput(first));
+    EXPECT_FALSE(inInput(second));
+    EXPECT_FALSE(inInput(third));
+    EXPECT_EQ(second.bytes[withNul.size() - 3], ' ');
+    EXPECT_EQ(third.bytes.size(), withCrLf.size() - 1);
+    EXPECT_EQ(third.length, static_cast<std::int64_t>(withCrLf.size()));
+
+    const RawRecord copies[] = {first, second, third};
+    file.OpenBytes("other");
+    file.Close();
+    EXPECT_EQ(copies[0].bytes, sound);
+    EXPECT_EQ(copies[1].bytes.size(), withNul.size());
+    EXPECT_EQ(copies[1].bytes, second.bytes);
+    EXPECT_NE(copies[1].bytes.data(), second.bytes.data());
+    EXPECT_EQ(copies[2].bytes, third.bytes);
+}
+
 TEST(ReadIsoRecord, DecodesByTheInputEncoding) {
     const std::string a = Record(u"первая", FixtureEncoding::kUtf8);
     const std::string b = Record(u"вторая", FixtureEncoding::kCp866);

@@ -101,8 +101,8 @@ TEST_P(InputFileViews, SeekAndBinaryReads) {
 
 INSTANTIATE_TEST_SUITE_P(FileAndMemory, InputFileViews, ::testing::Bool());
 
-TEST(InputFile, CrLfAcrossTheEdgeOfTheBuffer) {
-    // The buffer holds 64 KiB: a CR as its last byte and the LF in the next fill.
+TEST(InputFile, CrLfDeepInALargeFile) {
+    // A pair that an input read in 64 KiB blocks would have split.
     std::string bytes(70000, 'x');
     bytes[65535] = '\r';
     bytes[65536] = '\n';
@@ -129,7 +129,27 @@ TEST(InputFile, CrLfAcrossTheEdgeOfTheBuffer) {
     EXPECT_EQ(file.Tell(), 65537);
 }
 
+// The file is read when it is opened: what another program does to it afterwards (cut
+// it short, write over it) changes nothing of what is read, and never makes a read fail.
+TEST(InputFile, ChangesMadeToTheFileAfterItIsOpenedAreNotSeen) {
+    const std::string bytes = std::string(100000, 'x') + "end";
+    TempFile temp(bytes);
+    InputFile file;
+    ASSERT_TRUE(file.Open(temp.Path()));
+    std::filesystem::resize_file(temp.Path(), 10);
+    {
+        std::ofstream over(temp.Path(), std::ios::binary | std::ios::trunc);
+        over << "other";
+    }
+    EXPECT_EQ(file.Size(), static_cast<std::int64_t>(bytes.size()));
+    ASSERT_TRUE(file.Seek(100000));
+    EXPECT_EQ(file.ReadByte(), 'e');
+    EXPECT_EQ(file.Bytes(), bytes);
+    EXPECT_TRUE(InputFile::CanOpen(temp.Path()));
+}
+
 TEST(InputFile, MissingFileDoesNotOpen) {
+    EXPECT_FALSE(InputFile::CanOpen("/nonexistent/vorlane/input.iso"));
     InputFile file;
     EXPECT_FALSE(file.Open("/nonexistent/vorlane/input.iso"));
     EXPECT_FALSE(file.IsOpen());
