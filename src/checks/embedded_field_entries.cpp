@@ -10,7 +10,6 @@
 #include "checks/coded_fields.h"
 #include "checks/field_structure.h"
 #include "checks/subfield_rules.h"
-#include "checks/subfield_walk.h"
 #include "checks/value_checks.h"
 #include "record/text_lines.h"
 
@@ -139,7 +138,7 @@ Text TagDigits(int tagValue) {
 
 // A subfield counts as present when its first occurrence has a value.
 bool HasSubfield(TextView code, TextView fieldData) {
-    return !FirstSubfieldValue(fieldData, code[0]).empty();
+    return !SubfieldOf(code, fieldData).empty();
 }
 
 // The five strings one embedded field is checked against: views of its tag's compiled
