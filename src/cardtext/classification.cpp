@@ -1,6 +1,7 @@
 #include "cardtext/classification.h"
 
 #include <functional>
+#include <iterator>
 
 #include "cardtext/card_lists.h"
 
@@ -263,6 +264,56 @@ void FormatLbcNumbersOfEdition(TextView record, Text& out, TextView editionCode,
             return ChooseLbcOfEdition(fieldText, edition, number);
         },
         out, result);
+}
+
+const std::array<TextView, kCardClassificationLineCount> kCardClassificationLabels = {
+    u"УДК  ", u"ГРНТИ  ", u"ББК  ", u"ББК  ", u"ББК  ", u"ББК  ",
+    u"ББК  ", u"ББК  ",   u"ББК  ", u"ББК  ", u"ББК  "};
+
+std::array<Text, kCardClassificationLineCount> CardClassificationNumbers(TextView record) {
+    constexpr size_t kUdc = 0;
+    constexpr size_t kGrnti = 1;
+    constexpr size_t kLbcLetterFirst = 2;
+    constexpr size_t kLbcDigitFirst = 3;
+    constexpr size_t kFirstEdition = 4;
+    std::array<Text, kCardClassificationLineCount> lines;
+    int result = kAreaAbsent;
+    FormatUdcNumbers(record, lines[kUdc], result);
+    if (result != kAreaProduced) {
+        lines[kUdc].clear();
+    }
+    // Each 686 goes to at most one line: its system, and for LBC its edition, decide
+    // which, as each line's own choice would.
+    ForEachOccurrence(kClassificationTag, record, [&](const Text& fieldText) {
+        const Text system = SystemCode(fieldText);
+        size_t line = kCardClassificationLineCount;
+        Text number;
+        if (system == kGrntiCode) {
+            line = kGrnti;
+            BuildClassNumber(fieldText, number);
+        } else if (system == kLbcCode) {
+            Text edition = EditionCode(fieldText);
+            if (edition.empty()) {
+                BuildClassNumber(fieldText, number);
+                const bool digitFirst = !number.empty() && IsDecimalDigit(number.front());
+                line = digitFirst ? kLbcDigitFirst : kLbcLetterFirst;
+            } else {
+                TrimBlanks(edition, edition);
+                for (size_t e = 0; e < std::size(kCardLbcEditions); ++e) {
+                    if (!edition.empty() && edition == kCardLbcEditions[e]) {
+                        line = kFirstEdition + e;
+                        BuildClassNumber(fieldText, number);
+                        break;
+                    }
+                }
+            }
+        }
+        if (line < kCardClassificationLineCount) {
+            AppendJoined(lines[line], number);
+        }
+        return true;
+    });
+    return lines;
 }
 
 void FormatOksNumbers(TextView record, Text& out, int& result) {

@@ -5,6 +5,9 @@
 // the label in front and wrap the line.
 #pragma once
 
+#include <array>
+#include <cstddef>
+
 #include "cardtext/card_text.h"
 #include "record/record_text.h"
 
@@ -34,6 +37,18 @@ void FormatLbcNumbersDigitFirst(TextView record, Text& out, int& result);   // "
 // "rubbk" with a $v (blanks removed) equal to editionCode, such as "LBC/A".
 void FormatLbcNumbersOfEdition(TextView record, Text& out, TextView editionCode, int& result);
 void FormatOksNumbers(TextView record, Text& out, int& result);  // $2 "oks"
+
+// The classification lines of a card, in their order: UDC, GRNTI, the two LBC lines
+// without edition (letter first, digit first), then the LBC editions of kCardLbcEditions.
+inline constexpr size_t kCardClassificationLineCount = 11;
+inline constexpr TextView kCardLbcEditions[] = {u"LBC/M",  u"LBC/A",  u"LBC/SL", u"LBC/SL-A",
+                                                u"LBC/PL", u"LBC/RL", u"LBC/L"};
+// The label that opens each line.
+extern const std::array<TextView, kCardClassificationLineCount> kCardClassificationLabels;
+// The numbers of every line for one record, element k what the record-level function
+// of line k gives when it produces text (else empty): one walk of the 675 and one of the
+// 686 fields instead of one of the 686 for each of its ten lines.
+std::array<Text, kCardClassificationLineCount> CardClassificationNumbers(TextView record);
 
 // The systematic indexes of the catalogue type: the number of the nth accepted
 // occurrence first, then the others in field order, each after " + ". hasMain = 1 when

@@ -269,16 +269,6 @@ void CheckCodedValue(const CodedSubfield& subfield, TextView value, CheckReportB
     ApplyRules(subfield.rules, value, report);
 }
 
-void ForEachSubfield(TextView fieldData, const std::function<void(TextView, TextView)>& visit) {
-    Text rest(fieldData);
-    Text code;
-    Text value;
-    do {
-        TakeFirstSubfield(rest, rest, code, value);
-        visit(code, value);
-    } while (!rest.empty());
-}
-
 void AppendQuoted(Text& list, TextView item) {
     if (!list.empty()) {
         list += u", ";

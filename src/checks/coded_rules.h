@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "checks/check_report.h"
+#include "record/record_text.h"
 #include "record/wide_string.h"
 
 namespace vorlane {
@@ -204,7 +205,16 @@ void CheckCodedValue(const CodedSubfield& subfield, TextView value, CheckReportB
 // Walks every subfield of fieldData in order: visit(code, value) for each, code being
 // its one-character code. The walk runs at least once, so a field without subfields
 // gives one visit with an empty code and value.
-void ForEachSubfield(TextView fieldData, const std::function<void(TextView, TextView)>& visit);
+template <typename Visit>
+void ForEachSubfield(TextView fieldData, Visit&& visit) {
+    TextView rest = fieldData;
+    TextView code;
+    TextView value;
+    do {
+        NextSubfield(rest, code, value);
+        visit(code, value);
+    } while (!rest.empty());
+}
 
 // A list of codes or characters as the messages show them: each between single quotes,
 // joined by ", ".

@@ -9,7 +9,6 @@
 #include "checks/field_structure.h"
 #include "checks/link_field_check.h"
 #include "checks/subfield_rules.h"
-#include "checks/subfield_walk.h"
 #include "checks/value_checks.h"
 #include "record/error_line.h"
 #include "record/lists.h"
@@ -60,13 +59,16 @@ constexpr std::array<PlainCodedEntry, 25> kPlainCodedChecks = {{
     {182, CheckField182},
 }};
 
+// The plain coded checks by tag number, for the lookup of every dispatched field.
 PlainCodedCheck FindPlainCodedCheck(int tag) {
-    for (const PlainCodedEntry& entry : kPlainCodedChecks) {
-        if (entry.tag == tag) {
-            return entry.check;
+    static const std::array<PlainCodedCheck, kTagCount> table = [] {
+        std::array<PlainCodedCheck, kTagCount> checks{};
+        for (const PlainCodedEntry& entry : kPlainCodedChecks) {
+            checks[static_cast<size_t>(entry.tag)] = entry.check;
         }
-    }
-    return nullptr;
+        return checks;
+    }();
+    return tag >= 0 && tag < kTagCount ? table[static_cast<size_t>(tag)] : nullptr;
 }
 
 bool IsCodedFieldTag(int tag) {
@@ -95,7 +97,8 @@ bool IsRelatorCodeTag(int tag) {
 
 // A leader position (0-based); 0 when the record is too short to have it.
 char16_t LeaderAt(TextView record, int position) {
-    return CharAt(record, position + 1);
+    return static_cast<size_t>(position) < record.size() ? record[static_cast<size_t>(position)]
+                                                         : char16_t{0};
 }
 
 char16_t FirstChar(TextView text) {
@@ -125,7 +128,7 @@ bool AnyCodeIn(TextView codes, TextView set) {
 
 // Whether the first subfield with the code has a non-empty value.
 bool HasSubfield(TextView fieldText, TextView code) {
-    return !FirstSubfieldValue(fieldText, code[0]).empty();
+    return !SubfieldOf(code, fieldText).empty();
 }
 
 // A consistency rule: when it does not hold, its message becomes the next line.
@@ -301,9 +304,20 @@ const SubfieldRules& AdjustedRules(const SubfieldRules& tagRules,
         without(tagRules.mandatorySubfields, adjustment.mandatoryTaken, mandatory);
     const TextView nonRepeatableText =
         without(tagRules.nonRepeatableSubfields, adjustment.nonRepeatableTaken, nonRepeatable);
-    adjusted = SubfieldRules(adjustment.replacesInd1 ? adjustment.ind1Values : tagRules.ind1Values,
-                             tagRules.ind2Values, tagRules.allowedSubfields, mandatoryText,
-                             nonRepeatableText);
+    // Only the sets of the changed strings are compiled again.
+    adjusted = tagRules;
+    if (adjustment.replacesInd1) {
+        adjusted.ind1Values = adjustment.ind1Values;
+        adjusted.ind1 = CodeSet(adjustment.ind1Values);
+    }
+    if (!adjustment.mandatoryTaken.empty()) {
+        adjusted.mandatorySubfields = mandatoryText;
+        adjusted.mandatory = CodeSet(mandatoryText);
+    }
+    if (!adjustment.nonRepeatableTaken.empty()) {
+        adjusted.nonRepeatableSubfields = nonRepeatableText;
+        adjusted.nonRepeatable = CodeSet(nonRepeatableText);
+    }
     return adjusted;
 }
 

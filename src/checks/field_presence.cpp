@@ -1,6 +1,7 @@
 #include "checks/field_presence.h"
 
 #include <array>
+#include <cstring>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "checks/check_marks.h"
 #include "checks/subfield_walk.h"
 #include "record/error_line.h"
+#include "record/parsed_record.h"
 
 namespace vorlane {
 namespace {
@@ -43,6 +45,7 @@ std::vector<Text> SplitTagList(TextView list) {
 // three-digit tag is listed.
 struct TagList {
     std::vector<Text> tags;
+    std::vector<int> numbers;  // each tag's number, -1 for a tag that is not three digits
     std::array<bool, 1000> listed{};
     bool listsOtherTags = false;  // a listed tag that is not three digits
 };
@@ -58,7 +61,8 @@ const TagList& ListedTags(TextView list) {
     thread_local std::array<Split, 2> splits;
     thread_local size_t last = 0;
     for (Split& split : splits) {
-        if (split.made && split.list == list) {
+        if (split.made && split.list.size() == list.size() &&
+            std::memcmp(split.list.data(), list.data(), list.size() * sizeof(char16_t)) == 0) {
             return split.tags;
         }
     }
@@ -69,6 +73,7 @@ const TagList& ListedTags(TextView list) {
     split.tags.tags = SplitTagList(list);
     for (const Text& tag : split.tags.tags) {
         const int number = DigitTagNumber(tag);
+        split.tags.numbers.push_back(number);
         if (number >= 0) {
             split.tags.listed[static_cast<size_t>(number)] = true;
         } else {
@@ -79,43 +84,32 @@ const TagList& ListedTags(TextView list) {
     return split.tags;
 }
 
-// How often each tag stands in the directory's complete entries, counted once for all
-// the listed tags; the tags that are not three digits are kept as views of the record.
+// How often each tag stands in the directory's complete entries, from the record's parse
+// (asked for at each count: a kept parse holds only until the next field lookup).
 class DirectoryTagCounts {
   public:
-    explicit DirectoryTagCounts(TextView record) {
-        const size_t end = record.find(kFieldTerminator);
-        if (end == TextView::npos || end < static_cast<size_t>(kLeaderLength)) {
-            return;
-        }
-        const TextView directory = record.substr(kLeaderLength, end - kLeaderLength);
-        for (size_t at = 0; at + kDirectoryEntryLength <= directory.size();
-             at += kDirectoryEntryLength) {
-            const TextView tag = directory.substr(at, 3);
-            const int number = DigitTagNumber(tag);
-            if (number >= 0) {
-                ++counts_[static_cast<size_t>(number)];
-            } else {
-                others_.push_back(tag);
-            }
-        }
+    explicit DirectoryTagCounts(TextView record) : record_(record) {}
+    int CountOf(int number) const {
+        const ParsedRecord* parsed = DirectoryParseOf(record_);
+        return parsed == nullptr ? 0 : parsed->WholeCount(number);
     }
     int Count(TextView tag) const {
         const int number = DigitTagNumber(tag);
         if (number >= 0) {
-            return counts_[static_cast<size_t>(number)];
+            return CountOf(number);
         }
+        const ParsedRecord* parsed = DirectoryParseOf(record_);
         int count = 0;
-        for (const TextView other : others_) {
-            count += other == tag ? 1 : 0;
+        const size_t whole = parsed == nullptr ? 0 : parsed->WholeEntryCount();
+        for (size_t k = 0; k < whole; ++k) {
+            count += parsed->entries()[k].tag == tag ? 1 : 0;
         }
         return count;
     }
     bool Contains(TextView tag) const { return Count(tag) > 0; }
 
   private:
-    std::array<int, 1000> counts_{};
-    std::vector<TextView> others_;
+    TextView record_;
 };
 
 // The character at a 0-based position of a text; 0 outside it.
@@ -140,65 +134,63 @@ struct RecordKind {
     bool remoteAccess = false;  // 135 $a position 1 is "r"
 };
 
-// Whether a listed tag that the record lacks is reported.
-bool ReportedWhenMissing(TextView tag, const RecordKind& k) {
+// Whether a listed tag (its number; -1 for one that is not three digits) that the record
+// lacks is reported.
+bool ReportedWhenMissing(int tag, const RecordKind& k) {
     const char16_t form = At(k.codes105, 4);
     const bool typeEorF = k.type == u'e' || k.type == u'f';
-    if (tag == u"029") {
-        return form == u'l' || form == u'k';
+    switch (tag) {
+        case 29:
+            return form == u'l' || form == u'k';
+        case 39:
+            return form == u'k';
+        case 101:
+            return k.type == u'a';
+        case 105:
+            return (k.type == u'a' && k.level == u'm') ||
+                   (k.type == u'a' && k.level == u'9' && g_ownHoldingsRecord == 1);
+        case 110:
+            return k.level == u's' || k.level == u'i';
+        case 120:
+        case 123:
+        case 206:
+            return k.hierarchy != u'2' && typeEorF;
+        case 210:
+            return k.hierarchy != u'2';
+        case 215:
+            if (k.electronic) {
+                return !k.remoteAccess;
+            }
+            return k.type == u'a' && k.level == u'm' && k.hierarchy != u'1';
+        case 230:
+        case 300:
+            return k.electronic && k.hierarchy != u'2';
+        case 337:
+            // A remote electronic resource may carry its access in 856 instead; neither of
+            // the two is demanded of it.
+            return k.electronic && k.hierarchy != u'2' && !k.remoteAccess;
+        case 856:
+        case 229:
+        case 239:
+        case 679:
+        case 686:
+        case 852:
+        case 899:
+            return false;
+        case 801:
+            return g_ownHoldingsRecord != 1;
+        default:
+            return true;
     }
-    if (tag == u"039") {
-        return form == u'k';
-    }
-    if (tag == u"101") {
-        return k.type == u'a';
-    }
-    if (tag == u"105") {
-        return (k.type == u'a' && k.level == u'm') ||
-               (k.type == u'a' && k.level == u'9' && g_ownHoldingsRecord == 1);
-    }
-    if (tag == u"110") {
-        return k.level == u's' || k.level == u'i';
-    }
-    if (tag == u"120" || tag == u"123" || tag == u"206") {
-        return k.hierarchy != u'2' && typeEorF;
-    }
-    if (tag == u"210") {
-        return k.hierarchy != u'2';
-    }
-    if (tag == u"215") {
-        if (k.electronic) {
-            return !k.remoteAccess;
-        }
-        return k.type == u'a' && k.level == u'm' && k.hierarchy != u'1';
-    }
-    if (tag == u"230" || tag == u"300") {
-        return k.electronic && k.hierarchy != u'2';
-    }
-    if (tag == u"337") {
-        // A remote electronic resource may carry its access in 856 instead; neither of
-        // the two is demanded of it.
-        return k.electronic && k.hierarchy != u'2' && !k.remoteAccess;
-    }
-    if (tag == u"856" || tag == u"229" || tag == u"239" || tag == u"679" || tag == u"686" ||
-        tag == u"852" || tag == u"899") {
-        return false;
-    }
-    if (tag == u"801") {
-        return g_ownHoldingsRecord != 1;
-    }
-    return true;
 }
 
 Text FirstSubfieldA(TextView tag, TextView record) {
     return SubfieldText(u"a", FieldText(tag, record, 1));
 }
 
-// The first $a of the record's first field of the tag, read into a buffer the caller
-// keeps.
-TextView FirstSubfieldA(TextView tag, TextView record, Text& field) {
-    GetField(tag, record, field, 1);
-    return FirstSubfieldValue(field, u'a');
+// The first $a of the record's first field of the tag, as a view into the record.
+TextView FirstSubfieldAOf(TextView tag, TextView record) {
+    return SubfieldOf(u"a", FieldOf(tag, record));
 }
 
 // Whether a later occurrence of a listed field of the record is excused.
@@ -227,15 +219,21 @@ void CheckMandatoryFields(TextView record, TextView mandatoryFields, Text& out) 
     if (At(record, 5) == u'd') {
         return;
     }
-    thread_local Text field105;
-    thread_local Text field;
+    // What the exemptions read, read once a listed field is found missing.
     RecordKind kind;
-    kind.type = At(record, 6);
-    kind.level = At(record, 7);
-    kind.hierarchy = At(record, 8);
-    kind.codes105 = FirstSubfieldA(u"105", record, field105);
-    kind.electronic = FirstSubfieldA(u"106", record, field) == u"s";
-    kind.remoteAccess = At(FirstSubfieldA(u"135", record, field), 1) == u'r';
+    bool kindRead = false;
+    const auto kindOfRecord = [&]() -> const RecordKind& {
+        if (!kindRead) {
+            kind.type = At(record, 6);
+            kind.level = At(record, 7);
+            kind.hierarchy = At(record, 8);
+            kind.codes105 = FirstSubfieldAOf(u"105", record);
+            kind.electronic = FirstSubfieldAOf(u"106", record) == u"s";
+            kind.remoteAccess = At(FirstSubfieldAOf(u"135", record), 1) == u'r';
+            kindRead = true;
+        }
+        return kind;
+    };
 
     const DirectoryTagCounts present(record);
     Text missing;
@@ -243,13 +241,16 @@ void CheckMandatoryFields(TextView record, TextView mandatoryFields, Text& out) 
     bool has239 = false;
     bool has852 = false;
     bool has899 = false;
-    for (const Text& tag : ListedTags(mandatoryFields).tags) {
-        if (present.Contains(tag)) {
-            has229 = has229 || tag == u"229";
-            has239 = has239 || tag == u"239";
-            has852 = has852 || tag == u"852";
-            has899 = has899 || tag == u"899";
-        } else if (ReportedWhenMissing(tag, kind)) {
+    const TagList& listed = ListedTags(mandatoryFields);
+    for (size_t k = 0; k < listed.tags.size(); ++k) {
+        const Text& tag = listed.tags[k];
+        const int number = listed.numbers[k];
+        if (number >= 0 ? present.CountOf(number) > 0 : present.Contains(tag)) {
+            has229 = has229 || number == 229;
+            has239 = has239 || number == 239;
+            has852 = has852 || number == 852;
+            has899 = has899 || number == 899;
+        } else if (ReportedWhenMissing(number, kindOfRecord())) {
             JoinItem(missing, tag);
         }
     }
@@ -275,8 +276,11 @@ void CheckMandatoryFields(TextView record, TextView mandatoryFields, Text& out) 
 void CheckNonRepeatableFields(TextView record, TextView nonRepeatableFields, Text& out) {
     const DirectoryTagCounts present(record);
     Text repeated;
-    for (const Text& tag : ListedTags(nonRepeatableFields).tags) {
-        const int occurrences = present.Count(tag);
+    const TagList& listed = ListedTags(nonRepeatableFields);
+    for (size_t item = 0; item < listed.tags.size(); ++item) {
+        const Text& tag = listed.tags[item];
+        const int number = listed.numbers[item];
+        const int occurrences = number >= 0 ? present.CountOf(number) : present.Count(tag);
         // Only the verdict on the last occurrence counts.
         bool lastRepeated = false;
         Text fieldText;

@@ -71,7 +71,6 @@ class LeaderReport {
 }  // namespace
 
 void CheckLeader(TextView record, int errNo, Text& out) {
-    const bool agency801 = HasAgency801(record);
     LeaderReport report(errNo);
 
     if (ReadDecimal(Piece(record, 0, 5)) != g_recordLength) {
@@ -82,7 +81,8 @@ void CheckLeader(TextView record, int errNo, Text& out) {
     if (!InSet(status, u"ndc")) {
         report.AddValue(u"код статуса", status, u"ndc");
     }
-    if (status == u"c" && !agency801) {
+    // The 801 fields are looked at only for a corrected record.
+    if (status == u"c" && !HasAgency801(record)) {
         report.Add(u"При значении 'кода статуса', равном 'c'",
                    u", значение второго индикатора какого-либо из вхождений 801 поля должно "
                    u"быть равно '2'");

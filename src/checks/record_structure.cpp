@@ -1,13 +1,17 @@
 #include "checks/record_structure.h"
 
 #include <climits>
+#include <cstdint>
+#include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "checks/check_marks.h"
 #include "checks/field_presence.h"
 #include "record/error_line.h"
 #include "record/field_layout.h"
+#include "record/parsed_record.h"
 #include "record/record_decoding.h"
 #include "record/record_encoding.h"
 #include "record/record_reader.h"
@@ -48,13 +52,61 @@ long long ReadNumber(View text) {
     return value;
 }
 
+// Whether some 16-bit lane of the word is below limit (limit at most 0x8000).
+bool AnyLaneBelow(std::uint64_t word, std::uint64_t limit) {
+    constexpr std::uint64_t kOnes = 0x0001000100010001ULL;
+    constexpr std::uint64_t kHighs = 0x8000800080008000ULL;
+    return ((word - limit * kOnes) & ~word & kHighs) != 0;
+}
+
+// The index of the first character of the text that the test picks, or npos; four
+// characters at a time are passed over while the word test rules them all out. The
+// word test may only say "perhaps" where the character test says yes.
+template <typename WordTest, typename CharTest>
+size_t FindFirst(TextView text, WordTest wordTest, CharTest charTest) {
+    size_t at = 0;
+    for (; at + 4 <= text.size(); at += 4) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + at, sizeof(word));
+        if (wordTest(word)) {
+            break;
+        }
+    }
+    for (; at < text.size(); ++at) {
+        if (charTest(text[at])) {
+            return at;
+        }
+    }
+    return TextView::npos;
+}
+
+// The first character below limit (at most 0x8000).
+size_t FindBelow(TextView text, char16_t limit) {
+    return FindFirst(
+        text, [limit](std::uint64_t word) { return AnyLaneBelow(word, limit); },
+        [limit](char16_t c) { return c < limit; });
+}
+
+// The first occurrence of the character.
+size_t FindCharByWords(TextView text, char16_t wanted) {
+    constexpr std::uint64_t kOnes = 0x0001000100010001ULL;
+    return FindFirst(
+        text, [wanted](std::uint64_t word) { return AnyLaneBelow(word ^ (wanted * kOnes), 1); },
+        [wanted](char16_t c) { return c == wanted; });
+}
+
 // Reads the directory into dir, whose entry buffer a caller keeps from record to record.
 template <typename View>
 void ReadDirectory(View record, Directory<View>& dir) {
     dir.entries.clear();
     dir.data = {};
     dir.terminatorIndex = -1;
-    const size_t end = record.find(static_cast<typename View::value_type>(kFieldTerminator));
+    size_t end = View::npos;
+    if constexpr (std::is_same_v<View, TextView>) {
+        end = FindCharByWords(record, kFieldTerminator);
+    } else {
+        end = record.find(static_cast<typename View::value_type>(kFieldTerminator));
+    }
     if (end == View::npos) {
         return;
     }
@@ -73,6 +125,29 @@ void ReadDirectory(View record, Directory<View>& dir) {
         entry.length = ReadNumber(directory.substr(at + 3, 4));
         entry.start = ReadNumber(directory.substr(at + 7, 5));
         dir.entries.push_back(entry);
+    }
+}
+
+// The directory of a decoded record, from the record's parse (the one in scope for the
+// record being checked). A record without directory has no entries, which is all the
+// checks then read of it.
+void DirectoryOf(TextView record, Directory<TextView>& dir) {
+    dir.entries.clear();
+    dir.data = {};
+    dir.terminatorIndex = -1;
+    const ParsedRecord* parsed = DirectoryParseOf(record);
+    if (parsed == nullptr) {
+        return;
+    }
+    dir.terminatorIndex = parsed->terminatorIndex();
+    const size_t end = static_cast<size_t>(dir.terminatorIndex);
+    if (record.size() - 1 > end) {
+        dir.data = record.substr(end, record.size() - 1 - end);
+    }
+    const size_t whole = parsed->WholeEntryCount();
+    for (size_t k = 0; k < whole; ++k) {
+        const DirectoryEntry& stated = parsed->entries()[k];
+        dir.entries.push_back({stated.tag, stated.statedLength, stated.statedStart});
     }
 }
 
@@ -212,7 +287,7 @@ void ReportTooLongRecord(std::int64_t length, int errNo, Text& out) {
 void CheckDirectory(TextView record, int errNo, Text& out, int recordNumber, int countFlag,
                     int markFlag, int& state) {
     thread_local Directory<TextView> dir;
-    ReadDirectory(record, dir);
+    DirectoryOf(record, dir);
     const bool structureKind = CheckKindOn(CheckKind::RecordStructure);
     const bool tagsKind = CheckKindOn(CheckKind::TagsDefined);
     int found = kDirectorySound;
@@ -253,7 +328,7 @@ void CheckDirectory(TextView record, int errNo, Text& out, int recordNumber, int
 }
 
 void CheckLineBreak(TextView record, int errNo, Text& out, int& found) {
-    const size_t at = record.find(u'\n');
+    const size_t at = FindCharByWords(record, u'\n');
     if (at == TextView::npos) {
         out.clear();
         found = 0;
@@ -280,7 +355,7 @@ void CheckLineBreak(TextView record, int errNo, Text& out, int& found) {
 
 void CheckNonPrintingChars(TextView record, int errNo, Text& out, int& found) {
     thread_local Directory<TextView> dir;
-    ReadDirectory(record, dir);
+    DirectoryOf(record, dir);
     Text report;
     int n = errNo;
     if (dir.terminatorIndex >= 0) {
@@ -296,13 +371,11 @@ void CheckNonPrintingChars(TextView record, int errNo, Text& out, int& found) {
         for (size_t i = 1; i < dir.entries.size(); ++i) {
             const Entry<TextView>& entry = dir.entries[i];
             const TextView field = DataPiece(data, entry.start, entry.length - 1);
-            for (size_t k = 0; k < field.size(); ++k) {
-                if (field[k] < kRecordTerminator) {
-                    AppendErrorLine(
-                        report, ++n, u"В поле ", entry.tag, u" после текста: '", field.substr(0, k),
-                        u"' - обнаружен непечатный символ с десятичным кодом ", Decimal(field[k]));
-                    break;
-                }
+            const size_t k = FindBelow(field, kRecordTerminator);
+            if (k != TextView::npos) {
+                AppendErrorLine(
+                    report, ++n, u"В поле ", entry.tag, u" после текста: '", field.substr(0, k),
+                    u"' - обнаружен непечатный символ с десятичным кодом ", Decimal(field[k]));
             }
         }
     }

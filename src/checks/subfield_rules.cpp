@@ -1,5 +1,6 @@
 #include "checks/subfield_rules.h"
 
+#include <cstring>
 #include <memory>
 
 namespace vorlane {
@@ -29,6 +30,12 @@ SubfieldRules::SubfieldRules(TextView ind1Text, TextView ind2Text, TextView allo
 
 namespace {
 
+// Compared as bytes: the character comparison of the library goes one by one.
+bool SameText(const Text& a, const Text& b) {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+}
+
 // One profile entry as last compiled: the copies its rules view.
 struct CompiledEntry {
     bool compiled = false;
@@ -36,12 +43,15 @@ struct CompiledEntry {
     SubfieldRules rules;
 
     bool Matches(const std::array<const Text*, 5>& current) const {
+        if (!compiled) {
+            return false;
+        }
         for (size_t k = 0; k < texts.size(); ++k) {
-            if (texts[k] != *current[k]) {
+            if (!SameText(texts[k], *current[k])) {
                 return false;
             }
         }
-        return compiled;
+        return true;
     }
 
     void Compile(const std::array<const Text*, 5>& current) {

@@ -22,7 +22,9 @@
 #include "cardtext/tracing.h"
 #include "cardtext/uniform_titles.h"
 #include "display/card_pieces.h"
+#include "display/linked_card_cache.h"
 #include "display/render_record.h"
+#include "display/volume_cards.h"
 #include "record/field_layout.h"
 #include "record/input_session.h"
 #include "record/link_index.h"
@@ -47,6 +49,8 @@ struct FiledDesignation {
     std::vector<int> numbers;
 };
 std::vector<FiledDesignation> g_filedDesignations;
+// Designations filed so far, to tell whether a volume's card filed one.
+size_t g_designationFilings = 0;
 
 FiledDesignation& FiledDesignationAt(size_t k) {
     if (g_filedDesignations.size() <= k) {
@@ -100,6 +104,7 @@ void SetVolumeDesignationAt(size_t k, TextView designation) {
     DigitsToInt(designation, number);
     SetVolumeOrderAt(k, number);
     g_filedDesignations[k].numbers = DesignationNumbers(designation);
+    ++g_designationFilings;
 }
 
 Text JoinVolumeCardsInOrder(const std::vector<Text>& cards) {
@@ -170,6 +175,55 @@ class VolumeRenderScope {
 constexpr int kVolumeSetLinkTag = 461;
 const Text kNoVolumeIdentifier = u"NULL";
 
+// Renders the volume of a set card at its place (from 1) into volume, or takes the card
+// the run's cache kept for it, with what building it left.
+void RenderVolumeCard(const LinkIndexEntry& link, int ordinal, const VolumeCardsLoop& loop,
+                      Text& volume) {
+    LinkedCardCache* cache = ActiveLinkedCardCache();
+    const LinkedCardCache::VolumeKey key{link.recordNumber, ordinal, loop.mode,
+                                         loop.keepsVolumeRecordAndErrorFlags,
+                                         loop.clearsFiledNumberOfEachVolume};
+    LinkedCardInputs before;
+    if (cache != nullptr) {
+        before = LinkedCardInputs::Current();
+        VolumeCardEffects effects;
+        if (cache->FindVolume(key, before, volume, effects)) {
+            effects.after.Restore();
+            g_lineFeedSeen = effects.lineFeedSeen;
+            g_recordEndWithoutFieldEnd = effects.endWithoutFieldEnd;
+            if (effects.filedDesignation) {
+                const size_t k = static_cast<size_t>(ordinal);
+                SetVolumeOrderAt(k, effects.filedNumber);
+                g_filedDesignations[k].numbers = effects.filedNumbers;
+                ++g_designationFilings;
+            }
+            return;
+        }
+    }
+    if (!g_inputFile.Seek(link.offset)) {
+        return;
+    }
+    const size_t filings = g_designationFilings;
+    g_recordLength = link.length;
+    int level = 0;
+    // The volume's own number picks its kept encoding; a volume shows no number of its
+    // own, so nothing else sees it.
+    RenderRecord(volume, g_inputFile, loop.mode, 0, 0, 1, ordinal, link.recordNumber, level);
+    if (cache != nullptr && !volume.empty()) {
+        VolumeCardEffects effects;
+        effects.after = LinkedCardInputs::Current();
+        effects.lineFeedSeen = g_lineFeedSeen;
+        effects.endWithoutFieldEnd = g_recordEndWithoutFieldEnd;
+        effects.filedDesignation = g_designationFilings != filings;
+        if (effects.filedDesignation) {
+            const size_t k = static_cast<size_t>(ordinal);
+            effects.filedNumber = g_setVolumeOrder[k];
+            effects.filedNumbers = g_filedDesignations[k].numbers;
+        }
+        cache->KeepVolume(key, before, volume, effects);
+    }
+}
+
 }  // namespace
 
 Text SetVolumeCards(TextView record, const VolumeCardsLoop& loop) {
@@ -193,14 +247,7 @@ Text SetVolumeCards(TextView record, const VolumeCardsLoop& loop) {
         Text volume;
         {
             const VolumeRenderScope keep(loop.keepsVolumeRecordAndErrorFlags);
-            if (g_inputFile.Seek(link.offset)) {
-                g_recordLength = link.length;
-                int level = 0;
-                // The volume's own number picks its kept encoding; a volume shows no
-                // number of its own, so nothing else sees it.
-                RenderRecord(volume, g_inputFile, loop.mode, 0, 0, 1, static_cast<int>(k) + 1,
-                             link.recordNumber, level);
-            }
+            RenderVolumeCard(link, static_cast<int>(k) + 1, loop, volume);
         }
         if (!volume.empty()) {
             cards.push_back(card_pieces::LineEnd() + card_pieces::LineEnd() + volume);
@@ -213,10 +260,6 @@ namespace {
 
 // The notes of the card's note list, after 300 and 327, in this order.
 constexpr TextView kNoteListTags = u"337338320301302305311309313316317321322323324325326333336";
-
-// The LBC editions with a line of their own, after the two lines without edition.
-constexpr TextView kLbcEditions[] = {u"LBC/M",  u"LBC/A",  u"LBC/SL", u"LBC/SL-A",
-                                     u"LBC/PL", u"LBC/RL", u"LBC/L"};
 
 }  // namespace
 
@@ -252,25 +295,6 @@ Text HeadingBlock(TextView record, bool standards, TextView uniformTitle) {
         heading = uniformTitle;
     }
     return Wrapped(heading, 4, 10);
-}
-
-Text ClassificationLines(TextView record) {
-    const Text end = LineEnd();
-    Text lines;
-    const auto line = [&](TextView label, const Text& numbers) {
-        if (!numbers.empty()) {
-            lines += end + end + Wrapped(Text(label) + numbers, 7, 4);
-        }
-    };
-    line(u"УДК  ", AreaText([&](Text& t, int& s) { FormatUdcNumbers(record, t, s); }));
-    line(u"ГРНТИ  ", AreaText([&](Text& t, int& s) { FormatGrntiNumbers(record, t, s); }));
-    line(u"ББК  ", AreaText([&](Text& t, int& s) { FormatLbcNumbersLetterFirst(record, t, s); }));
-    line(u"ББК  ", AreaText([&](Text& t, int& s) { FormatLbcNumbersDigitFirst(record, t, s); }));
-    for (TextView edition : kLbcEditions) {
-        line(u"ББК  ",
-             AreaText([&](Text& t, int& s) { FormatLbcNumbersOfEdition(record, t, edition, s); }));
-    }
-    return lines;
 }
 
 // The general systematic catalogue's indexes of the record; of a record inside another
@@ -527,7 +551,7 @@ void BuildRecordCard(TextView record, Text& out, int nested, int omitHostShelfMa
 
     Text classificationBlock;
     if (nested != 1 && !departmentForm && !exchangeFund) {
-        classificationBlock = ClassificationLines(record);
+        AppendClassificationLines(record, TextView(), classificationBlock);
     }
 
     Text sourcesBlock;

@@ -1,5 +1,7 @@
 #include "display/volume_cards.h"
 
+#include <array>
+
 #include "cardtext/card_lists.h"
 #include "cardtext/card_text.h"
 #include "cardtext/classification.h"
@@ -13,6 +15,7 @@
 #include "cardtext/title_area.h"
 #include "cardtext/uniform_titles.h"
 #include "display/card_pieces.h"
+#include "display/linked_card_cache.h"
 #include "display/record_card.h"
 #include "record/field_layout.h"
 #include "record/input_session.h"
@@ -34,42 +37,11 @@ const Text kNoIdentifier = u"NULL";
 // The notes of the volume card, in order.
 constexpr TextView kVolumeNoteTags = u"337338300327320301302305311309321322323324325326330333336";
 
-// One classification scheme of the card.
-struct ClassificationScheme {
-    const char16_t* label;
-    void (*numbers)(TextView record, Text& out, int& result);
-    const char16_t* edition;  // for the LBC editions; the numbers function is then unused
-};
-
-const ClassificationScheme kClassificationSchemes[] = {
-    {u"УДК  ", FormatUdcNumbers, nullptr},
-    {u"ГРНТИ  ", FormatGrntiNumbers, nullptr},
-    {u"ББК  ", FormatLbcNumbersLetterFirst, nullptr},
-    {u"ББК  ", FormatLbcNumbersDigitFirst, nullptr},
-    {u"ББК  ", nullptr, u"LBC/M"},
-    {u"ББК  ", nullptr, u"LBC/A"},
-    {u"ББК  ", nullptr, u"LBC/SL"},
-    {u"ББК  ", nullptr, u"LBC/SL-A"},
-    {u"ББК  ", nullptr, u"LBC/PL"},
-    {u"ББК  ", nullptr, u"LBC/RL"},
-    {u"ББК  ", nullptr, u"LBC/L"},
-};
-
-Text SchemeNumbers(const ClassificationScheme& scheme, TextView record) {
-    Text numbers;
-    int result = kAreaAbsent;
-    if (scheme.edition != nullptr) {
-        FormatLbcNumbersOfEdition(record, numbers, scheme.edition, result);
-    } else {
-        scheme.numbers(record, numbers, result);
-    }
-    return result == kAreaProduced ? numbers : Text();
-}
-
 // The set of a volume: either the set record of the file (set found) or a
 // description of it from the volume's 461 (set described).
 struct SetOfVolume {
     RecordText record;
+    int recordNumber = 0;
     int recordLength = 0;
     bool found = false;
     Text description;
@@ -109,11 +81,31 @@ void LookUpSet(TextView record, TextView own, SetOfVolume& set) {
         if (g_recordFetcher &&
             g_recordFetcher(entry.recordNumber, {entry.offset, entry.length}, read)) {
             set.record.swap(read);
+            set.recordNumber = entry.recordNumber;
             set.recordLength = entry.length;
             set.found = true;
         }
         return;
     }
+}
+
+// The nested card of a volume's set, or the one the run's cache kept for it, with
+// what building it left.
+void BuildNestedSetCard(const SetOfVolume& set, int omitShelfMarks, Text& nested) {
+    LinkedCardCache* cache = ActiveLinkedCardCache();
+    if (cache == nullptr) {
+        BuildRecordCard(set.record, nested, 1, omitShelfMarks);
+        return;
+    }
+    const LinkedCardCache::NestedKey key{set.recordNumber, omitShelfMarks, g_displayMode};
+    const LinkedCardInputs before = LinkedCardInputs::Current();
+    LinkedCardInputs after;
+    if (cache->FindNested(key, before, nested, after)) {
+        after.Restore();
+        return;
+    }
+    BuildRecordCard(set.record, nested, 1, omitShelfMarks);
+    cache->KeepNested(key, before, nested, LinkedCardInputs::Current());
 }
 
 }  // namespace
@@ -201,20 +193,22 @@ Text CardSubjectBlock(TextView record, TextView setRecord, int setFound) {
 }
 
 void AppendClassificationLines(TextView record, TextView setRecord, Text& out) {
-    for (const ClassificationScheme& scheme : kClassificationSchemes) {
-        Text numbers;
-        if (!setRecord.empty()) {
-            numbers = SchemeNumbers(scheme, setRecord);
-        }
-        const Text own = SchemeNumbers(scheme, record);
-        if (!own.empty()) {
+    std::array<Text, kCardClassificationLineCount> ofSet;
+    if (!setRecord.empty()) {
+        ofSet = CardClassificationNumbers(setRecord);
+    }
+    const std::array<Text, kCardClassificationLineCount> own = CardClassificationNumbers(record);
+    for (size_t k = 0; k < kCardClassificationLineCount; ++k) {
+        Text& numbers = ofSet[k];
+        if (!own[k].empty()) {
             if (!numbers.empty()) {
                 numbers += u" + ";
             }
-            numbers += own;
+            numbers += own[k];
         }
         if (!numbers.empty()) {
-            out += LineEnd() + LineEnd() + Wrapped(scheme.label + numbers, 7, 4);
+            out +=
+                LineEnd() + LineEnd() + Wrapped(Text(kCardClassificationLabels[k]) + numbers, 7, 4);
         }
     }
 }
@@ -365,7 +359,7 @@ void BuildMultiVolumeCard(TextView record, Text& out, int asVolume, int hasVolum
             Text nested;
             {
                 RecordLengthScope lengthOfSet(set.recordLength);
-                BuildRecordCard(set.record, nested, 1, hasShelfBlock ? 1 : 0);
+                BuildNestedSetCard(set, hasShelfBlock ? 1 : 0, nested);
             }
             if (!nested.empty()) {
                 card += nested + LineEnd() + LineEnd();

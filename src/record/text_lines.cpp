@@ -104,72 +104,62 @@ Text WrapLines(TextView text, int width, int firstIndent, int nextIndent, LineEn
     return out;
 }
 
-// Splits wrapped text into its lines (the line after a CR starts two characters on).
-std::vector<Text> SplitLines(TextView text) {
-    std::vector<Text> lines;
-    size_t from = 0;
-    while (true) {
-        const size_t cr = text.find(u'\r', from);
-        if (cr == TextView::npos) {
-            lines.emplace_back(text.substr(from));
-            return lines;
-        }
-        lines.emplace_back(text.substr(from, cr - from));
-        from = std::min(cr + 2, text.size());
+// Appends an indented line to out with blanks inserted in front of its words until it
+// is `target` long: one per word from the first word on, starting again at the first
+// after the last. Trailing blanks go first; a line that does not begin with white
+// space, holds one word only or is long enough stays as it is.
+void AppendPaddedLine(TextView line, int target, Text& out) {
+    const size_t last = line.find_last_not_of(u' ');
+    if (last != TextView::npos) {
+        line = line.substr(0, last + 1);
     }
-}
-
-// Inserts blanks in front of the words of an indented line until it is `target` long:
-// one per word from the first word on, starting again at the first after the last.
-Text PadLine(Text line, int target) {
-    TrimTrailingBlanks(line, line);
-    if (line.empty() || !IsWhite(line[0]) || static_cast<int>(line.size()) >= target) {
-        return line;
-    }
-    std::vector<size_t> wordStarts;
-    for (size_t i = 0; i < line.size(); ++i) {
-        if (line[i] != u' ' && (i == 0 || line[i - 1] == u' ')) {
-            wordStarts.push_back(i);
+    const auto isWordStart = [&line](size_t i) {
+        return line[i] != u' ' && (i == 0 || line[i - 1] == u' ');
+    };
+    size_t words = 0;
+    if (!line.empty() && IsWhite(line[0]) && static_cast<int>(line.size()) < target) {
+        for (size_t i = 0; i < line.size(); ++i) {
+            words += isWordStart(i) ? 1 : 0;
         }
     }
-    if (wordStarts.size() < 2) {
-        return line;  // one word: never padded
+    if (words < 2) {  // one word is never padded
+        out.append(line);
+        return;
     }
     const size_t extra = static_cast<size_t>(target) - line.size();
-    const size_t words = wordStarts.size();
-    Text padded;
-    padded.reserve(static_cast<size_t>(target));
-    size_t from = 0;
-    for (size_t w = 0; w < words; ++w) {
-        padded.append(line, from, wordStarts[w] - from);
-        padded.append(extra / words + (w < extra % words ? 1 : 0), u' ');
-        from = wordStarts[w];
+    size_t w = 0;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (isWordStart(i)) {
+            out.append(extra / words + (w < extra % words ? 1 : 0), u' ');
+            ++w;
+        }
+        out.push_back(line[i]);
     }
-    padded.append(line, from, Text::npos);
-    return padded;
 }
 
+// The lines of wrapped text (the line after a CR starts two characters on), each but the
+// last padded to its target, the continuation indent in front of all but the first.
 Text Justify(TextView text, int firstTarget, int laterTarget, int contIndent) {
     if (text.find(u'\r') == TextView::npos) {
         return Text(text);
     }
-    std::vector<Text> lines = SplitLines(text);
     Text out;
-    for (size_t k = 0; k < lines.size(); ++k) {
-        Text line = lines[k];
-        if (k + 1 < lines.size()) {
-            line = PadLine(std::move(line), k == 0 ? firstTarget : laterTarget);
-        }
+    out.reserve(text.size() + text.size() / 8 + 16);
+    size_t from = 0;
+    for (size_t k = 0;; ++k) {
         if (k > 0) {
             out.append(static_cast<size_t>(std::max(contIndent, 0)), u' ');
         }
-        out += line;
-        if (k + 1 < lines.size()) {
-            out += g_lineEndCr;
-            out += g_lineEndLf;
+        const size_t cr = text.find(u'\r', from);
+        if (cr == TextView::npos) {
+            out.append(text.substr(from));
+            return out;
         }
+        AppendPaddedLine(text.substr(from, cr - from), k == 0 ? firstTarget : laterTarget, out);
+        out += g_lineEndCr;
+        out += g_lineEndLf;
+        from = std::min(cr + 2, text.size());
     }
-    return out;
 }
 
 }  // namespace

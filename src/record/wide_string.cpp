@@ -1,5 +1,6 @@
 #include "record/wide_string.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace vorlane {
@@ -238,9 +239,29 @@ void StripSuffix(TextView text, TextView suffix, Text& out) {
 }
 
 void RemoveChars(TextView src, TextView set, Text& out) {
+    // Most texts hold none of the characters: they stay as they are, without a copy
+    // when src is out itself. Characters outside the range of the set are passed over
+    // without looking through it.
+    if (set.empty()) {
+        AssignPiece(out, src);
+        return;
+    }
+    const auto [low, high] = std::minmax_element(set.begin(), set.end());
+    size_t first = 0;
+    while (first < src.size() &&
+           (src[first] < *low || src[first] > *high || set.find(src[first]) == TextView::npos)) {
+        ++first;
+    }
+    if (first == src.size()) {
+        if (src.data() != out.data() || src.size() != out.size()) {
+            AssignPiece(out, src);
+        }
+        return;
+    }
     Text result;
     result.reserve(src.size());
-    for (char16_t c : src) {
+    result.append(src.substr(0, first));
+    for (char16_t c : src.substr(first)) {
         if (set.find(c) == TextView::npos) {
             result.push_back(c);
         }

@@ -9,6 +9,7 @@
 
 #include "checks/record_check.h"
 #include "checks/record_structure.h"
+#include "display/linked_card_cache.h"
 #include "display/render_record.h"
 #include "record/field_layout.h"
 #include "record/input_session.h"
@@ -309,6 +310,8 @@ int RunBatch(const CommandLine& line, std::ostream& errors) {
     }
 
     if (line.hasOutputFile) {
+        LinkedCardCache linkedCards;
+        const LinkedCardCacheScope keepLinkedCards(linkedCards);
         for (int number = 1; number <= scan.recordCount && !output.failed(); ++number) {
             const int state = outcomes.StateOf(number);
             if (state == kRawStructureSound || state == kRawShortField) {

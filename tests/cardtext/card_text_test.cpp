@@ -93,6 +93,11 @@ TEST_F(CardTextTest, JustificationLeavesSomeLinesAlone) {
     EXPECT_EQ(out, u"aa bb\r\n  single\r\n  x y");
     JustifyLines(u"no line end", out);
     EXPECT_EQ(out, u"no line end");
+    // A line of blanks only stays as it is; a line that already fills the width too;
+    // a line opened by a tab is padded in front of its words, the tab one of them; a last CR with
+    // nothing after it leaves an empty last line.
+    JustifyLines(u"   \r\n  abcdefghijkl\r\n\tab cd\r\n", out);
+    EXPECT_EQ(out, u"   \r\n  abcdefghijkl\r\n    \tab     cd\r\n");
 }
 
 TEST_F(CardTextTest, WrappedParagraphIsJustified) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
+#include <iterator>
 
 #include "support/record_builder.h"
 
@@ -92,6 +94,53 @@ TEST_F(Field686Test, EachLineChoosesItsOccurrences) {
         EXPECT_EQ(line.text, c.expected) << c.what;
         EXPECT_EQ(line.result, kAreaProduced) << c.what;
     }
+}
+
+// The card's lines from one walk are what each line's own walk gives, also where an
+// empty occurrence ends the walk and where a record has no 675 or no 686.
+TEST_F(Field686Test, OneWalkGivesEveryLineAsItsOwnWalk) {
+    const auto ownWalks = [](const Text& record) {
+        std::array<Text, kCardClassificationLineCount> lines;
+        const auto take = [&](size_t k, const std::function<void(Text&, int&)>& format) {
+            int result = kAreaAbsent;
+            format(lines[k], result);
+            if (result != kAreaProduced) {
+                lines[k].clear();
+            }
+        };
+        take(0, [&](Text& t, int& r) { FormatUdcNumbers(record, t, r); });
+        take(1, [&](Text& t, int& r) { FormatGrntiNumbers(record, t, r); });
+        take(2, [&](Text& t, int& r) { FormatLbcNumbersLetterFirst(record, t, r); });
+        take(3, [&](Text& t, int& r) { FormatLbcNumbersDigitFirst(record, t, r); });
+        for (size_t e = 0; e < std::size(kCardLbcEditions); ++e) {
+            take(4 + e, [&](Text& t, int& r) {
+                FormatLbcNumbersOfEdition(record, t, kCardLbcEditions[e], r);
+            });
+        }
+        return lines;
+    };
+    const Text editions =
+        RecordBuilder()
+            .Field("675", u"  ", {{'a', u"821"}})
+            .Field("686", u"  ", {{'a', u"Ш1"}, {'v', u"LBC/SL-A"}, {'2', u"rubbk"}})
+            .Field("686", u"  ", {{'a', u"Ш2"}, {'v', u"LBC/SL"}, {'2', u"rubbk"}})
+            .Field("686", u"  ", {{'a', u"Ш3"}, {'v', u" LBC/L "}, {'2', u" rubbk"}})
+            .Field("686", u"  ", {{'a', u"Ш4"}, {'v', u"LBC/L"}, {'2', u"rubbk"}})
+            .Field("686", u"  ",
+                   {{'a', u"Ш5"}, {'v', u"LBC/PL"}, {'v', u"LBC/RL"}, {'2', u"rubbk"}})
+            .Field("686", u"  ", {{'a', u"1"}, {'2', u"rugasnti"}, {'v', u"LBC/A"}})
+            .BuildText();
+    const Text endedByEmpty = RecordBuilder()
+                                  .Field("686", u"  ", {{'a', u"Ш1"}, {'2', u"rubbk"}})
+                                  .Raw("686", u"")
+                                  .Field("686", u"  ", {{'a', u"Ш2"}, {'2', u"rubbk"}})
+                                  .BuildText();
+    const Text without = RecordBuilder().Control("001", u"x").BuildText();
+    for (const Text& record : {record_, editions, endedByEmpty, without}) {
+        EXPECT_EQ(CardClassificationNumbers(record), ownWalks(record));
+    }
+    EXPECT_EQ(CardClassificationNumbers(editions)[10], u"Ш3 + Ш4");  // LBC/L
+    EXPECT_EQ(CardClassificationNumbers(endedByEmpty)[2], u"Ш1");
 }
 
 TEST(ClassificationLines, NoChosenOccurrenceGivesTheEmptyLine) {

@@ -178,14 +178,12 @@ TEST_F(StructureCheckTest, RawStructureNumbersOnCountsAndMarks) {
     EXPECT_EQ(out.substr(0, line.size()), line);
     // Counted under the record-structure kind although that switch is off.
     EXPECT_EQ(g_errorRecordsByCheckKind[CheckKind::RecordStructure], 1);
-    ASSERT_EQ(marked_.size(), 1u);
-    EXPECT_EQ(marked_[0].recordNumber, 17);
-    EXPECT_EQ(marked_[0].record, sys::DecodeCodePage(sys::CodePage::kCp1251, bytes));
+    EXPECT_EQ(Listed(), std::vector<Text>{ListLine(17, u"RU\\NLR\\1")});
 
-    marked_.clear();
+    ClearList();
     g_errorRecordsByCheckKind.fill(0);
     CheckRawRecordStructure(bytes, 0, out, 17, 0, 0, state);
-    EXPECT_TRUE(marked_.empty());
+    EXPECT_TRUE(Listed().empty());
     EXPECT_EQ(g_errorRecordsByCheckKind[CheckKind::RecordStructure], 0);
 }
 
@@ -200,7 +198,7 @@ TEST_F(StructureCheckTest, RawStructureWithoutDirectoryFindsNothing) {
     bytes[10] = '\0';
     CheckRawRecordStructure(bytes, 0, out, 1, 1, 1, state);
     EXPECT_EQ(state, kRawStructureSound);
-    EXPECT_TRUE(marked_.empty());
+    EXPECT_TRUE(Listed().empty());
 }
 
 // ---------------------------------------------------------------------------------
@@ -223,7 +221,7 @@ TEST_F(StructureCheckTest, DirectoryOfASoundRecordEmptiesTheReport) {
     CheckDirectory(Build(kBook).BuildText(), 0, out, 1, 1, 1, state);
     EXPECT_EQ(state, kDirectorySound);
     EXPECT_EQ(out, u"");
-    EXPECT_TRUE(marked_.empty());
+    EXPECT_TRUE(Listed().empty());
 }
 
 TEST_F(StructureCheckTest, DirectoryNamesElevenUndefinedTagsThenDots) {
@@ -238,8 +236,7 @@ TEST_F(StructureCheckTest, DirectoryNamesElevenUndefinedTagsThenDots) {
                         u"129... не определены в формате RUSMARC"));
     EXPECT_EQ(g_errorRecordsByCheckKind[CheckKind::TagsDefined], 1);
     EXPECT_EQ(g_errorRecordsByCheckKind[CheckKind::RecordStructure], 0);
-    ASSERT_EQ(marked_.size(), 1u);
-    EXPECT_EQ(marked_[0].recordNumber, 9);
+    EXPECT_EQ(Listed(), std::vector<Text>{ListLine(9, u"id")});
 
     // Eleven fit without the dots; defined and local tags are not named.
     std::vector<std::string> eleven(undefined.begin(), undefined.end() - 1);
@@ -259,7 +256,7 @@ TEST_F(StructureCheckTest, DirectoryOffsetErrorReplacesTheUndefinedTags) {
     EXPECT_EQ(out, Line(1, u"Ошибка в длине или смещении"));
     EXPECT_EQ(g_errorRecordsByCheckKind[CheckKind::RecordStructure], 1);
     EXPECT_EQ(g_errorRecordsByCheckKind[CheckKind::TagsDefined], 0);
-    EXPECT_EQ(marked_.size(), 1u);
+    EXPECT_EQ(Listed(), std::vector<Text>{ListLine(5, u"id")});
 }
 
 TEST_F(StructureCheckTest, DirectoryFindingsFollowTheirSwitches) {
@@ -328,7 +325,7 @@ TEST_F(StructureCheckTest, LineBreakIsQuotedWithTwentyCharactersAround) {
     CheckLineBreak(u"no line break\r here", 0, out, found);
     EXPECT_EQ(found, 0);
     EXPECT_EQ(out, u"");
-    EXPECT_TRUE(marked_.empty());
+    EXPECT_TRUE(Listed().empty());
 }
 
 TEST_F(StructureCheckTest, ControlCharactersOneLinePerFieldButTheFirst) {
@@ -384,6 +381,44 @@ TEST_F(StructureCheckTest, ControlCharactersOnlyWithinTheRecordLength) {
     EXPECT_EQ(found, 1);
     EXPECT_EQ(out.find(u"700"), Text::npos);
     EXPECT_NE(out.find(u"200"), Text::npos);
+}
+
+// The first control character and the line break are found wherever they stand in the
+// text (the search passes over several characters at a time), and characters of the
+// high ranges or just at the limits are not taken for them.
+TEST_F(StructureCheckTest, ControlCharactersAndLineBreaksAtEveryPlace) {
+    const Text tail = u"' - обнаружен непечатный символ с десятичным кодом ";
+    for (size_t length = 1; length <= 9; ++length) {
+        for (size_t at = 0; at < length; ++at) {
+            for (const char16_t control : {char16_t{0x01}, char16_t{0x0A}, char16_t{0x1C}}) {
+                // Letters, the terminator-like 0x1D..0x1F, and characters from 0x8000 on.
+                Text value;
+                for (size_t k = 0; k < length; ++k) {
+                    const char16_t filler[] = {u'z', 0x1F, 0x8000, 0xFFFF, 0x1D, u'Я'};
+                    value += k == at ? control : filler[k % 6];
+                }
+                const Text field = u"1 " + value;
+                const Text record = Build({{"001", u"id"}, {"200", field}}).BuildText();
+                g_recordLength = static_cast<int>(record.size());
+                Text out;
+                int found = 0;
+                CheckNonPrintingChars(record, 0, out, found);
+                EXPECT_EQ(found, 1) << length << " " << at;
+                EXPECT_EQ(out, Line(1, u"В поле 200 после текста: '" + field.substr(0, at + 2) +
+                                           tail + FromAscii(std::to_string(control))))
+                    << length << " " << at;
+                CheckLineBreak(record, 0, out, found);
+                EXPECT_EQ(found, control == 0x0A ? 1 : 0) << length << " " << at;
+            }
+        }
+    }
+    const Text high =
+        Build({{"001", u"id"}, {"200", u"1 \x1F\x1D\x1E\x8000\xFFFF\x800A\x0B0A"}}).BuildText();
+    g_recordLength = static_cast<int>(high.size());
+    Text out;
+    int found = 1;
+    CheckLineBreak(high, 0, out, found);
+    EXPECT_EQ(found, 0);
 }
 
 // ---------------------------------------------------------------------------------

@@ -141,6 +141,19 @@ TEST(StripSuffixAndRemoveChars, Cases) {
     EXPECT_EQ(out, u"abc");
     RemoveChars(u"abc", u"", out);
     EXPECT_EQ(out, u"abc");
+    // In place and from a part of out itself, with and without characters to remove.
+    Text text = u"x-y";
+    RemoveChars(text, u"-", text);
+    EXPECT_EQ(text, u"xy");
+    RemoveChars(text, u"-", text);
+    EXPECT_EQ(text, u"xy");
+    text = u"abcdef";
+    RemoveChars(TextView(text).substr(2), u"-", text);
+    EXPECT_EQ(text, u"cdef");
+    RemoveChars(TextView(text).substr(1, 2), u"e", text);
+    EXPECT_EQ(text, u"d");
+    RemoveChars(u"", u"-", text);
+    EXPECT_EQ(text, u"");
 }
 
 TEST(BuildingTexts, FillAndDash) {

@@ -1,0 +1,144 @@
+#include "display/linked_card_cache.h"
+
+#include <functional>
+
+#include "cardtext/subject_headings.h"
+#include "cardtext/subject_tracings.h"
+#include "cardtext/tracing.h"
+#include "record/shown_record.h"
+#include "record/text_lines.h"
+
+namespace vorlane {
+
+namespace {
+
+LinkedCardCache* g_activeCache = nullptr;
+
+size_t TextBytes(const Text& text) {
+    return text.size() * sizeof(char16_t);
+}
+
+}  // namespace
+
+LinkedCardInputs LinkedCardInputs::Current() {
+    LinkedCardInputs inputs;
+    for (size_t i = 0; i < inputs.listOptions.size(); ++i) {
+        inputs.listOptions[i] = g_listOptions[static_cast<ListOption>(i)];
+    }
+    inputs.analyticDisplayMode = g_analyticDisplayMode;
+    inputs.protocolLayout = g_protocolLayout;
+    inputs.cardWidth = g_cardWidth;
+    inputs.lineEndCr = g_lineEndCr;
+    inputs.lineEndLf = g_lineEndLf;
+    inputs.lineEndCrAlt = g_lineEndCrAlt;
+    inputs.lineEndLfAlt = g_lineEndLfAlt;
+    inputs.inputEncoding = g_inputEncoding;
+    inputs.displayEncoding = g_displayEncoding;
+    inputs.collectiveHeadingTag = g_collectiveHeadingTag;
+    inputs.tracingNumber = g_tracingNumber;
+    inputs.subjectTracingNumber = g_subjectTracingNumber;
+    inputs.subjectHeadingNumber = g_subjectHeadingNumber;
+    inputs.manyAuthorsMode = g_manyAuthorsMode;
+    inputs.recordHasErrors = g_recordHasErrors;
+    return inputs;
+}
+
+void LinkedCardInputs::Restore() const {
+    for (size_t i = 0; i < listOptions.size(); ++i) {
+        g_listOptions[static_cast<ListOption>(i)] = listOptions[i];
+    }
+    g_analyticDisplayMode = analyticDisplayMode;
+    g_protocolLayout = protocolLayout;
+    g_cardWidth = cardWidth;
+    g_lineEndCr = lineEndCr;
+    g_lineEndLf = lineEndLf;
+    g_lineEndCrAlt = lineEndCrAlt;
+    g_lineEndLfAlt = lineEndLfAlt;
+    g_inputEncoding = inputEncoding;
+    g_displayEncoding = displayEncoding;
+    g_collectiveHeadingTag = collectiveHeadingTag;
+    g_tracingNumber = tracingNumber;
+    g_subjectTracingNumber = subjectTracingNumber;
+    g_subjectHeadingNumber = subjectHeadingNumber;
+    g_manyAuthorsMode = manyAuthorsMode;
+    g_recordHasErrors = recordHasErrors;
+}
+
+size_t LinkedCardCache::KeyHash::operator()(const VolumeKey& key) const {
+    size_t hash = std::hash<int>()(key.recordNumber);
+    hash = hash * 31 + std::hash<int>()(key.ordinal);
+    hash = hash * 31 + static_cast<size_t>(key.mode);
+    return hash * 4 + (key.keepsVolumeRecordAndErrorFlags ? 2 : 0) +
+           (key.clearsFiledNumberOfEachVolume ? 1 : 0);
+}
+
+bool LinkedCardCache::FindVolume(const VolumeKey& key, const LinkedCardInputs& before, Text& text,
+                                 VolumeCardEffects& effects) {
+    const auto found = volumes_.find(key);
+    if (found == volumes_.end() || !(found->second.before == before)) {
+        return false;
+    }
+    text = found->second.text;
+    effects = found->second.effects;
+    ++volumesFound_;
+    return true;
+}
+
+void LinkedCardCache::KeepVolume(const VolumeKey& key, const LinkedCardInputs& before,
+                                 const Text& text, const VolumeCardEffects& effects) {
+    if (key.recordNumber <= 0) {
+        return;
+    }
+    const size_t number = static_cast<size_t>(key.recordNumber);
+    if (volumeShown_.size() <= number) {
+        volumeShown_.resize(number + 1, false);
+    }
+    if (!volumeShown_[number]) {
+        volumeShown_[number] = true;
+        return;
+    }
+    const size_t bytes = TextBytes(text) + effects.filedNumbers.size() * sizeof(int);
+    if (volumeBytes_ + bytes > kVolumeBudgetBytes) {
+        return;
+    }
+    const auto [at, added] = volumes_.insert_or_assign(key, VolumeEntry{before, text, effects});
+    if (added) {
+        volumeBytes_ += bytes;
+    }
+}
+
+bool LinkedCardCache::FindNested(const NestedKey& key, const LinkedCardInputs& before, Text& text,
+                                 LinkedCardInputs& after) {
+    for (auto entry = nested_.begin(); entry != nested_.end(); ++entry) {
+        if (entry->key == key && entry->before == before) {
+            nested_.splice(nested_.begin(), nested_, entry);
+            text = nested_.front().text;
+            after = nested_.front().after;
+            ++nestedFound_;
+            return true;
+        }
+    }
+    return false;
+}
+
+void LinkedCardCache::KeepNested(const NestedKey& key, const LinkedCardInputs& before,
+                                 const Text& text, const LinkedCardInputs& after) {
+    if (nested_.size() >= kNestedCardSlots) {
+        nested_.pop_back();
+    }
+    nested_.push_front(NestedEntry{key, before, text, after});
+}
+
+LinkedCardCache* ActiveLinkedCardCache() {
+    return g_activeCache;
+}
+
+LinkedCardCacheScope::LinkedCardCacheScope(LinkedCardCache& cache) : saved_(g_activeCache) {
+    g_activeCache = &cache;
+}
+
+LinkedCardCacheScope::~LinkedCardCacheScope() {
+    g_activeCache = saved_;
+}
+
+}  // namespace vorlane

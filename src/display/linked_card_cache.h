@@ -1,0 +1,151 @@
+// The cards of linked records that one batch run has built, kept so that a card shown
+// on several cards of the run is built once: a volume's card on every card of its set
+// (the sets of a file whose copies repeat their identifiers show every copy's volumes),
+// and a set's nested card on every card of its volumes.
+//
+// The cache belongs to the run that makes it and is in force only while its scope lives
+// (the batch output pass); the window never has one and builds every card as it always
+// has. A card is handed back only for the same record, asked for in the same way (the
+// volume's place among the set's cards, the display mode and the loop of the set card,
+// or whether the set's shelf marks are left out), and only while everything its text
+// was built from stands as it did: the list options, the analytic display mode, the
+// card width and line ends, the encodings in force, the tag of the corporate heading
+// and the running numbers of the tracing and subject lists. A hit leaves the running
+// numbers and the volume's filed designation as building the card did. What only the
+// window reads (the link lists of the record shown, the record a volume leaves shown)
+// is not replayed: batch mode renders the next record afresh and never reads them.
+//
+// Memory stays bounded: a volume card is kept only from the second time its record is
+// shown (a file of unique identifiers shows each volume once, and keeps nothing) and
+// only up to a budget; the nested set cards are a few recent ones.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <list>
+#include <unordered_map>
+#include <vector>
+
+#include "display/render_record.h"
+#include "record/record_encoding.h"
+#include "record/record_text.h"
+#include "settings/settings.h"
+
+namespace vorlane {
+
+// Everything a linked card's text is built from besides its record, and the running
+// numbers a card build moves on.
+struct LinkedCardInputs {
+    std::array<std::int32_t, kListOptionCount> listOptions{};
+    AnalyticDisplayMode analyticDisplayMode = AnalyticDisplayMode{};
+    std::int32_t protocolLayout = 0;
+    int cardWidth = 0;
+    Text lineEndCr, lineEndLf, lineEndCrAlt, lineEndLfAlt;
+    RecordEncoding inputEncoding = kEncodingUnknown;
+    DisplayEncoding displayEncoding = DisplayEncoding{};
+    Text collectiveHeadingTag;
+    int tracingNumber = 0;
+    int subjectTracingNumber = 0;
+    int subjectHeadingNumber = 0;
+    std::int32_t manyAuthorsMode = 0;
+    int recordHasErrors = 0;
+
+    // The values in force now.
+    static LinkedCardInputs Current();
+    // Puts these values in force again (a hit leaves them as the build did).
+    void Restore() const;
+    bool operator==(const LinkedCardInputs&) const = default;
+};
+
+// What a volume's card leaves besides its text.
+struct VolumeCardEffects {
+    LinkedCardInputs after;  // the running numbers and flags as the build left them
+    int lineFeedSeen = 0;
+    int endWithoutFieldEnd = 0;
+    bool filedDesignation = false;  // the card filed its designation at its place
+    int filedNumber = 0;
+    std::vector<int> filedNumbers;
+};
+
+class LinkedCardCache {
+  public:
+    // Bytes of volume card text (and their designations) kept at most.
+    static constexpr size_t kVolumeBudgetBytes = size_t{16} << 20;
+    // Nested set cards kept, the most recently used ones.
+    static constexpr size_t kNestedCardSlots = 64;
+
+    struct VolumeKey {
+        int recordNumber = 0;
+        int ordinal = 0;
+        DisplayMode mode = DisplayMode::None;
+        bool keepsVolumeRecordAndErrorFlags = false;
+        bool clearsFiledNumberOfEachVolume = false;
+        bool operator==(const VolumeKey&) const = default;
+    };
+    struct NestedKey {
+        int setRecordNumber = 0;
+        int omitShelfMarks = 0;
+        DisplayMode mode = DisplayMode::None;
+        bool operator==(const NestedKey&) const = default;
+    };
+
+    // The volume card built under the inputs in force now: true with its text and
+    // effects, or false when it has to be built.
+    bool FindVolume(const VolumeKey& key, const LinkedCardInputs& before, Text& text,
+                    VolumeCardEffects& effects);
+    // A volume card just built under before; kept from the second time its record is
+    // shown and while the budget allows.
+    void KeepVolume(const VolumeKey& key, const LinkedCardInputs& before, const Text& text,
+                    const VolumeCardEffects& effects);
+
+    bool FindNested(const NestedKey& key, const LinkedCardInputs& before, Text& text,
+                    LinkedCardInputs& after);
+    void KeepNested(const NestedKey& key, const LinkedCardInputs& before, const Text& text,
+                    const LinkedCardInputs& after);
+
+    size_t volumeCardsKept() const { return volumes_.size(); }
+    size_t nestedCardsKept() const { return nested_.size(); }
+    // The cards handed back so far.
+    size_t volumeCardsFound() const { return volumesFound_; }
+    size_t nestedCardsFound() const { return nestedFound_; }
+
+  private:
+    struct KeyHash {
+        size_t operator()(const VolumeKey& key) const;
+    };
+    struct VolumeEntry {
+        LinkedCardInputs before;
+        Text text;
+        VolumeCardEffects effects;
+    };
+    struct NestedEntry {
+        NestedKey key;
+        LinkedCardInputs before;
+        Text text;
+        LinkedCardInputs after;
+    };
+
+    std::unordered_map<VolumeKey, VolumeEntry, KeyHash> volumes_;
+    std::vector<bool> volumeShown_;  // by record number: shown once already
+    size_t volumeBytes_ = 0;
+    std::list<NestedEntry> nested_;  // most recently used first
+    size_t volumesFound_ = 0;
+    size_t nestedFound_ = 0;
+};
+
+// The cache of the batch pass in progress, or null.
+LinkedCardCache* ActiveLinkedCardCache();
+
+// Puts a run's cache in force for as long as it lives; the one before comes back.
+class LinkedCardCacheScope {
+  public:
+    explicit LinkedCardCacheScope(LinkedCardCache& cache);
+    ~LinkedCardCacheScope();
+    LinkedCardCacheScope(const LinkedCardCacheScope&) = delete;
+    LinkedCardCacheScope& operator=(const LinkedCardCacheScope&) = delete;
+
+  private:
+    LinkedCardCache* saved_;
+};
+
+}  // namespace vorlane

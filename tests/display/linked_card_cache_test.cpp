@@ -1,0 +1,239 @@
+// The cards of linked records kept by a batch run: handed back only for the same record
+// asked for in the same way under the same inputs, kept from a volume's second showing
+// and within their bounds, and every card of a file whose copies repeat their
+// identifiers the same with the cache as without it.
+#include "display/linked_card_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cardtext/subject_tracings.h"
+#include "cardtext/tracing.h"
+#include "display/render_test_support.h"
+#include "display/volume_cards.h"
+#include "support/indexed_records.h"
+#include "support/record_builder.h"
+#include "sys/utf8.h"
+
+namespace vorlane {
+namespace {
+
+using testing::LoadedInput;
+using Key = LinkedCardCache::VolumeKey;
+using NestedKey = LinkedCardCache::NestedKey;
+
+class LinkedCardCacheTest : public testing::RenderTest {};
+
+TEST_F(LinkedCardCacheTest, AVolumeCardIsKeptFromItsSecondShowingForItsKeyAndInputs) {
+    LinkedCardCache cache;
+    const Key key{7, 2, DisplayMode::Card, true, false};
+    const LinkedCardInputs before = LinkedCardInputs::Current();
+    VolumeCardEffects effects;
+    effects.filedDesignation = true;
+    effects.filedNumber = 12;
+    effects.filedNumbers = {1, 2};
+    Text text;
+    VolumeCardEffects found;
+
+    cache.KeepVolume(key, before, u"card", effects);
+    EXPECT_FALSE(cache.FindVolume(key, before, text, found)) << "shown once: not kept";
+    cache.KeepVolume(key, before, u"card", effects);
+    ASSERT_TRUE(cache.FindVolume(key, before, text, found));
+    EXPECT_EQ(text, u"card");
+    EXPECT_EQ(found.filedNumber, 12);
+    EXPECT_EQ(found.filedNumbers, (std::vector<int>{1, 2}));
+
+    struct Case {
+        const char* what;
+        Key key;
+    };
+    const Case otherKeys[] = {
+        {"another record", {8, 2, DisplayMode::Card, true, false}},
+        {"another place among the set's cards", {7, 3, DisplayMode::Card, true, false}},
+        {"another display mode", {7, 2, DisplayMode::RusmarcFields, true, false}},
+        {"the export's loop", {7, 2, DisplayMode::Card, false, true}},
+    };
+    for (const Case& c : otherKeys) {
+        EXPECT_FALSE(cache.FindVolume(c.key, before, text, found)) << c.what;
+    }
+
+    const auto changed = [&](auto change) {
+        LinkedCardInputs inputs = before;
+        change(inputs);
+        return cache.FindVolume(key, inputs, text, found);
+    };
+    EXPECT_FALSE(changed([](LinkedCardInputs& i) { i.listOptions[0] ^= 1; }));
+    EXPECT_FALSE(changed([](LinkedCardInputs& i) { i.cardWidth += 1; }));
+    EXPECT_FALSE(changed([](LinkedCardInputs& i) { i.lineEndLf = u""; }));
+    EXPECT_FALSE(changed([](LinkedCardInputs& i) { i.tracingNumber += 1; }));
+    EXPECT_FALSE(changed([](LinkedCardInputs& i) { i.collectiveHeadingTag = u"740"; }));
+    EXPECT_FALSE(changed([](LinkedCardInputs& i) {
+        i.analyticDisplayMode = i.analyticDisplayMode == AnalyticDisplayMode::WithCommonTitle
+                                    ? AnalyticDisplayMode::WithoutCommonTitle
+                                    : AnalyticDisplayMode::WithCommonTitle;
+    }));
+    EXPECT_EQ(cache.volumeCardsKept(), 1u);
+}
+
+TEST_F(LinkedCardCacheTest, VolumeCardsStopBeingKeptAtTheBudget) {
+    LinkedCardCache cache;
+    const LinkedCardInputs before = LinkedCardInputs::Current();
+    const Text large(LinkedCardCache::kVolumeBudgetBytes / sizeof(char16_t) / 2 + 1, u'x');
+    for (int number = 1; number <= 3; ++number) {
+        const Key key{number, 1, DisplayMode::Card, true, false};
+        cache.KeepVolume(key, before, large, {});
+        cache.KeepVolume(key, before, large, {});
+    }
+    EXPECT_EQ(cache.volumeCardsKept(), 1u);
+    Text text;
+    VolumeCardEffects found;
+    EXPECT_TRUE(cache.FindVolume({1, 1, DisplayMode::Card, true, false}, before, text, found));
+    EXPECT_FALSE(cache.FindVolume({3, 1, DisplayMode::Card, true, false}, before, text, found));
+}
+
+TEST_F(LinkedCardCacheTest, NestedSetCardsAreTheMostRecentlyUsedOnes) {
+    LinkedCardCache cache;
+    const LinkedCardInputs before = LinkedCardInputs::Current();
+    LinkedCardInputs after = before;
+    after.tracingNumber = 5;
+    for (int set = 1; set <= static_cast<int>(LinkedCardCache::kNestedCardSlots); ++set) {
+        cache.KeepNested({set, 0, DisplayMode::Card}, before,
+                         u"set " + FromAscii(std::to_string(set)), after);
+    }
+    Text text;
+    LinkedCardInputs found;
+    ASSERT_TRUE(cache.FindNested({1, 0, DisplayMode::Card}, before, text, found));  // now recent
+    EXPECT_EQ(text, u"set 1");
+    EXPECT_EQ(found.tracingNumber, 5);
+    EXPECT_FALSE(cache.FindNested({1, 1, DisplayMode::Card}, before, text, found));
+    LinkedCardInputs otherInputs = before;
+    otherInputs.subjectHeadingNumber += 1;
+    EXPECT_FALSE(cache.FindNested({1, 0, DisplayMode::Card}, otherInputs, text, found));
+
+    cache.KeepNested({1000, 0, DisplayMode::Card}, before, u"new", after);
+    EXPECT_EQ(cache.nestedCardsKept(), LinkedCardCache::kNestedCardSlots);
+    EXPECT_TRUE(cache.FindNested({1, 0, DisplayMode::Card}, before, text, found));
+    EXPECT_FALSE(cache.FindNested({2, 0, DisplayMode::Card}, before, text, found))
+        << "the least recently used one made room";
+}
+
+// What a shown record leaves that a later card can read.
+struct Shown {
+    std::string text;
+    std::vector<int> volumeOrder;
+    std::vector<int> multiVolumeLinks;
+    int tracingNumber = 0;
+    int subjectTracingNumber = 0;
+};
+
+// Every record shown in order, the running numbers starting from 0 as after a load.
+std::vector<Shown> ShowAll(LoadedInput& input, DisplayMode mode) {
+    g_tracingNumber = 0;
+    g_subjectTracingNumber = 0;
+    std::vector<Shown> shown;
+    for (int n = 1; n <= input.count(); ++n) {
+        Shown s;
+        s.text = sys::EncodeUtf8(input.Show(n, mode));
+        s.volumeOrder = g_setVolumeOrder;
+        s.multiVolumeLinks = g_multiVolumeLinks;
+        s.tracingNumber = g_tracingNumber;
+        s.subjectTracingNumber = g_subjectTracingNumber;
+        shown.push_back(std::move(s));
+    }
+    return shown;
+}
+
+// Every record shown with the cache in force, twice over (the second pass finds the cards
+// the first one kept), is what it is without it, under each of a few list options.
+void ExpectTheSameWithTheCache(LoadedInput& input, LinkedCardCache& cache) {
+    struct Options {
+        const char* what;
+        int fullSetDescription;
+        int subjectHeadings;
+        int departmentForm;
+    };
+    const Options runs[] = {
+        {"sets with their volumes", 1, 0, 0},
+        {"with subject headings", 1, 1, 0},
+        {"the department form", 1, 0, 1},
+        {"sets without their volumes", 0, 0, 0},
+    };
+    for (const Options& run : runs) {
+        SCOPED_TRACE(run.what);
+        g_listOptions[ListOption::FullSetDescription] = run.fullSetDescription;
+        g_listOptions[ListOption::SubjectHeadings] = run.subjectHeadings;
+        g_listOptions[ListOption::DepartmentForm] = run.departmentForm;
+        for (DisplayMode mode : {DisplayMode::Card, DisplayMode::RusmarcFields}) {
+            const std::vector<Shown> without = ShowAll(input, mode);
+            const LinkedCardCacheScope scope(cache);
+            for (int pass = 0; pass < 2; ++pass) {
+                const std::vector<Shown> with = ShowAll(input, mode);
+                ASSERT_EQ(with.size(), without.size());
+                for (size_t n = 0; n < with.size(); ++n) {
+                    SCOPED_TRACE("record " + std::to_string(n + 1) + ", pass " +
+                                 std::to_string(pass));
+                    EXPECT_EQ(with[n].text, without[n].text);
+                    EXPECT_EQ(with[n].volumeOrder, without[n].volumeOrder);
+                    EXPECT_EQ(with[n].multiVolumeLinks, without[n].multiVolumeLinks);
+                    EXPECT_EQ(with[n].tracingNumber, without[n].tracingNumber);
+                    EXPECT_EQ(with[n].subjectTracingNumber, without[n].subjectTracingNumber);
+                }
+            }
+        }
+    }
+    EXPECT_GT(cache.volumeCardsFound(), 0u);
+    EXPECT_GT(cache.nestedCardsFound(), 0u);
+    EXPECT_EQ(ActiveLinkedCardCache(), nullptr);
+}
+
+// TEST1 three times over: every set shows the volumes of all three copies, and every
+// volume is shown on three set cards.
+TEST_F(LinkedCardCacheTest, EveryCardOfRepeatedCopiesOfARealFileIsTheSameWithTheCache) {
+    const std::string test1 = testing::ReadFileBytes(testing::RealDataPath("nlr/TEST1.ISO"));
+    LoadedInput input(test1 + test1 + test1);
+    ASSERT_EQ(input.count(), 243);
+    LinkedCardCache cache;
+    ExpectTheSameWithTheCache(input, cache);
+}
+
+// Volumes whose designations order them number by number ("Т. 1, кн. 2" before
+// "Т. 1, кн. 10" before "Т. 2"), not by all their digits read as one number: the order
+// comes from what each volume's card filed, found or built.
+TEST_F(LinkedCardCacheTest, TheOrderOfVolumesFoundInTheCacheIsTheOrderOfTheirDesignations) {
+    const auto volume = [](TextView id, TextView designation) {
+        return testing::RecordBuilder()
+            .Leader(testing::LeaderWith(u'm', u'2'))
+            .Control("001", id)
+            .Field("200", u"1 ", {{'a', u"Том"}})
+            .Field("461", u" 1",
+                   {testing::Embedded("001", u"SET"),
+                    testing::Embedded("200", u"1 ", {{'v', Text(designation)}})})
+            .BuildText();
+    };
+    const Text set = testing::RecordBuilder()
+                         .Leader(testing::LeaderWith(u'm', u'1'))
+                         .Control("001", u"SET")
+                         .Field("200", u"1 ", {{'a', u"Собрание"}})
+                         .BuildText();
+    const std::vector<Text> copy = {set, volume(u"V10", u"Т. 10"), volume(u"V110", u"Т. 1, кн. 10"),
+                                    volume(u"V2", u"Т. 2"), volume(u"V12", u"Т. 1, кн. 2")};
+    std::vector<Text> records;
+    for (int k = 0; k < 3; ++k) {
+        records.insert(records.end(), copy.begin(), copy.end());
+    }
+    LoadedInput input(testing::FileOf(records));
+    LinkedCardCache cache;
+    ExpectTheSameWithTheCache(input, cache);
+    g_listOptions[ListOption::FullSetDescription] = 1;
+    const LinkedCardCacheScope scope(cache);
+    input.Show(1, DisplayMode::Card);
+    const std::vector<int> order = LinkedRecordNumbers(g_multiVolumeLinks);
+    ASSERT_EQ(order.size(), 12u);
+    EXPECT_EQ((std::vector<int>(order.begin(), order.begin() + 4)),
+              (std::vector<int>{5, 10, 15, 3}));
+}
+
+}  // namespace
+}  // namespace vorlane
