@@ -1,12 +1,12 @@
 #include "record/field_layout.h"
 
 #include <algorithm>
-#include <map>
 #include <new>
 #include <numeric>
 #include <vector>
 
 #include "record/link_index.h"
+#include "record/parsed_record.h"
 #include "record/shown_record.h"
 #include "record/text_lines.h"
 
@@ -244,24 +244,23 @@ Text FormatFieldLayout(TextView record, int inputEncoding) {
     // The entries in the order of their tags' numeric values (equal values in directory
     // order), each listed under its own tag, so that a tag that is not three digits
     // ("A01", " 03") shows its field too; the occurrence counts the same tag only.
-    std::vector<Text> tags;
-    GetDirectoryTagTexts(record, tags);
-    std::vector<size_t> order(tags.size());
+    // Read once: a faulty record's "directory" may be a long line of junk. Within one tag
+    // text the order keeps directory order, so the n-th line of a tag shows the n-th entry
+    // of that tag, the entry itself.
+    const ParsedRecord* parsed = DirectoryParseOf(record);
+    const size_t whole = parsed == nullptr ? 0 : parsed->WholeEntryCount();
+    std::vector<size_t> order(whole);
     std::iota(order.begin(), order.end(), size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&tags](size_t left, size_t right) {
-        return ReadDecimal(tags[left]) < ReadDecimal(tags[right]);
+    std::stable_sort(order.begin(), order.end(), [parsed](size_t left, size_t right) {
+        return ReadDecimal(parsed->entries()[left].tag) < ReadDecimal(parsed->entries()[right].tag);
     });
-    std::map<Text, int> occurrences;
 
-    // Read once: a faulty record's "directory" may be a long line of junk.
-    const RecordDirectory directory(record);
-    Text field, line;
+    Text line;
     for (size_t k : order) {
-        const Text& tagText = tags[k];
-        directory.GetField(tagText, field, ++occurrences[tagText]);
-        line = tagText;
+        const DirectoryEntry& entry = parsed->entries()[k];
+        line = entry.tag;
         line += u": ";
-        line += field;
+        line += parsed->Field(entry).text();
         AppendFieldLine(text, line, limit, lineEnd);
     }
 

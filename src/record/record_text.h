@@ -1,11 +1,10 @@
-// One record in memory: a UTF-16 string in ISO 2709 layout, never parsed into
-// structures. Every reader asks these operations for what it needs; each call
-// re-reads the directory of the record it is given.
+// One record in memory: a UTF-16 string in ISO 2709 layout. Every reader asks these
+// operations for what it needs; the field operations answer from the record's parse
+// (parsed_record.h), the subfield operations read the field text they are given.
 //
 //   leader (24) | directory (12 per entry) | U+001E | fields, each ended by U+001E | U+001D
 #pragma once
 
-#include <unordered_map>
 #include <vector>
 
 #include "record/wide_string.h"
@@ -38,29 +37,9 @@ class RecordLengthScope {
     int saved_;
 };
 
-// Fields, by tag and 1-based occurrence.
+// Fields, by tag and 1-based occurrence. They answer from the record's parse (see
+// parsed_record.h): the one in scope for it, else one kept for its directory.
 void GetField(TextView tag, TextView record, Text& out, int n);
-
-// A record's directory read once, for a reader that visits every field: GetField answers
-// as the function of that name does for the record, without walking the directory
-// again, so that a record of many entries (a faulty one whose "directory" is a long line
-// of junk) costs time in proportion to its size. The record must outlive it.
-class RecordDirectory {
-  public:
-    explicit RecordDirectory(TextView record);
-    void GetField(TextView tag, Text& out, int n) const;
-
-  private:
-    struct Entry {
-        bool complete = false;  // an entry cut short by the directory's end has no field
-        int length = 0;
-        int start = 0;
-    };
-    TextView data_;
-    bool valid_ = false;
-    // The entries of each tag text, in directory order.
-    std::unordered_map<Text, std::vector<Entry>> byTag_;
-};
 void GetFieldMax(TextView tag, TextView record, Text& out, int n, int maxLen);
 int GetFieldLength(TextView tag, TextView record, int n);
 // The tag as a number when it is three digits, else -1.
@@ -88,6 +67,19 @@ void TakeFirstEmbeddedField(TextView fieldText, Text& rest, Text& tag, Text& con
 // optional sign, then digits up to the first other character; 0 without digits.
 // Saturates instead of overflowing.
 int ReadDecimal(TextView text);
+
+// The same answers as views into the record or the field text, for a reader that only
+// looks: FieldOf is GetField, FieldMaxOf GetFieldMax, SubfieldOf GetSubfieldN (n = 1 is
+// GetSubfield), SubfieldSpanOf GetSubfieldSpan, EmbeddedFieldOf GetEmbeddedField.
+TextView FieldOf(TextView tag, TextView record, int n = 1);
+TextView FieldMaxOf(TextView tag, TextView record, int n, int maxLen);
+TextView SubfieldOf(TextView code, TextView fieldText, int n = 1);
+TextView SubfieldSpanOf(TextView code, TextView fieldText, int n, int& nonEmpty);
+TextView EmbeddedFieldOf(TextView tag, TextView linkFieldText, int n = 1);
+// TakeFirstSubfield over views: code and value of the first subfield of rest, and rest
+// moved on to the marker after it; false, with all three empty, when rest has none.
+// A walk over a field's subfields is then linear.
+bool NextSubfield(TextView& rest, TextView& code, TextView& value);
 
 // Value-returning forms for code that has no "left untouched" rule to keep.
 Text FieldText(TextView tag, TextView record, int n = 1);

@@ -1,0 +1,477 @@
+#include "record/parsed_record.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace vorlane {
+namespace {
+
+constexpr size_t kLeader = 24;
+constexpr size_t kEntrySize = 12;
+constexpr int kSubfieldMark = 0x1F;
+constexpr int kFieldEnd = 0x1E;
+
+// Pieces of an entry that are not fully there read as the empty text.
+template <typename Char>
+std::basic_string_view<Char> Piece(std::basic_string_view<Char> entry, size_t from, size_t count) {
+    if (from + count > entry.size()) {
+        return {};
+    }
+    return entry.substr(from, count);
+}
+
+// A directory number as the structure checks read it: leading blanks skipped, digits up
+// to the first other character, saturating.
+template <typename Char>
+long long ReadStatedNumber(std::basic_string_view<Char> text) {
+    size_t i = 0;
+    while (i < text.size() && text[i] == ' ') {
+        ++i;
+    }
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > 2147483647LL) {
+            value = 2147483647LL;
+        }
+    }
+    return value;
+}
+
+// The digits of a piece as a number, -1 when any character is not a digit (the usual
+// entry is all digits, and then every reading gives this number).
+template <typename Char>
+int AllDigits(std::basic_string_view<Char> text) {
+    int value = 0;
+    for (const Char c : text) {
+        const unsigned digit = static_cast<unsigned>(c) - '0';
+        if (digit > 9) {
+            return -1;
+        }
+        value = value * 10 + static_cast<int>(digit);
+    }
+    return value;
+}
+
+// Reads a number piece both ways.
+template <typename Char>
+void ReadEntryNumber(std::basic_string_view<Char> text, int& decimal, long long& stated) {
+    const int digits = AllDigits(text);
+    if (digits >= 0) {
+        decimal = digits;
+        stated = digits;
+        return;
+    }
+    decimal = ReadDecimalOf(text);
+    stated = ReadStatedNumber(text);
+}
+
+// The indexes of every U+001F (or 0x1F byte) of a text, in order.
+template <typename Char>
+void FindMarkers(std::basic_string_view<Char> text, std::vector<int>& markers) {
+    const Char* data = text.data();
+    const size_t size = text.size();
+    size_t at = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: a record has few markers among many characters.
+    const __m128i mark =
+        sizeof(Char) == 1 ? _mm_set1_epi8(kSubfieldMark) : _mm_set1_epi16(kSubfieldMark);
+    constexpr size_t kStep = 16 / sizeof(Char);
+    for (; at + kStep <= size; at += kStep) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+        const __m128i hits =
+            sizeof(Char) == 1 ? _mm_cmpeq_epi8(block, mark) : _mm_cmpeq_epi16(block, mark);
+        unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(hits));
+        while (bits != 0) {
+            const unsigned byte = static_cast<unsigned>(__builtin_ctz(bits));
+            markers.push_back(static_cast<int>(at + byte / sizeof(Char)));
+            // A 16-bit hit sets two mask bits.
+            bits &= sizeof(Char) == 1 ? bits - 1 : ~(3u << byte);
+        }
+    }
+#endif
+    for (; at < size; ++at) {
+        if (data[at] == static_cast<Char>(kSubfieldMark)) {
+            markers.push_back(static_cast<int>(at));
+        }
+    }
+}
+
+}  // namespace
+
+template <typename Char>
+Char BasicFieldView<Char>::CodeAt(int k) const {
+    const size_t at = static_cast<size_t>(Marker(k)) + 1;
+    return at < text_.size() ? text_[at] : Char{};
+}
+
+template <typename Char>
+typename BasicFieldView<Char>::View BasicFieldView<Char>::ValueAt(int k) const {
+    const size_t from = static_cast<size_t>(Marker(k)) + 2;
+    if (from >= text_.size()) {
+        return {};
+    }
+    // The next marker at or after from (a marker right after this one is its code).
+    int next = k + 1;
+    while (next < markerCount_ && static_cast<size_t>(Marker(next)) < from) {
+        ++next;
+    }
+    const size_t end = next < markerCount_ ? static_cast<size_t>(Marker(next)) : text_.size();
+    return text_.substr(from, end - from);
+}
+
+template <typename Char>
+int BasicFieldView<Char>::FindCode(Char code, int n, int fromMarker) const {
+    if (n < 1) {
+        return -1;
+    }
+    for (int k = std::max(fromMarker, 0); k < markerCount_; ++k) {
+        const size_t at = static_cast<size_t>(Marker(k)) + 1;
+        if (at < text_.size() && text_[at] == code && --n == 0) {
+            return k;
+        }
+    }
+    return -1;
+}
+
+template <typename Char>
+typename BasicFieldView<Char>::View BasicFieldView<Char>::Subfield(Char code, int n) const {
+    const int k = FindCode(code, n);
+    return k < 0 ? View{} : ValueAt(k);
+}
+
+template <typename Char>
+typename BasicFieldView<Char>::View BasicFieldView<Char>::SpanAt(int marker, int& nonEmpty) const {
+    nonEmpty = 1;
+    const size_t from = std::min(static_cast<size_t>(Marker(marker)) + 2, text_.size());
+    const int next = FindCode(CodeAt(marker), 1, marker + 1);
+    size_t end = text_.size();
+    // The same marker and code again, wholly after this one's code.
+    for (int k = next; k >= 0; k = FindCode(CodeAt(marker), 1, k + 1)) {
+        if (static_cast<size_t>(Marker(k)) >= from) {
+            end = static_cast<size_t>(Marker(k));
+            break;
+        }
+    }
+    if (end == from && end < text_.size()) {
+        nonEmpty = 0;
+    }
+    return text_.substr(from, end - from);
+}
+
+template <typename Char>
+typename BasicFieldView<Char>::View BasicFieldView<Char>::SubfieldSpan(Char code, int n,
+                                                                       int& nonEmpty) const {
+    nonEmpty = 1;
+    const int k = FindCode(code, n);
+    return k < 0 ? View{} : SpanAt(k, nonEmpty);
+}
+
+template <typename Char>
+BasicFieldView<Char> BasicFieldView<Char>::Slice(size_t from, size_t count) const {
+    from = std::min(from, text_.size());
+    count = std::min(count, text_.size() - from);
+    const int low = base_ + static_cast<int>(from);
+    const int high = low + static_cast<int>(count);
+    const int* first = std::lower_bound(markers_, markers_ + markerCount_, low);
+    const int* last = std::lower_bound(first, markers_ + markerCount_, high);
+    return BasicFieldView(text_.substr(from, count), first, static_cast<int>(last - first), low);
+}
+
+template <typename Char>
+void BasicParsedRecord<Char>::Parse(View record, bool markers) {
+    for (const int number : used_) {
+        count_[static_cast<size_t>(number)] = 0;
+    }
+    used_.clear();
+    entries_.clear();
+    markers_.clear();
+    order_.clear();
+    wholeCount_ = 0;
+    record_ = record;
+    directory_ = {};
+    data_ = {};
+    const size_t found = record.find(static_cast<Char>(kFieldEnd));
+    terminator_ = found == View::npos ? -1 : static_cast<long long>(found);
+    valid_ = found != View::npos && found >= kLeader;
+    if (!valid_) {
+        return;
+    }
+    directory_ = record.substr(kLeader, found - kLeader);
+    const size_t dataBegin = found + 1;
+    // The record's last character never belongs to the data area.
+    const size_t dataEnd = record.size() - 1;
+    if (dataEnd > dataBegin) {
+        data_ = record.substr(dataBegin, dataEnd - dataBegin);
+    }
+    if (markers) {
+        FindMarkers(data_, markers_);
+    }
+
+    entries_.reserve(directory_.size() / kEntrySize + 1);
+    for (size_t at = 0; at < directory_.size(); at += kEntrySize) {
+        const View text = directory_.substr(at, kEntrySize);
+        Entry entry;
+        entry.tag = Piece(text, 0, 3);
+        entry.lengthText = Piece(text, 3, 4);
+        entry.startText = Piece(text, 7, 5);
+        entry.number = DigitTagNumberOf(entry.tag);
+        entry.whole = text.size() == kEntrySize;
+        entry.hasLength = !entry.lengthText.empty();
+        if (entry.hasLength) {
+            ReadEntryNumber(entry.lengthText, entry.length, entry.statedLength);
+            ReadEntryNumber(entry.startText, entry.start, entry.statedStart);
+        } else {
+            entry.statedLength = ReadStatedNumber(entry.lengthText);
+            entry.statedStart = ReadStatedNumber(entry.startText);
+        }
+        if (entry.hasLength && entry.length >= 2 && entry.start >= 0 &&
+            static_cast<long long>(entry.start) + entry.length - 1 <=
+                static_cast<long long>(data_.size())) {
+            entry.fieldBegin = entry.start;
+            entry.fieldSize = entry.length - 1;
+            const auto first = std::lower_bound(markers_.begin(), markers_.end(), entry.fieldBegin);
+            const auto last =
+                std::lower_bound(first, markers_.end(), entry.fieldBegin + entry.fieldSize);
+            entry.firstMarker = static_cast<int>(first - markers_.begin());
+            entry.markerCount = static_cast<int>(last - first);
+        }
+        if (entry.whole) {
+            ++wholeCount_;
+        }
+        if (entry.number >= 0 && count_[static_cast<size_t>(entry.number)]++ == 0) {
+            used_.push_back(entry.number);
+        }
+        entries_.push_back(entry);
+    }
+
+    // The entries grouped by tag, each group in directory order.
+    int next = 0;
+    for (const int number : used_) {
+        begin_[static_cast<size_t>(number)] = next;
+        next += count_[static_cast<size_t>(number)];
+    }
+    order_.resize(static_cast<size_t>(next));
+    // begin_ runs ahead as the entries are placed, then is put back.
+    for (size_t k = 0; k < entries_.size(); ++k) {
+        const int number = entries_[k].number;
+        if (number >= 0) {
+            order_[static_cast<size_t>(begin_[static_cast<size_t>(number)]++)] =
+                static_cast<int>(k);
+        }
+    }
+    for (const int number : used_) {
+        begin_[static_cast<size_t>(number)] -= count_[static_cast<size_t>(number)];
+    }
+}
+
+template <typename Char>
+void BasicParsedRecord<Char>::Rebase(View record) {
+    const auto moved = [&record](View piece, size_t at) {
+        return piece.empty() ? View{} : record.substr(at, piece.size());
+    };
+    record_ = record;
+    directory_ = record.substr(kLeader, directory_.size());
+    data_ = moved(data_, kLeader + directory_.size() + 1);
+    for (size_t k = 0; k < entries_.size(); ++k) {
+        Entry& entry = entries_[k];
+        const size_t at = kLeader + k * kEntrySize;
+        entry.tag = moved(entry.tag, at);
+        entry.lengthText = moved(entry.lengthText, at + 3);
+        entry.startText = moved(entry.startText, at + 7);
+    }
+}
+
+template <typename Char>
+int BasicParsedRecord<Char>::Count(int number) const {
+    return number >= 0 && number < 1000 ? count_[static_cast<size_t>(number)] : 0;
+}
+
+template <typename Char>
+int BasicParsedRecord<Char>::WholeCount(int number) const {
+    const int count = Count(number);
+    // Only the last entry can be cut short.
+    if (count > 0 && !entries_.back().whole && entries_.back().number == number) {
+        return count - 1;
+    }
+    return count;
+}
+
+template <typename Char>
+int BasicParsedRecord<Char>::IndexOf(int number, int n) const {
+    if (n < 1 || n > Count(number)) {
+        return -1;
+    }
+    return order_[static_cast<size_t>(begin_[static_cast<size_t>(number)] + n - 1)];
+}
+
+template <typename Char>
+const typename BasicParsedRecord<Char>::Entry* BasicParsedRecord<Char>::Find(int number,
+                                                                             int n) const {
+    const int index = IndexOf(number, n);
+    return index < 0 ? nullptr : &entries_[static_cast<size_t>(index)];
+}
+
+template <typename Char>
+const typename BasicParsedRecord<Char>::Entry* BasicParsedRecord<Char>::Find(View tag,
+                                                                             int n) const {
+    const int number = DigitTagNumberOf(tag);
+    if (number >= 0) {
+        return Find(number, n);
+    }
+    if (n < 1) {
+        return nullptr;
+    }
+    // Any other tag text is compared with each entry's first three characters.
+    for (const Entry& entry : entries_) {
+        if (entry.tag == tag && --n == 0) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+template <typename Char>
+BasicFieldView<Char> BasicParsedRecord<Char>::Field(const Entry& entry) const {
+    if (entry.fieldBegin < 0) {
+        return {};
+    }
+    return FieldView(
+        data_.substr(static_cast<size_t>(entry.fieldBegin), static_cast<size_t>(entry.fieldSize)),
+        markers_.data() + entry.firstMarker, entry.markerCount, entry.fieldBegin);
+}
+
+template <typename Char>
+BasicFieldView<Char> BasicParsedRecord<Char>::Field(View tag, int n) const {
+    const Entry* entry = Find(tag, n);
+    return entry == nullptr ? FieldView{} : Field(*entry);
+}
+
+template <typename Char>
+int BasicParsedRecord<Char>::FieldLength(View tag, int n) const {
+    const Entry* entry = Find(tag, n);
+    return entry != nullptr && entry->hasLength ? entry->length - 1 : -1;
+}
+
+template <typename Char>
+typename BasicParsedRecord<Char>::View BasicParsedRecord<Char>::FieldMax(View tag, int n,
+                                                                         int maxLen) const {
+    if (maxLen < 0) {
+        return {};
+    }
+    const Entry* entry = Find(tag, n);
+    if (entry == nullptr) {
+        return {};
+    }
+    const View field = Field(*entry).text();
+    // A shorter maxLen cuts the field to maxLen - 1 characters.
+    if (maxLen > 0 && maxLen < entry->length) {
+        return field.substr(0, static_cast<size_t>(maxLen - 1));
+    }
+    return field;
+}
+
+template class BasicFieldView<char16_t>;
+template class BasicFieldView<char>;
+template class BasicParsedRecord<char16_t>;
+template class BasicParsedRecord<char>;
+
+namespace {
+thread_local const ParsedRecordScope* t_innermostScope = nullptr;
+}  // namespace
+
+ParsedRecordScope::ParsedRecordScope(const ParsedRecord& parsed)
+    : parsed_(&parsed), outer_(t_innermostScope) {
+    t_innermostScope = this;
+}
+
+ParsedRecordScope::~ParsedRecordScope() {
+    t_innermostScope = outer_;
+}
+
+const ParsedRecord* ScopedParseOf(std::u16string_view record) {
+    for (const ParsedRecordScope* scope = t_innermostScope; scope != nullptr;
+         scope = scope->outer_) {
+        const std::u16string_view parsed = scope->parsed_->record();
+        if (parsed.data() == record.data() && parsed.size() == record.size()) {
+            return scope->parsed_;
+        }
+    }
+    return nullptr;
+}
+
+// The directories of the last few records looked into (a record and the records it
+// links to are read in turns). A parse stands for every record that begins with the
+// same leader and directory and has the same length, since those alone decide the
+// entries and where the data area lies; the subfield markers, which the data area
+// decides, are not kept.
+template <typename Char>
+class ParseCache {
+  public:
+    using View = std::basic_string_view<Char>;
+
+    const BasicParsedRecord<Char>* Of(View record) {
+        for (size_t k = 0; k < kSlots; ++k) {
+            Slot& slot = slots_[(last_ + k) % kSlots];
+            if (Matches(slot, record)) {
+                last_ = (last_ + k) % kSlots;
+                if (slot.at != reinterpret_cast<std::uintptr_t>(record.data())) {
+                    slot.parsed.Rebase(record);
+                    slot.at = reinterpret_cast<std::uintptr_t>(record.data());
+                }
+                return &slot.parsed;
+            }
+        }
+        last_ = (last_ + 1) % kSlots;
+        Slot& slot = slots_[last_];
+        slot.parsed.Parse(record, false);
+        if (!slot.parsed.valid()) {
+            slot.head.clear();
+            return nullptr;
+        }
+        slot.head.assign(record.substr(0, kLeader + slot.parsed.directory().size() + 1));
+        slot.size = record.size();
+        slot.at = reinterpret_cast<std::uintptr_t>(record.data());
+        return &slot.parsed;
+    }
+
+  private:
+    struct Slot {
+        BasicParsedRecord<Char> parsed;
+        std::basic_string<Char> head;  // the leader, the directory and its terminator
+        size_t size = 0;
+        std::uintptr_t at = 0;  // where the record parsed lay
+    };
+
+    static bool Matches(const Slot& slot, View record) {
+        // Compared as bytes: the character comparison of the library goes one by one.
+        return !slot.head.empty() && record.size() == slot.size &&
+               record.size() > slot.head.size() &&
+               std::memcmp(record.data(), slot.head.data(), slot.head.size() * sizeof(Char)) == 0;
+    }
+
+    static constexpr size_t kSlots = 4;
+    std::array<Slot, kSlots> slots_;
+    size_t last_ = 0;
+};
+
+const ParsedRecord* DirectoryParseOf(std::u16string_view record) {
+    if (const ParsedRecord* scoped = ScopedParseOf(record)) {
+        return scoped->valid() ? scoped : nullptr;
+    }
+    thread_local ParseCache<char16_t> cache;
+    return cache.Of(record);
+}
+
+const ParsedRecordBytes* DirectoryParseOf(std::string_view record) {
+    thread_local ParseCache<char> cache;
+    return cache.Of(record);
+}
+
+}  // namespace vorlane

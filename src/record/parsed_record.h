@@ -1,0 +1,246 @@
+// A record read once: its leader, its directory entries as the directory states them,
+// the entries of each three-digit tag in directory order, and for each field the
+// positions of its subfield markers. Every answer after the parse is a lookup, and every
+// text handed out is a view into the record, which must outlive the parse and stay
+// unchanged while it is used.
+//
+// It answers as the field functions of record_text.h do (GetField, GetFieldLength,
+// GetFieldMax, GetSubfield, GetSubfieldN, GetSubfieldSpan), also on a broken directory:
+// an entry cut short by the directory's end, a length that runs past the data area, a
+// tag that is not three digits, an empty field. The structure checks read the entries'
+// own characters and numbers (`tag`, `statedLength`, `statedStart`), not the fields.
+//
+// The same form serves the decoded text (char16_t) and the undecoded bytes (char): a
+// byte record's lengths and starts count bytes, its markers are the bytes 0x1E, 0x1F, 0x1D.
+//
+// Reuse one object for record after record: once its tables have grown to a record's
+// size, parsing another record of that size allocates nothing.
+#pragma once
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+namespace vorlane {
+
+// A number as a C decimal conversion reads it: leading white space skipped, an optional
+// sign, then digits up to the first other character; 0 without digits. Saturates.
+template <typename Char>
+int ReadDecimalOf(std::basic_string_view<Char> text) {
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= 0x09 && text[i] <= 0x0D))) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > 2147483647LL) {
+            value = 2147483647LL;
+        }
+    }
+    return static_cast<int>(negative ? -value : value);
+}
+
+// The tag as a number when it is three digits, else -1.
+template <typename Char>
+int DigitTagNumberOf(std::basic_string_view<Char> tag) {
+    if (tag.size() != 3) {
+        return -1;
+    }
+    int number = 0;
+    for (const Char c : tag) {
+        if (c < '0' || c > '9') {
+            return -1;
+        }
+        number = number * 10 + (c - '0');
+    }
+    return number;
+}
+
+// The field a directory entry names, with its subfield markers: views into the record.
+template <typename Char>
+class BasicFieldView {
+  public:
+    using View = std::basic_string_view<Char>;
+
+    BasicFieldView() = default;
+    // A field text whose marker positions (indexes into the text) are known.
+    BasicFieldView(View text, const int* markers, int markerCount, int base)
+        : text_(text), markers_(markers), markerCount_(markerCount), base_(base) {}
+
+    View text() const { return text_; }
+    bool empty() const { return text_.empty(); }
+    size_t size() const { return text_.size(); }
+
+    // The subfield markers of the field, in order; Marker(k) is the index of the k-th
+    // (0-based) in text().
+    int MarkerCount() const { return markerCount_; }
+    int Marker(int k) const { return markers_[k] - base_; }
+    // The code after the k-th marker, 0 when the marker ends the text.
+    Char CodeAt(int k) const;
+    // The text after the k-th marker and its code up to the next marker.
+    View ValueAt(int k) const;
+
+    // The marker index of the n-th (1-based) subfield with that code, -1 when there is
+    // none; the search may start at a marker index (for a loop over the occurrences).
+    int FindCode(Char code, int n = 1, int fromMarker = 0) const;
+    // GetSubfieldN's value: the n-th subfield with that code up to the next marker.
+    View Subfield(Char code, int n = 1) const;
+    // GetSubfieldSpan's text: after the n-th marker with that code up to the next marker
+    // with the same code (other subfields included) or the end; nonEmpty is 0 only when
+    // it is empty because the same marker follows at once, else 1.
+    View SubfieldSpan(Char code, int n, int& nonEmpty) const;
+    // The same for the subfield at a marker index found by FindCode.
+    View SpanAt(int marker, int& nonEmpty) const;
+    // A piece of the field (from index from, count characters, cut to the text) with the
+    // markers that lie in it: an embedded field of a link field is a field of its own.
+    BasicFieldView Slice(size_t from, size_t count) const;
+
+  private:
+    View text_;
+    const int* markers_ = nullptr;
+    int markerCount_ = 0;
+    int base_ = 0;  // what the stored marker positions count from, in text_ terms
+};
+
+// One directory entry as the directory states it.
+template <typename Char>
+struct BasicDirectoryEntry {
+    std::basic_string_view<Char> tag;         // the first three characters, empty when cut shorter
+    std::basic_string_view<Char> lengthText;  // characters 4-7, empty when not all there
+    std::basic_string_view<Char> startText;   // characters 8-12, empty when not all there
+    int number = -1;         // the tag as a number when it is three digits, else -1
+    bool whole = false;      // all twelve characters are there
+    bool hasLength = false;  // lengthText is there: the entry names a field
+    // The length and the start as a C decimal conversion reads them (the field functions).
+    int length = 0;
+    int start = 0;
+    // The length and the start as the structure checks read them: leading blanks, then
+    // digits up to the first other character, saturating.
+    long long statedLength = 0;
+    long long statedStart = 0;
+    // Where the field lies in the data area (length - 1 characters from start); -1 when
+    // it does not lie wholly inside it or is shorter than one character.
+    int fieldBegin = -1;
+    int fieldSize = 0;
+    // Its subfield markers: the parse's marker table from firstMarker, markerCount of them.
+    int firstMarker = 0;
+    int markerCount = 0;
+};
+
+template <typename Char>
+class BasicParsedRecord {
+  public:
+    using View = std::basic_string_view<Char>;
+    using Entry = BasicDirectoryEntry<Char>;
+    using FieldView = BasicFieldView<Char>;
+
+    BasicParsedRecord() = default;
+    explicit BasicParsedRecord(View record) { Parse(record); }
+    // The views point into the record, not into the parse: a copy would be a trap.
+    BasicParsedRecord(const BasicParsedRecord&) = delete;
+    BasicParsedRecord& operator=(const BasicParsedRecord&) = delete;
+
+    // Reads a record, replacing the one read before.
+    void Parse(View record) { Parse(record, true); }
+
+    View record() const { return record_; }
+    // Whether the record has a directory: a first field terminator at or after the
+    // leader's end. Without one it has no entries and no fields.
+    bool valid() const { return valid_; }
+    // The index of the first field terminator (the directory's own), -1 when there is none
+    // (also when it stands inside the leader, where valid() is false).
+    long long terminatorIndex() const { return terminator_; }
+    View leader() const { return record_.substr(0, record_.size() < 24 ? record_.size() : 24); }
+    View directory() const { return directory_; }
+    // The data area: after the directory's terminator, without the record's last character.
+    View data() const { return data_; }
+
+    // Every entry, in directory order (a last entry cut short included).
+    const std::vector<Entry>& entries() const { return entries_; }
+    // The entries of all twelve characters (every entry but one cut short at the end).
+    size_t WholeEntryCount() const { return wholeCount_; }
+
+    // The n-th (1-based) entry of a tag, as GetField looks it up: nullptr when there is
+    // none. A tag that is not three digits is compared as text.
+    const Entry* Find(View tag, int n = 1) const;
+    const Entry* Find(int number, int n = 1) const;
+    // How many entries have that three-digit tag; WholeCount only those of twelve
+    // characters (the structure checks' and presence checks' count).
+    int Count(int number) const;
+    int WholeCount(int number) const;
+    // The index in entries() of the n-th entry of a three-digit tag, -1 when none.
+    int IndexOf(int number, int n = 1) const;
+
+    // The field an entry names (empty when it lies outside the data area).
+    FieldView Field(const Entry& entry) const;
+    FieldView Field(View tag, int n = 1) const;
+    View FieldText(View tag, int n = 1) const { return Field(tag, n).text(); }
+    // GetFieldLength's answer: the entry's length less its terminator, -1 without entry.
+    int FieldLength(View tag, int n = 1) const;
+    // GetFieldMax's answer: the field cut to maxLen - 1 characters (all for maxLen 0).
+    View FieldMax(View tag, int n, int maxLen) const;
+
+  private:
+    template <typename>
+    friend class ParseCache;
+    // Without markers every field shows none: for lookups of entries alone.
+    void Parse(View record, bool markers);
+    // Points the views at another record that begins with the same leader and directory
+    // and has the same length (the markers are not carried over).
+    void Rebase(View record);
+
+    View record_;
+    View directory_;
+    View data_;
+    bool valid_ = false;
+    long long terminator_ = -1;
+    std::vector<Entry> entries_;
+    size_t wholeCount_ = 0;
+    std::vector<int> markers_;  // every subfield marker of the data area, as data indexes
+    // The entries of each three-digit tag: order_[begin_[t] .. begin_[t] + count_[t]).
+    std::vector<int> order_;
+    std::vector<int> used_;  // the tag numbers with entries, to clear the tables
+    std::array<int, 1000> count_{};
+    std::array<int, 1000> begin_{};
+};
+
+using ParsedRecord = BasicParsedRecord<char16_t>;
+using ParsedRecordBytes = BasicParsedRecord<char>;
+using FieldView = BasicFieldView<char16_t>;
+using FieldBytesView = BasicFieldView<char>;
+using DirectoryEntry = BasicDirectoryEntry<char16_t>;
+
+// Makes a parse the one the field functions of record_text.h answer from for its record
+// (the same characters at the same address) while the scope lives, so that they need
+// not look at the record again: for the record being checked or shown, which nothing
+// changes meanwhile. Scopes nest; the one made last is looked at first.
+class ParsedRecordScope {
+  public:
+    explicit ParsedRecordScope(const ParsedRecord& parsed);
+    ~ParsedRecordScope();
+    ParsedRecordScope(const ParsedRecordScope&) = delete;
+    ParsedRecordScope& operator=(const ParsedRecordScope&) = delete;
+
+  private:
+    const ParsedRecord* parsed_;
+    const ParsedRecordScope* outer_;
+    friend const ParsedRecord* ScopedParseOf(std::u16string_view record);
+};
+
+// The parse in scope for exactly this record (same address and length), else nullptr.
+const ParsedRecord* ScopedParseOf(std::u16string_view record);
+
+// The parse the field functions answer from: the one in scope for the record, else one
+// of the last few records' directories kept per thread (matched by their leader,
+// directory and length, and without subfield markers). nullptr for a record without
+// directory. Valid until the next call on the thread.
+const ParsedRecord* DirectoryParseOf(std::u16string_view record);
+const ParsedRecordBytes* DirectoryParseOf(std::string_view record);
+
+}  // namespace vorlane

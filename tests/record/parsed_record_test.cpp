@@ -1,0 +1,399 @@
+#include "record/parsed_record.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "record/record_bytes.h"
+#include "record/record_text.h"
+#include "support/record_builder.h"
+#include "sys/utf8.h"
+
+namespace vorlane {
+namespace {
+
+using testing::Embedded;
+using testing::FixtureEncoding;
+using testing::RecordBuilder;
+using testing::Subfields;
+
+// The field lookup as a walk of the directory from its first entry on every call: what
+// the parse must answer, broken directories included.
+template <typename Char>
+struct DirectoryWalk {
+    using View = std::basic_string_view<Char>;
+
+    static View Piece(View entry, size_t from, size_t count) {
+        return from + count > entry.size() ? View{} : entry.substr(from, count);
+    }
+
+    // kNoDirectory when the record has none, -1 when there is no such entry or it has no
+    // length, else the length less the terminator; field gets the text (cut by maxLen).
+    static constexpr int kNoDirectory = -1000000;
+    static int Find(View record, View tag, int n, int maxLen, View& field) {
+        field = {};
+        const size_t first = record.find(static_cast<Char>(0x1E));
+        if (first == View::npos || first < 24) {
+            return kNoDirectory;
+        }
+        const View directory = record.substr(24, first - 24);
+        const size_t dataEnd = record.size() - 1;
+        const View data =
+            dataEnd > first + 1 ? record.substr(first + 1, dataEnd - first - 1) : View{};
+        int counter = 1;
+        for (size_t at = 0; at < directory.size(); at += 12) {
+            const View entry = directory.substr(at, 12);
+            if (Piece(entry, 0, 3) != tag || counter++ != n) {
+                continue;
+            }
+            const View lengthText = Piece(entry, 3, 4);
+            if (lengthText.empty()) {
+                return -1;
+            }
+            const int length = ReadDecimalOf(lengthText);
+            const int start = ReadDecimalOf(Piece(entry, 7, 5));
+            const long long count = (maxLen > 0 && maxLen < length ? maxLen : length) - 1LL;
+            if (length >= 2 && start >= 0 && count > 0 &&
+                start + length - 1LL <= static_cast<long long>(data.size())) {
+                field = data.substr(static_cast<size_t>(start), static_cast<size_t>(count));
+            }
+            return length - 1;
+        }
+        return -1;
+    }
+};
+
+struct Fixture {
+    const char* what;
+    Text record;
+};
+
+std::vector<Fixture> BrokenDirectories() {
+    RecordBuilder sound;
+    sound.Control("001", u"ID")
+        .Field("200", u"1 ", {{'a', u"Заглавие"}, {'b', u""}, {'a', u"Второе"}})
+        .Field("700", u" 1", {{'a', u"Автор"}})
+        .Field("200", u"1 ", {{'a', u"Ещё"}})
+        .Field("461", u" 0",
+               {Embedded("001", u"RU\\set"), Embedded("200", u"1 ", {{'a', u"Собрание"}}),
+                Embedded("700", u" 1", {{'a', u"X"}, {'a', u"Y"}})})
+        .Raw("A01", u"не цифры")
+        .Raw("300", u"")
+        .Raw("301", Text(u"x") + testing::kSubfieldMark);
+    RecordBuilder outside = sound;
+    outside.OverrideStart(2, "99999").OverrideLength(1, "0000");
+    RecordBuilder overrun = sound;  // 001's length runs over its terminator into 200
+    overrun.OverrideLength(0, "0009");
+    RecordBuilder odd = sound;  // numbers a C conversion and the structure checks read apart
+    odd.OverrideLength(2, " +12").OverrideStart(3, "\t0003").OverrideLength(4, "-001");
+    RecordBuilder noEnd = sound;
+    noEnd.DropFieldEnd(1).DropRecordEnd();
+    Text cut = sound.BuildText();
+    cut.erase(kLeaderLength + 2 * kDirectoryEntryLength + 5, 7);  // an entry cut short
+    Text fragment = RecordBuilder(sound).AppendToDirectory("70000").BuildText();
+    Text tiny = RecordBuilder(sound).AppendToDirectory("20").BuildText();
+    Text early = sound.BuildText();
+    early[10] = kFieldTerminator;
+    return {
+        {"sound", sound.BuildText()},
+        {"entries pointing outside", outside.BuildText()},
+        {"a length over a terminator", overrun.BuildText()},
+        {"signed and blank numbers", odd.BuildText()},
+        {"missing terminators", noEnd.BuildText()},
+        {"a cut entry", cut},
+        {"a fragment with a short length", fragment},
+        {"a fragment of two characters", tiny},
+        {"a terminator in the leader", early},
+        {"no directory", u"short"},
+        {"junk before the first terminator", Text(3000, u'x') + u"\x1E" + u"rest\x1E\x1D"},
+        {"empty", u""},
+    };
+}
+
+// The tags asked for: every three-character piece of the directory and a few others.
+std::vector<Text> TagsToAsk(TextView record) {
+    std::vector<Text> tags = {u"999", u"", u"00", u"20", u"0010"};
+    const size_t end = std::min(record.find(kFieldTerminator), record.size());
+    for (size_t at = kLeaderLength; at + 3 <= end; at += kDirectoryEntryLength) {
+        tags.emplace_back(record.substr(at, 3));
+    }
+    return tags;
+}
+
+TEST(ParsedRecord, AnswersEveryFieldAsTheDirectoryWalkDoes) {
+    ParsedRecord parsed;
+    for (const Fixture& f : BrokenDirectories()) {
+        parsed.Parse(f.record);
+        const ParsedRecordScope scope(parsed);
+        const Text copy = f.record;  // outside the scope: the kept directories answer
+        for (const Text& tag : TagsToAsk(f.record)) {
+            for (int n = 0; n <= 4; ++n) {
+                for (int maxLen : {0, 1, 2, 5}) {
+                    TextView expected;
+                    const int length =
+                        DirectoryWalk<char16_t>::Find(f.record, tag, n, maxLen, expected);
+                    const std::string where = std::string(f.what) + " tag " + sys::EncodeUtf8(tag) +
+                                              " #" + std::to_string(n) + " max " +
+                                              std::to_string(maxLen);
+                    EXPECT_EQ(parsed.valid(), length != DirectoryWalk<char16_t>::kNoDirectory) << where;
+                    EXPECT_EQ(parsed.FieldMax(tag, n, maxLen), expected) << where;
+                    EXPECT_EQ(parsed.FieldLength(tag, n), length == DirectoryWalk<char16_t>::kNoDirectory ? -1 : length) << where;
+                    for (const Text* record : {&f.record, &copy}) {
+                        Text out = u"before";
+                        GetFieldMax(tag, *record, out, n, maxLen == 0 ? 1000 : maxLen);
+                        EXPECT_EQ(out, maxLen == 0 ? FieldOf(tag, *record, n)
+                                                   : FieldMaxOf(tag, *record, n, maxLen))
+                            << where;
+                        if (maxLen == 0) {
+                            GetField(tag, *record, out, n);
+                            EXPECT_EQ(out, expected) << where;
+                            EXPECT_EQ(GetFieldLength(tag, *record, n), length == DirectoryWalk<char16_t>::kNoDirectory ? -1 : length)
+                                << where;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The undecoded bytes (one byte a character in code page 1251) answer as the text does.
+TEST(ParsedRecord, BytesAnswerAsTheText) {
+    ParsedRecordBytes parsed;
+    for (const Fixture& f : BrokenDirectories()) {
+        std::string bytes;
+        for (const char16_t c : f.record) {
+            bytes.push_back(static_cast<char>(c < 0x80 ? c : u'?'));
+        }
+        parsed.Parse(bytes);
+        for (const Text& tagText : TagsToAsk(f.record)) {
+            std::string tag;
+            for (const char16_t c : tagText) {
+                tag.push_back(static_cast<char>(c < 0x80 ? c : u'?'));
+            }
+            for (int n = 0; n <= 3; ++n) {
+                std::string_view expected;
+                const int length = DirectoryWalk<char>::Find(bytes, tag, n, 0, expected);
+                EXPECT_EQ(parsed.FieldText(tag, n), expected) << f.what << " " << tag << " #" << n;
+                std::string out = "before";
+                GetFieldA(tag, bytes, out, n);
+                EXPECT_EQ(out, expected) << f.what << " " << tag << " #" << n;
+                EXPECT_EQ(GetFieldLengthA(tag, bytes, n), length == DirectoryWalk<char16_t>::kNoDirectory ? -1 : length);
+            }
+        }
+    }
+}
+
+// The entries keep what the directory states: the structure checks read the characters.
+TEST(ParsedRecord, EntriesAsTheDirectoryStatesThem) {
+    RecordBuilder b;
+    b.Control("001", u"ID").Control("005", u"x").Raw("A01", u"y");
+    b.OverrideLength(1, " +12").OverrideStart(2, " 0004");
+    const Text rec = RecordBuilder(b).AppendToDirectory("1000012").BuildText();
+    const ParsedRecord parsed(rec);
+    ASSERT_TRUE(parsed.valid());
+    ASSERT_EQ(parsed.entries().size(), 4u);
+    EXPECT_EQ(parsed.WholeEntryCount(), 3u);
+    EXPECT_EQ(parsed.terminatorIndex(), kLeaderLength + 3 * 12 + 7);
+    const DirectoryEntry& e005 = parsed.entries()[1];
+    EXPECT_EQ(e005.tag, u"005");
+    EXPECT_EQ(e005.lengthText, u" +12");
+    EXPECT_EQ(e005.length, 12);       // a C conversion takes the sign
+    EXPECT_EQ(e005.statedLength, 0);  // the checks stop at it
+    const DirectoryEntry& a01 = parsed.entries()[2];
+    EXPECT_EQ(a01.number, -1);
+    EXPECT_EQ(a01.statedStart, 4);
+    const DirectoryEntry& cut = parsed.entries()[3];
+    EXPECT_FALSE(cut.whole);
+    EXPECT_TRUE(cut.hasLength);
+    EXPECT_TRUE(cut.startText.empty());
+    EXPECT_EQ(parsed.Count(100), 1);
+    EXPECT_EQ(parsed.WholeCount(100), 0);
+    EXPECT_EQ(parsed.Count(1), 1);
+    EXPECT_EQ(parsed.IndexOf(5), 1);
+    EXPECT_EQ(parsed.IndexOf(5, 2), -1);
+    EXPECT_EQ(parsed.Find(u"A01"), &a01);
+    EXPECT_EQ(parsed.leader(), TextView(rec).substr(0, 24));
+    EXPECT_EQ(parsed.data().front(), u'I');
+
+    const ParsedRecord early(u"0123\x1E" + Text(30, u'x') + u"\x1E\x1D");
+    EXPECT_FALSE(early.valid());
+    EXPECT_EQ(early.terminatorIndex(), 4);
+    EXPECT_TRUE(early.entries().empty());
+}
+
+// Subfield codes that the parse's markers must treat as the text searches do.
+const char16_t kCodes[] = {u'a', u'b', u'1', u'v', u'x', kSubfieldMarker, 0};
+
+// Every field's subfields from the markers, as the searches over the field text give them.
+TEST(FieldView, SubfieldsAsTheFieldTextSearches) {
+    ParsedRecord parsed;
+    std::vector<Text> fields = {
+        Subfields({{'a', u"x"}, {'b', u"y"}, {'a', u"z"}, {'a', u""}}),
+        Text(u"1 ") + kSubfieldMarker + kSubfieldMarker + kSubfieldMarker + u"ab" + kSubfieldMarker,
+        Text(1, kSubfieldMarker),
+        u"",
+        u"no markers",
+        Subfields({Embedded("001", u"id"),
+                   Embedded("200", u"1 ", {{'a', u"T"}, {'v', u"1"}}),
+                   {'1', u""},
+                   {'1', u""},
+                   Embedded("700", u" 1", {{'a', u"A"}})}),
+    };
+    for (const Text& field : fields) {
+        const Text rec = RecordBuilder().Control("001", u"ID").Raw("200", field).BuildText();
+        parsed.Parse(rec);
+        const FieldView view = parsed.Field(u"200");
+        ASSERT_EQ(view.text(), field);
+        const std::string where = sys::EncodeUtf8(field);
+        for (const char16_t code : kCodes) {
+            const Text codeText(1, code);
+            for (int n = 0; n <= 4; ++n) {
+                Text expected;
+                GetSubfieldN(codeText, field, expected, n);
+                EXPECT_EQ(view.Subfield(code, n), expected) << where << " $" << static_cast<int>(code) << " #" << n;
+                int expectedNonEmpty = -1;
+                int nonEmpty = -1;
+                GetSubfieldSpan(codeText, field, expected, n, expectedNonEmpty);
+                EXPECT_EQ(view.SubfieldSpan(code, n, nonEmpty), expected) << where << " #" << n;
+                EXPECT_EQ(nonEmpty, expectedNonEmpty) << where << " $" << static_cast<int>(code) << " #" << n;
+            }
+        }
+        // The markers in order give the walk that NextSubfield and TakeFirstSubfield give.
+        TextView rest = field;
+        TextView code;
+        TextView value;
+        int k = 0;
+        while (NextSubfield(rest, code, value)) {
+            while (k < view.MarkerCount() &&
+                   static_cast<size_t>(view.Marker(k)) + 1 >= field.size()) {
+                ++k;
+            }
+            ASSERT_LT(k, view.MarkerCount()) << where;
+            EXPECT_EQ(view.CodeAt(k), code[0]) << where;
+            EXPECT_EQ(view.ValueAt(k), value) << where;
+            // A marker right after a marker is that marker's code.
+            k += view.CodeAt(k) == kSubfieldMarker ? 2 : 1;
+        }
+    }
+}
+
+// An embedded field cut out of a link field keeps its own markers.
+TEST(FieldView, SliceOfAnEmbeddedField) {
+    const Text rec = RecordBuilder()
+                         .Field("461", u" 0",
+                                {Embedded("001", u"RU\\set"),
+                                 Embedded("200", u"1 ", {{'a', u"Собрание"}, {'v', u"Т. 1"}})})
+                         .BuildText();
+    const ParsedRecord parsed(rec);
+    const FieldView link = parsed.Field(u"461");
+    EXPECT_EQ(link.MarkerCount(), 4);
+    int nonEmpty = -1;
+    const int second = link.FindCode(u'1', 2);
+    ASSERT_EQ(second, 1);
+    const TextView span = link.SpanAt(second, nonEmpty);
+    EXPECT_EQ(span, u"2001 " + Subfields({{'a', u"Собрание"}, {'v', u"Т. 1"}}));
+    const FieldView embedded =
+        link.Slice(static_cast<size_t>(span.data() - link.text().data()), span.size());
+    EXPECT_EQ(embedded.text(), span);
+    EXPECT_EQ(embedded.MarkerCount(), 2);
+    EXPECT_EQ(embedded.Subfield(u'v'), u"Т. 1");
+    EXPECT_EQ(embedded.Marker(0), 5);
+    EXPECT_EQ(link.Slice(100, 5).text(), u"");
+    EXPECT_EQ(link.Slice(0, 3).MarkerCount(), 1);
+}
+
+// One object parses record after record: nothing of the record before stays.
+TEST(ParsedRecord, ReusedForRecordAfterRecord) {
+    const Text big = RecordBuilder()
+                         .Control("001", u"first")
+                         .Field("200", u"1 ", {{'a', u"A"}})
+                         .Field("200", u"1 ", {{'a', u"B"}})
+                         .Field("700", u" 1", {{'a', u"C"}})
+                         .BuildText();
+    const Text small =
+        RecordBuilder().Control("001", u"second").Field("300", u"  ", {{'a', u"D"}}).BuildText();
+    ParsedRecord parsed;
+    for (int round = 0; round < 2; ++round) {
+        parsed.Parse(big);
+        EXPECT_EQ(parsed.Count(200), 2);
+        EXPECT_EQ(parsed.Field(u"200", 2).Subfield(u'a'), u"B");
+        parsed.Parse(small);
+        EXPECT_EQ(parsed.Count(200), 0);
+        EXPECT_EQ(parsed.Find(u"700"), nullptr);
+        EXPECT_EQ(parsed.FieldText(u"001"), u"second");
+        EXPECT_EQ(parsed.Field(u"300").Subfield(u'a'), u"D");
+        EXPECT_EQ(parsed.Field(u"300").MarkerCount(), 1);
+    }
+}
+
+// In scope the field functions answer from the parse for that very record; a copy, or
+// the record once the scope has ended, is looked up afresh.
+TEST(ParsedRecordScope, AnswersForItsRecordOnly) {
+    const Text rec = RecordBuilder().Control("001", u"abc").BuildText();
+    const Text other = RecordBuilder().Control("001", u"xyz").BuildText();
+    const ParsedRecord parsed(rec);
+    const ParsedRecord parsedOther(other);
+    {
+        const ParsedRecordScope scope(parsed);
+        EXPECT_EQ(ScopedParseOf(rec), &parsed);
+        const Text copy = rec;
+        EXPECT_EQ(ScopedParseOf(copy), nullptr);
+        EXPECT_EQ(ScopedParseOf(TextView(rec).substr(1)), nullptr);
+        {
+            const ParsedRecordScope inner(parsedOther);
+            EXPECT_EQ(ScopedParseOf(rec), &parsed);
+            EXPECT_EQ(ScopedParseOf(other), &parsedOther);
+            EXPECT_EQ(FieldOf(u"001", other), u"xyz");
+        }
+        EXPECT_EQ(ScopedParseOf(other), nullptr);
+        EXPECT_EQ(FieldOf(u"001", rec).data(), parsed.FieldText(u"001").data());
+        EXPECT_EQ(FieldOf(u"001", copy), u"abc");
+    }
+    EXPECT_EQ(ScopedParseOf(rec), nullptr);
+}
+
+// A directory kept for one buffer answers for another with the same leader, directory
+// and length with views into that other buffer, even once the first is gone.
+TEST(ParsedRecord, KeptDirectoryMovesToTheRecordAskedAbout) {
+    auto first = std::make_unique<Text>(
+        RecordBuilder().Control("001", u"abc").Control("005", u"xyz").BuildText());
+    EXPECT_EQ(FieldOf(u"005", *first), u"xyz");
+    const Text second = RecordBuilder().Control("001", u"ABC").Control("005", u"XYZ").BuildText();
+    first.reset();
+    const TextView field = FieldOf(u"005", second);
+    EXPECT_EQ(field, u"XYZ");
+    EXPECT_EQ(field.data(), second.data() + second.size() - 5);
+    std::vector<Text> tags;
+    GetDirectoryTagTexts(second, tags);
+    EXPECT_EQ(tags, (std::vector<Text>{u"001", u"005"}));
+}
+
+TEST(Subfields, ViewsAnswerAsTheCopies) {
+    const Text field = u"1 " + Subfields({{'a', u"x"}, {'b', u"y"}, {'a', u"z"}});
+    EXPECT_EQ(SubfieldOf(u"a", field, 2), u"z");
+    EXPECT_EQ(SubfieldOf(u"ab", field), u"");
+    EXPECT_EQ(SubfieldOf(u"", field), u"x");  // the bare marker
+    int nonEmpty = -1;
+    EXPECT_EQ(SubfieldSpanOf(u"a", field, 1, nonEmpty), u"x" + Subfields({{'b', u"y"}}));
+    const Text link = Subfields({Embedded("001", u"id"), Embedded("200", u"1 ", {{'a', u"T"}})});
+    EXPECT_EQ(EmbeddedFieldOf(u"200", link), u"1 " + Subfields({{'a', u"T"}}));
+    // The field text may lie in an output written before rest.
+    Text rest;
+    Text code;
+    Text value = field;
+    TakeFirstSubfield(value, rest, code, value);
+    EXPECT_EQ(code, u"a");
+    EXPECT_EQ(value, u"x");
+    EXPECT_EQ(rest, Subfields({{'b', u"y"}, {'a', u"z"}}));
+    Text tag;
+    Text content = link;
+    TakeFirstEmbeddedField(content, rest, tag, content);
+    EXPECT_EQ(tag, u"001");
+    EXPECT_EQ(content, u"id");
+}
+
+}  // namespace
+}  // namespace vorlane
