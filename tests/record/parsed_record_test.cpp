@@ -137,9 +137,12 @@ TEST(ParsedRecord, AnswersEveryFieldAsTheDirectoryWalkDoes) {
                     const std::string where = std::string(f.what) + " tag " + sys::EncodeUtf8(tag) +
                                               " #" + std::to_string(n) + " max " +
                                               std::to_string(maxLen);
-                    EXPECT_EQ(parsed.valid(), length != DirectoryWalk<char16_t>::kNoDirectory) << where;
+                    EXPECT_EQ(parsed.valid(), length != DirectoryWalk<char16_t>::kNoDirectory)
+                        << where;
                     EXPECT_EQ(parsed.FieldMax(tag, n, maxLen), expected) << where;
-                    EXPECT_EQ(parsed.FieldLength(tag, n), length == DirectoryWalk<char16_t>::kNoDirectory ? -1 : length) << where;
+                    EXPECT_EQ(parsed.FieldLength(tag, n),
+                              length == DirectoryWalk<char16_t>::kNoDirectory ? -1 : length)
+                        << where;
                     for (const Text* record : {&f.record, &copy}) {
                         Text out = u"before";
                         GetFieldMax(tag, *record, out, n, maxLen == 0 ? 1000 : maxLen);
@@ -149,7 +152,8 @@ TEST(ParsedRecord, AnswersEveryFieldAsTheDirectoryWalkDoes) {
                         if (maxLen == 0) {
                             GetField(tag, *record, out, n);
                             EXPECT_EQ(out, expected) << where;
-                            EXPECT_EQ(GetFieldLength(tag, *record, n), length == DirectoryWalk<char16_t>::kNoDirectory ? -1 : length)
+                            EXPECT_EQ(GetFieldLength(tag, *record, n),
+                                      length == DirectoryWalk<char16_t>::kNoDirectory ? -1 : length)
                                 << where;
                         }
                     }
@@ -180,7 +184,8 @@ TEST(ParsedRecord, BytesAnswerAsTheText) {
                 std::string out = "before";
                 GetFieldA(tag, bytes, out, n);
                 EXPECT_EQ(out, expected) << f.what << " " << tag << " #" << n;
-                EXPECT_EQ(GetFieldLengthA(tag, bytes, n), length == DirectoryWalk<char16_t>::kNoDirectory ? -1 : length);
+                EXPECT_EQ(GetFieldLengthA(tag, bytes, n),
+                          length == DirectoryWalk<char16_t>::kNoDirectory ? -1 : length);
             }
         }
     }
@@ -253,12 +258,14 @@ TEST(FieldView, SubfieldsAsTheFieldTextSearches) {
             for (int n = 0; n <= 4; ++n) {
                 Text expected;
                 GetSubfieldN(codeText, field, expected, n);
-                EXPECT_EQ(view.Subfield(code, n), expected) << where << " $" << static_cast<int>(code) << " #" << n;
+                EXPECT_EQ(view.Subfield(code, n), expected)
+                    << where << " $" << static_cast<int>(code) << " #" << n;
                 int expectedNonEmpty = -1;
                 int nonEmpty = -1;
                 GetSubfieldSpan(codeText, field, expected, n, expectedNonEmpty);
                 EXPECT_EQ(view.SubfieldSpan(code, n, nonEmpty), expected) << where << " #" << n;
-                EXPECT_EQ(nonEmpty, expectedNonEmpty) << where << " $" << static_cast<int>(code) << " #" << n;
+                EXPECT_EQ(nonEmpty, expectedNonEmpty)
+                    << where << " $" << static_cast<int>(code) << " #" << n;
             }
         }
         // The markers in order give the walk that NextSubfield and TakeFirstSubfield give.
