@@ -14,6 +14,7 @@
 #include "display/volume_cards.h"
 #include "record/field_layout.h"
 #include "record/link_index.h"
+#include "record/parsed_record.h"
 #include "record/record_decoding.h"
 #include "record/record_encoding.h"
 #include "record/record_reader.h"
@@ -223,6 +224,9 @@ void RenderRecordWith(Text& out, sys::InputFile& dataFile, DisplayMode mode, int
         hierarchicalLevel = 0;
     } else {
         DecodeRecord(raw.bytes, decoded);
+        // Every field the card builders read of the record is looked up in one parse of it.
+        const ParsedRecord parsed(decoded);
+        const ParsedRecordScope parsedScope(parsed);
         g_recordTypeCode = CharAt(decoded, 7);
         hierarchicalLevel = HierarchicalLevelOf(decoded);
 
