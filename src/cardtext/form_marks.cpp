@@ -5,8 +5,6 @@
 namespace vorlane {
 
 PrintState g_printState;
-Text g_markToPrint = u">";
-Text g_markPrinted = kMarkPrinted;
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "cardtext/card_layout_globals.h"
+#include "cardtext/card_text_tables.h"
 #include "record/wide_string.h"
 
 namespace vorlane {
@@ -56,9 +57,8 @@ inline char16_t& g_bibliographicLevelCode = g_printState.bibliographicLevelCode;
 
 // The mark that asks for a form to be printed: ">", and the mark of a printed form:
 // "+"; set at start-up, never changed.
-extern Text g_markToPrint;
-extern Text g_markPrinted;
-constexpr char16_t kMarkPrinted[] = u"+";
+inline Text& g_markToPrint = g_cardTextTables.markToPrint;
+inline Text& g_markPrinted = g_cardTextTables.markPrinted;
 
 // The occurrence whose tracing entry gets the main-card ending (0: none); the
 // output-forms dialog sets it to 0 before it builds the cards.

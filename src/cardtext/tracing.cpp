@@ -49,7 +49,7 @@ void MarkForm(FormNumber form) {
 
 }  // namespace
 
-std::array<Text, kRomanNumeralCount> g_romanNumerals = MakeRomanNumerals();
+CardTextTables g_cardTextTables{MakeRomanNumerals()};
 
 void FillRomanNumerals() {
     g_romanNumerals = MakeRomanNumerals();

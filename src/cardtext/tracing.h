@@ -8,14 +8,14 @@
 #include <cstdint>
 
 #include "cardtext/card_layout_globals.h"
+#include "cardtext/card_text_tables.h"
 #include "record/record_text.h"
 
 namespace vorlane {
 
 // The numerals of the first 40 entries, index 0 for 1: "I" ... "XXXIX" in their usual
 // subtractive form and "XXXX" for 40.
-constexpr int kRomanNumeralCount = 40;
-extern std::array<Text, kRomanNumeralCount> g_romanNumerals;
+inline std::array<Text, kRomanNumeralCount>& g_romanNumerals = g_cardTextTables.romanNumerals;
 
 // The 0-based index of the numeral that the next numbered entry takes. The tracing sets
 // it to 0 at its start and every numbered entry moves it on; the many-authors entry

@@ -4,10 +4,7 @@
 
 namespace vorlane {
 
-RecordEncoding g_inputEncoding = kEncodingCp1251;
-RecordEncoding g_defaultEncoding = kEncodingUnknown;
-DisplayEncoding g_displayEncoding = DisplayEncoding::Win1251;
-bool g_displayEncodingChosen = false;
+Encodings g_encodings;
 
 namespace {
 

@@ -17,31 +17,41 @@ constexpr RecordEncoding kEncodingCp866 = 79;
 constexpr RecordEncoding kEncodingCp1251 = 89;
 constexpr RecordEncoding kEncodingUtf8 = 50;
 
-// The encoding of the record being read, shown, exported or checked; every decoder
-// decodes by it. Each load starts it at 89, so that a first record without field 100
-// is read as code page 1251.
-extern RecordEncoding g_inputEncoding;
-// The encoding detected for the first record of the loaded file; the detection falls
-// back to it. 0 until the first record of a file is scanned.
-extern RecordEncoding g_defaultEncoding;
-
-// ---------------------------------------------------------------------------------
-// The display encoding: the user's choice of an encoding for the records shown (not
-// kept in the settings files).
-
-// The encoding by which the records shown are decoded.
+// The encoding by which the records shown are decoded: the user's choice of an
+// encoding for the records shown (not kept in the settings files).
 enum class DisplayEncoding : std::int32_t {
     Dos = 0,      // code page 866; record encoding code 'O'
     Win1251 = 1,  // code page 1251; record encoding code 'Y'
     Utf8 = 2,     // UTF-8; record encoding code '2'
 };
-// Set by the scan of a loaded file to the encoding of each record it decodes, and by
-// the display-encoding dialog.
-extern DisplayEncoding g_displayEncoding;
+
+// The encodings in force, whole. The names below are the program's names of its
+// members.
+struct Encodings {
+    RecordEncoding input = kEncodingCp1251;
+    RecordEncoding fileDefault = kEncodingUnknown;
+    DisplayEncoding display = DisplayEncoding::Win1251;
+    bool displayChosen = false;
+
+    bool operator==(const Encodings&) const = default;
+};
+extern Encodings g_encodings;
+
+// The encoding of the record being read, shown, exported or checked; every decoder
+// decodes by it. Each load starts it at 89, so that a first record without field 100
+// is read as code page 1251.
+inline RecordEncoding& g_inputEncoding = g_encodings.input;
+// The encoding detected for the first record of the loaded file; the detection falls
+// back to it. 0 until the first record of a file is scanned.
+inline RecordEncoding& g_defaultEncoding = g_encodings.fileDefault;
+
+// The display encoding. Set by the scan of a loaded file to the encoding of each record
+// it decodes, and by the display-encoding dialog.
+inline DisplayEncoding& g_displayEncoding = g_encodings.display;
 // Set when the user presses OK in the display-encoding dialog, cleared at every file
 // load. While it is set the records are read by g_displayEncoding; otherwise each
 // record by its own encoding.
-extern bool g_displayEncodingChosen;
+inline bool& g_displayEncodingChosen = g_encodings.displayChosen;
 
 // The record encoding codes of the record store: 79 ('O') cp866, 89 ('Y') cp1251,
 // 50 ('2') UTF-8.

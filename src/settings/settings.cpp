@@ -8,8 +8,7 @@ AnalyticDisplayMode g_analyticDisplayMode = AnalyticDisplayMode::WithCommonTitle
 
 SettingsStatus g_settingsStatus;
 
-CheckKindArray<Text> g_checkKindNames;
-std::array<Text, kBlockSwitchCount> g_blockNames;
+ReportNames g_reportNames;
 
 // 24 tags.
 const char16_t kDefaultMandatoryFields[] =

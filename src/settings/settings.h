@@ -218,12 +218,21 @@ void ShowSettingsState();
 // ---------------------------------------------------------------------------------
 // Names for reports.
 
+// The names the reports give the check kinds and the blocks, filled at start-up
+// (SetDefaultSettings) and read for the rest of the run. The names below are the
+// program's names of its members.
+struct ReportNames {
+    CheckKindArray<Text> checkKinds;
+    std::array<Text, kBlockSwitchCount> blocks;
+};
+extern ReportNames g_reportNames;
+
 // The report names of the check kinds (two of them differ from the dialog labels).
-extern CheckKindArray<Text> g_checkKindNames;
+inline CheckKindArray<Text>& g_checkKindNames = g_reportNames.checkKinds;
 // The labels of the check kinds' boxes in the check-kinds dialog.
 extern const std::array<const char16_t*, kCheckKindCount> kCheckKindLabels;
 // "Все теги", then "0-й блок" to "9-й блок", indexed like g_blockSwitches.
-extern std::array<Text, kBlockSwitchCount> g_blockNames;
+inline std::array<Text, kBlockSwitchCount>& g_blockNames = g_reportNames.blocks;
 
 // ---------------------------------------------------------------------------------
 // Start-up and file loads.

@@ -37,6 +37,17 @@ class ScratchFolder {
     std::filesystem::path path_;
 };
 
+// Everything the settings dialogs and the settings files can change, to compare before
+// and after: the settings in force, the encodings and the analytic display mode.
+struct SettingsSnapshot {
+    Settings settings;
+    Encodings encodings;
+    AnalyticDisplayMode analyticMode = AnalyticDisplayMode::WithCommonTitle;
+
+    static SettingsSnapshot Take() { return {g_settings, g_encodings, g_analyticDisplayMode}; }
+    bool operator==(const SettingsSnapshot&) const = default;
+};
+
 class SettingsTest : public ::testing::Test {
   protected:
     void SetUp() override { ResetToStartUp(); }

@@ -41,28 +41,9 @@ namespace {
 
 using framework::ToQString;
 using framework::testing::FakePrompts;
+using testing::SettingsSnapshot;
 
 constexpr char16_t kTemporaryText[] = u" Действуют временные настройки пользователя";
-
-// Everything the settings dialogs and files can change, to compare before and after.
-struct AllSettings {
-    std::string fileBytes;  // what a settings file would hold
-    std::int32_t department = 0;
-    std::int32_t exchangeFund = 0;
-    DisplayEncoding encoding = DisplayEncoding::Win1251;
-    bool encodingChosen = false;
-    AnalyticDisplayMode analytic = AnalyticDisplayMode::WithCommonTitle;
-
-    static AllSettings Now() {
-        return {WriteSettingsFile({}),
-                g_listOptions[ListOption::DepartmentForm],
-                g_listOptions[ListOption::ExchangeFundForm],
-                g_displayEncoding,
-                g_displayEncodingChosen,
-                g_analyticDisplayMode};
-    }
-    bool operator==(const AllSettings&) const = default;
-};
 
 // While it lives, the first modal window that opens gets step, and is closed with
 // Cancel (and the test failed) if step leaves it open; a command that should open
@@ -237,13 +218,13 @@ TEST_F(SettingsDialogsTest, OkWithoutAChangeKeepsEverySettingAndMarksTheTemporar
         const DialogLayout& layout = *SettingsDialogLayout(templateId);
         SCOPED_TRACE(::testing::Message() << "dialog " << templateId);
         ResetSettings();
-        const AllSettings before = AllSettings::Now();
+        const SettingsSnapshot before = SettingsSnapshot::Take();
         ASSERT_TRUE(RunDialog(layout.commandId,
                               [](CSettingsDialog& dialog) { dialog.OkButton()->click(); }));
         // The display-encoding dialog's OK is a choice even when it chose the same.
-        AllSettings expected = before;
-        expected.encodingChosen = templateId == 173;
-        EXPECT_TRUE(AllSettings::Now() == expected);
+        SettingsSnapshot expected = before;
+        expected.encodings.displayChosen = templateId == 173;
+        EXPECT_TRUE(SettingsSnapshot::Take() == expected);
         if (layout.okMarksSettingsTemporary) {
             EXPECT_EQ(g_settingsState, SettingsState::UserTemporary);
             EXPECT_EQ(g_settingsStatusText, kTemporaryText);
@@ -258,7 +239,7 @@ TEST_F(SettingsDialogsTest, CancelAfterChangesKeepsEverySettingAndTheState) {
     for (const int templateId : SettingsDialogTemplates()) {
         const DialogLayout& layout = *SettingsDialogLayout(templateId);
         SCOPED_TRACE(::testing::Message() << "dialog " << templateId);
-        const AllSettings before = AllSettings::Now();
+        const SettingsSnapshot before = SettingsSnapshot::Take();
         ASSERT_TRUE(RunDialog(layout.commandId, [](CSettingsDialog& dialog) {
             // Change every control the user can change.
             for (const DialogControl& control : dialog.dialog().layout().controls) {
@@ -273,7 +254,7 @@ TEST_F(SettingsDialogsTest, CancelAfterChangesKeepsEverySettingAndTheState) {
             }
             dialog.CancelButton()->click();
         }));
-        EXPECT_TRUE(AllSettings::Now() == before);
+        EXPECT_TRUE(SettingsSnapshot::Take() == before);
         EXPECT_EQ(g_settingsState, SettingsState::Initial);
         EXPECT_EQ(g_settingsStatusText, u"");
     }

@@ -16,25 +16,8 @@
 namespace vorlane {
 namespace {
 
+using testing::SettingsSnapshot;
 using testing::SettingsTest;
-
-// Every setting a dialog can reach: those a settings file keeps, and the others.
-struct SettingsSnapshot {
-    std::string file;
-    std::vector<std::int32_t> listOptions;
-    DisplayEncoding encoding;
-    bool encodingChosen;
-    AnalyticDisplayMode analyticMode;
-
-    static SettingsSnapshot Take() {
-        return {WriteSettingsFile({}),
-                {g_listOptions.begin(), g_listOptions.end()},
-                g_displayEncoding,
-                g_displayEncodingChosen,
-                g_analyticDisplayMode};
-    }
-    bool operator==(const SettingsSnapshot&) const = default;
-};
 
 std::string Name(int templateId) {
     return "dialog " + std::to_string(templateId);
@@ -118,8 +101,8 @@ TEST_F(SettingsTest, OkWithoutEditsChangesNothingButTheState) {
         const bool exempt = templateId == 173 || templateId == 177;
         EXPECT_EQ(dialog->layout().okMarksSettingsTemporary, !exempt);
         if (templateId == 173) {
-            EXPECT_TRUE(after.encodingChosen);
-            after.encodingChosen = before.encodingChosen;
+            EXPECT_TRUE(after.encodings.displayChosen);
+            after.encodings.displayChosen = before.encodings.displayChosen;
         }
         EXPECT_TRUE(after == before) << Name(templateId);
         if (exempt) {
