@@ -1,6 +1,7 @@
 #include "cardtext/shelf_marks.h"
 
 #include "cardtext/card_lists.h"
+#include "record/link_index.h"
 #include "settings/department.h"
 #include "settings/settings.h"
 
@@ -333,8 +334,7 @@ void FormatShelfMarks899ForMicroforms(TextView record, Text& out, TextView locat
                      outCopyNote, outCopyNumber, result);
 }
 
-void ShelfMarkStartsWithDepartmentCode(TextView record, const SetRecordLookup& lookup,
-                                       int& result) {
+void ShelfMarkStartsWithDepartmentCode(TextView record, int& result) {
     // The shelf marks of one record: its 899 list, or its 852 list when that is empty.
     const auto shelfMarks = [](TextView rec) {
         Text list;
@@ -348,14 +348,14 @@ void ShelfMarkStartsWithDepartmentCode(TextView record, const SetRecordLookup& l
         return list;
     };
     Text setId;
-    const bool volume = lookup.getSetRecordId && lookup.getSetRecordId(record, setId) == 1;
+    const bool volume = GetSetRecordId(record, setId) == 1;
     Text list = shelfMarks(record);
-    if (volume && list.empty() && lookup.loadSetRecord) {
+    if (volume && list.empty()) {
         Text ownId;
         GetFieldMax(u"001", record, ownId, 1, 200);
         TrimBlanks(ownId, ownId);
         Text setRecord;
-        lookup.loadSetRecord(ownId, setRecord);
+        LoadSetRecord(ownId, setRecord);
         if (!setRecord.empty()) {
             list = shelfMarks(setRecord);
         }

@@ -5,8 +5,6 @@
 // fields gets the siglum of the user's department.
 #pragma once
 
-#include <functional>
-
 #include "cardtext/card_text.h"
 #include "record/record_text.h"
 
@@ -42,16 +40,9 @@ Text UserDepartmentCode();
 // code (DepartmentCharacters, upper-cased); empty when the code names none.
 void DepartmentSiglum(Text& out);
 
-// How a volume reaches the record of its set; the link index provides both.
-struct SetRecordLookup {
-    // 1 with setId = the set's identifier when the record is a volume of a set.
-    std::function<int(TextView record, Text& setId)> getSetRecordId;
-    // setRecord = the set record of the volume whose identifier is ownId, or empty.
-    std::function<void(TextView ownId, Text& setRecord)> loadSetRecord;
-};
-
 // result = 1 when the record's shelf marks (899, else 852; for a volume without any,
-// those of its set) begin with the siglum "ДУФ", else 0.
-void ShelfMarkStartsWithDepartmentCode(TextView record, const SetRecordLookup& lookup, int& result);
+// those of its set, read through the link index of the loaded file) begin with the
+// siglum "ДУФ", else 0.
+void ShelfMarkStartsWithDepartmentCode(TextView record, int& result);
 
 }  // namespace vorlane

@@ -4,15 +4,13 @@
 // for the record under examination and that several checks consult.
 #pragma once
 
-#include <functional>
-
 #include "checks/check_report.h"
 #include "record/wide_string.h"
 #include "settings/settings.h"
 
 namespace vorlane {
 
-// With markFlag 1: the record goes to the list of faulty records through g_logErrorRecord.
+// With markFlag 1: the record goes to the list of faulty records (MarkErrorRecord).
 void MarkFaultyRecord(int markFlag, TextView record, TextView tag, int recordNumber);
 // With countFlag 1: the counter of the kind in g_errorRecordsByCheckKind grows by 1.
 void CountFaultyRecord(int countFlag, CheckKind kind);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "record/error_line.h"
+#include "record/lists.h"
 #include "record/text_lines.h"
 
 namespace vorlane {
@@ -10,7 +11,6 @@ namespace vorlane {
 CheckStatistics g_checkStatistics;
 
 int g_ownHoldingsRecord = 0;
-LogErrorRecordHook g_logErrorRecord;
 
 void ClearCheckCounters() {
     std::fill(std::begin(g_errorRecordsByCheckKind), std::end(g_errorRecordsByCheckKind), 0);
@@ -24,8 +24,8 @@ void CountCheckFinding(int countFlag, int checkKind) {
 }
 
 void MarkErrorRecord(int markFlag, TextView record, TextView tag, int recordNumber) {
-    if (markFlag == 1 && g_logErrorRecord) {
-        g_logErrorRecord(record, tag, recordNumber);
+    if (markFlag == 1) {
+        LogErrorRecordNumber(record, tag, recordNumber);
     }
 }
 

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 
 #include "checks/check_kinds_access.h"
 #include "record/wide_string.h"
@@ -33,13 +32,10 @@ extern int g_ownHoldingsRecord;
 // Sets both counter tables to 0 (at start-up and before a counting run).
 void ClearCheckCounters();
 
-// Notes a record in the list of faulty records: the record, the tag of the faulty field
-// (or an empty text) and the record's number. Empty until the list writer is connected.
-using LogErrorRecordHook = std::function<void(TextView record, TextView tag, int recordNumber)>;
-extern LogErrorRecordHook g_logErrorRecord;
-
 // What a check does for its caller's flags when it has found something.
 void CountCheckFinding(int countFlag, int checkKind);
+// With markFlag 1 the record goes to the list of faulty records (LogErrorRecordNumber:
+// once, by its number and identifier; the tag of the faulty field is not listed).
 void MarkErrorRecord(int markFlag, TextView record, TextView tag, int recordNumber);
 
 // Headings the record check puts before the non-empty report of a section.

@@ -113,11 +113,8 @@ void ComputePrintMarksAndQueue(TextView record) {
     AppendToPrintQueue(kFormReverseSide);
     AppendToPrintQueue(kFormMainCatalogueTopo);
 
-    const SetRecordLookup lookup{
-        [](TextView of, Text& id) { return GetSetRecordId(of, id); },
-        [](TextView ownId, Text& setRecord) { LoadSetRecord(ownId, setRecord); }};
     int dept = 0;
-    ShelfMarkStartsWithDepartmentCode(record, lookup, dept);
+    ShelfMarkStartsWithDepartmentCode(record, dept);
     if (dept == 1) {
         SetFormMark(kFormDepartmentFund, g_markToPrint);
     }

@@ -56,15 +56,15 @@ struct RecordBars {
 // The error flag's text for a record with findings.
 inline constexpr TextView kRecordHasErrorsText = u"В записи есть ошибки!";
 
-// Reads the record at the position of file and renders it in mode into out, as the view
-// does: RenderRecord with error header 0, no statistics, not as a volume, for the record
-// recordNumber. Tests may put another renderer in its place.
 // Makes record recordNumber of the loaded file ready to be read and rendered, as every
 // command that shows a record does: the link lists and the volume order emptied, the
 // input positioned at the record, g_recordLength its indexed length. Batch mode reads
 // its records for the output file the same way, so that it writes the window's cards.
 void PositionAtRecord(int recordNumber);
 
+// Reads the record at the position of file and renders it in mode into out, as the view
+// does: RenderRecord with error header 0, no statistics, not as a volume, for the record
+// recordNumber. The view session renders through it unless it is given another renderer.
 using ShowRenderer =
     std::function<void(Text& out, sys::InputFile& file, DisplayMode mode, int recordNumber)>;
 void RenderShownRecord(Text& out, sys::InputFile& file, DisplayMode mode, int recordNumber);

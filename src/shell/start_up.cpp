@@ -24,9 +24,6 @@ void PrepareRun() {
     SetPrintStartUpState();
     FillCodeTables();
     SetDefaultFormatProfile();
-    g_logErrorRecord = [](TextView record, TextView tag, int recordNumber) {
-        LogErrorRecordNumber(record, tag, recordNumber);
-    };
     prepared = true;
 }
 

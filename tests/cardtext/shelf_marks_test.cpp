@@ -7,13 +7,17 @@
 #include <string>
 
 #include "record/input_session.h"
+#include "record/link_index.h"
 #include "settings/settings.h"
+#include "support/indexed_records.h"
 #include "support/record_builder.h"
 #include "sys/utf8.h"
 
 namespace vorlane {
 namespace {
 
+using testing::Embedded;
+using testing::LeaderWith;
 using testing::RecordBuilder;
 using testing::Sub;
 
@@ -343,21 +347,28 @@ TEST_F(ShelfMarksTest, DepartmentKevCallNumbersFollowTheLastDepartmentCheck) {
 }
 
 TEST_F(ShelfMarksTest, DepartmentOfTheShelfMarks) {
-    Text requestedOwnId;
+    // A set with shelf marks of the department and, in the same file, a volume of it
+    // without any (its identifier stands between blanks) and a record of no set.
     const Text setRecord = RecordBuilder()
+                               .Leader(LeaderWith(u'm', u'1'))
+                               .Control("001", u"SET")
                                .Field("852", u"  ", {{'a', u"QXB"}, {'b', u"ДУФ"}, {'j', u"1"}})
                                .BuildText();
-    const SetRecordLookup lookup{[](TextView rec, Text& setId) {
-                                     setId = u"set";
-                                     return CharAt(rec, 9) == u'2' ? 1 : 0;
-                                 },
-                                 [&](TextView ownId, Text& out) {
-                                     requestedOwnId = Text(ownId);
-                                     out = setRecord;
-                                 }};
-    const auto startsWithDuf = [&](const Text& record) {
+    const Text volume = RecordBuilder()
+                            .Leader(LeaderWith(u'm', u'2'))
+                            .Control("001", u"  vol-1 ")
+                            .Field("461", u" 1", {Embedded("001", u"SET")})
+                            .Field("852", u"  ", {{'a', u"OTHER"}})
+                            .BuildText();
+    const Text notVolume =
+        RecordBuilder().Control("001", u"rec").Field("852", u"  ", {{'a', u"OTHER"}}).BuildText();
+    testing::IndexedRecords files;
+    for (const Text* record : {&setRecord, &volume, &notVolume}) {
+        files.Add(*record);
+    }
+    const auto startsWithDuf = [](const Text& record) {
         int result = -1;
-        ShelfMarkStartsWithDepartmentCode(record, lookup, result);
+        ShelfMarkStartsWithDepartmentCode(record, result);
         return result;
     };
     // 899 first; 852 when the 899 list is empty.
@@ -377,15 +388,7 @@ TEST_F(ShelfMarksTest, DepartmentOfTheShelfMarks) {
                                 .BuildText()),
               1);
     // A volume without shelf marks of its own takes those of its set.
-    const Text volume = RecordBuilder()
-                            .Leader(u"     nam2 22     i 450 ")
-                            .Control("001", u"  vol-1 ")
-                            .Field("852", u"  ", {{'a', u"OTHER"}})
-                            .BuildText();
     EXPECT_EQ(startsWithDuf(volume), 1);
-    EXPECT_EQ(requestedOwnId, u"vol-1");
-    const Text notVolume =
-        RecordBuilder().Control("001", u"rec").Field("852", u"  ", {{'a', u"OTHER"}}).BuildText();
     EXPECT_EQ(startsWithDuf(notVolume), 0);
     // A record without holdings counts as the user's department.
     const Text bare = RecordBuilder().Control("001", u"rec").BuildText();

@@ -33,6 +33,7 @@ class BuildTracingTest : public ::testing::Test {
     }
     void TearDown() override {
         ClearFormMarks();
+        g_mainCardOccurrence = 0;
         g_manyAuthorsMode = 0;
         ResetTracingGlobals();
     }

@@ -1,27 +1,23 @@
 // The state every check reads, put in order around each test: the check-kind switches
 // all on, the card width and line ends of the view, no own-holdings record, cleared
-// counters, and a list of faulty records that remembers what was marked.
+// counters, and an empty list of faulty records that keeps what the checks list.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "cardtext/card_text.h"
 #include "checks/check_marks.h"
 #include "checks/check_report.h"
 #include "record/error_line.h"
+#include "record/lists.h"
 #include "record/record_encoding.h"
 #include "record/record_text.h"
 #include "settings/settings.h"
 
 namespace vorlane::testing {
-
-struct MarkedRecord {
-    Text record;
-    Text tag;
-    int recordNumber = 0;
-};
 
 class FlagsCheckTest : public ::testing::Test {
   protected:
@@ -35,9 +31,7 @@ class FlagsCheckTest : public ::testing::Test {
         SetAllKinds(1);
         g_ownHoldingsRecord = 0;
         g_errorRecordsByCheckKind.fill(0);
-        g_logErrorRecord = [this](TextView record, TextView tag, int recordNumber) {
-            marked_.push_back({Text(record), Text(tag), recordNumber});
-        };
+        ClearList();
     }
     void TearDown() override {
         g_settings = savedSettings_;
@@ -45,7 +39,7 @@ class FlagsCheckTest : public ::testing::Test {
         g_recordLength = savedRecordLength_;
         g_inputEncoding = savedEncoding_;
         g_ownHoldingsRecord = 0;
-        g_logErrorRecord = nullptr;
+        ClearList();
     }
 
     static void SetAllKinds(int value) { g_checkKinds.fill(value); }
@@ -69,7 +63,29 @@ class FlagsCheckTest : public ::testing::Test {
         return out;
     }
 
-    std::vector<MarkedRecord> marked_;
+    // The list of faulty records emptied, no record listed yet.
+    static void ClearList() {
+        g_errorRecordListFile.Clear();
+        g_errorRecordListCount = 0;
+        g_lastErrorRecordListed = 0;
+    }
+    // The lines of the list of faulty records so far, without their line feeds.
+    static std::vector<Text> Listed() {
+        std::vector<Text> lines;
+        const Text& text = g_errorRecordListFile.Lines();
+        for (size_t start = 0; start < text.size();) {
+            const size_t end = text.find(u'\n', start);
+            lines.push_back(text.substr(start, end - start));
+            start = end == Text::npos ? text.size() : end + 1;
+        }
+        return lines;
+    }
+    // The line of a record in the list: its number in 10 columns and its identifier.
+    static Text ListLine(int recordNumber, TextView identifier) {
+        Text line = FromAscii(std::to_string(recordNumber));
+        line.resize(10, u' ');
+        return line + Text(identifier);
+    }
 
   private:
     Settings savedSettings_;

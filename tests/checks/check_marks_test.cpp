@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "checks/check_marks_fixture.h"
+#include "support/record_builder.h"
 
 namespace vorlane {
 namespace {
@@ -12,24 +15,22 @@ using testing::FlagsCheckTest;
 class CheckMarksTest : public FlagsCheckTest {};
 
 TEST_F(CheckMarksTest, MarksAndCountsOnlyUnderTheirFlags) {
-    MarkFaultyRecord(0, u"rec", u"200", 4);
+    const Text record = testing::RecordBuilder().Control("001", u"RU\\4").BuildText();
+    MarkFaultyRecord(0, record, u"200", 4);
     CountFaultyRecord(0, CheckKind::Leader);
-    EXPECT_TRUE(marked_.empty());
+    EXPECT_TRUE(Listed().empty());
     EXPECT_EQ(g_errorRecordsByCheckKind[CheckKind::Leader], 0);
 
-    MarkFaultyRecord(1, u"rec", u"200", 4);
+    MarkFaultyRecord(1, record, u"200", 4);
     CountFaultyRecord(1, CheckKind::Leader);
     CountFaultyRecord(1, CheckKind::Leader);
-    ASSERT_EQ(marked_.size(), 1u);
-    EXPECT_EQ(marked_[0].record, u"rec");
-    EXPECT_EQ(marked_[0].tag, u"200");
-    EXPECT_EQ(marked_[0].recordNumber, 4);
+    EXPECT_EQ(Listed(), std::vector<Text>{ListLine(4, u"RU\\4")});
     EXPECT_EQ(g_errorRecordsByCheckKind[CheckKind::Leader], 2);
 
-    // Without a list of faulty records marking does nothing.
-    g_logErrorRecord = nullptr;
-    MarkFaultyRecord(1, u"rec", u"200", 4);
-    EXPECT_EQ(marked_.size(), 1u);
+    // A record marked again by another finding is listed once; the next one after it.
+    MarkFaultyRecord(1, record, u"700", 4);
+    MarkFaultyRecord(1, record, u"", 5);
+    EXPECT_EQ(Listed(), (std::vector<Text>{ListLine(4, u"RU\\4"), ListLine(5, u"RU\\4")}));
 }
 
 }  // namespace

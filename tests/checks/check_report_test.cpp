@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "check_test_support.h"
+#include "checks/check_marks_fixture.h"
 #include "record/error_line.h"
+#include "support/record_builder.h"
 
 namespace vorlane {
 namespace {
@@ -75,22 +79,14 @@ TEST(CheckCounters, CountOnlyWithTheCountFlag) {
     EXPECT_EQ(g_errorRecordsByTag[105], 0);
 }
 
-TEST(MarkErrorRecord, CallsTheHookOnlyWithTheMarkFlag) {
-    int calls = 0;
-    Text seenTag;
-    int seenNumber = 0;
-    g_logErrorRecord = [&](TextView, TextView tag, int recordNumber) {
-        ++calls;
-        seenTag = Text(tag);
-        seenNumber = recordNumber;
-    };
-    MarkErrorRecord(0, u"rec", u"105", 12);
-    MarkErrorRecord(1, u"rec", u"105", 12);
-    g_logErrorRecord = nullptr;
-    MarkErrorRecord(1, u"rec", u"105", 13);  // no list writer connected: nothing happens
-    EXPECT_EQ(calls, 1);
-    EXPECT_EQ(seenTag, u"105");
-    EXPECT_EQ(seenNumber, 12);
+using MarkErrorRecordTest = testing::FlagsCheckTest;
+
+TEST_F(MarkErrorRecordTest, ListsTheRecordOnlyWithTheMarkFlag) {
+    const Text record = testing::RecordBuilder().Control("001", u"RU\\12").BuildText();
+    MarkErrorRecord(0, record, u"105", 12);
+    EXPECT_TRUE(Listed().empty());
+    MarkErrorRecord(1, record, u"105", 12);
+    EXPECT_EQ(Listed(), std::vector<Text>{ListLine(12, u"RU\\12")});
 }
 
 TEST(FieldReportHeading, IsTheTagAndAColon) {

@@ -393,18 +393,17 @@ TEST_F(FieldStructureTest, CountsAndMarksEachFindingButTheNoSubfieldLine) {
           CheckKind::NonRepeatableSubfields, CheckKind::EmptySubfields}) {
         EXPECT_EQ(g_errorRecordsByCheckKind[kind], 1) << static_cast<int>(kind);
     }
-    ASSERT_EQ(marked_.size(), 7u);
-    EXPECT_EQ(marked_[0].recordNumber, 12);
-    EXPECT_EQ(marked_[0].tag, u"700");
+    // Every finding marks the record; it is listed once.
+    EXPECT_EQ(Listed(), std::vector<Text>{ListLine(12, u"")});
 
-    marked_.clear();
+    ClearList();
     g_errorRecordsByCheckKind.fill(0);
     CheckFieldStructure(u"  ", u"  ", u"200", 1, 0, last, u"", u"", u"", u"", u"", out, 12, 1, 1);
     EXPECT_EQ(out, Numbered(0, {u"Две позиции до первого разделителя подполя должны быть "
                                 u"отведены под индикаторы",
                                 u"В поле отсутствуют подполя"}));
     EXPECT_EQ(last, 2);
-    EXPECT_EQ(marked_.size(), 1u);  // the indicator line alone
+    EXPECT_EQ(Listed(), std::vector<Text>{ListLine(12, u"")});
     EXPECT_EQ(g_errorRecordsByCheckKind[CheckKind::Indicators], 1);
 }
 
@@ -560,7 +559,7 @@ TEST_F(LinkSubfieldTest, LinkLinesComeInTheWalkAndAreOff) {
     int last = 0;
     CheckFieldStructure(record, field, u"700", 1, 0, last, u"", u"", u"", u"", u"", out, 3, 1, 1);
     EXPECT_EQ(out, Numbered(0, {kMissingSameTag, kOrderLine}));
-    EXPECT_EQ(marked_.size(), 2u);
+    EXPECT_EQ(Listed(), std::vector<Text>{ListLine(3, u"id")}) << "listed once";
 
     SetKind(CheckKind::LinkSubfields, 0);
     CheckFieldStructure(record, field, u"700", 1, 0, last, u"", u"", u"", u"", u"", out, 3, 1, 1);

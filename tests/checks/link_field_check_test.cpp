@@ -306,10 +306,7 @@ TEST_F(LinkFieldCheckTest, MarksComeFromTheStructureChecks) {
                Embedded("104", u"  ", {{u'a', u"x"}})});
     const Text record = RecordOfLevel(u'2');
     EXPECT_FALSE(Check(u"461", record, field, 0, 0, 1).empty());
-    ASSERT_EQ(marked_.size(), 1u);
-    EXPECT_EQ(U8(marked_[0].tag), "200");
-    EXPECT_EQ(marked_[0].recordNumber, 12);
-    EXPECT_EQ(marked_[0].record, record);
+    EXPECT_EQ(Listed(), std::vector<Text>{ListLine(12, u"RU\\test\\1")});
 }
 
 // The own-holdings adjustments hold for the record at hand only.

@@ -178,14 +178,12 @@ TEST_F(StructureCheckTest, RawStructureNumbersOnCountsAndMarks) {
     EXPECT_EQ(out.substr(0, line.size()), line);
     // Counted under the record-structure kind although that switch is off.
     EXPECT_EQ(g_errorRecordsByCheckKind[CheckKind::RecordStructure], 1);
-    ASSERT_EQ(marked_.size(), 1u);
-    EXPECT_EQ(marked_[0].recordNumber, 17);
-    EXPECT_EQ(marked_[0].record, sys::DecodeCodePage(sys::CodePage::kCp1251, bytes));
+    EXPECT_EQ(Listed(), std::vector<Text>{ListLine(17, u"RU\\NLR\\1")});
 
-    marked_.clear();
+    ClearList();
     g_errorRecordsByCheckKind.fill(0);
     CheckRawRecordStructure(bytes, 0, out, 17, 0, 0, state);
-    EXPECT_TRUE(marked_.empty());
+    EXPECT_TRUE(Listed().empty());
     EXPECT_EQ(g_errorRecordsByCheckKind[CheckKind::RecordStructure], 0);
 }
 
@@ -200,7 +198,7 @@ TEST_F(StructureCheckTest, RawStructureWithoutDirectoryFindsNothing) {
     bytes[10] = '\0';
     CheckRawRecordStructure(bytes, 0, out, 1, 1, 1, state);
     EXPECT_EQ(state, kRawStructureSound);
-    EXPECT_TRUE(marked_.empty());
+    EXPECT_TRUE(Listed().empty());
 }
 
 // ---------------------------------------------------------------------------------
@@ -223,7 +221,7 @@ TEST_F(StructureCheckTest, DirectoryOfASoundRecordEmptiesTheReport) {
     CheckDirectory(Build(kBook).BuildText(), 0, out, 1, 1, 1, state);
     EXPECT_EQ(state, kDirectorySound);
     EXPECT_EQ(out, u"");
-    EXPECT_TRUE(marked_.empty());
+    EXPECT_TRUE(Listed().empty());
 }
 
 TEST_F(StructureCheckTest, DirectoryNamesElevenUndefinedTagsThenDots) {
@@ -238,8 +236,7 @@ TEST_F(StructureCheckTest, DirectoryNamesElevenUndefinedTagsThenDots) {
                         u"129... не определены в формате RUSMARC"));
     EXPECT_EQ(g_errorRecordsByCheckKind[CheckKind::TagsDefined], 1);
     EXPECT_EQ(g_errorRecordsByCheckKind[CheckKind::RecordStructure], 0);
-    ASSERT_EQ(marked_.size(), 1u);
-    EXPECT_EQ(marked_[0].recordNumber, 9);
+    EXPECT_EQ(Listed(), std::vector<Text>{ListLine(9, u"id")});
 
     // Eleven fit without the dots; defined and local tags are not named.
     std::vector<std::string> eleven(undefined.begin(), undefined.end() - 1);
@@ -259,7 +256,7 @@ TEST_F(StructureCheckTest, DirectoryOffsetErrorReplacesTheUndefinedTags) {
     EXPECT_EQ(out, Line(1, u"Ошибка в длине или смещении"));
     EXPECT_EQ(g_errorRecordsByCheckKind[CheckKind::RecordStructure], 1);
     EXPECT_EQ(g_errorRecordsByCheckKind[CheckKind::TagsDefined], 0);
-    EXPECT_EQ(marked_.size(), 1u);
+    EXPECT_EQ(Listed(), std::vector<Text>{ListLine(5, u"id")});
 }
 
 TEST_F(StructureCheckTest, DirectoryFindingsFollowTheirSwitches) {
@@ -328,7 +325,7 @@ TEST_F(StructureCheckTest, LineBreakIsQuotedWithTwentyCharactersAround) {
     CheckLineBreak(u"no line break\r here", 0, out, found);
     EXPECT_EQ(found, 0);
     EXPECT_EQ(out, u"");
-    EXPECT_TRUE(marked_.empty());
+    EXPECT_TRUE(Listed().empty());
 }
 
 TEST_F(StructureCheckTest, ControlCharactersOneLinePerFieldButTheFirst) {
