@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "checks/check_report.h"
-#include "checks/subfield_walk.h"
+#include "record/record_text.h"
 #include "record/wide_string.h"
 
 namespace vorlane {
@@ -207,13 +207,13 @@ void CheckCodedValue(const CodedSubfield& subfield, TextView value, CheckReportB
 // gives one visit with an empty code and value.
 template <typename Visit>
 void ForEachSubfield(TextView fieldData, Visit&& visit) {
-    SubfieldCursor cursor(fieldData);
+    TextView rest = fieldData;
     TextView code;
     TextView value;
     do {
-        cursor.Next(code, value);
+        NextSubfield(rest, code, value);
         visit(code, value);
-    } while (!cursor.AtEnd());
+    } while (!rest.empty());
 }
 
 // A list of codes or characters as the messages show them: each between single quotes,

@@ -9,6 +9,7 @@
 #include "checks/check_report.h"
 #include "checks/coded_fields.h"
 #include "checks/field_structure.h"
+#include "checks/subfield_rules.h"
 #include "checks/value_checks.h"
 #include "record/text_lines.h"
 
@@ -137,27 +138,70 @@ Text TagDigits(int tagValue) {
 
 // A subfield counts as present when its first occurrence has a value.
 bool HasSubfield(TextView code, TextView fieldData) {
-    return !SubfieldText(code, fieldData).empty();
+    return !SubfieldOf(code, fieldData).empty();
 }
 
-Text Without(TextView text, TextView codes) {
-    Text out;
-    RemoveChars(text, codes, out);
-    return out;
-}
+// The five strings one embedded field is checked against: views of its tag's compiled
+// profile entry until the entry's preparation changes one, which then views a buffer kept
+// for the thread (or a fixed text), so that an embedded field costs no allocation once
+// the buffers have grown.
+class StructureStrings {
+  public:
+    enum Part { kInd1, kInd2, kAllowed, kMandatory, kNonRepeatable };
 
-struct StructureStrings {
-    Text ind1Values;
-    Text ind2Values;
-    Text allowedSubfields;
-    Text mandatorySubfields;
-    Text nonRepeatableSubfields;
+    explicit StructureStrings(const SubfieldRules& own)
+        : own_(own),
+          texts_{own.ind1Values, own.ind2Values, own.allowedSubfields, own.mandatorySubfields,
+                 own.nonRepeatableSubfields} {}
+
+    TextView Get(Part part) const { return texts_[part]; }
+    // A fixed text in place of the part.
+    void Set(Part part, TextView text) {
+        texts_[part] = text;
+        changed_ = true;
+    }
+    // The text with the codes taken out, as RemoveChars leaves it, in place of the part.
+    void SetWithout(Part part, TextView text, TextView codes) {
+        Text& scratch = Scratch();
+        scratch.clear();
+        for (const char16_t c : text) {
+            if (codes.find(c) == TextView::npos) {
+                scratch += c;
+            }
+        }
+        // The text may be the part's own buffer: the result is built apart, then swapped in.
+        Text& buffer = Buffers()[part];
+        buffer.swap(scratch);
+        Set(part, buffer);
+    }
+    // The rules of the strings: the compiled entry itself while nothing changed.
+    const SubfieldRules& Rules() const {
+        if (!changed_) {
+            return own_;
+        }
+        thread_local SubfieldRules adjusted;
+        adjusted = SubfieldRules(texts_[kInd1], texts_[kInd2], texts_[kAllowed], texts_[kMandatory],
+                                 texts_[kNonRepeatable]);
+        return adjusted;
+    }
+
+  private:
+    static std::array<Text, 5>& Buffers() {
+        thread_local std::array<Text, 5> buffers;
+        return buffers;
+    }
+    static Text& Scratch() {
+        thread_local Text scratch;
+        return scratch;
+    }
+    const SubfieldRules& own_;
+    std::array<TextView, 5> texts_;
+    bool changed_ = false;
 };
 
-StructureStrings OwnStrings(const EmbeddedFieldProfile& profile, int tagValue) {
-    const size_t k = static_cast<size_t>(ProfileEntryOfTag(tagValue));
-    return {profile.ind1Values[k], profile.ind2Values[k], profile.allowedSubfields[k],
-            profile.mandatorySubfields[k], profile.nonRepeatableSubfields[k]};
+const SubfieldRules& OwnRules(const EmbeddedFieldProfile& profile, int tagValue) {
+    return ProfileRulesOfTag(profile.ind1Values, profile.ind2Values, profile.allowedSubfields,
+                             profile.mandatorySubfields, profile.nonRepeatableSubfields, tagValue);
 }
 
 // 029: the record describes a standard or patent document when, of 105 $a/4-7 read in
@@ -179,9 +223,8 @@ bool ContainsLinkToRecord(TextView linkFieldData) {
     return FindSubstring(linkFieldData, u"\u001F1001") >= 0;
 }
 
-void Prepare(Preparation preparation, EmbeddedFieldContext& context, int tagValue,
-             TextView fieldData, StructureStrings& strings, CheckReportBuilder& rules) {
-    strings = OwnStrings(context.profile, tagValue);
+void Prepare(Preparation preparation, EmbeddedFieldContext& context, TextView fieldData,
+             StructureStrings& strings, CheckReportBuilder& rules) {
     const char16_t ind1 = CharAt(fieldData, 1);
     const char16_t ind2 = CharAt(fieldData, 2);
     switch (preparation) {
@@ -189,7 +232,7 @@ void Prepare(Preparation preparation, EmbeddedFieldContext& context, int tagValu
         case Preparation::kOwnStrings:
             return;
         case Preparation::kNoMandatory:
-            strings.mandatorySubfields.clear();
+            strings.Set(StructureStrings::kMandatory, u"");
             return;
         case Preparation::kRule014: {
             const Text system = SubfieldText(u"2", fieldData);
@@ -201,53 +244,59 @@ void Prepare(Preparation preparation, EmbeddedFieldContext& context, int tagValu
         case Preparation::kAdjust020: {
             // Each adjustment starts from the profile's string: with both $z and $b
             // present only 'z' is taken out.
-            const Text own = strings.mandatorySubfields;
+            const TextView own = strings.Get(StructureStrings::kMandatory);
             if (HasSubfield(u"z", fieldData)) {
-                strings.mandatorySubfields = Without(own, u"b");
+                strings.SetWithout(StructureStrings::kMandatory, own, u"b");
             }
             if (HasSubfield(u"b", fieldData)) {
-                strings.mandatorySubfields = Without(own, u"z");
+                strings.SetWithout(StructureStrings::kMandatory, own, u"z");
             }
             return;
         }
         case Preparation::kAdjust029:
             if (ind2 == u'1' || ind2 == u'2') {
-                strings.nonRepeatableSubfields = Without(strings.nonRepeatableSubfields, u"b");
+                strings.SetWithout(StructureStrings::kNonRepeatable,
+                                   strings.Get(StructureStrings::kNonRepeatable), u"b");
             }
             if (!FirstLegalOrStandardCodeIsK(context.record)) {
-                strings.mandatorySubfields = Without(strings.mandatorySubfields, u"ad");
+                strings.SetWithout(StructureStrings::kMandatory,
+                                   strings.Get(StructureStrings::kMandatory), u"ad");
             }
             return;
         case Preparation::kAdjust036:
             if (!HasSubfield(u"p", fieldData)) {
-                strings.mandatorySubfields = Without(strings.mandatorySubfields, u"dm2");
+                strings.SetWithout(StructureStrings::kMandatory,
+                                   strings.Get(StructureStrings::kMandatory), u"dm2");
             }
             return;
         case Preparation::kAdjust200: {
             const bool hasD = HasSubfield(u"d", fieldData);
             if (ContainsLinkToRecord(context.linkFieldData)) {
                 // The title of a record that the link names: the record itself holds it.
-                strings.mandatorySubfields.clear();
+                strings.Set(StructureStrings::kMandatory, u"");
             } else if (context.linkTag == u"481" || context.linkTag == u"482") {
                 if (!hasD) {
-                    strings.mandatorySubfields = Without(strings.mandatorySubfields, u"z");
+                    strings.SetWithout(StructureStrings::kMandatory,
+                                       strings.Get(StructureStrings::kMandatory), u"z");
                 }
             } else {
-                strings.mandatorySubfields =
-                    Without(strings.mandatorySubfields, hasD ? TextView(u"5") : TextView(u"5z"));
+                strings.SetWithout(StructureStrings::kMandatory,
+                                   strings.Get(StructureStrings::kMandatory),
+                                   hasD ? TextView(u"5") : TextView(u"5z"));
             }
             if (g_ownHoldingsRecord == 1) {
-                strings.ind1Values = u"019";
+                strings.Set(StructureStrings::kInd1, u"019");
             }
             return;
         }
         case Preparation::kAdjust206:
             if (HasSubfield(u"b", fieldData)) {
-                strings.mandatorySubfields = Without(strings.mandatorySubfields, u"a");
+                strings.SetWithout(StructureStrings::kMandatory,
+                                   strings.Get(StructureStrings::kMandatory), u"a");
             }
             return;
         case Preparation::kRule210:
-            strings.mandatorySubfields.clear();
+            strings.Set(StructureStrings::kMandatory, u"");
             ++context.embedded210Count;
             if (context.embedded210Count == 1) {
                 if (ind1 != kBlank) {
@@ -263,37 +312,42 @@ void Prepare(Preparation preparation, EmbeddedFieldContext& context, int tagValu
             return;
         case Preparation::kAdjust225:
             if (!HasSubfield(u"d", fieldData)) {
-                strings.mandatorySubfields = Without(strings.mandatorySubfields, u"z");
+                strings.SetWithout(StructureStrings::kMandatory,
+                                   strings.Get(StructureStrings::kMandatory), u"z");
             }
             return;
         case Preparation::kFixed500:
             if (context.linkTag == u"604") {
-                strings.allowedSubfields = u"367abhijklmnqrsuwxyz2";
-                strings.mandatorySubfields = u"a2";
-                strings.nonRepeatableSubfields = u"367akmquw2";
+                strings.Set(StructureStrings::kAllowed, u"367abhijklmnqrsuwxyz2");
+                strings.Set(StructureStrings::kMandatory, u"a2");
+                strings.Set(StructureStrings::kNonRepeatable, u"367akmquw2");
             }
             return;
         case Preparation::kFixed501: {
             const bool inSubject = context.linkTag == u"604";
-            strings.ind1Values = u"012";
-            strings.ind2Values = u" ";
-            strings.allowedSubfields = inSubject ? u"367abejkmrsuwxyz2" : u"367abekmrsuw";
-            strings.mandatorySubfields = u"a";
-            strings.nonRepeatableSubfields = inSubject ? u"367aekmuw2" : u"367aekmuw";
+            strings.Set(StructureStrings::kInd1, u"012");
+            strings.Set(StructureStrings::kInd2, u" ");
+            strings.Set(StructureStrings::kAllowed,
+                        inSubject ? u"367abejkmrsuwxyz2" : u"367abekmrsuw");
+            strings.Set(StructureStrings::kMandatory, u"a");
+            strings.Set(StructureStrings::kNonRepeatable, inSubject ? u"367aekmuw2" : u"367aekmuw");
             return;
         }
         case Preparation::kAdjustSubject6xx:
             if (g_ownHoldingsRecord == 1) {
-                strings.nonRepeatableSubfields = Without(strings.nonRepeatableSubfields, u"2");
+                strings.SetWithout(StructureStrings::kNonRepeatable,
+                                   strings.Get(StructureStrings::kNonRepeatable), u"2");
             }
             return;
         case Preparation::kAdjust615:
-            strings.mandatorySubfields =
-                Without(strings.mandatorySubfields, HasSubfield(u"n", fieldData) ? u"a" : u"n");
+            strings.SetWithout(StructureStrings::kMandatory,
+                               strings.Get(StructureStrings::kMandatory),
+                               HasSubfield(u"n", fieldData) ? u"a" : u"n");
             return;
         case Preparation::kAdjust886:
             if (ind1 != u'1' && ind1 != u'2') {
-                strings.mandatorySubfields = Without(strings.mandatorySubfields, u"a");
+                strings.SetWithout(StructureStrings::kMandatory,
+                                   strings.Get(StructureStrings::kMandatory), u"a");
             }
             return;
     }
@@ -399,17 +453,16 @@ bool CheckEmbeddedField(EmbeddedFieldContext& context, TextView tag, TextView fi
     block.heading = u"   Встр. " + TagDigits(tagValue) + u":";
 
     CheckReportBuilder rules(0);
-    StructureStrings strings;
-    Prepare(entry.preparation, context, tagValue, fieldData, strings, rules);
+    StructureStrings strings(OwnRules(context.profile, tagValue));
+    Prepare(entry.preparation, context, fieldData, strings, rules);
     int n = rules.Number();
     int last = n;
     rules.Finish(last, block.ruleLines);
 
     if (!isField005) {
-        CheckFieldStructure(
-            context.record, fieldData, tag, 1, n, last, strings.ind1Values, strings.ind2Values,
-            strings.allowedSubfields, strings.mandatorySubfields, strings.nonRepeatableSubfields,
-            block.structureLines, context.recordNumber, context.countFlag, context.markFlag);
+        CheckFieldStructure(context.record, fieldData, tag, 1, n, last, strings.Rules(),
+                            block.structureLines, context.recordNumber, context.countFlag,
+                            context.markFlag);
         n = last;
     }
 

@@ -9,7 +9,6 @@
 #include "checks/field_structure.h"
 #include "checks/link_field_check.h"
 #include "checks/subfield_rules.h"
-#include "checks/subfield_walk.h"
 #include "checks/value_checks.h"
 #include "record/error_line.h"
 #include "record/lists.h"
@@ -129,7 +128,7 @@ bool AnyCodeIn(TextView codes, TextView set) {
 
 // Whether the first subfield with the code has a non-empty value.
 bool HasSubfield(TextView fieldText, TextView code) {
-    return !FirstSubfieldValue(fieldText, code[0]).empty();
+    return !SubfieldOf(code, fieldText).empty();
 }
 
 // A consistency rule: when it does not hold, its message becomes the next line.

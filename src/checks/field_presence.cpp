@@ -9,6 +9,7 @@
 #include "checks/check_marks.h"
 #include "checks/subfield_walk.h"
 #include "record/error_line.h"
+#include "record/parsed_record.h"
 
 namespace vorlane {
 namespace {
@@ -83,44 +84,32 @@ const TagList& ListedTags(TextView list) {
     return split.tags;
 }
 
-// How often each tag stands in the directory's complete entries, counted once for all
-// the listed tags; the tags that are not three digits are kept as views of the record.
+// How often each tag stands in the directory's complete entries, from the record's parse
+// (asked for at each count: a kept parse holds only until the next field lookup).
 class DirectoryTagCounts {
   public:
-    explicit DirectoryTagCounts(TextView record) {
-        const size_t end = record.find(kFieldTerminator);
-        if (end == TextView::npos || end < static_cast<size_t>(kLeaderLength)) {
-            return;
-        }
-        const TextView directory = record.substr(kLeaderLength, end - kLeaderLength);
-        for (size_t at = 0; at + kDirectoryEntryLength <= directory.size();
-             at += kDirectoryEntryLength) {
-            const TextView tag = directory.substr(at, 3);
-            const int number = DigitTagNumber(tag);
-            if (number >= 0) {
-                ++counts_[static_cast<size_t>(number)];
-            } else {
-                others_.push_back(tag);
-            }
-        }
+    explicit DirectoryTagCounts(TextView record) : record_(record) {}
+    int CountOf(int number) const {
+        const ParsedRecord* parsed = DirectoryParseOf(record_);
+        return parsed == nullptr ? 0 : parsed->WholeCount(number);
     }
     int Count(TextView tag) const {
         const int number = DigitTagNumber(tag);
         if (number >= 0) {
-            return counts_[static_cast<size_t>(number)];
+            return CountOf(number);
         }
+        const ParsedRecord* parsed = DirectoryParseOf(record_);
         int count = 0;
-        for (const TextView other : others_) {
-            count += other == tag ? 1 : 0;
+        const size_t whole = parsed == nullptr ? 0 : parsed->WholeEntryCount();
+        for (size_t k = 0; k < whole; ++k) {
+            count += parsed->entries()[k].tag == tag ? 1 : 0;
         }
         return count;
     }
     bool Contains(TextView tag) const { return Count(tag) > 0; }
-    int CountOf(int number) const { return counts_[static_cast<size_t>(number)]; }
 
   private:
-    std::array<int, 1000> counts_{};
-    std::vector<TextView> others_;
+    TextView record_;
 };
 
 // The character at a 0-based position of a text; 0 outside it.
@@ -199,11 +188,9 @@ Text FirstSubfieldA(TextView tag, TextView record) {
     return SubfieldText(u"a", FieldText(tag, record, 1));
 }
 
-// The first $a of the record's first field of the tag, read into a buffer the caller
-// keeps.
-TextView FirstSubfieldA(TextView tag, TextView record, Text& field) {
-    GetField(tag, record, field, 1);
-    return FirstSubfieldValue(field, u'a');
+// The first $a of the record's first field of the tag, as a view into the record.
+TextView FirstSubfieldAOf(TextView tag, TextView record) {
+    return SubfieldOf(u"a", FieldOf(tag, record));
 }
 
 // Whether a later occurrence of a listed field of the record is excused.
@@ -233,8 +220,6 @@ void CheckMandatoryFields(TextView record, TextView mandatoryFields, Text& out) 
         return;
     }
     // What the exemptions read, read once a listed field is found missing.
-    thread_local Text field105;
-    thread_local Text field;
     RecordKind kind;
     bool kindRead = false;
     const auto kindOfRecord = [&]() -> const RecordKind& {
@@ -242,9 +227,9 @@ void CheckMandatoryFields(TextView record, TextView mandatoryFields, Text& out) 
             kind.type = At(record, 6);
             kind.level = At(record, 7);
             kind.hierarchy = At(record, 8);
-            kind.codes105 = FirstSubfieldA(u"105", record, field105);
-            kind.electronic = FirstSubfieldA(u"106", record, field) == u"s";
-            kind.remoteAccess = At(FirstSubfieldA(u"135", record, field), 1) == u'r';
+            kind.codes105 = FirstSubfieldAOf(u"105", record);
+            kind.electronic = FirstSubfieldAOf(u"106", record) == u"s";
+            kind.remoteAccess = At(FirstSubfieldAOf(u"135", record), 1) == u'r';
             kindRead = true;
         }
         return kind;

@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "checks/check_marks.h"
-#include "checks/subfield_walk.h"
 #include "record/error_line.h"
 #include "record/text_lines.h"
 
@@ -103,10 +102,10 @@ class CodeCounts {
 template <typename Test>
 Text CodesWhere(TextView fieldText, Test test) {
     Text picked;
-    SubfieldCursor cursor(fieldText);
+    TextView rest = fieldText;
     TextView code;
     TextView value;
-    while (cursor.Next(code, value)) {
+    while (NextSubfield(rest, code, value)) {
         if (test(code[0], value)) {
             picked += code[0];
         }
@@ -287,10 +286,10 @@ void CheckFieldStructure(TextView record, TextView fieldText, TextView tag, int 
     int firstEndPlace = 0;   // the place of the first end-group subfield
     const bool checkLinks = CheckKindOn(CheckKind::LinkSubfields);
     const bool checkAllowed = !rules.allowedSubfields.empty();
-    SubfieldCursor cursor(fieldText);
+    TextView rest = fieldText;
     TextView code;
     TextView value;
-    while (cursor.Next(code, value)) {
+    while (NextSubfield(rest, code, value)) {
         const char16_t c = code[0];
         ++place;
         codes.Add(c);

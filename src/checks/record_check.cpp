@@ -1,6 +1,7 @@
 #include "checks/record_check.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "checks/check_marks.h"
@@ -11,6 +12,7 @@
 #include "record/code_tables.h"
 #include "record/field_layout.h"
 #include "record/lists.h"
+#include "record/parsed_record.h"
 #include "record/record_encoding.h"
 #include "record/shown_record.h"
 #include "record/text_lines.h"
@@ -80,16 +82,11 @@ struct FieldVisit {
 
 // The visits of a record into order, a buffer the caller keeps: the tags of the
 // directory's complete entries read as numbers (as GetDirectoryTags reads them), sorted.
-void FieldOrder(TextView record, std::vector<FieldVisit>& order) {
+void FieldOrder(const ParsedRecord& parsed, std::vector<FieldVisit>& order) {
     order.clear();
-    const size_t end = record.find(kFieldTerminator);
-    if (end == TextView::npos || end < static_cast<size_t>(kLeaderLength)) {
-        return;
-    }
-    const TextView directory = record.substr(kLeaderLength, end - kLeaderLength);
-    for (size_t at = 0; at + kDirectoryEntryLength <= directory.size();
-         at += kDirectoryEntryLength) {
-        order.push_back({ReadDecimal(directory.substr(at, 3)), 0});
+    const size_t whole = parsed.WholeEntryCount();
+    for (size_t k = 0; k < whole; ++k) {
+        order.push_back({ReadDecimal(parsed.entries()[k].tag), 0});
     }
     std::sort(order.begin(), order.end(),
               [](const FieldVisit& a, const FieldVisit& b) { return a.tag < b.tag; });
@@ -114,16 +111,20 @@ bool TagSwitchedOn(int tag) {
 void CheckFields(TextView record, const FormatProfileArguments& profile, int recordNumber,
                  int countFlag, int markFlag, FieldCheckRecordState& state, RecordReport& report) {
     Text tagText;
-    thread_local Text fieldText;
     thread_local std::vector<FieldVisit> order;
     FieldCheckParts parts;
-    FieldOrder(record, order);
+    // The record check puts the record's parse in scope before it comes here.
+    const ParsedRecord* parsed = ScopedParseOf(record);
+    if (parsed == nullptr) {
+        return;
+    }
+    FieldOrder(*parsed, order);
     for (const FieldVisit& visit : order) {
         if (!TagSwitchedOn(visit.tag)) {
             continue;
         }
         SetTagDigits(visit.tag, tagText);
-        GetField(tagText, record, fieldText, visit.occurrence);
+        const TextView fieldText = FieldOf(tagText, record, visit.occurrence);
         FieldCheckDispatch(record, visit.tag, tagText, visit.occurrence, fieldText, profile,
                            recordNumber, countFlag, markFlag, state, parts);
         if (parts.IsEmpty()) {
@@ -262,6 +263,14 @@ namespace {
 void CheckRecordWith(TextView record, int recordNumber, const FormatProfileArguments& profile,
                      Text& reportText, int countFlag, int markFlag, int& status,
                      TextView rawOffsetLine) {
+    // Every field the checks read is looked up in one parse of the record: the caller's
+    // when it has one in scope (the scan of a file), else one made here.
+    std::optional<ParsedRecord> ownParse;
+    std::optional<ParsedRecordScope> parseScope;
+    if (ScopedParseOf(record) == nullptr) {
+        ownParse.emplace(record);
+        parseScope.emplace(*ownParse);
+    }
     status = 0;
     g_ownHoldingsRecord = 0;
     if (!InScope(record)) {

@@ -11,6 +11,7 @@
 #include "checks/field_presence.h"
 #include "record/error_line.h"
 #include "record/field_layout.h"
+#include "record/parsed_record.h"
 #include "record/record_decoding.h"
 #include "record/record_encoding.h"
 #include "record/record_reader.h"
@@ -124,6 +125,29 @@ void ReadDirectory(View record, Directory<View>& dir) {
         entry.length = ReadNumber(directory.substr(at + 3, 4));
         entry.start = ReadNumber(directory.substr(at + 7, 5));
         dir.entries.push_back(entry);
+    }
+}
+
+// The directory of a decoded record, from the record's parse (the one in scope for the
+// record being checked). A record without directory has no entries, which is all the
+// checks then read of it.
+void DirectoryOf(TextView record, Directory<TextView>& dir) {
+    dir.entries.clear();
+    dir.data = {};
+    dir.terminatorIndex = -1;
+    const ParsedRecord* parsed = DirectoryParseOf(record);
+    if (parsed == nullptr) {
+        return;
+    }
+    dir.terminatorIndex = parsed->terminatorIndex();
+    const size_t end = static_cast<size_t>(dir.terminatorIndex);
+    if (record.size() - 1 > end) {
+        dir.data = record.substr(end, record.size() - 1 - end);
+    }
+    const size_t whole = parsed->WholeEntryCount();
+    for (size_t k = 0; k < whole; ++k) {
+        const DirectoryEntry& stated = parsed->entries()[k];
+        dir.entries.push_back({stated.tag, stated.statedLength, stated.statedStart});
     }
 }
 
@@ -263,7 +287,7 @@ void ReportTooLongRecord(std::int64_t length, int errNo, Text& out) {
 void CheckDirectory(TextView record, int errNo, Text& out, int recordNumber, int countFlag,
                     int markFlag, int& state) {
     thread_local Directory<TextView> dir;
-    ReadDirectory(record, dir);
+    DirectoryOf(record, dir);
     const bool structureKind = CheckKindOn(CheckKind::RecordStructure);
     const bool tagsKind = CheckKindOn(CheckKind::TagsDefined);
     int found = kDirectorySound;
@@ -331,7 +355,7 @@ void CheckLineBreak(TextView record, int errNo, Text& out, int& found) {
 
 void CheckNonPrintingChars(TextView record, int errNo, Text& out, int& found) {
     thread_local Directory<TextView> dir;
-    ReadDirectory(record, dir);
+    DirectoryOf(record, dir);
     Text report;
     int n = errNo;
     if (dir.terminatorIndex >= 0) {

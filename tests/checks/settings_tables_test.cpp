@@ -1,8 +1,8 @@
 // The checks read the format profile, the field lists and the code tables through
 // tables compiled from them. The window's dialogs change the settings between records,
 // so every change, even one that keeps a text's length and its place in memory, must be
-// seen by the very next check; and the walks over a field's text must find what the
-// copying record operations find.
+// seen by the very next check; and the walk over a link field's pieces must find what
+// the copying record operation finds.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -134,7 +134,7 @@ TEST_F(SettingsTablesTest, ACodeTableRowChangedOrAddedIsSeenAtOnce) {
     EXPECT_FALSE(IsRelatorCodeInTable(u"07"));
 }
 
-// Field texts whose edges the walks must take as the copying operations do: nothing
+// Link field texts whose edges the walk must take as the copying operation does: nothing
 // before the first marker, a marker at the very end, empty values, markers in a row,
 // "$1" pieces that are empty, short or at the end.
 const std::vector<Text>& EdgeTexts() {
@@ -155,36 +155,6 @@ const std::vector<Text>& EdgeTexts() {
         };
     }();
     return texts;
-}
-
-TEST(FieldWalkTest, SubfieldCursorTakesWhatTakeFirstSubfieldTakes) {
-    for (const Text& text : EdgeTexts()) {
-        std::vector<Text> expected;
-        Text rest(text);
-        Text code;
-        Text value;
-        for (;;) {
-            TakeFirstSubfield(rest, rest, code, value);
-            if (code.empty()) {
-                break;
-            }
-            expected.push_back(code + u"=" + value);
-            if (rest.empty()) {
-                break;
-            }
-        }
-        std::vector<Text> walked;
-        SubfieldCursor cursor(text);
-        TextView c;
-        TextView v;
-        while (cursor.Next(c, v)) {
-            walked.push_back(Text(c) + u"=" + Text(v));
-        }
-        EXPECT_EQ(walked, expected) << testing::driver::U8(text);
-        for (const char16_t wanted : {u'a', u'1', u'6', u'c', u'x'}) {
-            EXPECT_EQ(Text(FirstSubfieldValue(text, wanted)), SubfieldText(Text(1, wanted), text));
-        }
-    }
 }
 
 TEST(FieldWalkTest, EmbeddedSpanCursorGivesWhatGetSubfieldSpanGives) {
