@@ -4,9 +4,9 @@
 
 namespace vorlane {
 
-// The first initial update: default settings and format profile, the built-in code
-// tables, and the checks' list of faulty records connected to its writer. Runs once;
-// later calls do nothing.
+// The first initial update: default settings, the run state (ResetRunState), the print
+// forms' start-up state, the built-in code tables and the default format profile. Runs
+// once; later calls do nothing.
 void PrepareRun();
 
 // The state of the run that no settings file holds, as at start-up: no record shown,
