@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -44,61 +45,52 @@ long long ReadStatedNumber(std::basic_string_view<Char> text) {
     return value;
 }
 
-// The digits of a piece as a number, -1 when any character is not a digit (the usual
-// entry is all digits, and then every reading gives this number).
-template <typename Char>
-int AllDigits(std::basic_string_view<Char> text) {
+// Width characters as a number, -1 when any is not a digit (in the usual entry all are,
+// and then every reading of its numbers gives this one).
+template <size_t Width, typename Char>
+int AllDigits(const Char* text) {
     int value = 0;
-    for (const Char c : text) {
-        const unsigned digit = static_cast<unsigned>(c) - '0';
-        if (digit > 9) {
-            return -1;
-        }
+    bool other = false;
+#pragma GCC unroll 8
+    for (size_t k = 0; k < Width; ++k) {
+        const unsigned digit =
+            static_cast<unsigned>(static_cast<std::make_unsigned_t<Char>>(text[k])) - '0';
+        other |= digit > 9;
         value = value * 10 + static_cast<int>(digit);
     }
-    return value;
+    return other ? -1 : value;
 }
 
-// Reads a number piece both ways.
-template <typename Char>
-void ReadEntryNumber(std::basic_string_view<Char> text, int& decimal, long long& stated) {
-    const int digits = AllDigits(text);
-    if (digits >= 0) {
-        decimal = digits;
-        stated = digits;
-        return;
-    }
-    decimal = ReadDecimalOf(text);
-    stated = ReadStatedNumber(text);
-}
-
-// The indexes of every U+001F (or 0x1F byte) of a text, in order.
-template <typename Char>
-void FindMarkers(std::basic_string_view<Char> text, std::vector<int>& markers) {
+// Calls hit(index) for every occurrence of a character in a text, in order, until hit
+// returns false.
+template <typename Char, typename Hit>
+void ForEachOf(std::basic_string_view<Char> text, int ch, Hit hit) {
     const Char* data = text.data();
     const size_t size = text.size();
     size_t at = 0;
 #if defined(__SSE2__)
-    // Sixteen bytes at a time: a record has few markers among many characters.
-    const __m128i mark =
-        sizeof(Char) == 1 ? _mm_set1_epi8(kSubfieldMark) : _mm_set1_epi16(kSubfieldMark);
+    // Sixteen bytes at a time: the characters looked for are few among many.
+    const __m128i wanted = sizeof(Char) == 1 ? _mm_set1_epi8(static_cast<char>(ch))
+                                             : _mm_set1_epi16(static_cast<short>(ch));
     constexpr size_t kStep = 16 / sizeof(Char);
     for (; at + kStep <= size; at += kStep) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
         const __m128i hits =
-            sizeof(Char) == 1 ? _mm_cmpeq_epi8(block, mark) : _mm_cmpeq_epi16(block, mark);
+            sizeof(Char) == 1 ? _mm_cmpeq_epi8(block, wanted) : _mm_cmpeq_epi16(block, wanted);
         unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(hits));
         while (bits != 0) {
             const unsigned byte = static_cast<unsigned>(__builtin_ctz(bits));
-            markers.push_back(static_cast<int>(at + byte / sizeof(Char)));
+            if (!hit(at + byte / sizeof(Char))) {
+                return;
+            }
             // A 16-bit hit sets two mask bits.
             bits &= sizeof(Char) == 1 ? bits - 1 : ~(3u << byte);
         }
     }
 #endif
     for (; at < size; ++at) {
-        if (data[at] == static_cast<Char>(kSubfieldMark)) {
-            markers.push_back(static_cast<int>(at));
+        if (data[at] == static_cast<Char>(ch) && !hit(at)) {
+            return;
         }
     }
 }
@@ -197,7 +189,11 @@ void BasicParsedRecord<Char>::Parse(View record, bool markers) {
     record_ = record;
     directory_ = {};
     data_ = {};
-    const size_t found = record.find(static_cast<Char>(kFieldEnd));
+    size_t found = View::npos;
+    ForEachOf(record, kFieldEnd, [&found](size_t at) {
+        found = at;
+        return false;
+    });
     terminator_ = found == View::npos ? -1 : static_cast<long long>(found);
     valid_ = found != View::npos && found >= kLeader;
     if (!valid_) {
@@ -211,23 +207,44 @@ void BasicParsedRecord<Char>::Parse(View record, bool markers) {
         data_ = record.substr(dataBegin, dataEnd - dataBegin);
     }
     if (markers) {
-        FindMarkers(data_, markers_);
+        ForEachOf(data_, kSubfieldMark, [this](size_t at) {
+            markers_.push_back(static_cast<int>(at));
+            return true;
+        });
     }
 
     entries_.reserve(directory_.size() / kEntrySize + 1);
+    // The markers of the fields in turn: fields mostly follow each other in the data area.
+    int cursor = 0;
+    const int markerTotal = static_cast<int>(markers_.size());
     for (size_t at = 0; at < directory_.size(); at += kEntrySize) {
         const View text = directory_.substr(at, kEntrySize);
-        Entry entry;
-        entry.tag = Piece(text, 0, 3);
-        entry.lengthText = Piece(text, 3, 4);
-        entry.startText = Piece(text, 7, 5);
-        entry.number = DigitTagNumberOf(entry.tag);
-        entry.whole = text.size() == kEntrySize;
-        entry.hasLength = !entry.lengthText.empty();
-        if (entry.hasLength) {
-            ReadEntryNumber(entry.lengthText, entry.length, entry.statedLength);
-            ReadEntryNumber(entry.startText, entry.start, entry.statedStart);
+        Entry& entry = entries_.emplace_back();
+        const int length = text.size() == kEntrySize ? AllDigits<4>(text.data() + 3) : -1;
+        const int start = length >= 0 ? AllDigits<5>(text.data() + 7) : -1;
+        if (start >= 0) {
+            // The usual entry: twelve characters, its numbers all digits.
+            entry.tag = text.substr(0, 3);
+            entry.lengthText = text.substr(3, 4);
+            entry.startText = text.substr(7, 5);
+            entry.number = AllDigits<3>(text.data());
+            entry.whole = true;
+            entry.hasLength = true;
+            entry.length = length;
+            entry.statedLength = length;
+            entry.start = start;
+            entry.statedStart = start;
         } else {
+            entry.tag = Piece(text, 0, 3);
+            entry.lengthText = Piece(text, 3, 4);
+            entry.startText = Piece(text, 7, 5);
+            entry.number = DigitTagNumberOf(entry.tag);
+            entry.whole = text.size() == kEntrySize;
+            entry.hasLength = !entry.lengthText.empty();
+            if (entry.hasLength) {
+                entry.length = ReadDecimalOf(entry.lengthText);
+                entry.start = ReadDecimalOf(entry.startText);
+            }
             entry.statedLength = ReadStatedNumber(entry.lengthText);
             entry.statedStart = ReadStatedNumber(entry.startText);
         }
@@ -236,11 +253,21 @@ void BasicParsedRecord<Char>::Parse(View record, bool markers) {
                 static_cast<long long>(data_.size())) {
             entry.fieldBegin = entry.start;
             entry.fieldSize = entry.length - 1;
-            const auto first = std::lower_bound(markers_.begin(), markers_.end(), entry.fieldBegin);
-            const auto last =
-                std::lower_bound(first, markers_.end(), entry.fieldBegin + entry.fieldSize);
-            entry.firstMarker = static_cast<int>(first - markers_.begin());
-            entry.markerCount = static_cast<int>(last - first);
+            if (cursor > 0 && markers_[static_cast<size_t>(cursor - 1)] >= entry.fieldBegin) {
+                cursor = static_cast<int>(
+                    std::lower_bound(markers_.begin(), markers_.end(), entry.fieldBegin) -
+                    markers_.begin());
+            }
+            while (cursor < markerTotal &&
+                   markers_[static_cast<size_t>(cursor)] < entry.fieldBegin) {
+                ++cursor;
+            }
+            entry.firstMarker = cursor;
+            const int end = entry.fieldBegin + entry.fieldSize;
+            while (cursor < markerTotal && markers_[static_cast<size_t>(cursor)] < end) {
+                ++cursor;
+            }
+            entry.markerCount = cursor - entry.firstMarker;
         }
         if (entry.whole) {
             ++wholeCount_;
@@ -248,7 +275,6 @@ void BasicParsedRecord<Char>::Parse(View record, bool markers) {
         if (entry.number >= 0 && count_[static_cast<size_t>(entry.number)]++ == 0) {
             used_.push_back(entry.number);
         }
-        entries_.push_back(entry);
     }
 
     // The entries grouped by tag, each group in directory order.
@@ -469,9 +495,38 @@ const ParsedRecord* DirectoryParseOf(std::u16string_view record) {
     return cache.Of(record);
 }
 
-const ParsedRecordBytes* DirectoryParseOf(std::string_view record) {
-    thread_local ParseCache<char> cache;
-    return cache.Of(record);
+DirectoryLookUp<char> LookUpEntry(std::string_view record, std::string_view tag, int n) {
+    DirectoryLookUp<char> result;
+    const size_t first = record.find(static_cast<char>(kFieldEnd));
+    if (first == std::string_view::npos || first < kLeader) {
+        return result;
+    }
+    result.valid = true;
+    const std::string_view directory = record.substr(kLeader, first - kLeader);
+    const size_t dataEnd = record.size() - 1;
+    const std::string_view data =
+        dataEnd > first + 1 ? record.substr(first + 1, dataEnd - first - 1) : std::string_view{};
+    int counter = 0;
+    for (size_t at = 0; at < directory.size(); at += kEntrySize) {
+        const std::string_view entry = directory.substr(at, kEntrySize);
+        if (Piece(entry, 0, 3) != tag || ++counter != n) {
+            continue;
+        }
+        const std::string_view length = Piece(entry, 3, 4);
+        if (!length.empty()) {
+            result.found = true;
+            result.length = ReadDecimalOf(length);
+            const int start = ReadDecimalOf(Piece(entry, 7, 5));
+            if (result.length >= 2 && start >= 0 &&
+                static_cast<long long>(start) + result.length - 1 <=
+                    static_cast<long long>(data.size())) {
+                result.field =
+                    data.substr(static_cast<size_t>(start), static_cast<size_t>(result.length - 1));
+            }
+        }
+        break;
+    }
+    return result;
 }
 
 }  // namespace vorlane

@@ -241,6 +241,18 @@ const ParsedRecord* ScopedParseOf(std::u16string_view record);
 // directory and length, and without subfield markers). nullptr for a record without
 // directory. Valid until the next call on the thread.
 const ParsedRecord* DirectoryParseOf(std::u16string_view record);
-const ParsedRecordBytes* DirectoryParseOf(std::string_view record);
+
+// The n-th entry of a tag found by walking the directory, for a reader that asks a
+// record for one field or two, where a parse would cost more: whether the record has a
+// directory, whether the entry is there with its length, and the field (empty when it
+// lies outside the data area), as BasicParsedRecord answers.
+template <typename Char>
+struct DirectoryLookUp {
+    bool valid = false;
+    bool found = false;
+    int length = 0;
+    std::basic_string_view<Char> field;
+};
+DirectoryLookUp<char> LookUpEntry(std::string_view record, std::string_view tag, int n);
 
 }  // namespace vorlane

@@ -44,13 +44,12 @@ char CharAtA(std::string_view text, int pos) {
 }
 
 void GetFieldA(std::string_view tag, RecordBytesView bytes, std::string& out, int n) {
-    const ParsedRecordBytes* parsed = DirectoryParseOf(bytes);
-    out.assign(parsed == nullptr ? std::string_view{} : parsed->FieldText(tag, n));
+    out.assign(LookUpEntry(bytes, tag, n).field);
 }
 
 int GetFieldLengthA(std::string_view tag, RecordBytesView bytes, int n) {
-    const ParsedRecordBytes* parsed = DirectoryParseOf(bytes);
-    return parsed == nullptr ? -1 : parsed->FieldLength(tag, n);
+    const DirectoryLookUp<char> entry = LookUpEntry(bytes, tag, n);
+    return entry.found ? entry.length - 1 : -1;
 }
 
 void GetSubfieldA(std::string_view code, std::string_view fieldBytes, std::string& out) {

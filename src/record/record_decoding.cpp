@@ -1,6 +1,5 @@
 #include "record/record_decoding.h"
 
-#include "record/number_format.h"
 #include "record/text_lines.h"
 #include "sys/code_pages.h"
 #include "sys/utf8.h"
@@ -22,6 +21,27 @@ Text DecodeFixedPositions(std::string_view bytes) {
         out.push_back(byte < 0x80 ? static_cast<char16_t>(byte) : kReplacementCharacter);
     }
     return out;
+}
+
+// Appends value as FormatZeroPadded writes it (zeros in front up to width digits, the
+// first width digits of a longer number) and gives back the value of what it wrote.
+long long AppendZeroPadded(unsigned long long value, size_t width, Text& out) {
+    char digits[24];
+    size_t count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    long long written = 0;
+    for (size_t k = count; k < width; ++k) {
+        out.push_back(u'0');
+    }
+    for (size_t k = 0; k < count && k < width; ++k) {
+        const char digit = digits[count - 1 - k];
+        out.push_back(static_cast<char16_t>(digit));
+        written = written * 10 + (digit - '0');
+    }
+    return written;
 }
 
 std::string_view Before(std::string_view text, char end) {
@@ -64,9 +84,8 @@ void ConvertUtf8RecordToWide(RecordBytesView bytes, RecordText& out) {
     Text newData;
     newData.reserve(data.size() + directory.size());
     long long start = 0;
-    Text lengthText;
-    Text startText;
     const size_t entries = directory.size() / kDirectoryEntryLength;
+    newDirectory.reserve(entries * kDirectoryEntryLength);
     for (size_t k = 0; k < entries; ++k) {
         const std::string_view entry =
             directory.substr(k * kDirectoryEntryLength, kDirectoryEntryLength);
@@ -76,20 +95,19 @@ void ConvertUtf8RecordToWide(RecordBytesView bytes, RecordText& out) {
             oldStart + length - 1 > static_cast<long long>(data.size())) {
             continue;  // points outside the data: the structure checks report it
         }
-        const Text field = sys::DecodeUtf8(
-            data.substr(static_cast<size_t>(oldStart), static_cast<size_t>(length - 1)));
-        FormatZeroPadded(static_cast<int>(field.size()) + 1, 4, lengthText);
-        FormatZeroPaddedUnsigned(static_cast<unsigned int>(start), 5, startText);
-        newDirectory += DecodeFixedPositions(entry.substr(0, 3));
-        newDirectory += lengthText;
-        newDirectory += startText;
         newData.push_back(kFieldTerminator);
-        newData += field;
+        const size_t fieldStart = newData.size();
+        sys::AppendDecodedUtf8(
+            data.substr(static_cast<size_t>(oldStart), static_cast<size_t>(length - 1)), newData);
+        const size_t fieldUnits = newData.size() - fieldStart;
+        newDirectory += DecodeFixedPositions(entry.substr(0, 3));
         // The next field starts after this one as its entry now reads.
-        start = static_cast<long long>(ReadDecimal(startText)) + ReadDecimal(lengthText);
+        const long long lengthRead = AppendZeroPadded(fieldUnits + 1, 4, newDirectory);
+        start = AppendZeroPadded(static_cast<unsigned int>(start), 5, newDirectory) + lengthRead;
     }
 
     out += DecodeFixedPositions(bytes.substr(0, kLeaderLength));
+    out.reserve(out.size() + newDirectory.size() + newData.size() + 2);
     out += newDirectory;
     out += newData;
     out.push_back(kFieldTerminator);

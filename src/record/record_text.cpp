@@ -106,7 +106,8 @@ void GetDirectoryTags(TextView record, std::vector<int>& tags) {
     }
     const size_t whole = parsed->WholeEntryCount();
     for (size_t k = 0; k < whole; ++k) {
-        tags.push_back(ReadDecimal(parsed->entries()[k].tag));
+        const DirectoryEntry& entry = parsed->entries()[k];
+        tags.push_back(entry.number >= 0 ? entry.number : ReadDecimal(entry.tag));
     }
 }
 

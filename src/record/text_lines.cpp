@@ -128,13 +128,16 @@ void AppendPaddedLine(TextView line, int target, Text& out) {
     }
     const size_t extra = static_cast<size_t>(target) - line.size();
     size_t w = 0;
+    size_t from = 0;
     for (size_t i = 0; i < line.size(); ++i) {
         if (isWordStart(i)) {
+            out.append(line.substr(from, i - from));
             out.append(extra / words + (w < extra % words ? 1 : 0), u' ');
+            from = i;
             ++w;
         }
-        out.push_back(line[i]);
     }
+    out.append(line.substr(from));
 }
 
 // The lines of wrapped text (the line after a CR starts two characters on), each but the

@@ -63,9 +63,22 @@ size_t ReadOne(std::string_view bytes, size_t i, char32_t& cp) {
 
 std::u16string DecodeUtf8(std::string_view bytes) {
     std::u16string out;
-    out.reserve(bytes.size());
+    AppendDecodedUtf8(bytes, out);
+    return out;
+}
+
+void AppendDecodedUtf8(std::string_view bytes, std::u16string& out) {
+    out.reserve(out.size() + bytes.size());
     size_t i = 0;
     while (i < bytes.size()) {
+        // Runs of ASCII, most of a record's text, go over without the sequence rules.
+        while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) {
+            out.push_back(static_cast<char16_t>(bytes[i]));
+            ++i;
+        }
+        if (i == bytes.size()) {
+            break;
+        }
         char32_t cp = 0;
         i += ReadOne(bytes, i, cp);
         if (cp >= 0x10000) {
@@ -76,7 +89,6 @@ std::u16string DecodeUtf8(std::string_view bytes) {
             out.push_back(static_cast<char16_t>(cp));
         }
     }
-    return out;
 }
 
 size_t Utf16LengthOfUtf8(std::string_view bytes) {

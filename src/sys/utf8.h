@@ -11,6 +11,8 @@ namespace vorlane::sys {
 // value above U+10FFFF) becomes one U+FFFD, following the "maximal subpart" rule
 // of the Unicode standard. A character outside the BMP gives two units.
 std::u16string DecodeUtf8(std::string_view bytes);
+// The same, appended to out.
+void AppendDecodedUtf8(std::string_view bytes, std::u16string& out);
 
 // Number of UTF-16 units DecodeUtf8 would produce.
 size_t Utf16LengthOfUtf8(std::string_view bytes);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -192,6 +195,57 @@ TEST(ParsedRecord, BytesAnswerAsTheText) {
 }
 
 // The entries keep what the directory states: the structure checks read the characters.
+// Every record of the real files, its bytes widened one to one: every entry's field and
+// every subfield of it as the walk and the text searches give them.
+TEST(ParsedRecord, RealFilesAnswerAsTheDirectoryWalk) {
+    ParsedRecord parsed;
+    ParsedRecordBytes parsedBytes;
+    size_t records = 0;
+    for (const char* file : {"nlr/TEST1.ISO", "nlr/TEST2.ISO", "neb/7-rusmarc.mrc",
+                             "unimarc-fr/bib.mrc", "neb/damaged-rsl-10-broken.mrc"}) {
+        std::ifstream in(testing::RealDataPath(file), std::ios::binary);
+        const std::string all((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+        ASSERT_FALSE(all.empty()) << file;
+        for (size_t from = 0; from < all.size();) {
+            const size_t end = std::min(all.find('\x1D', from), all.size() - 1) + 1;
+            const std::string bytes = all.substr(from, end - from);
+            from = end;
+            Text text;
+            for (const char c : bytes) {
+                text.push_back(static_cast<unsigned char>(c));
+            }
+            parsed.Parse(text);
+            parsedBytes.Parse(bytes);
+            ++records;
+            const std::vector<Text> tags = TagsToAsk(text);
+            for (size_t k = 5; k < tags.size(); ++k) {
+                const Text& tag = tags[k];
+                const int n = static_cast<int>(
+                    std::count(tags.begin() + 5, tags.begin() + static_cast<long>(k) + 1, tag));
+                TextView expected;
+                const int length = DirectoryWalk<char16_t>::Find(text, tag, n, 0, expected);
+                const std::string where =
+                    std::string(file) + " at " + std::to_string(from) + " " + sys::EncodeUtf8(tag);
+                ASSERT_EQ(parsed.FieldText(tag, n), expected) << where;
+                ASSERT_EQ(parsed.FieldLength(tag, n), length) << where;
+                const std::string tagBytes(tag.begin(), tag.end());
+                std::string_view expectedBytes;
+                DirectoryWalk<char>::Find(bytes, tagBytes, n, 0, expectedBytes);
+                ASSERT_EQ(parsedBytes.FieldText(tagBytes, n), expectedBytes) << where;
+                const FieldView field = parsed.Field(tag, n);
+                for (const char16_t code : {u'a', u'b', u'1', u'9'}) {
+                    for (int m = 1; m <= 3; ++m) {
+                        ASSERT_EQ(field.Subfield(code, m), SubfieldOf(Text(1, code), expected, m))
+                            << where;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(records, 50u);
+}
+
 TEST(ParsedRecord, EntriesAsTheDirectoryStatesThem) {
     RecordBuilder b;
     b.Control("001", u"ID").Control("005", u"x").Raw("A01", u"y");

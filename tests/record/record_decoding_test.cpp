@@ -127,6 +127,25 @@ TEST_F(DecodingTest, Utf8LeavesOutOnlyEntriesOutsideTheData) {
               u"700000600003");
 }
 
+// Entries that share one long field move the rebuilt starts past five digits: a start
+// is written as its first five digits, and the next one counts on from what was written.
+TEST_F(DecodingTest, Utf8StartsPastFiveDigitsAreCutAsWritten) {
+    RecordBuilder builder;
+    builder.Control("001", u"id").Raw("300", Text(8999, u'a'));
+    for (size_t k = 2; k <= 14; ++k) {
+        builder.Raw("300", u"b").OverrideStart(k, "00003").OverrideLength(k, "9000");
+    }
+    Text decoded;
+    ConvertUtf8RecordToWide(builder.BuildBytes(FixtureEncoding::kUtf8), decoded);
+    const auto entry = [&](size_t k) {
+        return decoded.substr(kLeaderLength + k * kDirectoryEntryLength, kDirectoryEntryLength);
+    };
+    EXPECT_EQ(entry(1), u"300900000003");
+    EXPECT_EQ(entry(12), u"300900099003");
+    EXPECT_EQ(entry(13), u"300900010800");
+    EXPECT_EQ(entry(14), u"300900019800");
+}
+
 TEST_F(DecodingTest, Utf8LeaderKeepsItsPositions) {
     // A Cyrillic letter at Leader/06 takes two bytes; each becomes one U+FFFD so that
     // the directory stays where the layout puts it.

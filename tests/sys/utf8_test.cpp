@@ -33,6 +33,10 @@ TEST(Utf8, OneReplacementPerIllFormedSequence) {
     for (const Case& c : cases) {
         EXPECT_EQ(DecodeUtf8(c.bytes), c.expected) << c.bytes;
         EXPECT_EQ(Utf16LengthOfUtf8(c.bytes), std::u16string(c.expected).size());
+        // Appended after ASCII, and with ASCII after it, it decodes the same.
+        std::u16string appended = u"x";
+        AppendDecodedUtf8(std::string("ab") + c.bytes + "cd", appended);
+        EXPECT_EQ(appended, u"xab" + std::u16string(c.expected) + u"cd") << c.bytes;
     }
 }
 
