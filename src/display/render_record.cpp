@@ -14,6 +14,7 @@
 #include "display/volume_cards.h"
 #include "record/field_layout.h"
 #include "record/link_index.h"
+#include "record/parsed_record.h"
 #include "record/record_decoding.h"
 #include "record/record_encoding.h"
 #include "record/record_reader.h"
@@ -223,6 +224,9 @@ void RenderRecordWith(Text& out, sys::InputFile& dataFile, DisplayMode mode, int
         hierarchicalLevel = 0;
     } else {
         DecodeRecord(raw.bytes, decoded);
+        // Parsed once for the checks and the card: the text stays as decoded until it
+        // becomes the record shown.
+        const RecordParseScope parsed(decoded);
         g_recordTypeCode = CharAt(decoded, 7);
         hierarchicalLevel = HierarchicalLevelOf(decoded);
 
