@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "cardtext/card_text.h"
@@ -224,9 +225,12 @@ void RenderRecordWith(Text& out, sys::InputFile& dataFile, DisplayMode mode, int
         hierarchicalLevel = 0;
     } else {
         DecodeRecord(raw.bytes, decoded);
-        // Parsed once for the checks and the card: the text stays as decoded until it
-        // becomes the record shown.
-        const RecordParseScope parsed(decoded);
+        // Every field the card builders read of the record is looked up in one parse of
+        // it (the field layout reads each field once and needs none).
+        std::optional<RecordParseScope> parsed;
+        if (mode == DisplayMode::Card) {
+            parsed.emplace(decoded);
+        }
         g_recordTypeCode = CharAt(decoded, 7);
         hierarchicalLevel = HierarchicalLevelOf(decoded);
 

@@ -74,8 +74,7 @@ void RemovePlusListItem(TextView list, TextView item, Text& out, int& found) {
     out.swap(result);
 }
 
-ListEntry g_listEntry;
-int g_listEntryPosition = 0;
+ListEntryBuffer g_listEntryBuffer;
 FaultyRecordList g_faultyRecordList;
 
 std::vector<TextView> PlusListItems(TextView list) {

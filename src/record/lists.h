@@ -76,8 +76,14 @@ struct ListEntry {
 };
 constexpr int kListEntrySize = 412;
 constexpr int kListEntryIdentifierLength = 199;
-extern ListEntry g_listEntry;
-extern int g_listEntryPosition;
+// The buffer and its position, whole.
+struct ListEntryBuffer {
+    ListEntry entry;
+    int position = 0;
+};
+extern ListEntryBuffer g_listEntryBuffer;
+inline ListEntry& g_listEntry = g_listEntryBuffer.entry;
+inline int& g_listEntryPosition = g_listEntryBuffer.position;
 
 // Fills g_listEntry with recordNumber, the record's 001, the number written in tagText
 // and value, and advances g_listEntryPosition by kListEntrySize.

@@ -540,6 +540,11 @@ const ParsedRecord* DirectoryParseOf(std::u16string_view record) {
     return cache.Of(record);
 }
 
+const ParsedRecordBytes* DirectoryParseOf(std::string_view record) {
+    thread_local ParseCache<char> cache;
+    return cache.Of(record);
+}
+
 DirectoryLookUp<char> LookUpEntry(std::string_view record, std::string_view tag, int n) {
     DirectoryLookUp<char> result;
     const size_t first = record.find(static_cast<char>(kFieldEnd));

@@ -265,6 +265,7 @@ const ParsedRecord* ScopedParseOf(std::u16string_view record);
 // directory and length, and without subfield markers). nullptr for a record without
 // directory. Valid until the next call on the thread.
 const ParsedRecord* DirectoryParseOf(std::u16string_view record);
+const ParsedRecordBytes* DirectoryParseOf(std::string_view record);
 
 // The n-th entry of a tag found by walking the directory, for a reader that asks a
 // record for one field or two, where a parse would cost more: whether the record has a

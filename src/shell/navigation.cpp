@@ -15,8 +15,6 @@
 
 namespace vorlane {
 
-int g_cardViewShown = 0;
-
 namespace {
 
 Text Decimal(int n) {

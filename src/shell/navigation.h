@@ -17,13 +17,14 @@
 
 #include "display/render_record.h"
 #include "record/wide_string.h"
+#include "shell/text_exports.h"
 #include "sys/input_file.h"
 
 namespace vorlane {
 
 // 1 once the card has been shown since the last load began: the text exports are
 // enabled from then on. 0 at the start of every load.
-extern int g_cardViewShown;
+inline int& g_cardViewShown = g_exportState.cardViewShown;
 
 // The three edits of the bars of the current record, the record count and the go-to
 // number (they share one control id, so a change of any of them raises the same rule).

@@ -18,8 +18,7 @@
 
 namespace vorlane {
 
-int g_printRecordLength = 0;
-int g_formHasHeaderLine = 0;
+PrintRunState g_printRun;
 
 namespace {
 

@@ -15,12 +15,20 @@
 
 namespace vorlane {
 
+// The print run's state while the cards are cut into catalogue cards, whole. The names
+// below are the program's names of its members.
+struct PrintRunState {
+    int recordLength = 0;
+    int formHasHeaderLine = 0;
+};
+extern PrintRunState g_printRun;
+
 // A record length that stands for g_recordLength while the cards are cut into
 // catalogue cards, when it is not 0; each run starts it at 0, and a card builder may
 // set it (the systematic card does when it embeds its set record's card).
-extern int g_printRecordLength;
+inline int& g_printRecordLength = g_printRun.recordLength;
 // 1 while the cards being cut carry the header line of a systematic card.
-extern int g_formHasHeaderLine;
+inline int& g_formHasHeaderLine = g_printRun.formHasHeaderLine;
 
 // The text shown instead of cards when the ticked forms gave none.
 inline constexpr char16_t kNoCardsMessage[] =

@@ -19,11 +19,11 @@
 
 namespace vorlane {
 
-int g_outputFileOpen = 0;
+ExportState g_exportState;
 
 namespace {
 
-std::filesystem::path g_saveAsFile;
+std::filesystem::path& g_saveAsFile = g_exportState.saveAsFile;
 
 // The separator after each record of an export: three bare line feeds.
 constexpr TextView kRecordSeparator = u"\n\n\n";

@@ -36,9 +36,18 @@ struct ExportOutcome {
 // Told the whole percentage of the records done, after each record, and 0 at the end.
 using ExportProgress = std::function<void(int percent)>;
 
+// What the view's text exports may do, whole. The names are the program's names of its
+// members (g_cardViewShown: navigation.h).
+struct ExportState {
+    int cardViewShown = 0;
+    int outputFileOpen = 0;
+    std::filesystem::path saveAsFile;
+};
+extern ExportState g_exportState;
+
 // 1 while the file of the last "Сохранить Как" is there for "Добавить": set by a Save As
 // that wrote its file, cleared by a Save As that could not and by every load.
-extern int g_outputFileOpen;
+inline int& g_outputFileOpen = g_exportState.outputFileOpen;
 
 // The file of the last Save As that wrote its file (empty while g_outputFileOpen is 0).
 const std::filesystem::path& SaveAsFilePath();
