@@ -126,7 +126,7 @@ Text RunEveryCodedFieldCheck(TextView record, TextView fieldData) {
         CheckField105(fieldData, 0, 0, last, report);
         AppendReport(all, report);
 
-        const Text a = SubfieldText(u"a", fieldData);
+        const TextView a = SubfieldOf(u"a", fieldData);
         CheckDate(a, 0, 8, last, report, 1950, 9999);
         AppendReport(all, report);
         CheckDate(a, 0, static_cast<int>(a.size()), last, report, 1, 9999);

@@ -122,14 +122,14 @@ constexpr CodedRule kTitleScriptRules[] = {
 
 // The $c of the first 801 whose second indicator is 1 (the agency that made the record),
 // empty when the fields run out before one is found.
-Text ComparisonDate(TextView record) {
+TextView ComparisonDate(TextView record) {
     for (int n = 1;; ++n) {
-        const Text field = FieldText(u"801", record, n);
+        const TextView field = FieldOf(u"801", record, n);
         if (field.empty()) {
             return {};
         }
         if (field.size() >= 2 && field[1] == u'1') {
-            return SubfieldText(u"c", field);
+            return SubfieldOf(u"c", field);
         }
     }
 }
@@ -259,8 +259,8 @@ void CheckPublicationDates(TextView a, CheckReportBuilder& report) {
 }  // namespace
 
 void CheckField100(TextView record, TextView fieldData, int errNo, int& errNoOut, Text& out) {
-    const Text comparisonDate = ComparisonDate(record);
-    const Text a = SubfieldText(u"a", fieldData);
+    const TextView comparisonDate = ComparisonDate(record);
+    const TextView a = SubfieldOf(u"a", fieldData);
     CheckReportBuilder report(errNo);
     if (a.empty()) {
         report.Finish(errNoOut, out);

@@ -43,12 +43,11 @@ void CheckField106(TextView record, TextView fieldData, int errNo, int& errNoOut
         .head = u"Значение кода ",
     };
     CheckReportBuilder report(errNo);
-    const Text a = SubfieldText(u"a", fieldData);
+    const TextView a = SubfieldOf(u"a", fieldData);
     if (!a.empty()) {
         ApplyPositionRule(kForm, a, report);
         // An electronic resource needs its access: 856, or 337 for the system requirements.
-        if (a[0] == u's' && FieldText(u"337", record).empty() &&
-            FieldText(u"856", record).empty()) {
+        if (a[0] == u's' && FieldOf(u"337", record).empty() && FieldOf(u"856", record).empty()) {
             report.Add(
                 u"При значение кода в 106 поле в подполе 'a', равном 's', необходимо наличие поля "
                 u"856 или 337");

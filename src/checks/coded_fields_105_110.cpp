@@ -137,7 +137,7 @@ void CheckField105(TextView fieldData, int notHierarchyLevel1, int errNo, int& e
                    Text& out) {
     constexpr int kLength = 13;
     CheckReportBuilder report(errNo);
-    const Text a = SubfieldText(u"a", fieldData);
+    const TextView a = SubfieldOf(u"a", fieldData);
     if (!a.empty()) {
         if (static_cast<int>(a.size()) != kLength) {
             report.Add(LengthMessage(u'a', kLength));
@@ -147,7 +147,7 @@ void CheckField105(TextView fieldData, int notHierarchyLevel1, int errNo, int& e
             report.Add(FillOnlyMessage(u'a'));
         }
         ApplyRules(kRules105, a, report);
-        const Text code9 = SubfieldText(u"9", fieldData);
+        const TextView code9 = SubfieldOf(u"9", fieldData);
         if (!code9.empty()) {
             ApplyPairRule(kRule105Subfield9, code9, report);
         }
@@ -158,7 +158,7 @@ void CheckField105(TextView fieldData, int notHierarchyLevel1, int errNo, int& e
 void CheckField110(TextView fieldData, int errNo, int& errNoOut, Text& out) {
     constexpr int kLength = 11;
     CheckReportBuilder report(errNo);
-    const Text a = SubfieldText(u"a", fieldData);
+    const TextView a = SubfieldOf(u"a", fieldData);
     if (!a.empty()) {
         if (static_cast<int>(a.size()) != kLength) {
             report.Add(LengthMessage(u'a', kLength));

@@ -205,7 +205,7 @@ constexpr CodedSubfield k116a{.code = u'a', .length = 18, .rules = kRules116};
 void CheckField115(TextView fieldData, int errNo, int& errNoOut, Text& out) {
     CheckReportBuilder report(errNo);
     CheckCodedSubfield(k115a, fieldData, report);
-    const Text b = SubfieldText(u"b", fieldData);
+    const TextView b = SubfieldOf(u"b", fieldData);
     if (!b.empty()) {
         CheckCodedValue(k115b, b, report);
         // Positions 9-14: the date of inspection, a year and a month (YYYYMM).

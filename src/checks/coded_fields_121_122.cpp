@@ -112,7 +112,7 @@ void CheckField121(TextView fieldData, int errNo, int& errNoOut, Text& out) {
 
 void CheckField122(TextView fieldData, int errNo, int& errNoOut, Text& out) {
     CheckReportBuilder report(errNo);
-    const Text a = SubfieldText(u"a", fieldData);
+    const TextView a = SubfieldOf(u"a", fieldData);
     if (!a.empty()) {
         if (a.size() < 5 || a.size() > 11) {
             report.Add(u"Длина подполя '$a' должна быть не менее 5 и не более 11 байтов");

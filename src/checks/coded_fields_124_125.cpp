@@ -113,11 +113,11 @@ void CheckField124(TextView fieldData, int errNo, int& errNoOut, Text& out) {
 
 void CheckField125(TextView fieldData, int errNo, int& errNoOut, Text& out) {
     CheckReportBuilder report(errNo);
-    const Text a = SubfieldText(u"a", fieldData);
+    const TextView a = SubfieldOf(u"a", fieldData);
     CheckCodedValue(k125a, a, report);
     CheckCodedSubfield(k125b, fieldData, report);
 
-    const Text c = SubfieldText(u"c", fieldData);
+    const TextView c = SubfieldOf(u"c", fieldData);
     if (!c.empty()) {
         // $c may stand only beside the code m at position 0 of $a.
         if (a.empty() || a[0] != u'm') {

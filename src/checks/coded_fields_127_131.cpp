@@ -27,7 +27,7 @@ constexpr LengthClass kLengths131[] = {
 
 void CheckField127(TextView fieldData, int errNo, int& errNoOut, Text& out) {
     CheckReportBuilder report(errNo);
-    if (!SubfieldText(u"a", fieldData).empty()) {
+    if (!SubfieldOf(u"a", fieldData).empty()) {
         ForEachSubfield(fieldData, [&](TextView code, TextView value) {
             if (code != u"a") {
                 return;
@@ -43,7 +43,7 @@ void CheckField127(TextView fieldData, int errNo, int& errNoOut, Text& out) {
 
 void CheckField128(TextView fieldData, int errNo, int& errNoOut, Text& out) {
     CheckReportBuilder report(errNo);
-    const Text a = SubfieldText(u"a", fieldData);
+    const TextView a = SubfieldOf(u"a", fieldData);
     if (!a.empty()) {
         if (a.size() != 3) {
             report.Add(LengthMessage(u'a', 3));
@@ -53,7 +53,7 @@ void CheckField128(TextView fieldData, int errNo, int& errNoOut, Text& out) {
             report.Add(u"Код в подполе '$a' не должен содержать цифру");
         }
     }
-    const Text d = SubfieldText(u"d", fieldData);
+    const TextView d = SubfieldOf(u"d", fieldData);
     if (!d.empty()) {
         if (d.size() > 3) {
             report.Add(u"Длина подполя '$d' должна быть в диапазоне от 1 до 3 байтам");

@@ -215,10 +215,10 @@ void CheckBindingPair(TextView pair, TextView pairs, TextView middle, char16_t d
 
 void CheckField141(TextView fieldData, int errNo, int& errNoOut, Text& out) {
     CheckReportBuilder report(errNo);
-    const Text a = SubfieldText(u"a", fieldData);
+    const TextView a = SubfieldOf(u"a", fieldData);
     CheckCodedValue(k141a, a, report);
 
-    const Text b = SubfieldText(u"b", fieldData);
+    const TextView b = SubfieldOf(u"b", fieldData);
     if (!b.empty()) {
         if (b.size() != 8) {
             report.Add(LengthMessage(u'b', 8));
@@ -236,7 +236,7 @@ void CheckField141(TextView fieldData, int errNo, int& errNoOut, Text& out) {
         ApplyRules(kRules141bTail, b, report);
     }
 
-    const Text c = SubfieldText(u"c", fieldData);
+    const TextView c = SubfieldOf(u"c", fieldData);
     if (!c.empty()) {
         ApplyPositionRule(kRule141c, PositionValue(c, 0), report);
     }

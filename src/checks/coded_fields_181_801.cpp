@@ -87,7 +87,7 @@ void CheckField182(TextView fieldData, int errNo, int& errNoOut, Text& out) {
 
 void CheckField801(TextView fieldData, int errNo, int& errNoOut, Text& out) {
     const int currentYear = CurrentUtcYear();
-    const Text c = SubfieldText(u"c", fieldData);
+    const TextView c = SubfieldOf(u"c", fieldData);
     if (c.empty()) {
         errNoOut = errNo;
         out.clear();

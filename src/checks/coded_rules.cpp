@@ -253,7 +253,7 @@ bool IsAllFill(TextView value, int length) {
 
 void CheckCodedSubfield(const CodedSubfield& subfield, TextView fieldData,
                         CheckReportBuilder& report) {
-    CheckCodedValue(subfield, SubfieldText(TextView(&subfield.code, 1), fieldData), report);
+    CheckCodedValue(subfield, SubfieldOf(TextView(&subfield.code, 1), fieldData), report);
 }
 
 void CheckCodedValue(const CodedSubfield& subfield, TextView value, CheckReportBuilder& report) {

@@ -209,7 +209,7 @@ const SubfieldRules& OwnRules(const EmbeddedFieldProfile& profile, int tagValue)
 bool FirstLegalOrStandardCodeIsK(TextView record) {
     Text field105;
     GetField(u"105", record, field105, 1);
-    const Text codes = SubfieldText(u"a", field105);
+    const TextView codes = SubfieldOf(u"a", field105);
     for (int pos = 4; pos <= 7; ++pos) {
         const char16_t c = CharAt(codes, pos + 1);
         if (c == u'l' || c == u'k') {
@@ -235,7 +235,7 @@ void Prepare(Preparation preparation, EmbeddedFieldContext& context, TextView fi
             strings.Set(StructureStrings::kMandatory, u"");
             return;
         case Preparation::kRule014: {
-            const Text system = SubfieldText(u"2", fieldData);
+            const TextView system = SubfieldOf(u"2", fieldData);
             if (system != u"sici" && system != u"biblid") {
                 rules.Add(u"Идентификатор системы должен иметь значения 'sici' или 'biblid'");
             }
@@ -397,20 +397,20 @@ void CheckContents(Content content, const EmbeddedFieldContext& context, int tag
             return;
         case Content::kDate211:
             // An absent $a is checked as the empty date, which is too short.
-            CheckDate(SubfieldText(u"a", fieldData), n, 8, last, out, 1950, 9999);
+            CheckDate(SubfieldOf(u"a", fieldData), n, 8, last, out, 1950, 9999);
             return;
         case Content::kDate856: {
-            const Text accessDate = SubfieldText(u"e", fieldData);
+            const TextView accessDate = SubfieldOf(u"e", fieldData);
             if (!accessDate.empty()) {
                 CheckDate(accessDate, n, 12, last, out, 1950, 9999);
             }
             return;
         }
         case Content::kLanguage:
-            CheckLanguageCode(SubfieldText(u"z", fieldData), u"z", n, last, out);
+            CheckLanguageCode(SubfieldOf(u"z", fieldData), u"z", n, last, out);
             return;
         case Content::kRelator:
-            CheckRelatorCode(SubfieldText(u"4", fieldData), n, last, out);
+            CheckRelatorCode(SubfieldOf(u"4", fieldData), n, last, out);
             return;
     }
 }

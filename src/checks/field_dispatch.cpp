@@ -111,14 +111,14 @@ char16_t SecondChar(TextView text) {
 
 // The first character of the first $a of the record's first 106 (0 when there is none).
 char16_t Field106Code(TextView record) {
-    return FirstChar(SubfieldText(u"a", FieldText(u"106", record)));
+    return FirstChar(SubfieldOf(u"a", FieldOf(u"106", record)));
 }
 
 // The characters at positions 4 to 7 of the first $a of the record's first 105, as far
 // as the value has them.
-Text Field105Codes(TextView record) {
-    const Text value = SubfieldText(u"a", FieldText(u"105", record));
-    return value.size() > 4 ? value.substr(4, 4) : Text();
+TextView Field105Codes(TextView record) {
+    const TextView value = SubfieldOf(u"a", FieldOf(u"105", record));
+    return value.size() > 4 ? value.substr(4, 4) : TextView();
 }
 
 bool AnyCodeIn(TextView codes, TextView set) {
@@ -153,7 +153,7 @@ void CheckConsistency(TextView record, int tag, TextView fieldText, FieldCheckRe
             Rule(type == u'c', kLeader6C, n, out);
             break;
         case 14: {
-            const Text system = SubfieldText(u"2", fieldText);
+            const TextView system = SubfieldOf(u"2", fieldText);
             Rule(system == u"sici" || system == u"biblid",
                  u"Идентификатор системы должен иметь значения 'sici' или 'biblid'", n, out);
             break;
@@ -488,16 +488,16 @@ void CheckContent(TextView record, int tag, TextView fieldText, FieldCheckRecord
     }
     // The checks under no switch set no flag.
     if (tag == 211) {
-        CheckDate(SubfieldText(u"a", fieldText), n, 8, last, out, 1950, 9999);
+        CheckDate(SubfieldOf(u"a", fieldText), n, 8, last, out, 1950, 9999);
     } else if (tag == 856) {
-        const Text changed = SubfieldText(u"e", fieldText);
+        const TextView changed = SubfieldOf(u"e", fieldText);
         if (!changed.empty()) {
             CheckDate(changed, n, 12, last, out, 1950, 9999);
         }
     } else if (IsLanguageCodeTag(tag)) {
-        CheckLanguageCode(SubfieldText(u"z", fieldText), u"z", n, last, out);
+        CheckLanguageCode(SubfieldOf(u"z", fieldText), u"z", n, last, out);
     } else if (IsRelatorCodeTag(tag)) {
-        CheckRelatorCode(SubfieldText(u"4", fieldText), n, last, out);
+        CheckRelatorCode(SubfieldOf(u"4", fieldText), n, last, out);
     } else if (tag == 801) {
         CheckField801(fieldText, n, last, out);
     }

@@ -184,13 +184,8 @@ bool ReportedWhenMissing(int tag, const RecordKind& k) {
     }
 }
 
-Text FirstSubfieldA(TextView tag, TextView record) {
-    return SubfieldText(u"a", FieldText(tag, record, 1));
-}
-
-// The first $a of the record's first field of the tag, as a view into the record.
-TextView FirstSubfieldAOf(TextView tag, TextView record) {
-    return SubfieldOf(u"a", FieldOf(tag, record));
+TextView FirstSubfieldA(TextView tag, TextView record) {
+    return SubfieldOf(u"a", FieldOf(tag, record, 1));
 }
 
 // Whether a later occurrence of a listed field of the record is excused.
@@ -198,7 +193,7 @@ bool RepetitionExcused(TextView tag, TextView fieldText, TextView record) {
     if (!CharInSet(u"02345678", At(tag, 0))) {
         return false;
     }
-    const Text link = SubfieldText(u"6", fieldText);
+    const TextView link = SubfieldOf(u"6", fieldText);
     if (!link.empty() && link[0] == u'a') {
         return true;
     }
@@ -206,7 +201,7 @@ bool RepetitionExcused(TextView tag, TextView fieldText, TextView record) {
         return At(fieldText, 0) == u'1';
     }
     if (tag == u"215") {
-        const Text codes106 = FirstSubfieldA(u"106", record);
+        const TextView codes106 = FirstSubfieldA(u"106", record);
         return GetFieldLength(u"106", record, 1) >= 0 && At(codes106, 0) == u's' &&
                At(FirstSubfieldA(u"135", record), 1) != u'r';
     }
@@ -227,9 +222,9 @@ void CheckMandatoryFields(TextView record, TextView mandatoryFields, Text& out) 
             kind.type = At(record, 6);
             kind.level = At(record, 7);
             kind.hierarchy = At(record, 8);
-            kind.codes105 = FirstSubfieldAOf(u"105", record);
-            kind.electronic = FirstSubfieldAOf(u"106", record) == u"s";
-            kind.remoteAccess = At(FirstSubfieldAOf(u"135", record), 1) == u'r';
+            kind.codes105 = FirstSubfieldA(u"105", record);
+            kind.electronic = FirstSubfieldA(u"106", record) == u"s";
+            kind.remoteAccess = At(FirstSubfieldA(u"135", record), 1) == u'r';
             kindRead = true;
         }
         return kind;
@@ -351,7 +346,7 @@ void CheckNonRepeatableEmbeddedFields(TextView linkFieldText, int errNo, int& er
             const TextView content = span.substr(3);
             bool excused = false;
             if (At(tag, 0) != u'1' && At(tag, 0) != u'9') {
-                const Text link = SubfieldText(u"6", content);
+                const TextView link = SubfieldOf(u"6", content);
                 excused =
                     (!link.empty() && link[0] == u'a') || (tag == u"327" && At(content, 1) == u'1');
             }

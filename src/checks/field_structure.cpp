@@ -173,7 +173,7 @@ void CheckLinkSubfield(char16_t code, TextView kinds, TextView record, int errNo
                 break;
             }
             anyField = true;
-            const Text back = SubfieldText(codeText, field);
+            const TextView back = SubfieldOf(codeText, field);
             if (!back.empty()) {
                 anyLink = true;
                 matched = Piece(back, 1, 2) == linkNumber && Piece(back, 3, 3) == tag;
@@ -199,7 +199,7 @@ void CheckLinkSubfield(char16_t code, TextView kinds, TextView record, int errNo
                 continue;
             }
             anyField = true;
-            const Text back = SubfieldText(codeText, field);
+            const TextView back = SubfieldOf(codeText, field);
             if (!back.empty()) {
                 anyLink = true;
                 matched = Piece(back, 1, 2) == linkNumber;

@@ -251,11 +251,11 @@ bool IsUncheckedRecordType(TextView record) {
 }  // namespace
 
 int IsOwnHoldingsRecord(TextView record) {
-    Text holdings = FieldText(u"852", record);
+    TextView holdings = FieldOf(u"852", record);
     if (holdings.empty()) {
-        holdings = FieldText(u"899", record);
+        holdings = FieldOf(u"899", record);
     }
-    return SubfieldText(u"a", holdings) == kOwnHoldingsInstitution ? 1 : 0;
+    return SubfieldOf(u"a", holdings) == kOwnHoldingsInstitution ? 1 : 0;
 }
 
 namespace {

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "checks/check_marks.h"
@@ -34,23 +33,6 @@ struct Directory {
     View data;  // from the directory's own terminator up to before the record's last character
     long long terminatorIndex = -1;
 };
-
-// A directory number: leading blanks skipped, digits up to the first other character.
-template <typename View>
-long long ReadNumber(View text) {
-    size_t i = 0;
-    while (i < text.size() && text[i] == ' ') {
-        ++i;
-    }
-    long long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > INT_MAX) {
-            value = INT_MAX;
-        }
-    }
-    return value;
-}
 
 // Whether some 16-bit lane of the word is below limit (limit at most 0x8000).
 bool AnyLaneBelow(std::uint64_t word, std::uint64_t limit) {
@@ -95,47 +77,15 @@ size_t FindCharByWords(TextView text, char16_t wanted) {
         [wanted](char16_t c) { return c == wanted; });
 }
 
-// Reads the directory into dir, whose entry buffer a caller keeps from record to record.
+// The directory of a record, from its parse (the one in scope for the record being
+// checked, or one kept for its directory). A record without directory has no entries,
+// which is all the checks then read of it.
 template <typename View>
-void ReadDirectory(View record, Directory<View>& dir) {
+void DirectoryOf(View record, Directory<View>& dir) {
     dir.entries.clear();
     dir.data = {};
     dir.terminatorIndex = -1;
-    size_t end = View::npos;
-    if constexpr (std::is_same_v<View, TextView>) {
-        end = FindCharByWords(record, kFieldTerminator);
-    } else {
-        end = record.find(static_cast<typename View::value_type>(kFieldTerminator));
-    }
-    if (end == View::npos) {
-        return;
-    }
-    dir.terminatorIndex = static_cast<long long>(end);
-    if (record.size() - 1 > end) {
-        dir.data = record.substr(end, record.size() - 1 - end);
-    }
-    if (end < static_cast<size_t>(kLeaderLength)) {
-        return;
-    }
-    const View directory = record.substr(kLeaderLength, end - kLeaderLength);
-    for (size_t at = 0; at + kDirectoryEntryLength <= directory.size();
-         at += kDirectoryEntryLength) {
-        Entry<View> entry;
-        entry.tag = directory.substr(at, 3);
-        entry.length = ReadNumber(directory.substr(at + 3, 4));
-        entry.start = ReadNumber(directory.substr(at + 7, 5));
-        dir.entries.push_back(entry);
-    }
-}
-
-// The directory of a decoded record, from the record's parse (the one in scope for the
-// record being checked). A record without directory has no entries, which is all the
-// checks then read of it.
-void DirectoryOf(TextView record, Directory<TextView>& dir) {
-    dir.entries.clear();
-    dir.data = {};
-    dir.terminatorIndex = -1;
-    const ParsedRecord* parsed = DirectoryParseOf(record);
+    const auto* parsed = DirectoryParseOf(record);
     if (parsed == nullptr) {
         return;
     }
@@ -146,7 +96,7 @@ void DirectoryOf(TextView record, Directory<TextView>& dir) {
     }
     const size_t whole = parsed->WholeEntryCount();
     for (size_t k = 0; k < whole; ++k) {
-        const DirectoryEntry& stated = parsed->entries()[k];
+        const auto& stated = parsed->entries()[k];
         dir.entries.push_back({stated.tag, stated.statedLength, stated.statedStart});
     }
 }
@@ -209,7 +159,7 @@ void CheckRawRecordStructure(RawRecordView raw, int errNo, Text& out, int record
         raw = raw.substr(0, nul);
     }
     thread_local Directory<RawRecordView> dir;
-    ReadDirectory(raw, dir);
+    DirectoryOf(raw, dir);
     const bool structureKind = CheckKindOn(CheckKind::RecordStructure);
     int found = kRawStructureSound;
     RawRecordView tagBytes;
