@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "cardtext/card_text.h"
@@ -14,6 +15,7 @@
 #include "display/volume_cards.h"
 #include "record/field_layout.h"
 #include "record/link_index.h"
+#include "record/parsed_record.h"
 #include "record/record_decoding.h"
 #include "record/record_encoding.h"
 #include "record/record_reader.h"
@@ -223,6 +225,14 @@ void RenderRecordWith(Text& out, sys::InputFile& dataFile, DisplayMode mode, int
         hierarchicalLevel = 0;
     } else {
         DecodeRecord(raw.bytes, decoded);
+        // Every field the card builders read of the record is looked up in one parse of
+        // it (the field layout reads each field once and needs none).
+        std::optional<ParsedRecord> parsed;
+        std::optional<ParsedRecordScope> parsedScope;
+        if (mode == DisplayMode::Card) {
+            parsed.emplace(decoded);
+            parsedScope.emplace(*parsed);
+        }
         g_recordTypeCode = CharAt(decoded, 7);
         hierarchicalLevel = HierarchicalLevelOf(decoded);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 #include "record/link_index.h"
@@ -249,14 +250,17 @@ Text FormatFieldLayout(TextView record, int inputEncoding) {
     // of that tag, the entry itself.
     const ParsedRecord* parsed = DirectoryParseOf(record);
     const size_t whole = parsed == nullptr ? 0 : parsed->WholeEntryCount();
-    std::vector<size_t> order(whole);
-    std::iota(order.begin(), order.end(), size_t{0});
-    std::stable_sort(order.begin(), order.end(), [parsed](size_t left, size_t right) {
-        return ReadDecimal(parsed->entries()[left].tag) < ReadDecimal(parsed->entries()[right].tag);
-    });
+    // Each tag's value read once; sorting by value, then by place, keeps directory order
+    // among equal values.
+    std::vector<std::pair<int, size_t>> order;
+    order.reserve(whole);
+    for (size_t k = 0; k < whole; ++k) {
+        order.emplace_back(ReadDecimal(parsed->entries()[k].tag), k);
+    }
+    std::sort(order.begin(), order.end());
 
     Text line;
-    for (size_t k : order) {
+    for (const auto& [value, k] : order) {
         const DirectoryEntry& entry = parsed->entries()[k];
         line = entry.tag;
         line += u": ";
