@@ -77,6 +77,18 @@ size_t FindCharByWords(TextView text, char16_t wanted) {
         [wanted](char16_t c) { return c == wanted; });
 }
 
+// The parse of a decoded record (the one in scope, or one kept for its directory), and
+// of a record's bytes (parsed here, in a parse kept for the thread); nullptr without a
+// directory.
+const ParsedRecord* ParseOf(TextView record) {
+    return DirectoryParseOf(record);
+}
+const ParsedRecordBytes* ParseOf(RawRecordView record) {
+    thread_local ParsedRecordBytes parsed;
+    parsed.Parse(record);
+    return parsed.valid() ? &parsed : nullptr;
+}
+
 // The directory of a record, from its parse (the one in scope for the record being
 // checked, or one kept for its directory). A record without directory has no entries,
 // which is all the checks then read of it.
@@ -85,7 +97,7 @@ void DirectoryOf(View record, Directory<View>& dir) {
     dir.entries.clear();
     dir.data = {};
     dir.terminatorIndex = -1;
-    const auto* parsed = DirectoryParseOf(record);
+    const auto* parsed = ParseOf(record);
     if (parsed == nullptr) {
         return;
     }

@@ -227,11 +227,9 @@ void RenderRecordWith(Text& out, sys::InputFile& dataFile, DisplayMode mode, int
         DecodeRecord(raw.bytes, decoded);
         // Every field the card builders read of the record is looked up in one parse of
         // it (the field layout reads each field once and needs none).
-        std::optional<ParsedRecord> parsed;
-        std::optional<ParsedRecordScope> parsedScope;
+        std::optional<RecordParseScope> parsed;
         if (mode == DisplayMode::Card) {
             parsed.emplace(decoded);
-            parsedScope.emplace(*parsed);
         }
         g_recordTypeCode = CharAt(decoded, 7);
         hierarchicalLevel = HierarchicalLevelOf(decoded);

@@ -61,7 +61,7 @@ bool LinkedIdentifier(char16_t code, TextView value, TextView& id) {
     return true;
 }
 
-const LinkIndexEntry& EntryAt(const LinkIndex& index, LinkFile file, size_t k) {
+LinkIndexEntry EntryAt(const LinkIndex& index, LinkFile file, size_t k) {
     return index.Entries(file)[k];
 }
 

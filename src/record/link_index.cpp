@@ -1,7 +1,10 @@
 #include "record/link_index.h"
 
+#include <algorithm>
 #include <bitset>
 #include <cerrno>
+#include <stdexcept>
+#include <utility>
 
 #include "record/shown_record.h"
 #include "sys/file_io.h"
@@ -19,10 +22,13 @@ RecordOffsetEntry g_indexEntry;
 
 namespace {
 
+// What a work file's buffer holds before it is written: few writes for a large file,
+// little memory for six of them.
+constexpr size_t kPendingLimit = size_t{1} << 18;
+
 const Text kMarkBoth = u"NULL";
 const Text kMarkLinkOnly = u"NULL-1";
 const Text kMarkRecordOnly = u"NULL-0";
-const std::vector<size_t> kNoEntries;
 
 Text Trimmed(TextView id) {
     Text out;
@@ -70,10 +76,9 @@ Text GetId(const char* bytes) {
     return id;
 }
 
-const std::vector<size_t>& Lookup(const std::unordered_map<Text, std::vector<size_t>>& map,
-                                  TextView id) {
-    const auto it = map.find(Text(id));
-    return it == map.end() ? kNoEntries : it->second;
+bool IsBlanks(TextView text, Text& trimmed) {
+    TrimBlanks(text, trimmed);
+    return trimmed.size() != text.size();
 }
 
 }  // namespace
@@ -121,6 +126,7 @@ std::unique_ptr<LinkIndex> LinkIndex::Create(const std::string& folder, std::str
                     sys::EncodeUtf8(sys::DescribeSystemError(errno));
             return nullptr;
         }
+        f.slot->pending.reserve(kPendingLimit + kLinkEntrySize);
     }
     return index;
 }
@@ -153,7 +159,6 @@ void LinkIndex::Write(FileSlot& slot, long position, const std::string& bytes) {
     if (!error_.empty()) {
         return;
     }
-    constexpr size_t kPendingLimit = size_t{1} << 20;
     const long pendingEnd = slot.pendingAt + static_cast<long>(slot.pending.size());
     if (position == pendingEnd) {
         slot.pending += bytes;
@@ -207,6 +212,298 @@ LinkIndex::FileSlot& LinkIndex::SlotOf(LinkFile file) {
     return hostFile_;
 }
 
+const LinkIndex::EntryFile& LinkIndex::FileOf(LinkFile file) const {
+    switch (file) {
+        case LinkFile::kSet:
+            return set_;
+        case LinkFile::kAnalytic:
+            return analytic_;
+        case LinkFile::kOther:
+            return other_;
+        case LinkFile::kHost:
+            break;
+    }
+    return host_;
+}
+
+LinkIndex::EntryFile& LinkIndex::FileOf(LinkFile file) {
+    return const_cast<EntryFile&>(std::as_const(*this).FileOf(file));
+}
+
+// ---- identifier texts
+
+uint64_t LinkIndex::Texts::HashOf(uint32_t number) const {
+    // FNV-1a over the characters, whichever way they are kept.
+    uint64_t hash = 14695981039346656037ULL;
+    const uint32_t where = where_[number];
+    const size_t length = length_[number];
+    for (size_t i = 0; i < length; ++i) {
+        const size_t at = (where & ~kWide) + i;
+        const char16_t c = (where & kWide) != 0
+                               ? wide_[at / kChunk][at % kChunk]
+                               : static_cast<unsigned char>(narrow_[at / kChunk][at % kChunk]);
+        hash = (hash ^ c) * 1099511628211ULL;
+    }
+    return hash;
+}
+
+namespace {
+uint64_t HashText(TextView text) {
+    uint64_t hash = 14695981039346656037ULL;
+    for (const char16_t c : text) {
+        hash = (hash ^ c) * 1099511628211ULL;
+    }
+    return hash;
+}
+}  // namespace
+
+bool LinkIndex::Texts::Equals(uint32_t number, TextView text) const {
+    if (length_[number] != text.size()) {
+        return false;
+    }
+    const uint32_t where = where_[number];
+    const size_t at = where & ~kWide;
+    if ((where & kWide) != 0) {
+        return TextView(&wide_[at / kChunk][at % kChunk], text.size()) == text;
+    }
+    const char* bytes = &narrow_[at / kChunk][at % kChunk];
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (static_cast<unsigned char>(bytes[i]) != text[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+Text LinkIndex::Texts::Get(uint32_t number) const {
+    const uint32_t where = where_[number];
+    const size_t at = where & ~kWide;
+    const size_t length = length_[number];
+    if ((where & kWide) != 0) {
+        return Text(&wide_[at / kChunk][at % kChunk], length);
+    }
+    const char* bytes = &narrow_[at / kChunk][at % kChunk];
+    Text text(length, u'\0');
+    for (size_t i = 0; i < length; ++i) {
+        text[i] = static_cast<unsigned char>(bytes[i]);
+    }
+    return text;
+}
+
+int64_t LinkIndex::Texts::Find(TextView text) const {
+    if (slots_.empty()) {
+        return -1;
+    }
+    const size_t mask = slots_.size() - 1;
+    for (size_t at = HashText(text) & mask;; at = (at + 1) & mask) {
+        const uint32_t slot = slots_[at];
+        if (slot == 0) {
+            return -1;
+        }
+        if (Equals(slot - 1, text)) {
+            return slot - 1;
+        }
+    }
+}
+
+void LinkIndex::Texts::Grow() {
+    std::vector<uint32_t> slots(slots_.empty() ? 1024 : slots_.size() * 2, 0);
+    const size_t mask = slots.size() - 1;
+    for (const uint32_t slot : slots_) {
+        if (slot != 0) {
+            size_t at = HashOf(slot - 1) & mask;
+            while (slots[at] != 0) {
+                at = (at + 1) & mask;
+            }
+            slots[at] = slot;
+        }
+    }
+    slots_.swap(slots);
+}
+
+uint32_t LinkIndex::Texts::Add(TextView text) {
+    text = text.substr(0, kLinkIdMax);
+    if (const int64_t found = Find(text); found >= 0) {
+        return static_cast<uint32_t>(found);
+    }
+    const bool narrow = std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x100; });
+    uint32_t where = 0;
+    if (narrow) {
+        if (narrowUsed_ + text.size() > kChunk) {
+            narrow_.push_back(std::make_unique_for_overwrite<char[]>(kChunk));
+            narrowUsed_ = 0;
+        }
+        char* to = &narrow_.back()[narrowUsed_];
+        for (size_t i = 0; i < text.size(); ++i) {
+            to[i] = static_cast<char>(text[i]);
+        }
+        where = static_cast<uint32_t>((narrow_.size() - 1) * kChunk + narrowUsed_);
+        narrowUsed_ += text.size();
+    } else {
+        if (wideUsed_ + text.size() > kChunk) {
+            wide_.push_back(std::make_unique_for_overwrite<char16_t[]>(kChunk));
+            wideUsed_ = 0;
+        }
+        std::copy(text.begin(), text.end(), &wide_.back()[wideUsed_]);
+        where = static_cast<uint32_t>((wide_.size() - 1) * kChunk + wideUsed_) | kWide;
+        wideUsed_ += text.size();
+    }
+    // At most seven tenths of the slots in use.
+    if ((where_.size() + 1) * 10 > slots_.size() * 7) {
+        Grow();
+    }
+    const auto number = static_cast<uint32_t>(where_.size());
+    where_.push_back(where);
+    length_.push_back(static_cast<uint8_t>(text.size()));
+    untrimmed_.push_back(false);
+    const size_t mask = slots_.size() - 1;
+    size_t at = HashText(text) & mask;
+    while (slots_[at] != 0) {
+        at = (at + 1) & mask;
+    }
+    slots_[at] = number + 1;
+    if (Text trimmed; IsBlanks(text, trimmed)) {
+        const uint32_t trimmedNumber = Add(trimmed);
+        untrimmed_[number] = true;
+        trimmed_[number] = trimmedNumber;
+    }
+    return number;
+}
+
+// ---- entries
+
+void LinkIndex::Keep(EntryFile& file, size_t k, const LinkIndexEntry& entry) {
+    Packed packed;
+    packed.id1 = texts_.Add(entry.id1);
+    packed.id2 = texts_.Add(entry.id2);
+    packed.recordNumber = entry.recordNumber;
+    uint8_t kind = kUnusual;
+    // A record's offset entry never changes once it is there; one not there yet may
+    // come later, so its numbers are kept aside.
+    const bool known =
+        entry.recordNumber == 0 || (entry.recordNumber >= 1 && entry.recordNumber <= RecordCount());
+    const RecordOffsetEntry own = OffsetOf(entry.recordNumber);
+    if (known && own.offset == entry.offset && own.length == entry.length) {
+        const std::pair<int32_t, int32_t> pair(entry.flag, entry.tag);
+        const auto found = std::find(file.kindTable.begin(), file.kindTable.end(), pair);
+        if (found != file.kindTable.end()) {
+            kind = static_cast<uint8_t>(found - file.kindTable.begin());
+        } else if (file.kindTable.size() < kUnusual) {
+            kind = static_cast<uint8_t>(file.kindTable.size());
+            file.kindTable.push_back(pair);
+        }
+    }
+    const auto key = static_cast<uint32_t>(k);
+    if (kind == kUnusual) {
+        file.unusual[key] = {entry.flag, entry.tag, entry.offset, entry.length};
+    } else {
+        file.unusual.erase(key);
+    }
+    if (k < file.entries.size()) {
+        file.entries[k] = packed;
+        file.kinds[k] = kind;
+    } else {
+        file.entries.push_back(packed);
+        file.kinds.push_back(kind);
+    }
+}
+
+LinkIndexEntry LinkIndex::Unpack(const EntryFile& file, size_t k) const {
+    const Packed& packed = file.entries[k];
+    LinkIndexEntry entry;
+    entry.id1 = texts_.Get(packed.id1);
+    entry.id2 = texts_.Get(packed.id2);
+    entry.recordNumber = packed.recordNumber;
+    if (file.kinds[k] == kUnusual) {
+        const Numbers& numbers = file.unusual.at(static_cast<uint32_t>(k));
+        entry.flag = numbers.flag;
+        entry.tag = numbers.tag;
+        entry.offset = numbers.offset;
+        entry.length = numbers.length;
+        return entry;
+    }
+    entry.flag = file.kindTable[file.kinds[k]].first;
+    entry.tag = file.kindTable[file.kinds[k]].second;
+    const RecordOffsetEntry own = OffsetOf(packed.recordNumber);
+    entry.offset = own.offset;
+    entry.length = own.length;
+    return entry;
+}
+
+int32_t LinkIndex::TagOf(const EntryFile& file, size_t k) const {
+    const uint8_t kind = file.kinds[k];
+    return kind == kUnusual ? file.unusual.at(static_cast<uint32_t>(k)).tag
+                            : file.kindTable[kind].second;
+}
+
+size_t LinkIndex::EntryList::size() const {
+    return index_->FileOf(file_).entries.size();
+}
+
+LinkIndexEntry LinkIndex::EntryList::operator[](size_t k) const {
+    return index_->Unpack(index_->FileOf(file_), k);
+}
+
+LinkIndexEntry LinkIndex::EntryList::at(size_t k) const {
+    if (k >= size()) {
+        throw std::out_of_range("link index entry");
+    }
+    return (*this)[k];
+}
+
+void LinkIndex::TextChains::Add(uint32_t text, size_t k) {
+    if (last_.size() <= text) {
+        last_.resize(static_cast<size_t>(text) + 1, -1);
+    }
+    const int32_t previous = last_[text];
+    if (dense_) {
+        previous_.push_back(previous);
+    } else if (previous >= 0) {
+        sparsePrevious_[static_cast<int32_t>(k)] = previous;
+    }
+    last_[text] = static_cast<int32_t>(k);
+}
+
+int32_t LinkIndex::TextChains::Previous(int32_t k) const {
+    if (dense_) {
+        return previous_[static_cast<size_t>(k)];
+    }
+    const auto found = sparsePrevious_.find(k);
+    return found == sparsePrevious_.end() ? -1 : found->second;
+}
+
+LinkIndex::EntryNumbers LinkIndex::TextChains::Of(int64_t text) const {
+    EntryNumbers numbers;
+    if (text < 0 || static_cast<size_t>(text) >= last_.size()) {
+        return numbers;
+    }
+    for (int32_t k = last_[static_cast<size_t>(text)]; k >= 0; k = Previous(k)) {
+        numbers.push_back(static_cast<uint32_t>(k));
+    }
+    std::reverse(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+int32_t LinkIndex::TextChains::First(int64_t text) const {
+    if (text < 0 || static_cast<size_t>(text) >= last_.size()) {
+        return -1;
+    }
+    int32_t first = last_[static_cast<size_t>(text)];
+    for (int32_t k = first; k >= 0; k = Previous(k)) {
+        first = k;
+    }
+    return first;
+}
+
+LinkIndex::EntryNumbers LinkIndex::Lookup(LinkFile which, TextView id, bool byId1) const {
+    const EntryFile& file = FileOf(which);
+    const int64_t text = texts_.Find(id);
+    if (!byId1) {
+        return which == LinkFile::kHost ? EntryNumbers() : file.byId2.Of(text);
+    }
+    return file.byId1.Of(text);
+}
+
 void LinkIndex::AppendRecordOffset(const RecordOffsetEntry& entry, uint8_t encoding) {
     std::string bytes(kOffsetEntrySize, '\0');
     PutInt32(bytes, 0, entry.offset);
@@ -236,81 +533,36 @@ void LinkIndex::SetEncodingOf(int32_t recordNumber, uint8_t encoding) {
     }
 }
 
-const std::vector<LinkIndexEntry>& LinkIndex::Entries(LinkFile file) const {
-    switch (file) {
-        case LinkFile::kSet:
-            return set_;
-        case LinkFile::kAnalytic:
-            return analytic_;
-        case LinkFile::kOther:
-            return other_;
-        case LinkFile::kHost:
-            break;
-    }
-    return host_;
+LinkIndex::EntryNumbers LinkIndex::EntriesLinkingTo(LinkFile file, TextView id) const {
+    return Lookup(file, id, false);
 }
 
-const std::vector<size_t>& LinkIndex::EntriesLinkingTo(LinkFile file, TextView id) const {
-    switch (file) {
-        case LinkFile::kSet:
-            return Lookup(setById2_, id);
-        case LinkFile::kAnalytic:
-            return Lookup(analyticById2_, id);
-        case LinkFile::kOther:
-            return Lookup(otherById2_, id);
-        case LinkFile::kHost:
-            break;
-    }
-    return kNoEntries;
-}
-
-const std::vector<size_t>& LinkIndex::EntriesFrom(LinkFile file, TextView id) const {
-    switch (file) {
-        case LinkFile::kSet:
-            return Lookup(setById1_, id);
-        case LinkFile::kAnalytic:
-            return Lookup(analyticById1_, id);
-        case LinkFile::kOther:
-            return Lookup(otherById1_, id);
-        case LinkFile::kHost:
-            break;
-    }
-    return Lookup(hostById1_, id);
+LinkIndex::EntryNumbers LinkIndex::EntriesFrom(LinkFile file, TextView id) const {
+    return Lookup(file, id, true);
 }
 
 void LinkIndex::AppendLink(LinkFile file, LinkIndexEntry entry) {
-    entry.id1 = CutId(entry.id1);
-    entry.id2 = CutId(entry.id2);
-    std::vector<LinkIndexEntry>* entries = &other_;
-    KeyMap* by1 = &otherById1_;
-    KeyMap* by2 = &otherById2_;
-    if (file == LinkFile::kSet) {
-        entries = &set_;
-        by1 = &setById1_;
-        by2 = &setById2_;
-    } else if (file == LinkFile::kAnalytic) {
-        entries = &analytic_;
-        by1 = &analyticById1_;
-        by2 = &analyticById2_;
-    } else if (file == LinkFile::kHost) {
+    if (file == LinkFile::kHost) {
         AppendHostEntry(std::move(entry));
         return;
     }
-    const size_t k = entries->size();
+    entry.id1 = CutId(entry.id1);
+    entry.id2 = CutId(entry.id2);
+    EntryFile& entries = FileOf(file);
+    const size_t k = entries.entries.size();
     Write(SlotOf(file), static_cast<long>(k) * kLinkEntrySize, EncodeLinkEntry(entry));
-    (*by1)[Trimmed(entry.id1)].push_back(k);
-    (*by2)[Trimmed(entry.id2)].push_back(k);
-    entries->push_back(std::move(entry));
+    Keep(entries, k, entry);
+    entries.byId1.Add(texts_.TrimmedOf(entries.entries[k].id1), k);
+    entries.byId2.Add(texts_.TrimmedOf(entries.entries[k].id2), k);
 }
 
 long LinkIndex::FindHostEntry(TextView id) const {
-    const std::vector<size_t>& hits = Lookup(hostById1_, id);
-    return hits.empty() ? -1 : static_cast<long>(hits.front());
+    return host_.byId1.First(texts_.Find(id));
 }
 
 long LinkIndex::FindHostEntryOfType(TextView id, int32_t type) const {
-    for (size_t k : Lookup(hostById1_, id)) {
-        if (host_[k].tag == type) {
+    for (const uint32_t k : host_.byId1.Of(texts_.Find(id))) {
+        if (TagOf(host_, k) == type) {
             return static_cast<long>(k);
         }
     }
@@ -320,21 +572,22 @@ long LinkIndex::FindHostEntryOfType(TextView id, int32_t type) const {
 void LinkIndex::AppendHostEntry(LinkIndexEntry entry) {
     entry.id1 = CutId(entry.id1);
     entry.id2 = CutId(entry.id2);
-    const size_t k = host_.size();
+    const size_t k = host_.entries.size();
     Write(hostFile_, static_cast<long>(k) * kLinkEntrySize, EncodeLinkEntry(entry));
-    hostById1_[Trimmed(entry.id1)].push_back(k);
-    host_.push_back(std::move(entry));
+    Keep(host_, k, entry);
+    host_.byId1.Add(texts_.TrimmedOf(host_.entries[k].id1), k);
 }
 
 void LinkIndex::RewriteHostEntry(size_t k, const LinkIndexEntry& entry) {
-    if (k >= host_.size()) {
+    if (k >= host_.entries.size()) {
         return;
     }
     LinkIndexEntry e = entry;
     e.id1 = CutId(e.id1);
     e.id2 = CutId(e.id2);
     Write(hostFile_, static_cast<long>(k) * kLinkEntrySize, EncodeLinkEntry(e));
-    host_[k] = std::move(e);
+    // The entry stays where its first id1 put it in the lookups.
+    Keep(host_, k, e);
 }
 
 namespace {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -60,6 +61,25 @@ using RecordFetcher =
 
 class LinkIndex {
   public:
+    // The entries of a link file in the order written, each given as a LinkIndexEntry
+    // built when it is asked for (the index keeps them packed).
+    class EntryList {
+      public:
+        size_t size() const;
+        bool empty() const { return size() == 0; }
+        LinkIndexEntry operator[](size_t k) const;
+        // As operator[], throwing std::out_of_range outside 0..size() - 1.
+        LinkIndexEntry at(size_t k) const;
+
+      private:
+        friend class LinkIndex;
+        EntryList(const LinkIndex& index, LinkFile file) : index_(&index), file_(file) {}
+        const LinkIndex* index_;
+        LinkFile file_;
+    };
+    // Numbers of entries of a link file, ascending.
+    using EntryNumbers = std::vector<uint32_t>;
+
     // Creates (truncating) the six work files in folder. On failure gives back null
     // and a message naming the file.
     static std::unique_ptr<LinkIndex> Create(const std::string& folder, std::string& error);
@@ -83,12 +103,12 @@ class LinkIndex {
     void SetEncodingOf(int32_t recordNumber, uint8_t encoding);
 
     // The entries of a link file, in the order written (the host table as it stands).
-    const std::vector<LinkIndexEntry>& Entries(LinkFile file) const;
-    // Indexes into Entries(file) of the entries whose trimmed id2 equals id, in order
-    // (set, analytic and other link files).
-    const std::vector<size_t>& EntriesLinkingTo(LinkFile file, TextView id) const;
-    // Indexes of the entries whose trimmed id1 equals id, in order.
-    const std::vector<size_t>& EntriesFrom(LinkFile file, TextView id) const;
+    EntryList Entries(LinkFile file) const { return EntryList(*this, file); }
+    // The entries of a link file whose trimmed id2 equals id, in order (set, analytic
+    // and other link files).
+    EntryNumbers EntriesLinkingTo(LinkFile file, TextView id) const;
+    // The entries whose trimmed id1 equals id, in order.
+    EntryNumbers EntriesFrom(LinkFile file, TextView id) const;
 
     // Appends to the set, analytic or other link file.
     void AppendLink(LinkFile file, LinkIndexEntry entry);
@@ -109,22 +129,110 @@ class LinkIndex {
         std::string pending;
         long pendingAt = 0;  // where pending begins in the file
     };
-    using KeyMap = std::unordered_map<Text, std::vector<size_t>>;
+
+    // The identifiers of the entries, each distinct text kept once and known by its
+    // number: a file of a million records names about as many identifiers.
+    class Texts {
+      public:
+        // The number of a text, which is added when new.
+        uint32_t Add(TextView text);
+        // The number of a text, or -1 when it has not been added.
+        int64_t Find(TextView text) const;
+        Text Get(uint32_t number) const;
+        // The number of the text trimmed of blanks: every text added has its trimmed
+        // form added too.
+        uint32_t TrimmedOf(uint32_t number) const {
+            return untrimmed_[number] ? trimmed_.at(number) : number;
+        }
+        size_t size() const { return where_.size(); }
+
+      private:
+        static constexpr uint32_t kWide = 0x80000000U;
+        static constexpr size_t kChunk = size_t{1} << 20;
+        bool Equals(uint32_t number, TextView text) const;
+        uint64_t HashOf(uint32_t number) const;
+        void Grow();
+        // A text whose characters are all below U+0100 is kept a byte a character; the
+        // others in UTF-16. Storage comes in chunks that never move.
+        std::vector<std::unique_ptr<char[]>> narrow_;
+        std::vector<std::unique_ptr<char16_t[]>> wide_;
+        size_t narrowUsed_ = kChunk;
+        size_t wideUsed_ = kChunk;
+        std::deque<uint32_t> where_;  // the chunk offset, with kWide for a wide text
+        std::deque<uint8_t> length_;
+        std::vector<bool> untrimmed_;                     // the text has blanks at an end
+        std::unordered_map<uint32_t, uint32_t> trimmed_;  // of the untrimmed texts
+        std::vector<uint32_t> slots_;  // open addressing: 0 empty, else number + 1
+    };
+
+    // An entry as kept: 12 bytes and a byte of kind. The kind numbers the entry's flag
+    // and tag in a table of the file (the indexers write a handful of pairs); the offset
+    // and length are those of the record's offset entry, there when the entry is kept
+    // (zeros for record 0). An entry
+    // that is otherwise, or one pair too many, is of kind kUnusual and keeps its numbers
+    // aside.
+    struct Packed {
+        uint32_t id1 = 0;
+        uint32_t id2 = 0;
+        int32_t recordNumber = 0;
+    };
+    static constexpr uint8_t kUnusual = 255;
+    struct Numbers {
+        int32_t flag = 0;
+        int32_t tag = 0;
+        int32_t offset = 0;
+        int32_t length = 0;
+    };
+    // The entries that name each trimmed text: the last one by text number (-1 for
+    // none), and the one before each entry with the same text. Where few entries have
+    // one before them, only those are kept.
+    class TextChains {
+      public:
+        explicit TextChains(bool dense) : dense_(dense) {}
+        void Add(uint32_t text, size_t k);
+        // The entries that name the text, ascending.
+        EntryNumbers Of(int64_t text) const;
+        // The first entry that names the text, or -1.
+        int32_t First(int64_t text) const;
+
+      private:
+        int32_t Previous(int32_t k) const;
+        bool dense_;
+        std::deque<int32_t> last_;
+        std::deque<int32_t> previous_;
+        std::unordered_map<int32_t, int32_t> sparsePrevious_;
+    };
+    // The entries of one link file, looked up by their trimmed id1 and id2. Many
+    // entries name one id2 (the volumes of a set), few one id1.
+    struct EntryFile {
+        std::deque<Packed> entries;
+        std::deque<uint8_t> kinds;
+        std::vector<std::pair<int32_t, int32_t>> kindTable;  // flag and tag
+        std::unordered_map<uint32_t, Numbers> unusual;
+        TextChains byId1{false};
+        TextChains byId2{true};
+    };
 
     LinkIndex() = default;
     void Write(FileSlot& slot, long position, const std::string& bytes);
     // Writes the slot's pending bytes to its file.
     void WritePending(FileSlot& slot);
     FileSlot& SlotOf(LinkFile file);
+    EntryFile& FileOf(LinkFile file);
+    const EntryFile& FileOf(LinkFile file) const;
+    // Keeps entry k of a file (added or rewritten).
+    void Keep(EntryFile& file, size_t k, const LinkIndexEntry& entry);
+    LinkIndexEntry Unpack(const EntryFile& file, size_t k) const;
+    int32_t TagOf(const EntryFile& file, size_t k) const;
+    EntryNumbers Lookup(LinkFile file, TextView id, bool byId1) const;
 
     std::string folder_;
     std::string error_;
     FileSlot offsetFile_, setFile_, hostFile_, file464_, analyticFile_, otherFile_;
-    std::vector<RecordOffsetEntry> offsets_;
-    std::vector<uint8_t> encodings_;
-    std::vector<LinkIndexEntry> set_, analytic_, other_, host_;
-    KeyMap setById2_, analyticById2_, otherById2_;
-    KeyMap setById1_, analyticById1_, otherById1_, hostById1_;
+    std::deque<RecordOffsetEntry> offsets_;
+    std::deque<uint8_t> encodings_;
+    Texts texts_;
+    EntryFile set_, analytic_, other_, host_;
 };
 
 // The index of the file loaded, its record fetcher, and the offset entry of the record

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <type_traits>
 
@@ -183,7 +184,7 @@ void BasicParsedRecord<Char>::Parse(View record, bool markers) {
     }
     used_.clear();
     entries_.clear();
-    markers_.clear();
+    markerTotal_ = 0;
     order_.clear();
     wholeCount_ = 0;
     record_ = record;
@@ -207,16 +208,24 @@ void BasicParsedRecord<Char>::Parse(View record, bool markers) {
         data_ = record.substr(dataBegin, dataEnd - dataBegin);
     }
     if (markers) {
-        ForEachOf(data_, kSubfieldMark, [this](size_t at) {
-            markers_.push_back(static_cast<int>(at));
+        // Room for a marker at every character, written without a check each; the table
+        // only grows, so a record no longer than one before needs no new room.
+        if (markers_.size() < data_.size()) {
+            markers_.resize(data_.size());
+        }
+        int* out = markers_.data();
+        ForEachOf(data_, kSubfieldMark, [&out](size_t at) {
+            *out++ = static_cast<int>(at);
             return true;
         });
+        markerTotal_ = static_cast<int>(out - markers_.data());
     }
 
     entries_.reserve(directory_.size() / kEntrySize + 1);
     // The markers of the fields in turn: fields mostly follow each other in the data area.
     int cursor = 0;
-    const int markerTotal = static_cast<int>(markers_.size());
+    const int markerTotal = markerTotal_;
+    const auto markersEnd = markers_.begin() + markerTotal;
     for (size_t at = 0; at < directory_.size(); at += kEntrySize) {
         const View text = directory_.substr(at, kEntrySize);
         Entry& entry = entries_.emplace_back();
@@ -255,7 +264,7 @@ void BasicParsedRecord<Char>::Parse(View record, bool markers) {
             entry.fieldSize = entry.length - 1;
             if (cursor > 0 && markers_[static_cast<size_t>(cursor - 1)] >= entry.fieldBegin) {
                 cursor = static_cast<int>(
-                    std::lower_bound(markers_.begin(), markers_.end(), entry.fieldBegin) -
+                    std::lower_bound(markers_.begin(), markersEnd, entry.fieldBegin) -
                     markers_.begin());
             }
             while (cursor < markerTotal &&
@@ -421,6 +430,42 @@ ParsedRecordScope::~ParsedRecordScope() {
     t_innermostScope = outer_;
 }
 
+namespace {
+
+// The parses of RecordParseScope, one for each depth of nesting.
+struct ParsePool {
+    std::vector<std::unique_ptr<ParsedRecord>> parses;
+    size_t depth = 0;
+};
+thread_local ParsePool t_parsePool;
+
+const ParsedRecord& ParseAtNextDepth(std::u16string_view record) {
+    ParsePool& pool = t_parsePool;
+    if (pool.depth == pool.parses.size()) {
+        pool.parses.push_back(std::make_unique<ParsedRecord>());
+    }
+    ParsedRecord& parsed = *pool.parses[pool.depth++];
+    parsed.Parse(record);
+    return parsed;
+}
+
+}  // namespace
+
+RecordParseScope::RecordParseScope(std::u16string_view record)
+    : parsed_(ParseAtNextDepth(record)), scope_(parsed_) {}
+
+RecordParseScope::~RecordParseScope() {
+    --t_parsePool.depth;
+}
+
+const ParsedRecord& ParseOf(std::u16string_view record, ParsedRecord& spare) {
+    if (const ParsedRecord* scoped = ScopedParseOf(record)) {
+        return *scoped;
+    }
+    spare.Parse(record);
+    return spare;
+}
+
 const ParsedRecord* ScopedParseOf(std::u16string_view record) {
     for (const ParsedRecordScope* scope = t_innermostScope; scope != nullptr;
          scope = scope->outer_) {
@@ -492,6 +537,11 @@ const ParsedRecord* DirectoryParseOf(std::u16string_view record) {
         return scoped->valid() ? scoped : nullptr;
     }
     thread_local ParseCache<char16_t> cache;
+    return cache.Of(record);
+}
+
+const ParsedRecordBytes* DirectoryParseOf(std::string_view record) {
+    thread_local ParseCache<char> cache;
     return cache.Of(record);
 }
 

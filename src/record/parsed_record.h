@@ -202,7 +202,9 @@ class BasicParsedRecord {
     long long terminator_ = -1;
     std::vector<Entry> entries_;
     size_t wholeCount_ = 0;
-    std::vector<int> markers_;  // every subfield marker of the data area, as data indexes
+    // Every subfield marker of the data area, as data indexes: the first markerTotal_.
+    std::vector<int> markers_;
+    int markerTotal_ = 0;
     // The entries of each three-digit tag: order_[begin_[t] .. begin_[t] + count_[t]).
     std::vector<int> order_;
     std::vector<int> used_;  // the tag numbers with entries, to clear the tables
@@ -233,6 +235,28 @@ class ParsedRecordScope {
     friend const ParsedRecord* ScopedParseOf(std::u16string_view record);
 };
 
+// Parses a record and puts the parse in scope while it lives: for a reader that holds a
+// record while it works from it (the scan, the card of the record shown, which reads the
+// records it links to in turn). The parses are kept per thread and depth of nesting, so
+// that once warm a record is parsed without allocating.
+class RecordParseScope {
+  public:
+    explicit RecordParseScope(std::u16string_view record);
+    ~RecordParseScope();
+    RecordParseScope(const RecordParseScope&) = delete;
+    RecordParseScope& operator=(const RecordParseScope&) = delete;
+
+    const ParsedRecord& parsed() const { return parsed_; }
+
+  private:
+    const ParsedRecord& parsed_;
+    ParsedRecordScope scope_;
+};
+
+// The parse of a record with its subfield markers: the one in scope for it, else the
+// record parsed into spare (the caller's, reused from call to call).
+const ParsedRecord& ParseOf(std::u16string_view record, ParsedRecord& spare);
+
 // The parse in scope for exactly this record (same address and length), else nullptr.
 const ParsedRecord* ScopedParseOf(std::u16string_view record);
 
@@ -241,6 +265,7 @@ const ParsedRecord* ScopedParseOf(std::u16string_view record);
 // directory and length, and without subfield markers). nullptr for a record without
 // directory. Valid until the next call on the thread.
 const ParsedRecord* DirectoryParseOf(std::u16string_view record);
+const ParsedRecordBytes* DirectoryParseOf(std::string_view record);
 
 // The n-th entry of a tag found by walking the directory, for a reader that asks a
 // record for one field or two, where a parse would cost more: whether the record has a

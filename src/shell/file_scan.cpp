@@ -25,9 +25,6 @@ ScanResult ScanInputFile(sys::InputFile& file, LinkIndex& index, const ScanHooks
     }
     RawRecord raw;
     RecordText decoded;
-    // The record is parsed once for the link index and the hooks (the checks): the text
-    // stays as decoded until the next record is read.
-    ParsedRecord parsed;
     while (true) {
         const RecordRead read = ReadRecordBytes(file, raw);
         if (read != RecordRead::kComplete && read != RecordRead::kTooLong) {
@@ -50,8 +47,9 @@ ScanResult ScanInputFile(sys::InputFile& file, LinkIndex& index, const ScanHooks
             InputEncodingScope decodeBy(encoding);
             DecodeRecord(raw.bytes, decoded);
         }
-        parsed.Parse(decoded);
-        const ParsedRecordScope parsedScope(parsed);
+        // Parsed once for the link index and the hooks (the checks): the text stays as
+        // decoded until the next record is read.
+        const RecordParseScope parsed(decoded);
         g_indexEntry = {static_cast<int32_t>(raw.offset), static_cast<int32_t>(raw.length)};
         index.AppendRecordOffset(g_indexEntry, static_cast<uint8_t>(encoding));
         if (state != 2) {

@@ -43,7 +43,7 @@ class LinkIndexTest : public ::testing::Test {
 
     void Scan(const Text& record) { lastSetStatus_ = files_.Add(record); }
 
-    const LinkIndexEntry& Host(TextView id) {
+    LinkIndexEntry Host(TextView id) {
         const long k = index_->FindHostEntry(id);
         EXPECT_GE(k, 0) << "no host entry";
         return index_->Entries(LinkFile::kHost)[static_cast<size_t>(k < 0 ? 0 : k)];
@@ -326,6 +326,138 @@ TEST(LinkIndexOnePass, TheScanFindsEveryLinkOfEveryTagInOrder) {
     EXPECT_EQ(Written(files.index(), LinkFile::kSet), set);
     EXPECT_EQ(Written(files.index(), LinkFile::kAnalytic), analytic);
     EXPECT_EQ(Written(files.index(), LinkFile::kOther), other);
+}
+
+// The entries as appended, looked up by walking them all: what the packed index must
+// answer, whatever it is given.
+struct PlainIndex {
+    std::vector<LinkIndexEntry> files[4];
+
+    static Text Cut(TextView id) { return Text(id.substr(0, kLinkIdMax)); }
+    static Text Trim(TextView id) {
+        Text out;
+        TrimBlanks(id, out);
+        return out;
+    }
+    std::vector<uint32_t> Matching(LinkFile file, TextView id, bool byId1) const {
+        std::vector<uint32_t> out;
+        const auto& entries = files[static_cast<int>(file)];
+        for (size_t k = 0; k < entries.size(); ++k) {
+            if (Trim(byId1 ? entries[k].id1 : entries[k].id2) == id) {
+                out.push_back(static_cast<uint32_t>(k));
+            }
+        }
+        return out;
+    }
+};
+
+std::string Describe(const LinkIndexEntry& e) {
+    return sys::EncodeUtf8(e.id1) + "|" + sys::EncodeUtf8(e.id2) + "|" + std::to_string(e.flag) +
+           "|" + std::to_string(e.tag) + "|" + std::to_string(e.recordNumber) + "|" +
+           std::to_string(e.offset) + "|" + std::to_string(e.length);
+}
+
+// Entries of every shape (identifiers with blanks, beyond U+00FF, longer than kept, shared
+// by many entries; flags and tags of every size; offsets that are and are not those of the
+// record) go in at random, with lookups between them.
+TEST(LinkIndexPacking, EveryLookupAnswersAsAWalkOfTheEntries) {
+    const std::vector<Text> ids = {u"A",
+                                   u" A",
+                                   u"A ",
+                                   u"B",
+                                   u"идентификатор",
+                                   u"ид ",
+                                   u"",
+                                   u"  ",
+                                   u"NULL",
+                                   u"NULL-1",
+                                   Text(250, u'x'),
+                                   Text(199, u'x') + u"y",
+                                   Text(u"\u4E2D") + Text(198, u'z'),
+                                   Text(1, u'\0') + u"N"};
+    const std::vector<int32_t> numbers = {0, 1, -1, 461, 999, 65536, 70000, -70000};
+    std::mt19937 rng(20261227);
+    const auto pick = [&rng](size_t n) { return static_cast<size_t>(rng() % n); };
+    testing::IndexedRecords files;
+    LinkIndex& index = files.index();
+    PlainIndex plain;
+    std::vector<RecordOffsetEntry> offsets;
+    const LinkFile kinds[] = {LinkFile::kSet, LinkFile::kAnalytic, LinkFile::kOther,
+                              LinkFile::kHost};
+    for (int step = 0; step < 3000; ++step) {
+        const size_t what = pick(10);
+        if (what == 0) {
+            offsets.push_back({static_cast<int32_t>(pick(100000)), static_cast<int32_t>(pick(99))});
+            index.AppendRecordOffset(offsets.back(), 89);
+            continue;
+        }
+        LinkIndexEntry e;
+        e.id1 = ids[pick(ids.size())];
+        e.id2 = ids[pick(ids.size())];
+        e.recordNumber = static_cast<int32_t>(pick(offsets.size() + 3));
+        const RecordOffsetEntry own =
+            e.recordNumber >= 1 && e.recordNumber <= static_cast<int32_t>(offsets.size())
+                ? offsets[static_cast<size_t>(e.recordNumber - 1)]
+                : RecordOffsetEntry{};
+        // Mostly as the indexers write them; at times anything.
+        const bool odd = pick(8) == 0;
+        e.flag = odd ? numbers[pick(numbers.size())] : static_cast<int32_t>(pick(2));
+        e.tag = odd ? numbers[pick(numbers.size())] : 400 + static_cast<int32_t>(pick(100));
+        e.offset = odd ? static_cast<int32_t>(pick(1000)) : own.offset;
+        e.length = odd ? static_cast<int32_t>(pick(1000)) : own.length;
+        auto& host = plain.files[3];
+        if (what == 1 && !host.empty()) {
+            // A rewrite keeps the trimmed id1.
+            const size_t k = pick(host.size());
+            e.id1 = host[k].id1;
+            index.RewriteHostEntry(k, e);
+            host[k] = e;
+            host[k].id1 = PlainIndex::Cut(e.id1);
+            host[k].id2 = PlainIndex::Cut(e.id2);
+        } else {
+            const LinkFile file = kinds[pick(4)];
+            index.AppendLink(file, e);
+            e.id1 = PlainIndex::Cut(e.id1);
+            e.id2 = PlainIndex::Cut(e.id2);
+            plain.files[static_cast<int>(file)].push_back(e);
+        }
+        if (step % 97 != 0 && step != 2999) {
+            continue;
+        }
+        for (const LinkFile file : kinds) {
+            const auto& expected = plain.files[static_cast<int>(file)];
+            const auto entries = index.Entries(file);
+            ASSERT_EQ(entries.size(), expected.size());
+            for (size_t k = 0; k < expected.size(); ++k) {
+                ASSERT_EQ(Describe(entries[k]), Describe(expected[k])) << "entry " << k;
+            }
+            for (const Text& id : ids) {
+                for (const Text& asked : {id, PlainIndex::Cut(id)}) {
+                    const auto from = plain.Matching(file, asked, true);
+                    EXPECT_EQ(index.EntriesFrom(file, asked), from);
+                    if (file == LinkFile::kHost) {
+                        EXPECT_TRUE(index.EntriesLinkingTo(file, asked).empty());
+                        EXPECT_EQ(index.FindHostEntry(asked),
+                                  from.empty() ? -1 : static_cast<long>(from.front()));
+                        for (const int32_t type : {463, 464, 999}) {
+                            long first = -1;
+                            for (const uint32_t k : from) {
+                                if (expected[k].tag == type) {
+                                    first = static_cast<long>(k);
+                                    break;
+                                }
+                            }
+                            EXPECT_EQ(index.FindHostEntryOfType(asked, type), first);
+                        }
+                    } else {
+                        EXPECT_EQ(index.EntriesLinkingTo(file, asked),
+                                  plain.Matching(file, asked, false));
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(index.ok());
 }
 
 TEST(LinkIndexFiles, CreateFailsWithAMessageNamingTheFile) {

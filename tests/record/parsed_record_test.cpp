@@ -416,6 +416,30 @@ TEST(ParsedRecordScope, AnswersForItsRecordOnly) {
     EXPECT_EQ(ScopedParseOf(rec), nullptr);
 }
 
+// Nested scopes (a card and the records it links to) each parse their own record, and a
+// parse outside every scope goes to the caller's spare.
+TEST(RecordParseScope, NestsAndLeavesNoParseBehind) {
+    const Text outer =
+        RecordBuilder().Control("001", u"outer").Field("200", u"1 ", {{'a', u"O"}}).BuildText();
+    const Text inner = RecordBuilder().Control("001", u"inner").BuildText();
+    ParsedRecord spare;
+    for (int round = 0; round < 2; ++round) {
+        const RecordParseScope first(outer);
+        EXPECT_EQ(ScopedParseOf(outer), &first.parsed());
+        {
+            const RecordParseScope second(inner);
+            EXPECT_NE(&second.parsed(), &first.parsed());
+            EXPECT_EQ(&ParseOf(inner, spare), &second.parsed());
+            EXPECT_EQ(FieldOf(u"001", inner), u"inner");
+            EXPECT_EQ(first.parsed().Field(u"200").Subfield(u'a'), u"O");
+        }
+        EXPECT_EQ(ScopedParseOf(inner), nullptr);
+        EXPECT_EQ(&ParseOf(inner, spare), &spare);
+        EXPECT_EQ(spare.FieldText(u"001"), u"inner");
+    }
+    EXPECT_EQ(ScopedParseOf(outer), nullptr);
+}
+
 // A directory kept for one buffer answers for another with the same leader, directory
 // and length with views into that other buffer, even once the first is gone.
 TEST(ParsedRecord, KeptDirectoryMovesToTheRecordAskedAbout) {
