@@ -72,9 +72,14 @@ void AppendDecodedUtf8(std::string_view bytes, std::u16string& out) {
     size_t i = 0;
     while (i < bytes.size()) {
         // Runs of ASCII, most of a record's text, go over without the sequence rules.
-        while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) {
-            out.push_back(static_cast<char16_t>(bytes[i]));
-            ++i;
+        size_t run = i;
+        while (run < bytes.size() && static_cast<unsigned char>(bytes[run]) < 0x80) {
+            ++run;
+        }
+        const size_t at = out.size();
+        out.resize(at + (run - i));
+        for (char16_t* to = out.data() + at; i < run; ++i) {
+            *to++ = static_cast<char16_t>(bytes[i]);
         }
         if (i == bytes.size()) {
             break;
