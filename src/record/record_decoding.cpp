@@ -61,10 +61,10 @@ std::string_view Before(std::string_view text, char end) {
 void DecodeRecord(RecordBytesView bytes, RecordText& out) {
     switch (g_inputEncoding) {
         case kEncodingCp866:
-            out = sys::DecodeCodePage(sys::CodePage::kCp866, bytes);
+            sys::DecodeCodePageInto(sys::CodePage::kCp866, bytes, out);
             return;
         case kEncodingCp1251:
-            out = sys::DecodeCodePage(sys::CodePage::kCp1251, bytes);
+            sys::DecodeCodePageInto(sys::CodePage::kCp1251, bytes, out);
             return;
         case kEncodingUtf8:
             out.clear();
@@ -88,8 +88,11 @@ void ConvertUtf8RecordToWide(RecordBytesView bytes, RecordText& out) {
             dataEnd > dataBegin ? bytes.substr(dataBegin, dataEnd - dataBegin) : std::string_view{};
     }
 
-    Text newDirectory;
-    Text newData;
+    // Kept from record to record, as the scan keeps its decoded record.
+    thread_local Text newDirectory;
+    thread_local Text newData;
+    newDirectory.clear();
+    newData.clear();
     newData.reserve(data.size() + directory.size());
     long long start = 0;
     const size_t entries = directory.size() / kDirectoryEntryLength;
