@@ -183,7 +183,6 @@ void BasicParsedRecord<Char>::Parse(View record, bool markers) {
         count_[static_cast<size_t>(number)] = 0;
     }
     used_.clear();
-    entries_.clear();
     markerTotal_ = 0;
     order_.clear();
     wholeCount_ = 0;
@@ -198,6 +197,7 @@ void BasicParsedRecord<Char>::Parse(View record, bool markers) {
     terminator_ = found == View::npos ? -1 : static_cast<long long>(found);
     valid_ = found != View::npos && found >= kLeader;
     if (!valid_) {
+        entries_.clear();
         return;
     }
     directory_ = record.substr(kLeader, found - kLeader);
@@ -221,14 +221,16 @@ void BasicParsedRecord<Char>::Parse(View record, bool markers) {
         markerTotal_ = static_cast<int>(out - markers_.data());
     }
 
-    entries_.reserve(directory_.size() / kEntrySize + 1);
+    // Every field of every entry is set below: the table keeps its size from record to
+    // record, so that only a longer directory than any before has entries to make.
+    entries_.resize((directory_.size() + kEntrySize - 1) / kEntrySize);
     // The markers of the fields in turn: fields mostly follow each other in the data area.
     int cursor = 0;
     const int markerTotal = markerTotal_;
     const auto markersEnd = markers_.begin() + markerTotal;
     for (size_t at = 0; at < directory_.size(); at += kEntrySize) {
         const View text = directory_.substr(at, kEntrySize);
-        Entry& entry = entries_.emplace_back();
+        Entry& entry = entries_[at / kEntrySize];
         const int length = text.size() == kEntrySize ? AllDigits<4>(text.data() + 3) : -1;
         const int start = length >= 0 ? AllDigits<5>(text.data() + 7) : -1;
         if (start >= 0) {
@@ -250,13 +252,15 @@ void BasicParsedRecord<Char>::Parse(View record, bool markers) {
             entry.number = DigitTagNumberOf(entry.tag);
             entry.whole = text.size() == kEntrySize;
             entry.hasLength = !entry.lengthText.empty();
-            if (entry.hasLength) {
-                entry.length = ReadDecimalOf(entry.lengthText);
-                entry.start = ReadDecimalOf(entry.startText);
-            }
+            entry.length = entry.hasLength ? ReadDecimalOf(entry.lengthText) : 0;
+            entry.start = entry.hasLength ? ReadDecimalOf(entry.startText) : 0;
             entry.statedLength = ReadStatedNumber(entry.lengthText);
             entry.statedStart = ReadStatedNumber(entry.startText);
         }
+        entry.fieldBegin = -1;
+        entry.fieldSize = 0;
+        entry.firstMarker = 0;
+        entry.markerCount = 0;
         if (entry.hasLength && entry.length >= 2 && entry.start >= 0 &&
             static_cast<long long>(entry.start) + entry.length - 1 <=
                 static_cast<long long>(data_.size())) {
