@@ -536,12 +536,52 @@ class ParseCache {
     size_t last_ = 0;
 };
 
-const ParsedRecord* DirectoryParseOf(std::u16string_view record) {
-    if (const ParsedRecord* scoped = ScopedParseOf(record)) {
-        return scoped->valid() ? scoped : nullptr;
-    }
+namespace {
+
+// Out of line: most lookups are of the record in scope.
+[[gnu::noinline]] const ParsedRecord* KeptDirectoryOf(std::u16string_view record) {
     thread_local ParseCache<char16_t> cache;
     return cache.Of(record);
+}
+
+}  // namespace
+
+const ParsedRecord* DirectoryParseOf(std::u16string_view record) {
+    const ParsedRecordScope* scope = t_innermostScope;
+    if (scope != nullptr) {
+        const std::u16string_view parsed = scope->parsed_->record();
+        if (parsed.data() == record.data() && parsed.size() == record.size()) {
+            return scope->parsed_->valid() ? scope->parsed_ : nullptr;
+        }
+        if (const ParsedRecord* scoped = ScopedParseOf(record)) {
+            return scoped->valid() ? scoped : nullptr;
+        }
+    }
+    return KeptDirectoryOf(record);
+}
+
+size_t FindMarker(std::u16string_view text) {
+    size_t found = std::u16string_view::npos;
+    ForEachOf(text, kSubfieldMark, [&found](size_t at) {
+        found = at;
+        return false;
+    });
+    return found;
+}
+
+int FindMarkedCode(std::u16string_view text, char16_t code, int n) {
+    if (n < 1) {
+        return -1;
+    }
+    int found = -1;
+    ForEachOf(text, kSubfieldMark, [&](size_t at) {
+        if (at + 1 < text.size() && text[at + 1] == code && --n == 0) {
+            found = static_cast<int>(at);
+            return false;
+        }
+        return true;
+    });
+    return found;
 }
 
 const ParsedRecordBytes* DirectoryParseOf(std::string_view record) {
