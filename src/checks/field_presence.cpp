@@ -84,13 +84,13 @@ const TagList& ListedTags(TextView list) {
     return split.tags;
 }
 
-// How often each tag stands in the directory's complete entries, from the record's parse
-// (asked for at each count: a kept parse holds only until the next field lookup).
+// How often each tag stands in the directory's complete entries, from the record's parse.
 class DirectoryTagCounts {
   public:
-    explicit DirectoryTagCounts(TextView record) : record_(record) {}
+    explicit DirectoryTagCounts(TextView record)
+        : record_(record), scoped_(ScopedParseOf(record)) {}
     int CountOf(int number) const {
-        const ParsedRecord* parsed = DirectoryParseOf(record_);
+        const ParsedRecord* parsed = Parse();
         return parsed == nullptr ? 0 : parsed->WholeCount(number);
     }
     int Count(TextView tag) const {
@@ -98,7 +98,7 @@ class DirectoryTagCounts {
         if (number >= 0) {
             return CountOf(number);
         }
-        const ParsedRecord* parsed = DirectoryParseOf(record_);
+        const ParsedRecord* parsed = Parse();
         int count = 0;
         const size_t whole = parsed == nullptr ? 0 : parsed->WholeEntryCount();
         for (size_t k = 0; k < whole; ++k) {
@@ -109,7 +109,12 @@ class DirectoryTagCounts {
     bool Contains(TextView tag) const { return Count(tag) > 0; }
 
   private:
+    // The parse in scope stays while the check runs; a kept one is asked for again.
+    const ParsedRecord* Parse() const {
+        return scoped_ != nullptr ? scoped_ : DirectoryParseOf(record_);
+    }
     TextView record_;
+    const ParsedRecord* scoped_;
 };
 
 // The character at a 0-based position of a text; 0 outside it.

@@ -232,6 +232,25 @@ LinkIndex::EntryFile& LinkIndex::FileOf(LinkFile file) {
 
 // ---- identifier texts
 
+namespace {
+// The slot of a hash: its low bits, once every bit has had its say in them (the low bits
+// of an FNV hash see only the low bits of the characters).
+uint64_t Mixed(uint64_t hash) {
+    hash ^= hash >> 33;
+    hash *= 0xff51afd7ed558ccdULL;
+    hash ^= hash >> 33;
+    return hash;
+}
+
+uint64_t HashText(TextView text) {
+    uint64_t hash = 14695981039346656037ULL;
+    for (const char16_t c : text) {
+        hash = (hash ^ c) * 1099511628211ULL;
+    }
+    return Mixed(hash);
+}
+}  // namespace
+
 uint64_t LinkIndex::Texts::HashOf(uint32_t number) const {
     // FNV-1a over the characters, whichever way they are kept.
     uint64_t hash = 14695981039346656037ULL;
@@ -244,18 +263,8 @@ uint64_t LinkIndex::Texts::HashOf(uint32_t number) const {
                                : static_cast<unsigned char>(narrow_[at / kChunk][at % kChunk]);
         hash = (hash ^ c) * 1099511628211ULL;
     }
-    return hash;
+    return Mixed(hash);
 }
-
-namespace {
-uint64_t HashText(TextView text) {
-    uint64_t hash = 14695981039346656037ULL;
-    for (const char16_t c : text) {
-        hash = (hash ^ c) * 1099511628211ULL;
-    }
-    return hash;
-}
-}  // namespace
 
 bool LinkIndex::Texts::Equals(uint32_t number, TextView text) const {
     if (length_[number] != text.size()) {

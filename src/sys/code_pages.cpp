@@ -85,12 +85,18 @@ char16_t DecodeByte(CodePage page, unsigned char byte) {
 }
 
 std::u16string DecodeCodePage(CodePage page, std::string_view bytes) {
-    const auto& t = TableOf(page);
-    std::u16string out(bytes.size(), u'\0');
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        out[i] = t[static_cast<unsigned char>(bytes[i])];
-    }
+    std::u16string out;
+    DecodeCodePageInto(page, bytes, out);
     return out;
+}
+
+void DecodeCodePageInto(CodePage page, std::string_view bytes, std::u16string& out) {
+    const auto& t = TableOf(page);
+    out.resize(bytes.size());
+    char16_t* to = out.data();
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        to[i] = t[static_cast<unsigned char>(bytes[i])];
+    }
 }
 
 std::string EncodeCodePage(CodePage page, std::u16string_view text) {

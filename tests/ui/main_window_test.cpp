@@ -156,8 +156,11 @@ TEST_F(WindowLoad, TheProgressBarAdvancesAndEndsAtZero) {
 TEST_F(WindowLoad, AFileWithoutItsLastTerminatorIsWarnedOf) {
     std::string bytes = ReadFileBytes(RealDataPath("nlr/TEST2.ISO"));
     bytes += bytes.substr(0, 100);
+    // A name of this process's own: test runs beside each other never share the file.
     const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / "vorlane_window_unterminated.iso";
+        std::filesystem::temp_directory_path() /
+        ("vorlane-window-unterminated-" + std::to_string(QCoreApplication::applicationPid()) +
+         ".iso");
     {
         std::FILE* out = std::fopen(path.c_str(), "wb");
         ASSERT_NE(out, nullptr);

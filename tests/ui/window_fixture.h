@@ -79,8 +79,7 @@ class WindowTest : public ::testing::Test {
     void SetUp() override {
         // Each test starts as the program does, whatever the test before it left: no card
         // shown since a load, no Save As file to add to.
-        g_cardViewShown = 0;
-        g_outputFileOpen = 0;
+        g_exportState = ExportState{};
         app_ = std::make_unique<CQuilletApp>();
         ASSERT_TRUE(app_->InitInstance());
         ASSERT_NE(frame(), nullptr);
