@@ -233,6 +233,7 @@ class ParsedRecordScope {
     const ParsedRecord* parsed_;
     const ParsedRecordScope* outer_;
     friend const ParsedRecord* ScopedParseOf(std::u16string_view record);
+    friend const ParsedRecord* DirectoryParseOf(std::u16string_view record);
 };
 
 // Parses a record and puts the parse in scope while it lives: for a reader that holds a
@@ -266,6 +267,13 @@ const ParsedRecord* ScopedParseOf(std::u16string_view record);
 // directory. Valid until the next call on the thread.
 const ParsedRecord* DirectoryParseOf(std::u16string_view record);
 const ParsedRecordBytes* DirectoryParseOf(std::string_view record);
+
+// The index of the first U+001F of a text, npos when there is none.
+size_t FindMarker(std::u16string_view text);
+
+// The index of the n-th (1-based) U+001F followed by code in a text, -1 when there is
+// none: FindNthSubstring of the two characters, found marker by marker.
+int FindMarkedCode(std::u16string_view text, char16_t code, int n);
 
 // The n-th entry of a tag found by walking the directory, for a reader that asks a
 // record for one field or two, where a parse would cost more: whether the record has a
