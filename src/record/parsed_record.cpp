@@ -36,14 +36,7 @@ long long ReadStatedNumber(std::basic_string_view<Char> text) {
     while (i < text.size() && text[i] == ' ') {
         ++i;
     }
-    long long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > 2147483647LL) {
-            value = 2147483647LL;
-        }
-    }
-    return value;
+    return ReadDigitRun(text, i);
 }
 
 // Width characters as a number, -1 when any is not a digit (in the usual entry all are,

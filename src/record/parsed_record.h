@@ -23,6 +23,20 @@
 
 namespace vorlane {
 
+// The digits from index i up to the first other character as a number, saturating at
+// the 32-bit maximum; 0 without digits.
+template <typename Char>
+long long ReadDigitRun(std::basic_string_view<Char> text, size_t i) {
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > 2147483647LL) {
+            value = 2147483647LL;
+        }
+    }
+    return value;
+}
+
 // A number as a C decimal conversion reads it: leading white space skipped, an optional
 // sign, then digits up to the first other character; 0 without digits. Saturates.
 template <typename Char>
@@ -36,13 +50,7 @@ int ReadDecimalOf(std::basic_string_view<Char> text) {
         negative = text[i] == '-';
         ++i;
     }
-    long long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > 2147483647LL) {
-            value = 2147483647LL;
-        }
-    }
+    const long long value = ReadDigitRun(text, i);
     return static_cast<int>(negative ? -value : value);
 }
 
