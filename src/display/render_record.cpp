@@ -28,6 +28,15 @@ DisplayMode g_displayMode = DisplayMode::None;
 
 namespace {
 
+std::span<const std::uint8_t> g_knownRawStates;
+
+// Whether the scan found the record sound, as the bytes just read show it.
+bool KnownSound(int recordNumber, bool indexed) {
+    const size_t at = static_cast<size_t>(recordNumber) - 1;
+    return indexed && recordNumber >= 1 && at < g_knownRawStates.size() &&
+           g_knownRawStates[at] == kRawStructureSound;
+}
+
 constexpr int kSetLinkTag = 461;
 // Characters that stand in records as control marks of other systems and are never
 // shown.
@@ -71,6 +80,15 @@ void DecorateCard(Text& text, TextView layout, TextView identifier, int recordNu
 }
 
 }  // namespace
+
+KnownRawStatesScope::KnownRawStatesScope(std::span<const std::uint8_t> states)
+    : saved_(g_knownRawStates) {
+    g_knownRawStates = states;
+}
+
+KnownRawStatesScope::~KnownRawStatesScope() {
+    g_knownRawStates = saved_;
+}
 
 RecordRead ReadRecordHere(sys::InputFile& file, int recordNumber, RawRecord& raw, bool& indexed) {
     const std::int64_t at = file.Tell();
@@ -218,7 +236,9 @@ void RenderRecordWith(Text& out, sys::InputFile& dataFile, DisplayMode mode, int
     RecordText decoded;
     Text report;
     int rawState = kRawStructureSound;
-    CheckRawRecordStructure(raw.bytes, 0, report, recordNumber, 0, 0, rawState);
+    if (!KnownSound(recordNumber, indexed)) {
+        CheckRawRecordStructure(raw.bytes, 0, report, recordNumber, 0, 0, rawState);
+    }
     if (rawState != kRawStructureSound && rawState != kRawShortField) {
         text = Text(kStructureErrorText) + LineEnd() + report;
         g_recordHasErrors = 1;

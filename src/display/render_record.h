@@ -7,6 +7,9 @@
 // globals that the view, the print forms and the card builders read afterwards.
 #pragma once
 
+#include <cstdint>
+#include <span>
+
 #include "record/record_encoding.h"
 #include "record/record_reader.h"
 #include "record/record_text.h"
@@ -41,6 +44,23 @@ class DisplayModeScope {
 
   private:
     DisplayMode saved_;
+};
+
+// The raw structure states that a scan of the loaded file found, by record number (the
+// first at index 0), in force for as long as it lives: a pass that renders records the
+// scan has read (batch mode's output pass) does not walk the directory of a record again
+// that the scan found sound, when it reads the same bytes (the offset index's entry).
+// Without one in force, and for any other state, every rendering checks the raw
+// structure itself. The one before comes back.
+class KnownRawStatesScope {
+  public:
+    explicit KnownRawStatesScope(std::span<const std::uint8_t> states);
+    ~KnownRawStatesScope();
+    KnownRawStatesScope(const KnownRawStatesScope&) = delete;
+    KnownRawStatesScope& operator=(const KnownRawStatesScope&) = delete;
+
+  private:
+    std::span<const std::uint8_t> saved_;
 };
 
 // The structure-error text that stands for a record whose raw structure is broken, in

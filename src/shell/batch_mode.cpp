@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <ostream>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -167,6 +168,8 @@ class ScanOutcomes {
         }
     }
     int StateOf(int number) const { return states_[static_cast<size_t>(number - 1)]; }
+    // The states of all records, the first at index 0.
+    std::span<const std::uint8_t> states() const { return states_; }
     // The block of a record, asked for in ascending record order.
     TextView BlockOf(int number) {
         while (next_ < blocks_.size() && blocks_[next_].first < number) {
@@ -314,6 +317,7 @@ int RunBatch(const CommandLine& line, std::ostream& errors) {
     if (line.hasOutputFile) {
         LinkedCardCache linkedCards;
         const LinkedCardCacheScope keepLinkedCards(linkedCards);
+        const KnownRawStatesScope scanned(outcomes.states());
         for (int number = 1; number <= scan.recordCount && !output.failed(); ++number) {
             const int state = outcomes.StateOf(number);
             if (state == kRawStructureSound || state == kRawShortField) {

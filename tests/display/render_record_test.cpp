@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -246,6 +247,37 @@ TEST_F(RenderRecordTest, ABrokenRecordIsTheStructureErrorTextInEveryMode) {
     g_recordScope = 2;  // no record is checked
     input.Show(1, DisplayMode::Card);
     EXPECT_EQ(g_recordHasErrors, 0);
+}
+
+TEST_F(RenderRecordTest, TheScansSoundStateSparesTheRawCheckOnlyForTheBytesItSaw) {
+    const Text good = Book(u"GOOD").BuildText();
+    LoadedInput input(FileOf({good, BrokenRecord()}));
+    const auto render = [&](std::int64_t at, int number) {
+        g_inputFile.Seek(at);
+        Text out;
+        RenderRecordWithoutChecks(out, g_inputFile, DisplayMode::RusmarcFields, number);
+        return Narrow(out);
+    };
+    const std::int64_t goodAt = input.index().OffsetOf(1).offset;
+    const std::int64_t brokenAt = input.index().OffsetOf(2).offset;
+    const std::string goodAlone = render(goodAt, 1);
+    const std::string brokenAlone = render(brokenAt, 2);
+    ASSERT_NE(goodAlone.find("001"), std::string::npos);
+    ASSERT_EQ(brokenAlone.rfind(Narrow(kStructureErrorText), 0), 0u);
+
+    const std::vector<std::uint8_t> states = {kRawStructureSound, kRawLengthError};
+    {
+        const KnownRawStatesScope scanned(states);
+        EXPECT_EQ(render(goodAt, 1), goodAlone);
+        EXPECT_EQ(render(brokenAt, 2), brokenAlone);
+        // Bytes read where the index does not place the record are checked again.
+        EXPECT_EQ(render(brokenAt, 1), brokenAlone);
+        const std::vector<std::uint8_t> allSound = {kRawStructureSound, kRawStructureSound};
+        const KnownRawStatesScope inner(allSound);
+        EXPECT_EQ(render(brokenAt, 1), brokenAlone);
+        // A number beyond the states is checked.
+        EXPECT_EQ(render(brokenAt, 3), brokenAlone);
+    }
 }
 
 TEST_F(RenderRecordTest, ControlMarks88And89NeverReachTheRendering) {
