@@ -23,29 +23,33 @@ bool IsDecimalDigit(char16_t c) {
 }
 
 // Calls visit for the occurrences 1, 2, ... of tag until one is missing; an
-// occurrence whose text is empty is visited and ends the walk.
+// occurrence whose text is empty is visited and ends the walk. Each field text is a view
+// into the record.
 void ForEachOccurrence(TextView tag, TextView record,
-                       const std::function<bool(const Text& fieldText)>& visit) {
+                       const std::function<bool(TextView fieldText)>& visit) {
     for (int n = 1; GetFieldLength(tag, record, n) != -1; ++n) {
-        Text fieldText;
-        GetField(tag, record, fieldText, n);
+        const TextView fieldText = FieldOf(tag, record, n);
         if (!visit(fieldText) || fieldText.empty()) {
             return;
         }
     }
 }
 
-Text SystemCode(TextView fieldText) {
-    Text code;
-    GetSubfield(u"2", fieldText, code);
-    TrimBlanks(code, code);
-    return code;
+// The text without the blanks at either end, as TrimBlanks gives it (blanks alone stay).
+TextView TrimmedView(TextView text) {
+    const size_t first = text.find_first_not_of(kBlank);
+    if (first == TextView::npos) {
+        return text;
+    }
+    return text.substr(first, text.find_last_not_of(kBlank) - first + 1);
 }
 
-Text EditionCode(TextView fieldText) {
-    Text code;
-    GetSubfield(u"v", fieldText, code);
-    return code;
+TextView SystemCode(TextView fieldText) {
+    return TrimmedView(SubfieldOf(u"2", fieldText));
+}
+
+TextView EditionCode(TextView fieldText) {
+    return SubfieldOf(u"v", fieldText);
 }
 
 void AppendJoined(Text& list, TextView number) {
@@ -60,7 +64,7 @@ void AppendJoined(Text& list, TextView number) {
 
 // Which 686 occurrences a line takes; it builds the number of a chosen one into
 // number and says whether it is chosen.
-using Chooser = std::function<bool(const Text& fieldText, Text& number)>;
+using Chooser = std::function<bool(TextView fieldText, Text& number)>;
 
 // The common walk of the record-level lines.
 void CollectNumbers(TextView tag, TextView record, const Chooser& choose, Text& out, int& result) {
@@ -69,7 +73,7 @@ void CollectNumbers(TextView tag, TextView record, const Chooser& choose, Text& 
         return;
     }
     Text list;
-    ForEachOccurrence(tag, record, [&](const Text& fieldText) {
+    ForEachOccurrence(tag, record, [&](TextView fieldText) {
         Text number;
         if (choose(fieldText, number)) {
             AppendJoined(list, number);
@@ -81,7 +85,7 @@ void CollectNumbers(TextView tag, TextView record, const Chooser& choose, Text& 
 }
 
 // The choices of the 686 lines, shared with their one-field forms.
-bool ChooseBySystem(const Text& fieldText, TextView system, Text& number) {
+bool ChooseBySystem(TextView fieldText, TextView system, Text& number) {
     if (SystemCode(fieldText) != system) {
         return false;
     }
@@ -91,7 +95,7 @@ bool ChooseBySystem(const Text& fieldText, TextView system, Text& number) {
 
 // The edition-less LBC lines split their numbers by the first character; an empty
 // number counts as not beginning with a digit and adds nothing either way.
-bool ChooseLbcWithoutEdition(const Text& fieldText, bool digitFirst, Text& number) {
+bool ChooseLbcWithoutEdition(TextView fieldText, bool digitFirst, Text& number) {
     if (SystemCode(fieldText) != kLbcCode || !EditionCode(fieldText).empty()) {
         return false;
     }
@@ -100,12 +104,11 @@ bool ChooseLbcWithoutEdition(const Text& fieldText, bool digitFirst, Text& numbe
     return startsWithDigit == digitFirst;
 }
 
-bool ChooseLbcOfEdition(const Text& fieldText, TextView editionCode, Text& number) {
+bool ChooseLbcOfEdition(TextView fieldText, TextView editionCode, Text& number) {
     if (SystemCode(fieldText) != kLbcCode) {
         return false;
     }
-    Text edition = EditionCode(fieldText);
-    TrimBlanks(edition, edition);
+    const TextView edition = TrimmedView(EditionCode(fieldText));
     if (edition.empty() || edition != editionCode) {
         return false;
     }
@@ -117,7 +120,7 @@ bool ChooseLbcOfEdition(const Text& fieldText, TextView editionCode, Text& numbe
 void CollectBySystem(TextView record, TextView system, Text& out, int& result) {
     CollectNumbers(
         kClassificationTag, record,
-        [system](const Text& fieldText, Text& number) {
+        [system](TextView fieldText, Text& number) {
             return ChooseBySystem(fieldText, system, number);
         },
         out, result);
@@ -126,7 +129,7 @@ void CollectBySystem(TextView record, TextView system, Text& out, int& result) {
 void CollectLbcWithoutEdition(TextView record, bool digitFirst, Text& out, int& result) {
     CollectNumbers(
         kClassificationTag, record,
-        [digitFirst](const Text& fieldText, Text& number) {
+        [digitFirst](TextView fieldText, Text& number) {
             return ChooseLbcWithoutEdition(fieldText, digitFirst, number);
         },
         out, result);
@@ -170,11 +173,11 @@ void AssembleShelfMark(const ShelfMarkParts& parts, Text& out) {
 void BuildShelfMark(TextView fieldText, TextView alternativeCodes, TextView copyCodes, Text& out,
                     int& result) {
     ShelfMarkParts parts;
-    Text rest(fieldText);
-    Text code;
-    Text value;
+    TextView rest = fieldText;
+    TextView code;
+    TextView value;
     while (!rest.empty()) {
-        TakeFirstSubfield(rest, rest, code, value);
+        NextSubfield(rest, code, value);
         if (value.empty()) {
             continue;
         }
@@ -200,11 +203,11 @@ void BuildShelfMark(TextView fieldText, TextView alternativeCodes, TextView copy
 
 void BuildClassNumber(TextView fieldText, Text& out) {
     Text number;
-    Text rest(fieldText);
-    Text code;
-    Text value;
+    TextView rest = fieldText;
+    TextView code;
+    TextView value;
     while (!rest.empty()) {
-        TakeFirstSubfield(rest, rest, code, value);
+        NextSubfield(rest, code, value);
         if (value.empty()) {
             continue;
         }
@@ -222,11 +225,11 @@ void BuildClassNumber(TextView fieldText, Text& out) {
 
 void BuildUdcNumber(TextView fieldText, Text& out) {
     Text number;
-    Text rest(fieldText);
-    Text code;
-    Text value;
+    TextView rest = fieldText;
+    TextView code;
+    TextView value;
     while (!rest.empty()) {
-        TakeFirstSubfield(rest, rest, code, value);
+        NextSubfield(rest, code, value);
         if (code == u"a") {
             number += value;
         }
@@ -237,7 +240,7 @@ void BuildUdcNumber(TextView fieldText, Text& out) {
 void FormatUdcNumbers(TextView record, Text& out, int& result) {
     CollectNumbers(
         kUdcTag, record,
-        [](const Text& fieldText, Text& number) {
+        [](TextView fieldText, Text& number) {
             BuildUdcNumber(fieldText, number);
             return true;
         },
@@ -260,7 +263,7 @@ void FormatLbcNumbersOfEdition(TextView record, Text& out, TextView editionCode,
     const Text edition(editionCode);  // out may hold it
     CollectNumbers(
         kClassificationTag, record,
-        [&edition](const Text& fieldText, Text& number) {
+        [&edition](TextView fieldText, Text& number) {
             return ChooseLbcOfEdition(fieldText, edition, number);
         },
         out, result);
@@ -284,21 +287,21 @@ std::array<Text, kCardClassificationLineCount> CardClassificationNumbers(TextVie
     }
     // Each 686 goes to at most one line: its system, and for LBC its edition, decide
     // which, as each line's own choice would.
-    ForEachOccurrence(kClassificationTag, record, [&](const Text& fieldText) {
-        const Text system = SystemCode(fieldText);
+    ForEachOccurrence(kClassificationTag, record, [&](TextView fieldText) {
+        const TextView system = SystemCode(fieldText);
         size_t line = kCardClassificationLineCount;
         Text number;
         if (system == kGrntiCode) {
             line = kGrnti;
             BuildClassNumber(fieldText, number);
         } else if (system == kLbcCode) {
-            Text edition = EditionCode(fieldText);
-            if (edition.empty()) {
+            const TextView rawEdition = EditionCode(fieldText);
+            if (rawEdition.empty()) {
                 BuildClassNumber(fieldText, number);
                 const bool digitFirst = !number.empty() && IsDecimalDigit(number.front());
                 line = digitFirst ? kLbcDigitFirst : kLbcLetterFirst;
             } else {
-                TrimBlanks(edition, edition);
+                const TextView edition = TrimmedView(rawEdition);
                 for (size_t e = 0; e < std::size(kCardLbcEditions); ++e) {
                     if (!edition.empty() && edition == kCardLbcEditions[e]) {
                         line = kFirstEdition + e;
@@ -333,7 +336,7 @@ void FormatSystematicIndexes(TextView record, Text& out, int nth, int type, int&
     int accepted = 0;
     Text first;
     Text others;
-    ForEachOccurrence(tag, record, [&](const Text& fieldText) {
+    ForEachOccurrence(tag, record, [&](TextView fieldText) {
         char16_t indicator = CharAt(fieldText, 1);
         if (!secondIndexField && indicator == kBlank) {
             indicator = u'1';

@@ -505,7 +505,8 @@ void CheckContent(TextView record, int tag, TextView fieldText, FieldCheckRecord
 
 void DispatchLinkField(TextView record, int tag, TextView tagText, int occurrence,
                        TextView fieldText, const FormatProfileArguments& profile, int recordNumber,
-                       int countFlag, int markFlag, FieldCheckParts& parts) {
+                       int countFlag, int markFlag, FieldCheckParts& parts,
+                       const FieldView* field) {
     // A link field's own strings are fixed: its first indicator blank, any subfield
     // allowed, and the embedded fields ($1) mandatory.
     static const SubfieldRules kLinkRules(u" ", u"01", u"", u"1", u"");
@@ -513,7 +514,7 @@ void DispatchLinkField(TextView record, int tag, TextView tagText, int occurrenc
     int n = 0;
     CheckFieldStructure(record, fieldText, tagText, occurrence, 0, n,
                         tag == 604 ? kLink604Rules : kLinkRules, parts.structure, recordNumber,
-                        countFlag, markFlag);
+                        countFlag, markFlag, field);
     int last = n;
     CheckLinkField(n, last, tagText, record, fieldText, profile.nonRepeatableFields,
                    profile.ind1Values, profile.ind2Values, profile.allowedSubfields,
@@ -550,11 +551,11 @@ bool IsCheckedLinkField(int tag) {
 void FieldCheckDispatch(TextView record, int tag, TextView tagText, int occurrence,
                         TextView fieldText, const FormatProfileArguments& profile, int recordNumber,
                         int countFlag, int markFlag, FieldCheckRecordState& state,
-                        FieldCheckParts& parts) {
+                        FieldCheckParts& parts, const FieldView* field) {
     parts = FieldCheckParts();
     if (IsCheckedLinkField(tag)) {
         DispatchLinkField(record, tag, tagText, occurrence, fieldText, profile, recordNumber,
-                          countFlag, markFlag, parts);
+                          countFlag, markFlag, parts, field);
         return;
     }
     if (!HasFieldCheckEntry(tag)) {
@@ -571,7 +572,7 @@ void FieldCheckDispatch(TextView record, int tag, TextView tagText, int occurren
         int last = n;
         CheckFieldStructure(record, fieldText, tagText, occurrence, n, last,
                             adjustment.IsEmpty() ? tagRules : AdjustedRules(tagRules, adjustment),
-                            parts.structure, recordNumber, countFlag, markFlag);
+                            parts.structure, recordNumber, countFlag, markFlag, field);
         n = last;
     }
     CheckContent(record, tag, fieldText, state, n, parts.content);

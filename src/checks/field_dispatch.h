@@ -11,6 +11,7 @@
 // (or those of the fields embedded in a link field).
 #pragma once
 
+#include "record/parsed_record.h"
 #include "record/record_text.h"
 #include "settings/settings.h"
 
@@ -57,9 +58,11 @@ bool IsCheckedLinkField(int tag);
 // flags, counts the 210 fields, and notes the record in the list of faulty records (with
 // markFlag 1) for the tags whose findings the record check lists itself. The structure
 // check and the link field check count and mark their own findings.
+// field, when given, is fieldText's view in the record's parse (the structure check
+// then reads the subfield markers the parse found).
 void FieldCheckDispatch(TextView record, int tag, TextView tagText, int occurrence,
                         TextView fieldText, const FormatProfileArguments& profile, int recordNumber,
                         int countFlag, int markFlag, FieldCheckRecordState& state,
-                        FieldCheckParts& parts);
+                        FieldCheckParts& parts, const FieldView* field = nullptr);
 
 }  // namespace vorlane

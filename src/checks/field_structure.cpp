@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "checks/check_marks.h"
+#include "checks/subfield_walk.h"
 #include "record/error_line.h"
 #include "record/text_lines.h"
 
@@ -100,12 +101,11 @@ class CodeCounts {
 // The codes of the field's subfields that the test picks, in their order (a code as
 // often as it stands): the list a finding quotes.
 template <typename Test>
-Text CodesWhere(TextView fieldText, Test test) {
+Text CodesWhere(SubfieldWalk walk, Test test) {
     Text picked;
-    TextView rest = fieldText;
     TextView code;
     TextView value;
-    while (NextSubfield(rest, code, value)) {
+    while (walk.Next(code, value)) {
         if (test(code[0], value)) {
             picked += code[0];
         }
@@ -243,7 +243,7 @@ void CheckFieldStructure(TextView record, TextView fieldText, TextView tag, int 
 
 void CheckFieldStructure(TextView record, TextView fieldText, TextView tag, int occurrence,
                          int errNo, int& errNoOut, const SubfieldRules& rules, Text& out,
-                         int recordNumber, int countFlag, int markFlag) {
+                         int recordNumber, int countFlag, int markFlag, const FieldView* field) {
     Text report;
     int n = errNo;
     // A finding is marked and counted under its kind as it is written.
@@ -286,10 +286,13 @@ void CheckFieldStructure(TextView record, TextView fieldText, TextView tag, int 
     int firstEndPlace = 0;   // the place of the first end-group subfield
     const bool checkLinks = CheckKindOn(CheckKind::LinkSubfields);
     const bool checkAllowed = !rules.allowedSubfields.empty();
-    TextView rest = fieldText;
+    const auto walkOf = [&] {
+        return field != nullptr ? SubfieldWalk(*field) : SubfieldWalk(fieldText);
+    };
+    SubfieldWalk walk = walkOf();
     TextView code;
     TextView value;
-    while (NextSubfield(rest, code, value)) {
+    while (walk.Next(code, value)) {
         const char16_t c = code[0];
         ++place;
         codes.Add(c);
@@ -350,7 +353,7 @@ void CheckFieldStructure(TextView record, TextView fieldText, TextView tag, int 
 
     if (CheckKindOn(CheckKind::SubfieldCodes) && anyOutsideAllowed) {
         finding(CheckKind::SubfieldCodes, u"Идентификатор подполя '",
-                CodesWhere(fieldText, [&](char16_t c, TextView) { return !rules.allowed.Has(c); }),
+                CodesWhere(walkOf(), [&](char16_t c, TextView) { return !rules.allowed.Has(c); }),
                 u"' недопустим для этого поля. Допустимы следующие идентификаторы: '",
                 rules.allowedSubfields, u"'");
     }
@@ -384,7 +387,7 @@ void CheckFieldStructure(TextView record, TextView fieldText, TextView tag, int 
         }
         if (CheckKindOn(CheckKind::EmptySubfields) && anyEmpty) {
             finding(CheckKind::EmptySubfields, u"Следующие подполя не содержат информации: '",
-                    CodesWhere(fieldText, [](char16_t, TextView v) { return v.empty(); }), u"'");
+                    CodesWhere(walkOf(), [](char16_t, TextView v) { return v.empty(); }), u"'");
         }
     } else {
         // Reported whatever the switches, and neither marked nor counted.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "checks/subfield_rules.h"
+#include "record/parsed_record.h"
 #include "record/record_text.h"
 
 namespace vorlane {
@@ -20,10 +21,12 @@ void CheckFieldStructure(TextView record, TextView fieldText, TextView tag, int 
                          TextView allowedSubfields, TextView mandatorySubfields,
                          TextView nonRepeatableSubfields, Text& out, int recordNumber,
                          int countFlag, int markFlag);
-// The same against rules compiled beforehand.
+// The same against rules compiled beforehand; field, when given, is fieldText's view
+// in the record's parse, whose subfield markers are then read instead of sought.
 void CheckFieldStructure(TextView record, TextView fieldText, TextView tag, int occurrence,
                          int errNo, int& errNoOut, const SubfieldRules& rules, Text& out,
-                         int recordNumber, int countFlag, int markFlag);
+                         int recordNumber, int countFlag, int markFlag,
+                         const FieldView* field = nullptr);
 
 // Replaces out with the findings on one $6 value of the field of tag and occurrence:
 // its form, and the field it links to and that field's link back. Lines numbered from

@@ -124,9 +124,9 @@ void CheckFields(TextView record, const FormatProfileArguments& profile, int rec
             continue;
         }
         SetTagDigits(visit.tag, tagText);
-        const TextView fieldText = FieldOf(tagText, record, visit.occurrence);
-        FieldCheckDispatch(record, visit.tag, tagText, visit.occurrence, fieldText, profile,
-                           recordNumber, countFlag, markFlag, state, parts);
+        const FieldView field = parsed->Field(tagText, visit.occurrence);
+        FieldCheckDispatch(record, visit.tag, tagText, visit.occurrence, field.text(), profile,
+                           recordNumber, countFlag, markFlag, state, parts, &field);
         if (parts.IsEmpty()) {
             continue;
         }

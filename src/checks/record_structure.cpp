@@ -77,27 +77,56 @@ size_t FindCharByWords(TextView text, char16_t wanted) {
         [wanted](char16_t c) { return c == wanted; });
 }
 
-// The parse of a decoded record (the one in scope, or one kept for its directory), and
-// of a record's bytes (parsed here, in a parse kept for the thread); nullptr without a
-// directory.
-const ParsedRecord* ParseOf(TextView record) {
-    return DirectoryParseOf(record);
-}
-const ParsedRecordBytes* ParseOf(RawRecordView record) {
-    thread_local ParsedRecordBytes parsed;
-    parsed.Parse(record);
-    return parsed.valid() ? &parsed : nullptr;
+// A directory number of the bytes: leading blanks skipped, digits up to the first other
+// character, saturating (as the record's parse reads the numbers of the decoded text).
+long long ReadNumber(RawRecordView text) {
+    size_t i = 0;
+    while (i < text.size() && text[i] == ' ') {
+        ++i;
+    }
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > INT_MAX) {
+            value = INT_MAX;
+        }
+    }
+    return value;
 }
 
-// The directory of a record, from its parse (the one in scope for the record being
-// checked, or one kept for its directory). A record without directory has no entries,
-// which is all the checks then read of it.
-template <typename View>
-void DirectoryOf(View record, Directory<View>& dir) {
+// The directory of a record's bytes, read here: the raw check comes before the record
+// is decoded and parsed. The entry buffer is the caller's, kept from record to record.
+void DirectoryOf(RawRecordView record, Directory<RawRecordView>& dir) {
     dir.entries.clear();
     dir.data = {};
     dir.terminatorIndex = -1;
-    const auto* parsed = ParseOf(record);
+    const size_t end = record.find(static_cast<char>(kFieldTerminator));
+    if (end == RawRecordView::npos) {
+        return;
+    }
+    dir.terminatorIndex = static_cast<long long>(end);
+    if (record.size() - 1 > end) {
+        dir.data = record.substr(end, record.size() - 1 - end);
+    }
+    if (end < static_cast<size_t>(kLeaderLength)) {
+        return;
+    }
+    const RawRecordView directory = record.substr(kLeaderLength, end - kLeaderLength);
+    for (size_t at = 0; at + kDirectoryEntryLength <= directory.size();
+         at += kDirectoryEntryLength) {
+        dir.entries.push_back({directory.substr(at, 3), ReadNumber(directory.substr(at + 3, 4)),
+                               ReadNumber(directory.substr(at + 7, 5))});
+    }
+}
+
+// The directory of a decoded record, from its parse (the one in scope for the record
+// being checked, or one kept for its directory). A record without directory has no
+// entries, which is all the checks then read of it.
+void DirectoryOf(TextView record, Directory<TextView>& dir) {
+    dir.entries.clear();
+    dir.data = {};
+    dir.terminatorIndex = -1;
+    const ParsedRecord* parsed = DirectoryParseOf(record);
     if (parsed == nullptr) {
         return;
     }
@@ -108,7 +137,7 @@ void DirectoryOf(View record, Directory<View>& dir) {
     }
     const size_t whole = parsed->WholeEntryCount();
     for (size_t k = 0; k < whole; ++k) {
-        const auto& stated = parsed->entries()[k];
+        const DirectoryEntry& stated = parsed->entries()[k];
         dir.entries.push_back({stated.tag, stated.statedLength, stated.statedStart});
     }
 }

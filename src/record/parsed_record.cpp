@@ -36,14 +36,7 @@ long long ReadStatedNumber(std::basic_string_view<Char> text) {
     while (i < text.size() && text[i] == ' ') {
         ++i;
     }
-    long long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > 2147483647LL) {
-            value = 2147483647LL;
-        }
-    }
-    return value;
+    return ReadDigitRun(text, i);
 }
 
 // Width characters as a number, -1 when any is not a digit (in the usual entry all are,
@@ -183,7 +176,6 @@ void BasicParsedRecord<Char>::Parse(View record, bool markers) {
         count_[static_cast<size_t>(number)] = 0;
     }
     used_.clear();
-    entries_.clear();
     markerTotal_ = 0;
     order_.clear();
     wholeCount_ = 0;
@@ -198,6 +190,7 @@ void BasicParsedRecord<Char>::Parse(View record, bool markers) {
     terminator_ = found == View::npos ? -1 : static_cast<long long>(found);
     valid_ = found != View::npos && found >= kLeader;
     if (!valid_) {
+        entries_.clear();
         return;
     }
     directory_ = record.substr(kLeader, found - kLeader);
@@ -221,14 +214,16 @@ void BasicParsedRecord<Char>::Parse(View record, bool markers) {
         markerTotal_ = static_cast<int>(out - markers_.data());
     }
 
-    entries_.reserve(directory_.size() / kEntrySize + 1);
+    // Every field of every entry is set below: the table keeps its size from record to
+    // record, so that only a longer directory than any before has entries to make.
+    entries_.resize((directory_.size() + kEntrySize - 1) / kEntrySize);
     // The markers of the fields in turn: fields mostly follow each other in the data area.
     int cursor = 0;
     const int markerTotal = markerTotal_;
     const auto markersEnd = markers_.begin() + markerTotal;
     for (size_t at = 0; at < directory_.size(); at += kEntrySize) {
         const View text = directory_.substr(at, kEntrySize);
-        Entry& entry = entries_.emplace_back();
+        Entry& entry = entries_[at / kEntrySize];
         const int length = text.size() == kEntrySize ? AllDigits<4>(text.data() + 3) : -1;
         const int start = length >= 0 ? AllDigits<5>(text.data() + 7) : -1;
         if (start >= 0) {
@@ -250,13 +245,15 @@ void BasicParsedRecord<Char>::Parse(View record, bool markers) {
             entry.number = DigitTagNumberOf(entry.tag);
             entry.whole = text.size() == kEntrySize;
             entry.hasLength = !entry.lengthText.empty();
-            if (entry.hasLength) {
-                entry.length = ReadDecimalOf(entry.lengthText);
-                entry.start = ReadDecimalOf(entry.startText);
-            }
+            entry.length = entry.hasLength ? ReadDecimalOf(entry.lengthText) : 0;
+            entry.start = entry.hasLength ? ReadDecimalOf(entry.startText) : 0;
             entry.statedLength = ReadStatedNumber(entry.lengthText);
             entry.statedStart = ReadStatedNumber(entry.startText);
         }
+        entry.fieldBegin = -1;
+        entry.fieldSize = 0;
+        entry.firstMarker = 0;
+        entry.markerCount = 0;
         if (entry.hasLength && entry.length >= 2 && entry.start >= 0 &&
             static_cast<long long>(entry.start) + entry.length - 1 <=
                 static_cast<long long>(data_.size())) {
@@ -532,12 +529,52 @@ class ParseCache {
     size_t last_ = 0;
 };
 
-const ParsedRecord* DirectoryParseOf(std::u16string_view record) {
-    if (const ParsedRecord* scoped = ScopedParseOf(record)) {
-        return scoped->valid() ? scoped : nullptr;
-    }
+namespace {
+
+// Out of line: most lookups are of the record in scope.
+[[gnu::noinline]] const ParsedRecord* KeptDirectoryOf(std::u16string_view record) {
     thread_local ParseCache<char16_t> cache;
     return cache.Of(record);
+}
+
+}  // namespace
+
+const ParsedRecord* DirectoryParseOf(std::u16string_view record) {
+    const ParsedRecordScope* scope = t_innermostScope;
+    if (scope != nullptr) {
+        const std::u16string_view parsed = scope->parsed_->record();
+        if (parsed.data() == record.data() && parsed.size() == record.size()) {
+            return scope->parsed_->valid() ? scope->parsed_ : nullptr;
+        }
+        if (const ParsedRecord* scoped = ScopedParseOf(record)) {
+            return scoped->valid() ? scoped : nullptr;
+        }
+    }
+    return KeptDirectoryOf(record);
+}
+
+size_t FindMarker(std::u16string_view text) {
+    size_t found = std::u16string_view::npos;
+    ForEachOf(text, kSubfieldMark, [&found](size_t at) {
+        found = at;
+        return false;
+    });
+    return found;
+}
+
+int FindMarkedCode(std::u16string_view text, char16_t code, int n) {
+    if (n < 1) {
+        return -1;
+    }
+    int found = -1;
+    ForEachOf(text, kSubfieldMark, [&](size_t at) {
+        if (at + 1 < text.size() && text[at + 1] == code && --n == 0) {
+            found = static_cast<int>(at);
+            return false;
+        }
+        return true;
+    });
+    return found;
 }
 
 const ParsedRecordBytes* DirectoryParseOf(std::string_view record) {

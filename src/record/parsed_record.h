@@ -23,6 +23,20 @@
 
 namespace vorlane {
 
+// The digits from index i up to the first other character as a number, saturating at
+// the 32-bit maximum; 0 without digits.
+template <typename Char>
+long long ReadDigitRun(std::basic_string_view<Char> text, size_t i) {
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > 2147483647LL) {
+            value = 2147483647LL;
+        }
+    }
+    return value;
+}
+
 // A number as a C decimal conversion reads it: leading white space skipped, an optional
 // sign, then digits up to the first other character; 0 without digits. Saturates.
 template <typename Char>
@@ -36,13 +50,7 @@ int ReadDecimalOf(std::basic_string_view<Char> text) {
         negative = text[i] == '-';
         ++i;
     }
-    long long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > 2147483647LL) {
-            value = 2147483647LL;
-        }
-    }
+    const long long value = ReadDigitRun(text, i);
     return static_cast<int>(negative ? -value : value);
 }
 
@@ -233,6 +241,7 @@ class ParsedRecordScope {
     const ParsedRecord* parsed_;
     const ParsedRecordScope* outer_;
     friend const ParsedRecord* ScopedParseOf(std::u16string_view record);
+    friend const ParsedRecord* DirectoryParseOf(std::u16string_view record);
 };
 
 // Parses a record and puts the parse in scope while it lives: for a reader that holds a
@@ -266,6 +275,13 @@ const ParsedRecord* ScopedParseOf(std::u16string_view record);
 // directory. Valid until the next call on the thread.
 const ParsedRecord* DirectoryParseOf(std::u16string_view record);
 const ParsedRecordBytes* DirectoryParseOf(std::string_view record);
+
+// The index of the first U+001F of a text, npos when there is none.
+size_t FindMarker(std::u16string_view text);
+
+// The index of the n-th (1-based) U+001F followed by code in a text, -1 when there is
+// none: FindNthSubstring of the two characters, found marker by marker.
+int FindMarkedCode(std::u16string_view text, char16_t code, int n);
 
 // The n-th entry of a tag found by walking the directory, for a reader that asks a
 // record for one field or two, where a parse would cost more: whether the record has a

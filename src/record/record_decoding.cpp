@@ -13,35 +13,43 @@ constexpr char16_t kReplacementCharacter = 0xFFFD;
 // ASCII in them becomes U+FFFD on its own, so that they keep their positions (24
 // for the leader, 3 for a tag) and the leader check reports the byte; decoding such
 // a leader as UTF-8 would shift the whole directory.
-Text DecodeFixedPositions(std::string_view bytes) {
-    Text out;
-    out.reserve(bytes.size());
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        out.push_back(byte < 0x80 ? static_cast<char16_t>(byte) : kReplacementCharacter);
+void AppendFixedPositions(std::string_view bytes, Text& out) {
+    const size_t at = out.size();
+    out.resize(at + bytes.size());
+    for (size_t k = 0; k < bytes.size(); ++k) {
+        const auto byte = static_cast<unsigned char>(bytes[k]);
+        out[at + k] = byte < 0x80 ? static_cast<char16_t>(byte) : kReplacementCharacter;
     }
-    return out;
 }
 
-// Appends value as FormatZeroPadded writes it (zeros in front up to width digits, the
+// Writes value in width characters as FormatZeroPadded writes it (zeros in front, the
 // first width digits of a longer number) and gives back the value of what it wrote.
-long long AppendZeroPadded(unsigned long long value, size_t width, Text& out) {
-    char digits[24];
-    size_t count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value > 0);
-    long long written = 0;
-    for (size_t k = count; k < width; ++k) {
-        out.push_back(u'0');
+long long WriteZeroPadded(unsigned long long value, int width, char16_t* at) {
+    int count = 1;
+    for (unsigned long long rest = value; rest >= 10; rest /= 10) {
+        ++count;
     }
-    for (size_t k = 0; k < count && k < width; ++k) {
-        const char digit = digits[count - 1 - k];
-        out.push_back(static_cast<char16_t>(digit));
-        written = written * 10 + (digit - '0');
+    for (; count > width; --count) {
+        value /= 10;
+    }
+    const auto written = static_cast<long long>(value);
+    for (int k = width - 1; k >= 0; --k) {
+        at[k] = static_cast<char16_t>(u'0' + value % 10);
+        value /= 10;
     }
     return written;
+}
+
+// A directory number as ReadDecimalA reads it, at once when it is all digits.
+long long ReadEntryNumber(std::string_view text) {
+    long long value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return ReadDecimalA(text);
+        }
+        value = value * 10 + (c - '0');
+    }
+    return text.empty() ? ReadDecimalA(text) : value;
 }
 
 std::string_view Before(std::string_view text, char end) {
@@ -92,8 +100,8 @@ void ConvertUtf8RecordToWide(RecordBytesView bytes, RecordText& out) {
     for (size_t k = 0; k < entries; ++k) {
         const std::string_view entry =
             directory.substr(k * kDirectoryEntryLength, kDirectoryEntryLength);
-        const long long length = ReadDecimalA(entry.substr(3, 4));
-        const long long oldStart = ReadDecimalA(entry.substr(7, 5));
+        const long long length = ReadEntryNumber(entry.substr(3, 4));
+        const long long oldStart = ReadEntryNumber(entry.substr(7, 5));
         if (length < 1 || oldStart < 0 ||
             oldStart + length - 1 > static_cast<long long>(data.size())) {
             continue;  // points outside the data: the structure checks report it
@@ -103,13 +111,18 @@ void ConvertUtf8RecordToWide(RecordBytesView bytes, RecordText& out) {
         sys::AppendDecodedUtf8(
             data.substr(static_cast<size_t>(oldStart), static_cast<size_t>(length - 1)), newData);
         const size_t fieldUnits = newData.size() - fieldStart;
-        newDirectory += DecodeFixedPositions(entry.substr(0, 3));
+        char16_t rebuilt[kDirectoryEntryLength];
+        for (size_t c = 0; c < 3; ++c) {
+            const auto byte = static_cast<unsigned char>(entry[c]);
+            rebuilt[c] = byte < 0x80 ? static_cast<char16_t>(byte) : kReplacementCharacter;
+        }
         // The next field starts after this one as its entry now reads.
-        const long long lengthRead = AppendZeroPadded(fieldUnits + 1, 4, newDirectory);
-        start = AppendZeroPadded(static_cast<unsigned int>(start), 5, newDirectory) + lengthRead;
+        const long long lengthRead = WriteZeroPadded(fieldUnits + 1, 4, rebuilt + 3);
+        start = WriteZeroPadded(static_cast<unsigned int>(start), 5, rebuilt + 7) + lengthRead;
+        newDirectory.append(rebuilt, kDirectoryEntryLength);
     }
 
-    out += DecodeFixedPositions(bytes.substr(0, kLeaderLength));
+    AppendFixedPositions(bytes.substr(0, kLeaderLength), out);
     out.reserve(out.size() + newDirectory.size() + newData.size() + 2);
     out += newDirectory;
     out += newData;

@@ -163,7 +163,9 @@ int LookupTagDigit(TextView list, TextView tag) {
 }
 
 TextView SubfieldOf(TextView code, TextView fieldText, int n) {
-    const int hit = FindNthSubstring(fieldText, Needle(kSubfieldMarkerView, code).view(), n);
+    const int hit = code.size() == 1
+                        ? FindMarkedCode(fieldText, code[0], n)
+                        : FindNthSubstring(fieldText, Needle(kSubfieldMarkerView, code).view(), n);
     return hit < 0 ? TextView{} : ValueAfter(fieldText, hit);
 }
 
@@ -176,12 +178,15 @@ void GetSubfieldN(TextView code, TextView fieldText, Text& out, int n) {
 }
 
 int GetSubfieldLength(TextView code, TextView fieldText) {
-    const int hit = FindSubstring(fieldText, Needle(kSubfieldMarkerView, code).view());
+    const int hit = code.size() == 1
+                        ? FindMarkedCode(fieldText, code[0], 1)
+                        : FindSubstring(fieldText, Needle(kSubfieldMarkerView, code).view());
     return hit < 0 ? -1 : static_cast<int>(ValueAfter(fieldText, hit).size());
 }
 
 bool NextSubfield(TextView& rest, TextView& code, TextView& value) {
-    const size_t mark = rest.find(kSubfieldMarker);
+    // After the first call rest begins at its marker.
+    const size_t mark = !rest.empty() && rest[0] == kSubfieldMarker ? 0 : FindMarker(rest);
     if (mark == TextView::npos || mark + 1 >= rest.size()) {
         rest = {};
         code = {};
@@ -190,7 +195,7 @@ bool NextSubfield(TextView& rest, TextView& code, TextView& value) {
     }
     code = rest.substr(mark + 1, 1);
     const TextView after = rest.substr(mark + 2);
-    const size_t next = after.find(kSubfieldMarker);
+    const size_t next = FindMarker(after);
     value = next == TextView::npos ? after : after.substr(0, next);
     rest = next == TextView::npos ? TextView{} : after.substr(next);
     return true;
@@ -219,13 +224,20 @@ void TakeFirstSubfield(TextView fieldText, Text& rest, Text& code, Text& value) 
 TextView SubfieldSpanOf(TextView code, TextView fieldText, int n, int& nonEmpty) {
     nonEmpty = 1;
     const Needle marker(kSubfieldMarkerView, code);
-    const int hit = FindNthSubstring(fieldText, marker.view(), n);
+    const int hit = code.size() == 1 ? FindMarkedCode(fieldText, code[0], n)
+                                     : FindNthSubstring(fieldText, marker.view(), n);
     if (hit < 0) {
         return {};
     }
     const size_t from = static_cast<size_t>(hit) + marker.size();
     const TextView after = from <= fieldText.size() ? fieldText.substr(from) : TextView{};
-    const size_t next = after.find(marker.view());
+    size_t next = TextView::npos;
+    if (code.size() == 1) {
+        const int again = FindMarkedCode(after, code[0], 1);
+        next = again < 0 ? TextView::npos : static_cast<size_t>(again);
+    } else {
+        next = after.find(marker.view());
+    }
     if (next == 0) {
         nonEmpty = 0;
     }

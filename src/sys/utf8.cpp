@@ -68,32 +68,38 @@ std::u16string DecodeUtf8(std::string_view bytes) {
 }
 
 void AppendDecodedUtf8(std::string_view bytes, std::u16string& out) {
-    out.reserve(out.size() + bytes.size());
+    // Never more units than bytes: a character of four bytes gives two units, every
+    // other character or ill-formed sequence one for at least one byte.
+    const size_t at = out.size();
+    out.resize(at + bytes.size());
+    char16_t* to = out.data() + at;
+    const auto* from = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t size = bytes.size();
     size_t i = 0;
-    while (i < bytes.size()) {
-        // Runs of ASCII, most of a record's text, go over without the sequence rules.
-        size_t run = i;
-        while (run < bytes.size() && static_cast<unsigned char>(bytes[run]) < 0x80) {
-            ++run;
+    while (i < size) {
+        const unsigned char b0 = from[i];
+        // ASCII and well-formed two-byte characters (Cyrillic) go straight through.
+        if (b0 < 0x80) {
+            *to++ = b0;
+            ++i;
+            continue;
         }
-        const size_t at = out.size();
-        out.resize(at + (run - i));
-        for (char16_t* to = out.data() + at; i < run; ++i) {
-            *to++ = static_cast<char16_t>(bytes[i]);
-        }
-        if (i == bytes.size()) {
-            break;
+        if (b0 >= 0xC2 && b0 <= 0xDF && i + 1 < size && (from[i + 1] & 0xC0) == 0x80) {
+            *to++ = static_cast<char16_t>(((b0 & 0x1F) << 6) | (from[i + 1] & 0x3F));
+            i += 2;
+            continue;
         }
         char32_t cp = 0;
         i += ReadOne(bytes, i, cp);
         if (cp >= 0x10000) {
             const char32_t v = cp - 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (v >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (v & 0x3FF)));
+            *to++ = static_cast<char16_t>(0xD800 + (v >> 10));
+            *to++ = static_cast<char16_t>(0xDC00 + (v & 0x3FF));
         } else {
-            out.push_back(static_cast<char16_t>(cp));
+            *to++ = static_cast<char16_t>(cp);
         }
     }
+    out.resize(static_cast<size_t>(to - out.data()));
 }
 
 size_t Utf16LengthOfUtf8(std::string_view bytes) {

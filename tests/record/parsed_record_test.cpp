@@ -456,6 +456,35 @@ TEST(ParsedRecord, KeptDirectoryMovesToTheRecordAskedAbout) {
     EXPECT_EQ(tags, (std::vector<Text>{u"001", u"005"}));
 }
 
+// The marker searches, sixteen bytes at a time, find what the plain text search finds: at
+// the edges of a block, at the very end, markers in a row.
+TEST(Subfields, MarkerSearchesAsThePlainSearch) {
+    std::vector<Text> texts = {u"", Text(1, kSubfieldMarker)};
+    for (size_t length : {7u, 8u, 9u, 15u, 16u, 17u, 40u}) {
+        for (size_t at : {size_t{0}, length / 2, length - 2, length - 1}) {
+            Text text(length, u'x');
+            text[at] = kSubfieldMarker;
+            if (at + 1 < length) {
+                text[at + 1] = u'a';
+            }
+            text[length / 3] = kSubfieldMarker;
+            texts.push_back(text);
+        }
+    }
+    texts.push_back(Text(20, kSubfieldMarker) + u"a" + kSubfieldMarker);
+    for (const Text& text : texts) {
+        const size_t plain = text.find(kSubfieldMarker);
+        EXPECT_EQ(FindMarker(text), plain) << sys::EncodeUtf8(text);
+        for (const char16_t code : {u'a', u'x', kSubfieldMarker}) {
+            const Text needle = Text(1, kSubfieldMarker) + code;
+            for (int n = 0; n <= 25; ++n) {
+                EXPECT_EQ(FindMarkedCode(text, code, n), FindNthSubstring(text, needle, n))
+                    << text.size() << " $" << static_cast<int>(code) << " #" << n;
+            }
+        }
+    }
+}
+
 TEST(Subfields, ViewsAnswerAsTheCopies) {
     const Text field = u"1 " + Subfields({{'a', u"x"}, {'b', u"y"}, {'a', u"z"}});
     EXPECT_EQ(SubfieldOf(u"a", field, 2), u"z");
