@@ -112,10 +112,7 @@ class WindowRenderingsTest : public testing::LoadedFileTest {
         ResetSettings();
         ScanHooks hooks;
         hooks.rawStructureState = [](const RawRecord& raw, int recordNumber) {
-            Text report;
-            int state = 0;
-            CheckRawRecordStructure(raw.bytes, 0, report, recordNumber, 0, 0, state);
-            return state;
+            return RawStructureStateOf(raw.bytes, recordNumber);
         };
         const std::string path = testing::RealDataPath(file);
         const LoadOutcome outcome = LoadInputFile(path, true, hooks);
