@@ -2,9 +2,12 @@
 
 #include <climits>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "checks/check_marks.h"
 #include "checks/field_presence.h"
@@ -34,47 +37,50 @@ struct Directory {
     long long terminatorIndex = -1;
 };
 
-// Whether some 16-bit lane of the word is below limit (limit at most 0x8000).
-bool AnyLaneBelow(std::uint64_t word, std::uint64_t limit) {
-    constexpr std::uint64_t kOnes = 0x0001000100010001ULL;
-    constexpr std::uint64_t kHighs = 0x8000800080008000ULL;
-    return ((word - limit * kOnes) & ~word & kHighs) != 0;
-}
-
-// The index of the first character of the text that the test picks, or npos; four
-// characters at a time are passed over while the word test rules them all out. The
-// word test may only say "perhaps" where the character test says yes.
-template <typename WordTest, typename CharTest>
-size_t FindFirst(TextView text, WordTest wordTest, CharTest charTest) {
+// The first character below limit (from 1 on), or npos. Where the processor has SSE2,
+// eight characters are tested at a time: a character is below limit exactly where it
+// less (limit - 1), stopped at 0, is 0.
+size_t FindBelow(TextView text, char16_t limit) {
     size_t at = 0;
-    for (; at + 4 <= text.size(); at += 4) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, text.data() + at, sizeof(word));
-        if (wordTest(word)) {
-            break;
+#if defined(__SSE2__)
+    const __m128i bound = _mm_set1_epi16(static_cast<short>(limit - 1));
+    for (; at + 8 <= text.size(); at += 8) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+        const __m128i below = _mm_cmpeq_epi16(_mm_subs_epu16(block, bound), _mm_setzero_si128());
+        const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(below));
+        if (bits != 0) {
+            return at + static_cast<size_t>(__builtin_ctz(bits)) / 2;
         }
     }
+#endif
     for (; at < text.size(); ++at) {
-        if (charTest(text[at])) {
+        if (text[at] < limit) {
             return at;
         }
     }
     return TextView::npos;
 }
 
-// The first character below limit (at most 0x8000).
-size_t FindBelow(TextView text, char16_t limit) {
-    return FindFirst(
-        text, [limit](std::uint64_t word) { return AnyLaneBelow(word, limit); },
-        [limit](char16_t c) { return c < limit; });
-}
-
-// The first occurrence of the character.
-size_t FindCharByWords(TextView text, char16_t wanted) {
-    constexpr std::uint64_t kOnes = 0x0001000100010001ULL;
-    return FindFirst(
-        text, [wanted](std::uint64_t word) { return AnyLaneBelow(word ^ (wanted * kOnes), 1); },
-        [wanted](char16_t c) { return c == wanted; });
+// The first occurrence of the character, or npos; eight characters at a time as above.
+size_t FindCharacter(TextView text, char16_t wanted) {
+    size_t at = 0;
+#if defined(__SSE2__)
+    const __m128i pattern = _mm_set1_epi16(static_cast<short>(wanted));
+    for (; at + 8 <= text.size(); at += 8) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+        const unsigned bits =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(block, pattern)));
+        if (bits != 0) {
+            return at + static_cast<size_t>(__builtin_ctz(bits)) / 2;
+        }
+    }
+#endif
+    for (; at < text.size(); ++at) {
+        if (text[at] == wanted) {
+            return at;
+        }
+    }
+    return TextView::npos;
 }
 
 // A directory number of the bytes: leading blanks skipped, digits up to the first other
@@ -319,7 +325,7 @@ void CheckDirectory(TextView record, int errNo, Text& out, int recordNumber, int
 }
 
 void CheckLineBreak(TextView record, int errNo, Text& out, int& found) {
-    const size_t at = FindCharByWords(record, u'\n');
+    const size_t at = FindCharacter(record, u'\n');
     if (at == TextView::npos) {
         out.clear();
         found = 0;

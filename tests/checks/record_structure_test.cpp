@@ -388,7 +388,7 @@ TEST_F(StructureCheckTest, ControlCharactersOnlyWithinTheRecordLength) {
 // high ranges or just at the limits are not taken for them.
 TEST_F(StructureCheckTest, ControlCharactersAndLineBreaksAtEveryPlace) {
     const Text tail = u"' - обнаружен непечатный символ с десятичным кодом ";
-    for (size_t length = 1; length <= 9; ++length) {
+    for (size_t length = 1; length <= 19; ++length) {
         for (size_t at = 0; at < length; ++at) {
             for (const char16_t control : {char16_t{0x01}, char16_t{0x0A}, char16_t{0x1C}}) {
                 // Letters, the terminator-like 0x1D..0x1F, and characters from 0x8000 on.
