@@ -46,7 +46,7 @@ void ReadFields(const RecordText& record) {
 
 // The rebuilt directory of a UTF-8 record counts characters: every entry ends its
 // field exactly at a U+001E, unless a start was cut to 5 digits.
-void CheckRebuiltDirectory(const RecordBytes& bytes, const RecordText& record) {
+void CheckRebuiltDirectory(RecordBytesView bytes, const RecordText& record) {
     Require(record.size() >= 2);
     Require(record[record.size() - 1] == kRecordTerminator);
     Require(record[record.size() - 2] == kFieldTerminator);

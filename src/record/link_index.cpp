@@ -382,10 +382,9 @@ uint32_t LinkIndex::Texts::Add(TextView text) {
 // ---- entries
 
 void LinkIndex::Keep(EntryFile& file, size_t k, const LinkIndexEntry& entry) {
-    Packed packed;
-    packed.id1 = texts_.Add(entry.id1);
-    packed.id2 = texts_.Add(entry.id2);
-    packed.recordNumber = entry.recordNumber;
+    const uint32_t id1 = texts_.Add(entry.id1);
+    const uint32_t id2 = texts_.Add(entry.id2);
+    const Kind kindOf{entry.flag, entry.tag, file.id2ByKind ? id2 : 0};
     uint8_t kind = kUnusual;
     // A record's offset entry never changes once it is there; one not there yet may
     // come later, so its numbers are kept aside.
@@ -393,60 +392,68 @@ void LinkIndex::Keep(EntryFile& file, size_t k, const LinkIndexEntry& entry) {
         entry.recordNumber == 0 || (entry.recordNumber >= 1 && entry.recordNumber <= RecordCount());
     const RecordOffsetEntry own = OffsetOf(entry.recordNumber);
     if (known && own.offset == entry.offset && own.length == entry.length) {
-        const std::pair<int32_t, int32_t> pair(entry.flag, entry.tag);
-        const auto found = std::find(file.kindTable.begin(), file.kindTable.end(), pair);
+        const auto found = std::find(file.kindTable.begin(), file.kindTable.end(), kindOf);
         if (found != file.kindTable.end()) {
             kind = static_cast<uint8_t>(found - file.kindTable.begin());
         } else if (file.kindTable.size() < kUnusual) {
             kind = static_cast<uint8_t>(file.kindTable.size());
-            file.kindTable.push_back(pair);
+            file.kindTable.push_back(kindOf);
         }
     }
     const auto key = static_cast<uint32_t>(k);
     if (kind == kUnusual) {
-        file.unusual[key] = {entry.flag, entry.tag, entry.offset, entry.length};
+        file.unusual[key] = {kindOf, entry.offset, entry.length};
     } else {
         file.unusual.erase(key);
     }
-    if (k < file.entries.size()) {
-        file.entries[k] = packed;
+    if (k < file.size()) {
+        file.id1[k] = id1;
+        file.recordNumber[k] = entry.recordNumber;
         file.kinds[k] = kind;
-    } else {
-        file.entries.push_back(packed);
-        file.kinds.push_back(kind);
+        if (!file.id2ByKind) {
+            file.id2[k] = id2;
+        }
+        return;
+    }
+    file.id1.push_back(id1);
+    file.recordNumber.push_back(entry.recordNumber);
+    file.kinds.push_back(kind);
+    if (!file.id2ByKind) {
+        file.id2.push_back(id2);
     }
 }
 
+const LinkIndex::Kind& LinkIndex::KindOf(const EntryFile& file, size_t k) const {
+    const uint8_t kind = file.kinds[k];
+    return kind == kUnusual ? file.unusual.at(static_cast<uint32_t>(k)).kind : file.kindTable[kind];
+}
+
+uint32_t LinkIndex::Id2Of(const EntryFile& file, size_t k) const {
+    return file.id2ByKind ? KindOf(file, k).id2 : file.id2[k];
+}
+
 LinkIndexEntry LinkIndex::Unpack(const EntryFile& file, size_t k) const {
-    const Packed& packed = file.entries[k];
     LinkIndexEntry entry;
-    entry.id1 = texts_.Get(packed.id1);
-    entry.id2 = texts_.Get(packed.id2);
-    entry.recordNumber = packed.recordNumber;
+    entry.id1 = texts_.Get(file.id1[k]);
+    entry.id2 = texts_.Get(Id2Of(file, k));
+    entry.recordNumber = file.recordNumber[k];
+    const Kind& kind = KindOf(file, k);
+    entry.flag = kind.flag;
+    entry.tag = kind.tag;
     if (file.kinds[k] == kUnusual) {
         const Numbers& numbers = file.unusual.at(static_cast<uint32_t>(k));
-        entry.flag = numbers.flag;
-        entry.tag = numbers.tag;
         entry.offset = numbers.offset;
         entry.length = numbers.length;
         return entry;
     }
-    entry.flag = file.kindTable[file.kinds[k]].first;
-    entry.tag = file.kindTable[file.kinds[k]].second;
-    const RecordOffsetEntry own = OffsetOf(packed.recordNumber);
+    const RecordOffsetEntry own = OffsetOf(entry.recordNumber);
     entry.offset = own.offset;
     entry.length = own.length;
     return entry;
 }
 
-int32_t LinkIndex::TagOf(const EntryFile& file, size_t k) const {
-    const uint8_t kind = file.kinds[k];
-    return kind == kUnusual ? file.unusual.at(static_cast<uint32_t>(k)).tag
-                            : file.kindTable[kind].second;
-}
-
 size_t LinkIndex::EntryList::size() const {
-    return index_->FileOf(file_).entries.size();
+    return index_->FileOf(file_).size();
 }
 
 LinkIndexEntry LinkIndex::EntryList::operator[](size_t k) const {
@@ -518,7 +525,14 @@ void LinkIndex::AppendRecordOffset(const RecordOffsetEntry& entry, uint8_t encod
     PutInt32(bytes, 0, entry.offset);
     PutInt32(bytes, 4, entry.length);
     Write(offsetFile_, static_cast<long>(offsets_.size()) * kOffsetEntrySize, bytes);
-    offsets_.push_back(entry);
+    const auto k = static_cast<int32_t>(offsets_.size());
+    offsets_.push_back(entry.offset);
+    if (entry.length >= 0 && entry.length < kLongRecord) {
+        lengths_.push_back(static_cast<uint16_t>(entry.length));
+    } else {
+        lengths_.push_back(kLongRecord);
+        longLengths_[k] = entry.length;
+    }
     encodings_.push_back(encoding);
 }
 
@@ -526,7 +540,10 @@ RecordOffsetEntry LinkIndex::OffsetOf(int32_t recordNumber) const {
     if (recordNumber < 1 || recordNumber > RecordCount()) {
         return {};
     }
-    return offsets_[static_cast<size_t>(recordNumber - 1)];
+    const auto k = static_cast<size_t>(recordNumber - 1);
+    const uint16_t length = lengths_[k];
+    return {offsets_[k], length == kLongRecord ? longLengths_.at(static_cast<int32_t>(k))
+                                               : static_cast<int32_t>(length)};
 }
 
 uint8_t LinkIndex::EncodingOf(int32_t recordNumber) const {
@@ -558,11 +575,11 @@ void LinkIndex::AppendLink(LinkFile file, LinkIndexEntry entry) {
     entry.id1 = CutId(entry.id1);
     entry.id2 = CutId(entry.id2);
     EntryFile& entries = FileOf(file);
-    const size_t k = entries.entries.size();
+    const size_t k = entries.size();
     Write(SlotOf(file), static_cast<long>(k) * kLinkEntrySize, EncodeLinkEntry(entry));
     Keep(entries, k, entry);
-    entries.byId1.Add(texts_.TrimmedOf(entries.entries[k].id1), k);
-    entries.byId2.Add(texts_.TrimmedOf(entries.entries[k].id2), k);
+    entries.byId1.Add(texts_.TrimmedOf(entries.id1[k]), k);
+    entries.byId2.Add(texts_.TrimmedOf(entries.id2[k]), k);
 }
 
 long LinkIndex::FindHostEntry(TextView id) const {
@@ -571,7 +588,7 @@ long LinkIndex::FindHostEntry(TextView id) const {
 
 long LinkIndex::FindHostEntryOfType(TextView id, int32_t type) const {
     for (const uint32_t k : host_.byId1.Of(texts_.Find(id))) {
-        if (TagOf(host_, k) == type) {
+        if (KindOf(host_, k).tag == type) {
             return static_cast<long>(k);
         }
     }
@@ -581,14 +598,14 @@ long LinkIndex::FindHostEntryOfType(TextView id, int32_t type) const {
 void LinkIndex::AppendHostEntry(LinkIndexEntry entry) {
     entry.id1 = CutId(entry.id1);
     entry.id2 = CutId(entry.id2);
-    const size_t k = host_.entries.size();
+    const size_t k = host_.size();
     Write(hostFile_, static_cast<long>(k) * kLinkEntrySize, EncodeLinkEntry(entry));
     Keep(host_, k, entry);
-    host_.byId1.Add(texts_.TrimmedOf(host_.entries[k].id1), k);
+    host_.byId1.Add(texts_.TrimmedOf(host_.id1[k]), k);
 }
 
 void LinkIndex::RewriteHostEntry(size_t k, const LinkIndexEntry& entry) {
-    if (k >= host_.entries.size()) {
+    if (k >= host_.size()) {
         return;
     }
     LinkIndexEntry e = entry;

@@ -165,21 +165,21 @@ class LinkIndex {
         std::vector<uint32_t> slots_;  // open addressing: 0 empty, else number + 1
     };
 
-    // An entry as kept: 12 bytes and a byte of kind. The kind numbers the entry's flag
-    // and tag in a table of the file (the indexers write a handful of pairs); the offset
-    // and length are those of the record's offset entry, there when the entry is kept
-    // (zeros for record 0). An entry
-    // that is otherwise, or one pair too many, is of kind kUnusual and keeps its numbers
-    // aside.
-    struct Packed {
-        uint32_t id1 = 0;
-        uint32_t id2 = 0;
-        int32_t recordNumber = 0;
-    };
+    // An entry as kept: its id1 and id2 text numbers, its record number and a byte of
+    // kind. The kind numbers the entry's flag and tag in a table of the file (the
+    // indexers write a handful of pairs) and, in the host table, its id2 as well (one of
+    // the few marks); the offset and length are those of the record's offset entry,
+    // there when the entry is kept (zeros for record 0). An entry that is otherwise, or
+    // one kind too many, is of kind kUnusual and keeps its numbers aside.
     static constexpr uint8_t kUnusual = 255;
-    struct Numbers {
+    struct Kind {
         int32_t flag = 0;
         int32_t tag = 0;
+        uint32_t id2 = 0;  // in the host table only
+        bool operator==(const Kind&) const = default;
+    };
+    struct Numbers {
+        Kind kind;
         int32_t offset = 0;
         int32_t length = 0;
     };
@@ -205,9 +205,14 @@ class LinkIndex {
     // The entries of one link file, looked up by their trimmed id1 and id2. Many
     // entries name one id2 (the volumes of a set), few one id1.
     struct EntryFile {
-        std::deque<Packed> entries;
+        explicit EntryFile(bool id2ByKind) : id2ByKind(id2ByKind) {}
+        size_t size() const { return kinds.size(); }
+        bool id2ByKind;
+        std::deque<uint32_t> id1;
+        std::deque<uint32_t> id2;  // unless id2ByKind
+        std::deque<int32_t> recordNumber;
         std::deque<uint8_t> kinds;
-        std::vector<std::pair<int32_t, int32_t>> kindTable;  // flag and tag
+        std::vector<Kind> kindTable;
         std::unordered_map<uint32_t, Numbers> unusual;
         TextChains byId1{false};
         TextChains byId2{true};
@@ -223,16 +228,23 @@ class LinkIndex {
     // Keeps entry k of a file (added or rewritten).
     void Keep(EntryFile& file, size_t k, const LinkIndexEntry& entry);
     LinkIndexEntry Unpack(const EntryFile& file, size_t k) const;
-    int32_t TagOf(const EntryFile& file, size_t k) const;
+    const Kind& KindOf(const EntryFile& file, size_t k) const;
+    uint32_t Id2Of(const EntryFile& file, size_t k) const;
     EntryNumbers Lookup(LinkFile file, TextView id, bool byId1) const;
 
     std::string folder_;
     std::string error_;
     FileSlot offsetFile_, setFile_, hostFile_, file464_, analyticFile_, otherFile_;
-    std::deque<RecordOffsetEntry> offsets_;
+    // The offset entries: the offset, and the length when it fits 16 bits (a record is
+    // at most 99,999 bytes by the format, rarely more than a few thousand); a longer one
+    // is kept aside, its length here kLongRecord.
+    static constexpr uint16_t kLongRecord = 0xFFFF;
+    std::deque<int32_t> offsets_;
+    std::deque<uint16_t> lengths_;
+    std::unordered_map<int32_t, int32_t> longLengths_;
     std::deque<uint8_t> encodings_;
     Texts texts_;
-    EntryFile set_, analytic_, other_, host_;
+    EntryFile set_{false}, analytic_{false}, other_{false}, host_{true};
 };
 
 // The index of the file loaded, its record fetcher, and the offset entry of the record

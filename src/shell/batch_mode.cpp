@@ -41,6 +41,8 @@ class BatchFile {
   public:
     bool Create(const std::string& path, std::ostream& errors) {
         used_ = true;
+        // Room for a block and the entry that fills it, so that the buffer never moves.
+        pending_.reserve(kBlockSize + kBlockSize / 4);
         return Report(file_.Create(path), errors) && Write(kByteOrderMark, errors);
     }
     // Collected in a buffer and written in large blocks.

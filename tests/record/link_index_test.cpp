@@ -387,7 +387,8 @@ TEST(LinkIndexPacking, EveryLookupAnswersAsAWalkOfTheEntries) {
     for (int step = 0; step < 3000; ++step) {
         const size_t what = pick(10);
         if (what == 0) {
-            offsets.push_back({static_cast<int32_t>(pick(100000)), static_cast<int32_t>(pick(99))});
+            const int32_t lengths[] = {static_cast<int32_t>(pick(99)), 65534, 65535, 99999, -1};
+            offsets.push_back({static_cast<int32_t>(pick(100000)), lengths[pick(5)]});
             index.AppendRecordOffset(offsets.back(), 89);
             continue;
         }
@@ -456,6 +457,11 @@ TEST(LinkIndexPacking, EveryLookupAnswersAsAWalkOfTheEntries) {
                 }
             }
         }
+    }
+    for (size_t k = 0; k < offsets.size(); ++k) {
+        const RecordOffsetEntry entry = index.OffsetOf(static_cast<int32_t>(k) + 1);
+        EXPECT_EQ(entry.offset, offsets[k].offset);
+        EXPECT_EQ(entry.length, offsets[k].length);
     }
     EXPECT_TRUE(index.ok());
 }
