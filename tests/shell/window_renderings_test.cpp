@@ -23,10 +23,12 @@
 
 #include "checks/record_structure.h"
 #include "record/input_session.h"
+#include "settings/department.h"
 #include "shell/file_scan.h"
 #include "shell/load.h"
 #include "shell/navigation.h"
 #include "shell/shell_test_support.h"
+#include "support/environment_scope.h"
 #include "support/sha256.h"
 
 namespace vorlane {
@@ -226,6 +228,9 @@ class WindowRenderingsTest : public testing::LoadedFileTest {
         }
     }
 
+    // Without the variable the department's characters come from the input file's path,
+    // which depends on where the repo lies; these name no department.
+    testing::EnvironmentScope department_{kDepartmentVariable, "-----"};
     std::string manifest_;
     std::map<std::string, Text> shown_;  // by key, for the failure message
     int renderings_ = 0;
