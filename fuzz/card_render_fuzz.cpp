@@ -168,10 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     InstallRecordFetcher(g_inputFile, *index);
     ScanHooks hooks;
     hooks.rawStructureState = [](const RawRecord& raw, int number) {
-        Text report;
-        int state = 0;
-        CheckRawRecordStructure(raw.bytes, 0, report, number, 0, 0, state);
-        return state;
+        return RawStructureStateOf(raw.bytes, number);
     };
     const ScanResult scan = ScanInputFile(g_inputFile, *index, hooks);
     g_recordCount = scan.recordCount;

@@ -450,8 +450,6 @@ bool CheckEmbeddedField(EmbeddedFieldContext& context, TextView tag, TextView fi
     if (isField005 && !CheckKindOn(CheckKind::FieldContents)) {
         return false;
     }
-    block.heading = u"   Встр. " + TagDigits(tagValue) + u":";
-
     CheckReportBuilder rules(0);
     StructureStrings strings(OwnRules(context.profile, tagValue));
     Prepare(entry.preparation, context, fieldData, strings, rules);
@@ -468,6 +466,10 @@ bool CheckEmbeddedField(EmbeddedFieldContext& context, TextView tag, TextView fi
 
     CheckContents(entry.content, context, tagValue, fieldData, n, block.contentLines);
     block.codedFindings = entry.content == Content::kCoded && !block.contentLines.empty();
+    // The heading only goes before findings.
+    if (!block.IsEmpty()) {
+        block.heading = u"   Встр. " + TagDigits(tagValue) + u":";
+    }
     return true;
 }
 

@@ -41,7 +41,7 @@ struct EmbeddedFieldContext {
 // The findings on one embedded field, each part numbered lines joined by CR LF; the
 // lines of the three parts are numbered on from one another, from 1.
 struct EmbeddedFieldBlock {
-    Text heading;  // "   Встр. 200:", with the tag as its entry names it
+    Text heading;  // "   Встр. 200:", with the tag as its entry names it; set with findings
     Text ruleLines;
     Text structureLines;
     Text contentLines;

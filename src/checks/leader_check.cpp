@@ -4,6 +4,7 @@
 
 #include "checks/check_marks.h"
 #include "record/error_line.h"
+#include "record/parsed_record.h"
 #include "record/text_lines.h"
 
 namespace vorlane {
@@ -118,7 +119,12 @@ void CheckLeader(TextView record, int errNo, Text& out) {
     }
 
     const Text baseAddress = Piece(record, 12, 5);
-    const size_t firstEnd = record.find(kFieldTerminator);
+    // The record's parse knows where the directory ends; a terminator inside the leader
+    // it does not count, so the record is searched then.
+    const ParsedRecord* parsed = ScopedParseOf(record);
+    const size_t firstEnd = parsed != nullptr && parsed->terminatorIndex() >= 0
+                                ? static_cast<size_t>(parsed->terminatorIndex())
+                                : record.find(kFieldTerminator);
     const int computedBase = firstEnd == TextView::npos ? 0 : static_cast<int>(firstEnd) + 1;
     if (ReadDecimal(baseAddress) != computedBase) {
         report.Add(

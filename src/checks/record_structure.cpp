@@ -380,4 +380,11 @@ void CheckNonPrintingChars(TextView record, int errNo, Text& out, int& found) {
     out.swap(report);
 }
 
+int RawStructureStateOf(RawRecordView raw, int recordNumber) {
+    Text report;
+    int state = 0;
+    CheckRawRecordStructure(raw, 0, report, recordNumber, 0, 0, state);
+    return state;
+}
+
 }  // namespace vorlane

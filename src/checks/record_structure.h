@@ -49,6 +49,10 @@ enum DirectoryState : int {
 void CheckRawRecordStructure(RawRecordView raw, int errNo, Text& out, int recordNumber,
                              int countFlag, int markFlag, int& state);
 
+// The RawStructureState of the record, as the scan of a load keeps it for every record:
+// CheckRawRecordStructure with its report dropped, nothing counted or marked.
+int RawStructureStateOf(RawRecordView raw, int recordNumber);
+
 // The report of a record too long to be held (RecordRead::kTooLong), numbered errNo + 1,
 // in place of the report of CheckRawRecordStructure; such a record is in state 2.
 void ReportTooLongRecord(std::int64_t length, int errNo, Text& out);

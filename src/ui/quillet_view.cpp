@@ -124,10 +124,7 @@ void CQuilletView::LoadDocumentFile() {
     BusyScope busy;
     ScanHooks hooks;
     hooks.rawStructureState = [](const RawRecord& raw, int recordNumber) {
-        Text report;
-        int state = 0;
-        CheckRawRecordStructure(raw.bytes, 0, report, recordNumber, 0, 0, state);
-        return state;
+        return RawStructureStateOf(raw.bytes, recordNumber);
     };
     hooks.progress = ShowProgress;
     const LoadedFile* before = g_loadedFile.get();

@@ -63,10 +63,7 @@ class RealFilesCheckTest : public testing::driver::CheckSettingsTest {
         std::vector<LoadedRecord> records;
         ScanHooks hooks;
         hooks.rawStructureState = [](const RawRecord& raw, int recordNumber) {
-            Text out;
-            int state = 0;
-            CheckRawRecordStructure(raw.bytes, 0, out, recordNumber, 0, 0, state);
-            return state;
+            return RawStructureStateOf(raw.bytes, recordNumber);
         };
         hooks.afterRecord = [&](const RawRecord& raw, const RecordText* decoded, int number, int) {
             LoadedRecord record;
