@@ -251,33 +251,43 @@ uint64_t HashText(TextView text) {
 }
 }  // namespace
 
+LinkIndex::Texts::Stored LinkIndex::Texts::StoredOf(uint32_t number) const {
+    // The length stands first, in the same place as the characters it counts.
+    const uint32_t where = where_[number];
+    const size_t at = where & ~kWide;
+    Stored stored;
+    if ((where & kWide) != 0) {
+        const char16_t* units = &wide_[at / kChunk][at % kChunk];
+        stored.length = units[0];
+        stored.wide = units + 1;
+    } else {
+        const char* bytes = &narrow_[at / kChunk][at % kChunk];
+        stored.length = static_cast<unsigned char>(bytes[0]);
+        stored.narrow = bytes + 1;
+    }
+    return stored;
+}
+
 uint64_t LinkIndex::Texts::HashOf(uint32_t number) const {
     // FNV-1a over the characters, whichever way they are kept.
+    const Stored stored = StoredOf(number);
     uint64_t hash = 14695981039346656037ULL;
-    const uint32_t where = where_[number];
-    const size_t length = length_[number];
-    for (size_t i = 0; i < length; ++i) {
-        const size_t at = (where & ~kWide) + i;
-        const char16_t c = (where & kWide) != 0
-                               ? wide_[at / kChunk][at % kChunk]
-                               : static_cast<unsigned char>(narrow_[at / kChunk][at % kChunk]);
-        hash = (hash ^ c) * 1099511628211ULL;
+    for (size_t i = 0; i < stored.length; ++i) {
+        hash = (hash ^ stored.At(i)) * 1099511628211ULL;
     }
     return Mixed(hash);
 }
 
 bool LinkIndex::Texts::Equals(uint32_t number, TextView text) const {
-    if (length_[number] != text.size()) {
+    const Stored stored = StoredOf(number);
+    if (stored.length != text.size()) {
         return false;
     }
-    const uint32_t where = where_[number];
-    const size_t at = where & ~kWide;
-    if ((where & kWide) != 0) {
-        return TextView(&wide_[at / kChunk][at % kChunk], text.size()) == text;
+    if (stored.wide != nullptr) {
+        return TextView(stored.wide, stored.length) == text;
     }
-    const char* bytes = &narrow_[at / kChunk][at % kChunk];
     for (size_t i = 0; i < text.size(); ++i) {
-        if (static_cast<unsigned char>(bytes[i]) != text[i]) {
+        if (static_cast<unsigned char>(stored.narrow[i]) != text[i]) {
             return false;
         }
     }
@@ -285,16 +295,13 @@ bool LinkIndex::Texts::Equals(uint32_t number, TextView text) const {
 }
 
 Text LinkIndex::Texts::Get(uint32_t number) const {
-    const uint32_t where = where_[number];
-    const size_t at = where & ~kWide;
-    const size_t length = length_[number];
-    if ((where & kWide) != 0) {
-        return Text(&wide_[at / kChunk][at % kChunk], length);
+    const Stored stored = StoredOf(number);
+    if (stored.wide != nullptr) {
+        return Text(stored.wide, stored.length);
     }
-    const char* bytes = &narrow_[at / kChunk][at % kChunk];
-    Text text(length, u'\0');
-    for (size_t i = 0; i < length; ++i) {
-        text[i] = static_cast<unsigned char>(bytes[i]);
+    Text text(stored.length, u'\0');
+    for (size_t i = 0; i < stored.length; ++i) {
+        text[i] = static_cast<unsigned char>(stored.narrow[i]);
     }
     return text;
 }
@@ -337,25 +344,29 @@ uint32_t LinkIndex::Texts::Add(TextView text) {
     }
     const bool narrow = std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x100; });
     uint32_t where = 0;
+    const size_t units = text.size() + 1;  // the length first
     if (narrow) {
-        if (narrowUsed_ + text.size() > kChunk) {
+        if (narrowUsed_ + units > kChunk) {
             narrow_.push_back(std::make_unique_for_overwrite<char[]>(kChunk));
             narrowUsed_ = 0;
         }
         char* to = &narrow_.back()[narrowUsed_];
+        to[0] = static_cast<char>(text.size());
         for (size_t i = 0; i < text.size(); ++i) {
-            to[i] = static_cast<char>(text[i]);
+            to[i + 1] = static_cast<char>(text[i]);
         }
         where = static_cast<uint32_t>((narrow_.size() - 1) * kChunk + narrowUsed_);
-        narrowUsed_ += text.size();
+        narrowUsed_ += units;
     } else {
-        if (wideUsed_ + text.size() > kChunk) {
+        if (wideUsed_ + units > kChunk) {
             wide_.push_back(std::make_unique_for_overwrite<char16_t[]>(kChunk));
             wideUsed_ = 0;
         }
-        std::copy(text.begin(), text.end(), &wide_.back()[wideUsed_]);
+        char16_t* to = &wide_.back()[wideUsed_];
+        to[0] = static_cast<char16_t>(text.size());
+        std::copy(text.begin(), text.end(), to + 1);
         where = static_cast<uint32_t>((wide_.size() - 1) * kChunk + wideUsed_) | kWide;
-        wideUsed_ += text.size();
+        wideUsed_ += units;
     }
     // At most seven tenths of the slots in use.
     if ((where_.size() + 1) * 10 > slots_.size() * 7) {
@@ -363,7 +374,6 @@ uint32_t LinkIndex::Texts::Add(TextView text) {
     }
     const auto number = static_cast<uint32_t>(where_.size());
     where_.push_back(where);
-    length_.push_back(static_cast<uint8_t>(text.size()));
     untrimmed_.push_back(false);
     const size_t mask = slots_.size() - 1;
     size_t at = HashText(text) & mask;

@@ -149,6 +149,16 @@ class LinkIndex {
       private:
         static constexpr uint32_t kWide = 0x80000000U;
         static constexpr size_t kChunk = size_t{1} << 20;
+        // A text as kept: its length and its characters, one way or the other.
+        struct Stored {
+            size_t length = 0;
+            const char* narrow = nullptr;
+            const char16_t* wide = nullptr;
+            char16_t At(size_t i) const {
+                return wide != nullptr ? wide[i] : static_cast<unsigned char>(narrow[i]);
+            }
+        };
+        Stored StoredOf(uint32_t number) const;
         bool Equals(uint32_t number, TextView text) const;
         uint64_t HashOf(uint32_t number) const;
         void Grow();
@@ -158,8 +168,9 @@ class LinkIndex {
         std::vector<std::unique_ptr<char16_t[]>> wide_;
         size_t narrowUsed_ = kChunk;
         size_t wideUsed_ = kChunk;
-        std::deque<uint32_t> where_;  // the chunk offset, with kWide for a wide text
-        std::deque<uint8_t> length_;
+        // Where each text's length stands, its characters after it: the chunk offset,
+        // with kWide for a wide text.
+        std::deque<uint32_t> where_;
         std::vector<bool> untrimmed_;                     // the text has blanks at an end
         std::unordered_map<uint32_t, uint32_t> trimmed_;  // of the untrimmed texts
         std::vector<uint32_t> slots_;  // open addressing: 0 empty, else number + 1
