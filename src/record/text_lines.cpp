@@ -57,8 +57,10 @@ Text WrapLines(TextView text, int width, int firstIndent, int nextIndent, LineEn
     int indent = firstIndent;
     int room = roomFor(indent);
     size_t lineStart = 0;
-    int count = 0;      // characters of the current line scanned so far
-    long breakAt = -1;  // index of the line's last break character within its room
+    // Characters of the current line already counted: those carried over from the line
+    // before, which are never break positions of this one. The next character to look at
+    // is always lineStart + count.
+    size_t count = 0;
 
     const auto emit = [&](size_t from, size_t to) {  // [from, to)
         out.append(static_cast<size_t>(indent), u' ');
@@ -69,34 +71,33 @@ Text WrapLines(TextView text, int width, int firstIndent, int nextIndent, LineEn
         room = roomFor(indent);
     };
 
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (count >= room) {
-            if (c == u' ') {
-                emit(lineStart, i);
-                lineStart = i + 1;
-                count = 0;
-                breakAt = -1;
-                continue;
-            }
-            if (breakAt >= 0) {
-                emit(lineStart, static_cast<size_t>(breakAt) + 1);
-                lineStart = static_cast<size_t>(breakAt) + 1;
-            } else {
-                const size_t cut = lineStart + static_cast<size_t>(room);
-                emit(lineStart, cut);
-                lineStart = cut;
-            }
-            // The carried characters, the current one included, open the next line;
-            // the character that did not fit is never a break position.
-            count = static_cast<int>(i - lineStart) + 1;
-            breakAt = -1;
+    // Each line jumps to the first character that no longer fits and looks back from it
+    // for the line's last break character: the characters between are only copied.
+    for (;;) {
+        const size_t full = lineStart + std::max(count, static_cast<size_t>(room));
+        if (full >= text.size()) {
+            break;
+        }
+        if (text[full] == u' ') {
+            emit(lineStart, full);
+            lineStart = full + 1;
+            count = 0;
             continue;
         }
-        if (count > 0 && IsBreakChar(c)) {
-            breakAt = static_cast<long>(i);
+        // A break position is never the line's first character nor a carried one.
+        const size_t lowest = lineStart + std::max(count, size_t{1});
+        size_t cut = lineStart + static_cast<size_t>(room);
+        for (size_t j = full; j > lowest;) {
+            --j;
+            if (IsBreakChar(text[j])) {
+                cut = j + 1;
+                break;
+            }
         }
-        ++count;
+        emit(lineStart, cut);
+        lineStart = cut;
+        // The carried characters, the one that did not fit included, open the next line.
+        count = full - lineStart + 1;
     }
     out.append(static_cast<size_t>(indent), u' ');
     out.append(text.substr(lineStart));

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/record_builder.h"
+#include "sys/utf8.h"
 
 namespace vorlane {
 namespace {
@@ -69,6 +72,88 @@ TEST_F(CardTextTest, LineRulesTable) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Wrap(c.text, c.width, c.first, c.next), c.expected) << c.what;
+    }
+}
+
+// The line rules stated character by character: a character is looked at once, the
+// line's last break character is remembered while the line fits, and the characters
+// carried to the next line are never its break positions.
+Text WrapOneByOne(TextView text, int width, int first, int next) {
+    const auto roomFor = [width](int indent) { return std::max(width - indent, 1); };
+    if (static_cast<int>(text.size()) + first <= width) {
+        return Text(static_cast<size_t>(first), u' ') + Text(text);
+    }
+    const TextView breaks = u".,:!?])/ ";
+    Text out;
+    int indent = first;
+    int room = roomFor(indent);
+    size_t lineStart = 0;
+    int count = 0;
+    long breakAt = -1;
+    const auto emit = [&](size_t from, size_t to) {
+        out += Text(static_cast<size_t>(indent), u' ') + Text(text.substr(from, to - from));
+        out += u"\r\n";
+        indent = next;
+        room = roomFor(indent);
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (count >= room) {
+            if (text[i] == u' ') {
+                emit(lineStart, i);
+                lineStart = i + 1;
+                count = 0;
+                breakAt = -1;
+                continue;
+            }
+            const size_t cut = breakAt >= 0 ? static_cast<size_t>(breakAt) + 1
+                                            : lineStart + static_cast<size_t>(room);
+            emit(lineStart, cut);
+            lineStart = cut;
+            count = static_cast<int>(i - lineStart) + 1;
+            breakAt = -1;
+            continue;
+        }
+        if (count > 0 && breaks.find(text[i]) != TextView::npos) {
+            breakAt = static_cast<long>(i);
+        }
+        ++count;
+    }
+    out += Text(static_cast<size_t>(indent), u' ') + Text(text.substr(lineStart));
+    while (!out.empty() && out.back() == u' ') {
+        out.pop_back();
+    }
+    return out;
+}
+
+TEST_F(CardTextTest, LinesMatchTheRulesTakenOneCharacterAtATime) {
+    // Words, runs of blanks and of break characters, indents wider and narrower than the
+    // card, from a fixed seed.
+    const TextView alphabet = u"abcdefgh  .,:!?])/([-;";
+    unsigned seed = 12345;
+    const auto next = [&seed](unsigned bound) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % bound;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        Text text;
+        const unsigned length = 1 + next(200);
+        for (unsigned k = 0; k < length; ++k) {
+            text += alphabet[next(static_cast<unsigned>(alphabet.size()))];
+        }
+        const int width = 1 + static_cast<int>(next(40));
+        const int first = static_cast<int>(next(12));
+        const int later = static_cast<int>(next(12));
+        Text trimmed;
+        TrimBlanks(text, trimmed);
+        if (trimmed.empty()) {
+            continue;
+        }
+        CardWidthScope scope(width);
+        Text out;
+        WrapParagraphGrowing(text, out, first, later);
+        ASSERT_EQ(sys::EncodeUtf8(out), sys::EncodeUtf8(WrapOneByOne(trimmed, width, first, later)))
+            << sys::EncodeUtf8(trimmed) << " width " << width << " indents " << first << " "
+            << later;
     }
 }
 
