@@ -114,29 +114,34 @@ void AppendPaddedLine(TextView line, int target, Text& out) {
     if (last != TextView::npos) {
         line = line.substr(0, last + 1);
     }
-    const auto isWordStart = [&line](size_t i) {
-        return line[i] != u' ' && (i == 0 || line[i - 1] == u' ');
-    };
-    size_t words = 0;
-    if (!line.empty() && IsWhite(line[0]) && static_cast<int>(line.size()) < target) {
-        for (size_t i = 0; i < line.size(); ++i) {
-            words += isWordStart(i) ? 1 : 0;
-        }
+    if (line.empty() || !IsWhite(line[0]) || static_cast<int>(line.size()) >= target) {
+        out.append(line);
+        return;
     }
+    // The starts of the words, found in one pass; the runs between them are appended
+    // whole.
+    thread_local std::vector<size_t> wordStarts;
+    wordStarts.clear();
+    bool afterBlank = true;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const bool blank = line[i] == u' ';
+        if (!blank && afterBlank) {
+            wordStarts.push_back(i);
+        }
+        afterBlank = blank;
+    }
+    const size_t words = wordStarts.size();
     if (words < 2) {  // one word is never padded
         out.append(line);
         return;
     }
     const size_t extra = static_cast<size_t>(target) - line.size();
-    size_t w = 0;
     size_t from = 0;
-    for (size_t i = 0; i < line.size(); ++i) {
-        if (isWordStart(i)) {
-            out.append(line.substr(from, i - from));
-            out.append(extra / words + (w < extra % words ? 1 : 0), u' ');
-            from = i;
-            ++w;
-        }
+    for (size_t w = 0; w < words; ++w) {
+        const size_t start = wordStarts[w];
+        out.append(line.substr(from, start - from));
+        out.append(extra / words + (w < extra % words ? 1 : 0), u' ');
+        from = start;
     }
     out.append(line.substr(from));
 }
