@@ -5,12 +5,9 @@
 #include <string>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "checks/check_marks.h"
 #include "checks/field_presence.h"
+#include "record/char_search.h"
 #include "record/error_line.h"
 #include "record/field_layout.h"
 #include "record/parsed_record.h"
@@ -36,52 +33,6 @@ struct Directory {
     View data;  // from the directory's own terminator up to before the record's last character
     long long terminatorIndex = -1;
 };
-
-// The first character below limit (from 1 on), or npos. Where the processor has SSE2,
-// eight characters are tested at a time: a character is below limit exactly where it
-// less (limit - 1), stopped at 0, is 0.
-size_t FindBelow(TextView text, char16_t limit) {
-    size_t at = 0;
-#if defined(__SSE2__)
-    const __m128i bound = _mm_set1_epi16(static_cast<short>(limit - 1));
-    for (; at + 8 <= text.size(); at += 8) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-        const __m128i below = _mm_cmpeq_epi16(_mm_subs_epu16(block, bound), _mm_setzero_si128());
-        const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(below));
-        if (bits != 0) {
-            return at + static_cast<size_t>(__builtin_ctz(bits)) / 2;
-        }
-    }
-#endif
-    for (; at < text.size(); ++at) {
-        if (text[at] < limit) {
-            return at;
-        }
-    }
-    return TextView::npos;
-}
-
-// The first occurrence of the character, or npos; eight characters at a time as above.
-size_t FindCharacter(TextView text, char16_t wanted) {
-    size_t at = 0;
-#if defined(__SSE2__)
-    const __m128i pattern = _mm_set1_epi16(static_cast<short>(wanted));
-    for (; at + 8 <= text.size(); at += 8) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-        const unsigned bits =
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(block, pattern)));
-        if (bits != 0) {
-            return at + static_cast<size_t>(__builtin_ctz(bits)) / 2;
-        }
-    }
-#endif
-    for (; at < text.size(); ++at) {
-        if (text[at] == wanted) {
-            return at;
-        }
-    }
-    return TextView::npos;
-}
 
 // A directory number of the bytes: leading blanks skipped, digits up to the first other
 // character, saturating (as the record's parse reads the numbers of the decoded text).

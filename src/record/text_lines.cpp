@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "record/char_search.h"
 #include "sys/utf8.h"
 
 namespace vorlane {
@@ -149,7 +150,8 @@ void AppendPaddedLine(TextView line, int target, Text& out) {
 // The lines of wrapped text (the line after a CR starts two characters on), each but the
 // last padded to its target, the continuation indent in front of all but the first.
 Text Justify(TextView text, int firstTarget, int laterTarget, int contIndent) {
-    if (text.find(u'\r') == TextView::npos) {
+    size_t cr = FindCharacter(text, u'\r');
+    if (cr == TextView::npos) {
         return Text(text);
     }
     Text out;
@@ -158,8 +160,9 @@ Text Justify(TextView text, int firstTarget, int laterTarget, int contIndent) {
     for (size_t k = 0;; ++k) {
         if (k > 0) {
             out.append(static_cast<size_t>(std::max(contIndent, 0)), u' ');
+            const size_t next = FindCharacter(text.substr(from), u'\r');
+            cr = next == TextView::npos ? next : from + next;
         }
-        const size_t cr = text.find(u'\r', from);
         if (cr == TextView::npos) {
             out.append(text.substr(from));
             return out;

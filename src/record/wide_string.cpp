@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "record/char_search.h"
+
 namespace vorlane {
 namespace {
 
@@ -248,8 +250,16 @@ void RemoveChars(TextView src, TextView set, Text& out) {
     }
     const auto [low, high] = std::minmax_element(set.begin(), set.end());
     size_t first = 0;
-    while (first < src.size() &&
-           (src[first] < *low || src[first] > *high || set.find(src[first]) == TextView::npos)) {
+    for (;;) {
+        const size_t inRange = FindInRange(src.substr(first), *low, *high);
+        if (inRange == TextView::npos) {
+            first = src.size();
+            break;
+        }
+        first += inRange;
+        if (set.find(src[first]) != TextView::npos) {
+            break;
+        }
         ++first;
     }
     if (first == src.size()) {
