@@ -121,7 +121,7 @@ CardChoice ChooseCardBuilder(TextView record, int asVolume) {
     if (!analytic) {
         bool member = false;
         if (g_linkIndex != nullptr) {
-            const Text own = OwnIdentifier(record);
+            const TextView own = OwnIdentifierOf(record);
             const auto& links = g_linkIndex->Entries(LinkFile::kSet);
             for (size_t k : g_linkIndex->EntriesFrom(LinkFile::kSet, own)) {
                 if (links[k].tag == kSetLinkTag) {
@@ -265,7 +265,7 @@ void RenderRecordWith(Text& out, sys::InputFile& dataFile, DisplayMode mode, int
             g_recordHasErrors = 1;
         }
 
-        const Text identifier = OwnIdentifier(decoded);
+        const TextView identifier = OwnIdentifierOf(decoded);
         g_collectiveHeadingTag = GetFieldLength(u"740", decoded, 1) >= 0 ? u"740" : u"710";
 
         switch (mode) {

@@ -168,7 +168,7 @@ void CollectVolumeAndAnalyticLinks(TextView record) {
         return;
     }
     const LinkIndex& index = *g_linkIndex;
-    const Text own = OwnIdentifier(record);
+    const TextView own = OwnIdentifierOf(record);
     if (CharAt(record, 8) == u'a') {
         CollectHost(index, record);
         return;
@@ -183,7 +183,7 @@ void CollectVolumeAndAnalyticLinks(TextView record) {
 
 void CollectAnalyticLinks(TextView record) {
     if (g_linkIndex != nullptr) {
-        CollectAnalytics(*g_linkIndex, OwnIdentifier(record));
+        CollectAnalytics(*g_linkIndex, OwnIdentifierOf(record));
     }
 }
 
@@ -193,7 +193,7 @@ void CollectReciprocalLinks(TextView record, int& status) {
         return;
     }
     const LinkIndex& index = *g_linkIndex;
-    const Text own = OwnIdentifier(record);
+    const TextView own = OwnIdentifierOf(record);
     // The records that name this one in their link fields, with their own
     // identifiers as the index holds them.
     struct Back {

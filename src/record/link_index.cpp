@@ -716,11 +716,17 @@ std::vector<Text> LinkIdentifiers(TextView record, TextView tag) {
     return ids;
 }
 
+TextView OwnIdentifierOf(TextView record) {
+    const TextView id = FieldMaxOf(u"001", record, 1, 200);
+    const size_t first = id.find_first_not_of(kBlank);
+    if (first == TextView::npos) {
+        return id;  // empty or blanks only: as it stands, as TrimBlanks leaves it
+    }
+    return id.substr(first, id.find_last_not_of(kBlank) - first + 1);
+}
+
 Text OwnIdentifier(TextView record) {
-    Text id;
-    GetFieldMax(u"001", record, id, 1, 200);
-    TrimBlanks(id, id);
-    return id;
+    return Text(OwnIdentifierOf(record));
 }
 
 namespace {

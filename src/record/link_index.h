@@ -273,6 +273,9 @@ LinkIndexEntry DecodeLinkEntry(const char* bytes);
 std::vector<Text> LinkIdentifiers(TextView record, TextView tag);
 // The record's first 001, at most 199 characters, trimmed of blanks.
 Text OwnIdentifier(TextView record);
+// OwnIdentifier as a view into the record, for a caller that only looks it up while the
+// record stands.
+TextView OwnIdentifierOf(TextView record);
 
 // The indexers of a decoded record, one kind of link each.
 void IndexSetLinks(TextView record, int recordNumber, int& status);

@@ -132,6 +132,38 @@ TEST_F(LinkIndexTest, OtherLinksKeepTheUntrimmedOwnIdentifier) {
     EXPECT_EQ(other[1].id2, u"X1");
 }
 
+TEST(OwnIdentifierTest, TheFirst001TrimmedAsAViewIntoTheRecord) {
+    const Text longId(250, u'7');
+    const struct {
+        const char* what;
+        Text id;  // empty: no 001
+        Text expected;
+    } cases[] = {
+        {"blanks around", u"  RU ID  ", u"RU ID"},
+        {"as it stands", u"ID1", u"ID1"},
+        {"blanks only stay", u"   ", u"   "},
+        {"no 001", u"", u""},
+        {"cut to the longest kept", longId, Text(199, u'7')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordBuilder b;
+        b.Leader(testing::LeaderWith(u'm', u'0'));
+        if (!c.id.empty()) {
+            b.Control("001", c.id);
+        }
+        b.Control("005", u"20240101");
+        const Text record = b.BuildText();
+        const TextView view = OwnIdentifierOf(record);
+        EXPECT_EQ(view, c.expected);
+        EXPECT_EQ(OwnIdentifier(record), c.expected);
+        if (!view.empty()) {
+            EXPECT_GE(view.data(), record.data());
+            EXPECT_LE(view.data() + view.size(), record.data() + record.size());
+        }
+    }
+}
+
 // The files on disk, walked from their start as the original readers did, must give the
 // same answers as the in-memory index.
 std::vector<LinkIndexEntry> ReadEntries(const std::string& path) {
