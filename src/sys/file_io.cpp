@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <bit>
 #include <cerrno>
 #include <system_error>
 
@@ -330,6 +331,11 @@ IoResult WriteFileAtomically(const std::filesystem::path& path, std::string_view
 }
 
 void AppendUtf16Le(std::u16string_view text, std::string& bytes) {
+    if constexpr (std::endian::native == std::endian::little) {
+        // The units are held in the order the file wants: copied whole.
+        bytes.append(reinterpret_cast<const char*>(text.data()), text.size() * 2);
+        return;
+    }
     size_t at = bytes.size();
     bytes.resize(at + text.size() * 2);
     for (const char16_t unit : text) {

@@ -190,6 +190,11 @@ TEST_F(FileIoTest, AWriteCutShortMidwayLeavesTheOldFileWhole) {
 TEST_F(FileIoTest, TextFilesAreUtf16LittleEndianWithByteOrderMark) {
     EXPECT_EQ(EncodeUtf16Le(u"A\u0436"), "A\0\x36\x04"s);
     EXPECT_EQ(EncodeUtf16LeWithBom(u""), "\xFF\xFE");
+    // Appended after what the buffer holds, low byte first whatever the host's order.
+    std::string bytes = "x";
+    AppendUtf16Le(u"\uFEFF\u0410", bytes);
+    AppendUtf16Le(u"", bytes);
+    EXPECT_EQ(bytes, "x\xFF\xFE\x10\x04"s);
     const fs::path file = dir_ / "list.txt";
     ASSERT_TRUE(WriteUtf16TextFile(file, u"Ж\r\n").ok());
     EXPECT_EQ(Slurp(file), "\xFF\xFE\x16\x04\r\0\n\0"s);
