@@ -310,10 +310,10 @@ void ReplaceChar(Text& text, char16_t from, char16_t to) {
     if (from == 0) {
         return;
     }
-    for (char16_t& c : text) {
-        if (c == from) {
-            c = to;
-        }
+    for (size_t at = FindCharacter(text, from); at != TextView::npos;) {
+        text[at] = to;
+        const size_t next = FindCharacter(TextView(text).substr(at + 1), from);
+        at = next == TextView::npos ? next : at + 1 + next;
     }
 }
 

@@ -174,6 +174,16 @@ TEST(BuildingTexts, FillAndDash) {
     EXPECT_EQ(text, u"head tail");
     ReplaceChar(text, u' ', u'_');
     EXPECT_EQ(text, u"head_tail");
+    // Every occurrence, next to each other, at both ends and beyond the first block of
+    // eight; a replacement that is itself sought is not sought again.
+    Text marks =
+        u"\x1F"
+        u"a\x1F\x1F"
+        u"bcdefghijklmnopq\x1F";
+    ReplaceChar(marks, u'\x1F', u'$');
+    EXPECT_EQ(marks, u"$a$$bcdefghijklmnopq$");
+    ReplaceChar(marks, u'$', u'$');
+    EXPECT_EQ(marks, u"$a$$bcdefghijklmnopq$");
 }
 
 TEST(UpperCase, FixedMappingIndependentOfLocale) {
