@@ -238,7 +238,11 @@ Text FormatFieldLayout(TextView record, int inputEncoding) {
     lineEnd += g_lineEndLf;
     const auto limit = static_cast<size_t>(FieldLineLimit(inputEncoding));
 
-    Text text = u"000: ";
+    Text text;
+    // The layout drops the directory and adds less than it to each field: about as long
+    // as the record, grown once at most.
+    text.reserve(record.size() + record.size() / 8 + 64);
+    text = u"000: ";
     text.append(record.substr(0, std::min(record.size(), static_cast<size_t>(kLeaderLength))));
     text.append(lineEnd);
 
