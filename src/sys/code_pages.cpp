@@ -1,6 +1,9 @@
 #include "sys/code_pages.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <unordered_map>
 
 namespace vorlane::sys {
@@ -60,6 +63,16 @@ constexpr std::array<char16_t, 256> kCp1251 = {{
     0x044C, 0x044D, 0x044E, 0x044F,
 }};
 
+constexpr bool KeepsAscii(const std::array<char16_t, 256>& t) {
+    for (size_t b = 0; b < 0x80; ++b) {
+        if (t[b] != b) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(KeepsAscii(kCp866) && KeepsAscii(kCp1251), "the ASCII runs are copied as they are");
+
 const std::array<char16_t, 256>& TableOf(CodePage page) {
     return page == CodePage::kCp866 ? kCp866 : kCp1251;
 }
@@ -92,10 +105,35 @@ std::u16string DecodeCodePage(CodePage page, std::string_view bytes) {
 
 void DecodeCodePageInto(CodePage page, std::string_view bytes, std::u16string& out) {
     const auto& t = TableOf(page);
-    out.resize(bytes.size());
-    char16_t* to = out.data();
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        to[i] = t[static_cast<unsigned char>(bytes[i])];
+    // Decoded a stretch at a time and appended, so the buffer is never filled with
+    // zeros only to be overwritten.
+    out.clear();
+    out.reserve(bytes.size());
+    const auto* from = reinterpret_cast<const unsigned char*>(bytes.data());
+    constexpr size_t kStretch = 512;
+    std::array<char16_t, kStretch> units;
+    for (size_t start = 0; start < bytes.size(); start += kStretch) {
+        const size_t n = std::min(kStretch, bytes.size() - start);
+        const unsigned char* in = from + start;
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            // Runs of ASCII, which both pages keep as it is, eight bytes at a time.
+            uint64_t word = 0;
+            std::memcpy(&word, in + i, sizeof word);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                for (size_t k = 0; k < 8; ++k) {
+                    units[i + k] = in[i + k];
+                }
+            } else {
+                for (size_t k = 0; k < 8; ++k) {
+                    units[i + k] = t[in[i + k]];
+                }
+            }
+        }
+        for (; i < n; ++i) {
+            units[i] = t[in[i]];
+        }
+        out.append(units.data(), n);
     }
 }
 

@@ -71,6 +71,31 @@ TEST_P(CodePageReferenceTest, EveryByteDecodesAsTheReferenceSaysAndEncodesBack) 
     EXPECT_EQ(EncodeCodePage(GetParam().page, expected), allBytes);
 }
 
+TEST_P(CodePageReferenceTest, TextsMixingAsciiAndOtherBytesDecodeByteForByte) {
+    const Reference ref = ReadReference(GetParam().reference);
+    // A byte of the upper half at every place of texts long enough for several stretches
+    // of eight and of the buffer's blocks, so that no ASCII run is cut wrong at either end.
+    std::u16string out = u"left over from a longer text that was decoded before this one";
+    for (const size_t length : {0u, 1u, 7u, 8u, 9u, 17u, 511u, 512u, 513u, 1100u}) {
+        for (size_t high = 0; high <= length; high += length > 20 ? 37 : 1) {
+            std::string bytes;
+            std::u16string expected;
+            for (size_t i = 0; i < length; ++i) {
+                // ASCII first, then upper bytes among letters, and the one upper byte.
+                const size_t chosenValue = i == high        ? 0x80 + i % 128
+                                           : i < length / 2 ? ' ' + i % 90
+                                           : i % 3 == 0     ? 0xC0 + i % 64
+                                                            : 'a' + i % 26;
+                const auto chosen = static_cast<unsigned char>(chosenValue);
+                bytes.push_back(static_cast<char>(chosen));
+                expected.push_back(ref.units[chosen]);
+            }
+            DecodeCodePageInto(GetParam().page, bytes, out);
+            ASSERT_EQ(out, expected) << "length " << length << ", upper byte at " << high;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Pages, CodePageReferenceTest,
                          ::testing::Values(PageCase{CodePage::kCp866, "cp866.txt"},
                                            PageCase{CodePage::kCp1251, "cp1251.txt"}),
