@@ -86,7 +86,10 @@ void FieldOrder(const ParsedRecord& parsed, std::vector<FieldVisit>& order) {
     order.clear();
     const size_t whole = parsed.WholeEntryCount();
     for (size_t k = 0; k < whole; ++k) {
-        order.push_back({ReadDecimal(parsed.entries()[k].tag), 0});
+        // A three-digit tag has its number in the entry already; any other reads as a
+        // C conversion reads it.
+        const auto& entry = parsed.entries()[k];
+        order.push_back({entry.number >= 0 ? entry.number : ReadDecimal(entry.tag), 0});
     }
     std::sort(order.begin(), order.end(),
               [](const FieldVisit& a, const FieldVisit& b) { return a.tag < b.tag; });
