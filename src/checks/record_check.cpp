@@ -268,11 +268,11 @@ void CheckRecordWith(TextView record, int recordNumber, const FormatProfileArgum
                      TextView rawOffsetLine) {
     // Every field the checks read is looked up in one parse of the record: the caller's
     // when it has one in scope (the scan of a file), else one made here.
-    std::optional<ParsedRecord> ownParse;
-    std::optional<ParsedRecordScope> parseScope;
+    // A parse of its own comes from the thread's pool, so that none is allocated per
+    // record once the pool is warm.
+    std::optional<RecordParseScope> parseScope;
     if (ScopedParseOf(record) == nullptr) {
-        ownParse.emplace(record);
-        parseScope.emplace(*ownParse);
+        parseScope.emplace(record);
     }
     status = 0;
     g_ownHoldingsRecord = 0;
