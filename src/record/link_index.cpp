@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bitset>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 
@@ -233,21 +235,27 @@ LinkIndex::EntryFile& LinkIndex::FileOf(LinkFile file) {
 // ---- identifier texts
 
 namespace {
-// The slot of a hash: its low bits, once every bit has had its say in them (the low bits
-// of an FNV hash see only the low bits of the characters).
-uint64_t Mixed(uint64_t hash) {
+// A hash of the code units, four at a time, with every bit of the input mixed into the
+// low bits that choose the slot. It only ever lives in memory, so the host's byte order
+// may shape it.
+uint32_t HashText(TextView text) {
+    uint64_t hash = 0x9E3779B97F4A7C15ULL ^ text.size();
+    size_t i = 0;
+    for (; i + 4 <= text.size(); i += 4) {
+        uint64_t word = 0;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        hash = (hash ^ word) * 0xff51afd7ed558ccdULL;
+        hash ^= hash >> 32;
+    }
+    uint64_t tail = 0;
+    for (; i < text.size(); ++i) {
+        tail = tail << 16 | text[i];
+    }
+    hash = (hash ^ tail) * 0xc4ceb9fe1a85ec53ULL;
     hash ^= hash >> 33;
     hash *= 0xff51afd7ed558ccdULL;
     hash ^= hash >> 33;
-    return hash;
-}
-
-uint64_t HashText(TextView text) {
-    uint64_t hash = 14695981039346656037ULL;
-    for (const char16_t c : text) {
-        hash = (hash ^ c) * 1099511628211ULL;
-    }
-    return Mixed(hash);
+    return static_cast<uint32_t>(hash);
 }
 }  // namespace
 
@@ -268,16 +276,6 @@ LinkIndex::Texts::Stored LinkIndex::Texts::StoredOf(uint32_t number) const {
     return stored;
 }
 
-uint64_t LinkIndex::Texts::HashOf(uint32_t number) const {
-    // FNV-1a over the characters, whichever way they are kept.
-    const Stored stored = StoredOf(number);
-    uint64_t hash = 14695981039346656037ULL;
-    for (size_t i = 0; i < stored.length; ++i) {
-        hash = (hash ^ stored.At(i)) * 1099511628211ULL;
-    }
-    return Mixed(hash);
-}
-
 bool LinkIndex::Texts::Equals(uint32_t number, TextView text) const {
     const Stored stored = StoredOf(number);
     if (stored.length != text.size()) {
@@ -286,12 +284,13 @@ bool LinkIndex::Texts::Equals(uint32_t number, TextView text) const {
     if (stored.wide != nullptr) {
         return TextView(stored.wide, stored.length) == text;
     }
+    // Asked only where the hashes agree, so almost always equal: every character is
+    // compared, without a branch for each.
+    unsigned differ = 0;
     for (size_t i = 0; i < text.size(); ++i) {
-        if (static_cast<unsigned char>(stored.narrow[i]) != text[i]) {
-            return false;
-        }
+        differ |= static_cast<unsigned char>(stored.narrow[i]) ^ text[i];
     }
-    return true;
+    return differ == 0;
 }
 
 Text LinkIndex::Texts::Get(uint32_t number) const {
@@ -307,28 +306,32 @@ Text LinkIndex::Texts::Get(uint32_t number) const {
 }
 
 int64_t LinkIndex::Texts::Find(TextView text) const {
+    return FindHashed(text, HashText(text));
+}
+
+int64_t LinkIndex::Texts::FindHashed(TextView text, uint32_t hash) const {
     if (slots_.empty()) {
         return -1;
     }
     const size_t mask = slots_.size() - 1;
-    for (size_t at = HashText(text) & mask;; at = (at + 1) & mask) {
-        const uint32_t slot = slots_[at];
-        if (slot == 0) {
+    for (size_t at = hash & mask;; at = (at + 1) & mask) {
+        const Slot& slot = slots_[at];
+        if (slot.numberPlusOne == 0) {
             return -1;
         }
-        if (Equals(slot - 1, text)) {
-            return slot - 1;
+        if (slot.hash == hash && Equals(slot.numberPlusOne - 1, text)) {
+            return slot.numberPlusOne - 1;
         }
     }
 }
 
 void LinkIndex::Texts::Grow() {
-    std::vector<uint32_t> slots(slots_.empty() ? 1024 : slots_.size() * 2, 0);
+    std::vector<Slot> slots(slots_.empty() ? 1024 : slots_.size() * 2);
     const size_t mask = slots.size() - 1;
-    for (const uint32_t slot : slots_) {
-        if (slot != 0) {
-            size_t at = HashOf(slot - 1) & mask;
-            while (slots[at] != 0) {
+    for (const Slot& slot : slots_) {
+        if (slot.numberPlusOne != 0) {
+            size_t at = slot.hash & mask;
+            while (slots[at].numberPlusOne != 0) {
                 at = (at + 1) & mask;
             }
             slots[at] = slot;
@@ -339,7 +342,8 @@ void LinkIndex::Texts::Grow() {
 
 uint32_t LinkIndex::Texts::Add(TextView text) {
     text = text.substr(0, kLinkIdMax);
-    if (const int64_t found = Find(text); found >= 0) {
+    const uint32_t hash = HashText(text);
+    if (const int64_t found = FindHashed(text, hash); found >= 0) {
         return static_cast<uint32_t>(found);
     }
     const bool narrow = std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x100; });
@@ -376,11 +380,11 @@ uint32_t LinkIndex::Texts::Add(TextView text) {
     where_.push_back(where);
     untrimmed_.push_back(false);
     const size_t mask = slots_.size() - 1;
-    size_t at = HashText(text) & mask;
-    while (slots_[at] != 0) {
+    size_t at = hash & mask;
+    while (slots_[at].numberPlusOne != 0) {
         at = (at + 1) & mask;
     }
-    slots_[at] = number + 1;
+    slots_[at] = {number + 1, hash};
     if (Text trimmed; IsBlanks(text, trimmed)) {
         const uint32_t trimmedNumber = Add(trimmed);
         untrimmed_[number] = true;

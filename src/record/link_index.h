@@ -160,7 +160,7 @@ class LinkIndex {
         };
         Stored StoredOf(uint32_t number) const;
         bool Equals(uint32_t number, TextView text) const;
-        uint64_t HashOf(uint32_t number) const;
+        int64_t FindHashed(TextView text, uint32_t hash) const;
         void Grow();
         // A text whose characters are all below U+0100 is kept a byte a character; the
         // others in UTF-16. Storage comes in chunks that never move.
@@ -173,7 +173,13 @@ class LinkIndex {
         std::deque<uint32_t> where_;
         std::vector<bool> untrimmed_;                     // the text has blanks at an end
         std::unordered_map<uint32_t, uint32_t> trimmed_;  // of the untrimmed texts
-        std::vector<uint32_t> slots_;  // open addressing: 0 empty, else number + 1
+        // Open addressing: a text's number + 1 (0 for an empty slot) and its hash, which
+        // places it and spares the comparison of the characters where the hashes differ.
+        struct Slot {
+            uint32_t numberPlusOne = 0;
+            uint32_t hash = 0;
+        };
+        std::vector<Slot> slots_;
     };
 
     // An entry as kept: its id1 and id2 text numbers, its record number and a byte of

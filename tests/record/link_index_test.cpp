@@ -498,6 +498,38 @@ TEST(LinkIndexPacking, EveryLookupAnswersAsAWalkOfTheEntries) {
     EXPECT_TRUE(index.ok());
 }
 
+TEST(LinkIndexPacking, ManyIdentifiersAlikeAreEachFoundThroughEveryGrowth) {
+    // Thousands of identifiers, enough to grow the lookup several times over: of every
+    // length around the four units hashed at once, differing in a single unit at any
+    // place, some beyond one byte a character.
+    std::vector<Text> ids;
+    for (int n = 0; n < 6000; ++n) {
+        Text id = u"RU\\NLR\\" + Text(static_cast<size_t>(n % 11), u'0');
+        id.push_back(static_cast<char16_t>(u'A' + n / 11 % 26));
+        id.push_back(n % 7 == 0 ? u'\u0416' : static_cast<char16_t>(u'a' + n / 286 % 26));
+        ids.push_back(id);
+    }
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    ASSERT_GT(ids.size(), 4000u);
+    testing::IndexedRecords files;
+    LinkIndex& index = files.index();
+    for (size_t k = 0; k < ids.size(); ++k) {
+        LinkIndexEntry e;
+        e.id1 = ids[k];
+        e.id2 = u"1";
+        e.recordNumber = static_cast<int32_t>(k + 1);
+        index.AppendLink(LinkFile::kHost, e);
+    }
+    for (size_t k = 0; k < ids.size(); ++k) {
+        ASSERT_EQ(index.FindHostEntry(ids[k]), static_cast<long>(k)) << "identifier " << k;
+    }
+    for (const Text& absent : {Text(u"RU\\NLR\\"), ids.front() + u"0", ids.back().substr(1),
+                               Text(u"RU\\NLR\\0000000000Zz")}) {
+        EXPECT_EQ(index.FindHostEntry(absent), -1);
+    }
+}
+
 TEST(LinkIndexFiles, CreateFailsWithAMessageNamingTheFile) {
     std::string error;
     EXPECT_EQ(LinkIndex::Create("/nonexistent/dir", error), nullptr);
