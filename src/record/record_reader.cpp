@@ -6,6 +6,10 @@
 #include <limits>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "record/record_decoding.h"
 
 namespace vorlane {
@@ -81,38 +85,58 @@ size_t StoredRecordEnd(std::string_view rest, std::int64_t limit, bool& lineFeed
                        bool& controlSeen) {
     const size_t most = static_cast<size_t>(std::min<std::int64_t>(
         {limit, static_cast<std::int64_t>(rest.size()), kLongestRecordBytes + 1}));
+    const auto* bytes = reinterpret_cast<const unsigned char*>(rest.data());
     // The first byte is stored as it is, whatever it is: the search begins after it.
-    const void* hit =
-        most < 2 ? nullptr : std::memchr(rest.data() + 1, kRecordTerminatorByte, most - 1);
-    if (hit == nullptr) {
-        return 0;
-    }
-    const size_t end = static_cast<size_t>(static_cast<const char*>(hit) - rest.data());
-    // Every byte that needs a look is below 0x1D (the control characters the checks
-    // report among them): eight bytes at a time are passed over while none of them is.
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
-    controlSeen = static_cast<unsigned char>(rest[0]) < kRecordTerminatorByte;
+    controlSeen = most > 0 && bytes[0] < kRecordTerminatorByte;
+    // A byte at or below the terminator: the terminator itself, or one that needs a look
+    // (the control characters the checks report among them). false: the record cannot
+    // be taken as it is stored.
+    bool ended = false;
+    const auto look = [&](size_t at) {
+        const unsigned char byte = bytes[at];
+        if (byte == kRecordTerminatorByte) {
+            ended = true;
+            return true;
+        }
+        if (byte == 0 || byte == sys::InputFile::kDosEndOfFile ||
+            (byte == '\r' && at + 1 < most && bytes[at + 1] == '\n')) {
+            return false;
+        }
+        controlSeen = true;
+        lineFeedSeen = lineFeedSeen || byte == '\n';
+        return true;
+    };
     size_t at = 1;
-    while (at < end) {
-        if (at + 8 <= end) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, rest.data() + at, 8);
-            if (((word - kOnes * kRecordTerminatorByte) & ~word & kHighs) == 0) {
-                at += 8;
-                continue;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time are passed over while none of them is at or below it.
+    const __m128i terminator = _mm_set1_epi8(kRecordTerminatorByte);
+    for (; at + 16 <= most; at += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+        auto low = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(block, terminator), block)));
+        while (low != 0) {
+            const size_t hit = at + static_cast<size_t>(__builtin_ctz(low));
+            if (!look(hit)) {
+                return 0;
+            }
+            if (ended) {
+                return hit + 1;
+            }
+            low &= low - 1;
+        }
+    }
+#endif
+    for (; at < most; ++at) {
+        if (bytes[at] <= kRecordTerminatorByte) {
+            if (!look(at)) {
+                return 0;
+            }
+            if (ended) {
+                return at + 1;
             }
         }
-        const auto byte = static_cast<unsigned char>(rest[at]);
-        if (byte == 0 || byte == sys::InputFile::kDosEndOfFile ||
-            (byte == '\r' && rest[at + 1] == '\n')) {
-            return 0;
-        }
-        controlSeen = controlSeen || byte < kRecordTerminatorByte;
-        lineFeedSeen = lineFeedSeen || byte == '\n';
-        ++at;
     }
-    return end + 1;
+    return 0;
 }
 
 // The record read byte by byte into its own copy, by the rules of ReadRecordBytes; the

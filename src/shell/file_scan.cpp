@@ -45,10 +45,12 @@ ScanResult ScanInputFile(sys::InputFile& file, LinkIndex& index, const ScanHooks
             state = 2;
         }
 
-        decoded.clear();
         if (state != 2) {
+            // Written over whole: the text of the record before only lends its storage.
             InputEncodingScope decodeBy(encoding);
             DecodeRecord(raw.bytes, decoded);
+        } else {
+            decoded.clear();
         }
         // Parsed once for the link index and the hooks (the checks): the text stays as
         // decoded until the next record is read. A code page keeps every byte's place, so

@@ -177,8 +177,8 @@ inline bool DecodeEightLinearly(__m128i units, const StretchVectors& s, char16_t
 void DecodeCodePageInto(CodePage page, std::string_view bytes, std::u16string& out) {
     const auto& t = TableOf(page);
     const PageStretches& stretches = page == CodePage::kCp866 ? kCp866Stretches : kCp1251Stretches;
-    // Every unit is written below; the storage is the caller's, reused from record to
-    // record, so the fill of resize costs little next to the decoding.
+    // Every unit is written below. The storage is the caller's, reused from record to
+    // record: only units beyond the text it held before are filled first.
     out.resize(bytes.size());
     char16_t* to = out.data();
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
