@@ -17,6 +17,11 @@ bool IsDecimalDigit(char16_t c) {
     return c >= u'0' && c <= u'9';
 }
 
+// Whether the own-holdings literal takes the place of the literal, as ChooseLiteral says.
+bool UsesOwn(TextView own) {
+    return g_ownHoldingsRecord == 1 && !own.empty();
+}
+
 void AppendJoined(Text& list, TextView item) {
     if (!list.empty()) {
         list += u", ";
@@ -33,19 +38,26 @@ struct RuleApplier {
     }
 
     void operator()(const GroupRule& rule) const {
-        const TextView literal = ChooseLiteral(rule.literal, rule.own);
+        const bool own = UsesOwn(rule.own);
+        const TextView literal = own ? rule.own : rule.literal;
+        const LiteralSet& set = own ? rule.ownSet : rule.literalSet;
+        // Most groups admit every position: the list of refusals is only made for one
+        // that does not.
+        int pos = rule.first;
+        while (pos <= rule.last && set.Admits(literal, PositionValue(value, pos))) {
+            ++pos;
+        }
+        if (pos > rule.last) {
+            return;
+        }
         Text refused;
-        bool any = false;
-        for (int pos = rule.first; pos <= rule.last; ++pos) {
+        for (; pos <= rule.last; ++pos) {
             const TextView v = PositionValue(value, pos);
-            if (!IsAdmitted(literal, v)) {
+            if (!set.Admits(literal, v)) {
                 AppendJoined(refused, v);
-                any = true;
             }
         }
-        if (any) {
-            report.Add(rule.head, refused, ChooseTail(rule.tail, rule.cyrillic, refused));
-        }
+        report.Add(rule.head, refused, ChooseTail(rule.tail, rule.cyrillic, refused));
     }
 
     void operator()(const FillDependency& rule) const {
@@ -205,7 +217,8 @@ bool IsFillAt(TextView value, int pos) {
 }
 
 bool ApplyPositionRule(const PositionRule& rule, TextView shown, CheckReportBuilder& report) {
-    if (IsAdmitted(ChooseLiteral(rule.literal, rule.own), shown)) {
+    const bool own = UsesOwn(rule.own);
+    if ((own ? rule.ownSet : rule.literalSet).Admits(own ? rule.own : rule.literal, shown)) {
         return true;
     }
     report.Add(rule.head, shown, ChooseTail(rule.tail, rule.cyrillic, shown, rule.cyrillicTail));

@@ -4,6 +4,7 @@
 
 #include "checks/check_report.h"
 #include "checks/code_table_lookup.h"
+#include "record/parsed_record.h"
 #include "record/record_text.h"
 #include "record/text_lines.h"
 
@@ -31,9 +32,10 @@ bool IsLatinLetter(char16_t c) {
 // The number at 0-based position pos, count characters long, read as a C
 // decimal conversion reads it; a stretch that runs past the end is empty and reads 0.
 int NumberAt(TextView value, int pos, int count) {
-    Text piece;
-    Mid(value, piece, pos + 1, count);
-    return ReadDecimal(piece);
+    if (pos < 0 || count < 0 || static_cast<size_t>(pos) + count > value.size()) {
+        return 0;
+    }
+    return ReadDecimalOf(value.substr(static_cast<size_t>(pos), static_cast<size_t>(count)));
 }
 
 bool OutsideRange(int number, int low, int high) {
