@@ -1,6 +1,8 @@
 #include "checks/coded_rules.h"
 
 #include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,44 @@ bool UsesOwn(TextView own) {
     return g_ownHoldingsRecord == 1 && !own.empty();
 }
 
+// The rules' verdicts without their messages, for the walk over a table: nearly every
+// value passes, and the message is made apart (RefusePosition, RefusePair).
+bool PositionAdmitted(const PositionRule& rule, TextView shown) {
+    const bool own = UsesOwn(rule.own);
+    return (own ? rule.ownSet : rule.literalSet).Admits(own ? rule.own : rule.literal, shown);
+}
+
+bool PairAdmitted(const PairRule& rule, TextView shown) {
+    return IsPairAdmitted(UsesOwn(rule.own) ? rule.own : rule.pairs, shown);
+}
+
+[[gnu::noinline]] void RefusePosition(const PositionRule& rule, TextView shown,
+                                      CheckReportBuilder& report) {
+    report.Add(rule.head, shown, ChooseTail(rule.tail, rule.cyrillic, shown, rule.cyrillicTail));
+}
+
+[[gnu::noinline]] void RefusePair(const PairRule& rule, TextView shown,
+                                  CheckReportBuilder& report) {
+    report.Add(rule.head, shown, ChooseTail(rule.tail, rule.cyrillic, shown));
+}
+
+// ApplyPositionRule and ApplyPairRule, the verdict at hand.
+bool ApplyPosition(const PositionRule& rule, TextView shown, CheckReportBuilder& report) {
+    if (PositionAdmitted(rule, shown)) {
+        return true;
+    }
+    RefusePosition(rule, shown, report);
+    return false;
+}
+
+bool ApplyPair(const PairRule& rule, TextView shown, CheckReportBuilder& report) {
+    if (PairAdmitted(rule, shown)) {
+        return true;
+    }
+    RefusePair(rule, shown, report);
+    return false;
+}
+
 void AppendJoined(Text& list, TextView item) {
     if (!list.empty()) {
         list += u", ";
@@ -34,7 +74,7 @@ struct RuleApplier {
     CheckReportBuilder& report;
 
     void operator()(const PositionRule& rule) const {
-        ApplyPositionRule(rule, PositionValue(value, rule.pos), report);
+        ApplyPosition(rule, PositionValue(value, rule.pos), report);
     }
 
     void operator()(const GroupRule& rule) const {
@@ -70,7 +110,7 @@ struct RuleApplier {
             return;
         }
         const bool headAdmitted =
-            ApplyPositionRule(rule.head, PositionValue(value, rule.head.pos), report);
+            ApplyPosition(rule.head, PositionValue(value, rule.head.pos), report);
         if (headAdmitted && AnyFill(first, last)) {
             report.Add(rule.fillForbidden);
         }
@@ -78,7 +118,7 @@ struct RuleApplier {
     }
 
     void operator()(const PairRule& rule) const {
-        ApplyPairRule(rule, StretchValue(value, rule.pos, 2), report);
+        ApplyPair(rule, StretchValue(value, rule.pos, 2), report);
     }
 
     void operator()(const PairGroupRule& rule) const {
@@ -105,7 +145,7 @@ struct RuleApplier {
             }
             return;
         }
-        const bool headAdmitted = ApplyPairRule(rule.head, StretchValue(value, head, 2), report);
+        const bool headAdmitted = ApplyPair(rule.head, StretchValue(value, head, 2), report);
         if (headAdmitted && AnyFill(head + 1, rule.lastDependent)) {
             report.Add(rule.fillForbidden);
         }
@@ -177,7 +217,20 @@ bool IsAdmitted(TextView literal, TextView value) {
 }
 
 bool IsPairAdmitted(TextView pairs, TextView value) {
-    return FindCodePair(pairs, value) != -1;
+    // FindCodePair, with each code of the list compared as one 32-bit word.
+    if (value.size() != 2) {
+        return false;
+    }
+    std::uint32_t wanted = 0;
+    std::memcpy(&wanted, value.data(), sizeof wanted);
+    for (size_t k = 0; k + 1 < pairs.size(); k += 2) {
+        std::uint32_t code = 0;
+        std::memcpy(&code, pairs.data() + k, sizeof code);
+        if (code == wanted) {
+            return true;
+        }
+    }
+    return false;
 }
 
 TextView ChooseLiteral(TextView literal, TextView own) {
@@ -217,20 +270,11 @@ bool IsFillAt(TextView value, int pos) {
 }
 
 bool ApplyPositionRule(const PositionRule& rule, TextView shown, CheckReportBuilder& report) {
-    const bool own = UsesOwn(rule.own);
-    if ((own ? rule.ownSet : rule.literalSet).Admits(own ? rule.own : rule.literal, shown)) {
-        return true;
-    }
-    report.Add(rule.head, shown, ChooseTail(rule.tail, rule.cyrillic, shown, rule.cyrillicTail));
-    return false;
+    return ApplyPosition(rule, shown, report);
 }
 
 bool ApplyPairRule(const PairRule& rule, TextView shown, CheckReportBuilder& report) {
-    if (IsPairAdmitted(ChooseLiteral(rule.pairs, rule.own), shown)) {
-        return true;
-    }
-    report.Add(rule.head, shown, ChooseTail(rule.tail, rule.cyrillic, shown));
-    return false;
+    return ApplyPair(rule, shown, report);
 }
 
 void ApplyRule(const CodedRule& rule, TextView value, CheckReportBuilder& report) {
