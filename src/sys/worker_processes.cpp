@@ -42,52 +42,39 @@ std::string ChunkFileName(const fs::path& folder, int chunk) {
     return (folder / ("chunk-" + std::to_string(chunk))).native();
 }
 
-bool WriteAll(int fd, const char* data, size_t size) {
+// Moves size bytes by repeated calls of transfer (a read, write, send or recv that moves
+// what it can); false on an error or an end of stream before all were moved.
+template <typename Transfer>
+bool TransferAll(void* data, size_t size, Transfer transfer) {
+    char* bytes = static_cast<char*>(data);
     while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
+        const ssize_t n = transfer(bytes, size);
         if (n < 0 && errno == EINTR) {
             continue;
         }
         if (n <= 0) {
             return false;
         }
-        data += n;
+        bytes += n;
         size -= static_cast<size_t>(n);
     }
     return true;
+}
+
+bool WriteAll(int fd, const void* data, size_t size) {
+    return TransferAll(const_cast<void*>(data), size,
+                       [fd](char* bytes, size_t count) { return ::write(fd, bytes, count); });
 }
 
 bool SendAll(int fd, const void* data, size_t size) {
-    const char* bytes = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t n = ::send(fd, bytes, size, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        bytes += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
+    return TransferAll(const_cast<void*>(data), size, [fd](char* bytes, size_t count) {
+        return ::send(fd, bytes, count, MSG_NOSIGNAL);
+    });
 }
 
-// false at the end of the stream or on an error before size bytes came.
 bool ReceiveAll(int fd, void* data, size_t size) {
-    char* bytes = static_cast<char*>(data);
-    while (size > 0) {
-        const ssize_t n = ::recv(fd, bytes, size, 0);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        bytes += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
+    return TransferAll(data, size,
+                       [fd](char* bytes, size_t count) { return ::recv(fd, bytes, count, 0); });
 }
 
 // result := the whole file; false when it cannot be read or is not size bytes long.
@@ -100,15 +87,8 @@ bool ReadChunkFile(const std::string& name, std::uint64_t size, std::string& res
     bool ok = ::fstat(fd, &st) == 0 && static_cast<std::uint64_t>(st.st_size) == size;
     if (ok) {
         result.resize(static_cast<size_t>(size));
-        size_t done = 0;
-        while (ok && done < result.size()) {
-            const ssize_t n = ::read(fd, result.data() + done, result.size() - done);
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            ok = n > 0;
-            done += ok ? static_cast<size_t>(n) : 0;
-        }
+        ok = TransferAll(result.data(), result.size(),
+                         [fd](char* bytes, size_t count) { return ::read(fd, bytes, count); });
     }
     ::close(fd);
     return ok;
