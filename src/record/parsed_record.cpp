@@ -39,20 +39,43 @@ long long ReadStatedNumber(std::basic_string_view<Char> text) {
     return ReadDigitRun(text, i);
 }
 
-// Width characters as a number, -1 when any is not a digit (in the usual entry all are,
-// and then every reading of its numbers gives this one).
-template <size_t Width, typename Char>
-int AllDigits(const Char* text) {
-    int value = 0;
-    bool other = false;
-#pragma GCC unroll 8
-    for (size_t k = 0; k < Width; ++k) {
-        const unsigned digit =
-            static_cast<unsigned>(static_cast<std::make_unsigned_t<Char>>(text[k])) - '0';
-        other |= digit > 9;
-        value = value * 10 + static_cast<int>(digit);
+// The twelve characters of a directory entry read at once: true, with the tag, the length
+// and the start as numbers, when all twelve are digits (the usual entry). The characters
+// are taken as words of lanes, a lane a character, and tested and read lane by lane.
+template <typename Char>
+bool ReadDigitEntry(const Char* text, int& tag, int& length, int& start) {
+    constexpr size_t kLaneBits = sizeof(Char) * 8;
+    constexpr size_t kLanes = 64 / kLaneBits;
+    constexpr size_t kWords = (12 + kLanes - 1) / kLanes;
+    // A lane holds a digit when its high bits read 0x3 and adding 6 to its low nibble does
+    // not carry out of it.
+    constexpr std::uint64_t kLane =
+        sizeof(Char) == 1 ? 0x0101010101010101ULL : 0x0001000100010001ULL;
+    constexpr std::uint64_t kLow = kLane * 0x0F;
+    constexpr std::uint64_t kHigh = ~kLow;
+    std::uint64_t words[kWords] = {};
+    std::memcpy(words, text, 12 * sizeof(Char));
+    std::uint64_t other = 0;
+#pragma GCC unroll 3
+    for (size_t w = 0; w < kWords; ++w) {
+        // The lanes past the twelfth character, left zero, are given a digit's bits.
+        const size_t used = std::min(kLanes, 12 - w * kLanes);
+        const std::uint64_t filler =
+            used == kLanes ? 0 : (kLane * 0x30) & ~(~std::uint64_t{0} >> (64 - used * kLaneBits));
+        const std::uint64_t word = words[w] | filler;
+        other |=
+            ((word & kHigh) ^ (kLane * 0x30)) | (((word + kLane * 6) & kHigh) ^ (kLane * 0x30));
     }
-    return other ? -1 : value;
+    if (other != 0) {
+        return false;
+    }
+    const auto digit = [&words](size_t k) {
+        return static_cast<int>((words[k / kLanes] >> (k % kLanes * kLaneBits)) & 0x0F);
+    };
+    tag = digit(0) * 100 + digit(1) * 10 + digit(2);
+    length = digit(3) * 1000 + digit(4) * 100 + digit(5) * 10 + digit(6);
+    start = digit(7) * 10000 + digit(8) * 1000 + digit(9) * 100 + digit(10) * 10 + digit(11);
+    return true;
 }
 
 // Calls hit(index) for every occurrence of a character in a text, in order, until hit
@@ -226,14 +249,15 @@ void BasicParsedRecord<Char>::Parse(View record, bool markers) {
     for (size_t at = 0; at < directory_.size(); at += kEntrySize) {
         const View text = directory_.substr(at, kEntrySize);
         Entry& entry = entries_[at / kEntrySize];
-        const int length = text.size() == kEntrySize ? AllDigits<4>(text.data() + 3) : -1;
-        const int start = length >= 0 ? AllDigits<5>(text.data() + 7) : -1;
-        if (start >= 0) {
+        int number = -1;
+        int length = -1;
+        int start = -1;
+        if (text.size() == kEntrySize && ReadDigitEntry(text.data(), number, length, start)) {
             // The usual entry: twelve characters, its numbers all digits.
             entry.tag = text.substr(0, 3);
             entry.lengthText = text.substr(3, 4);
             entry.startText = text.substr(7, 5);
-            entry.number = AllDigits<3>(text.data());
+            entry.number = number;
             entry.whole = true;
             entry.hasLength = true;
             entry.length = length;
