@@ -436,13 +436,64 @@ bool KindOn(CheckKind kind) {
     return g_checkKinds[kind] == 1;
 }
 
+// Which content check a tag has, if any.
+enum class ContentWay : unsigned char {
+    None,
+    StandardNumber,  // 005 and the standard numbers: under the content switch
+    Coded,           // the coded-data fields: under the coded-field switch
+    Plain,           // the checks under no switch
+};
+
+// How a field of one tag is dispatched, read from a table by tag number: every field of
+// a record passes here, so nothing is looked up or compared twice.
+struct TagRoute {
+    bool entry = false;  // the table has an entry for the tag
+    bool link = false;   // checked as a link field
+    bool logs = false;   // the record check lists the entry's findings itself
+    ContentWay content = ContentWay::None;
+};
+
+const std::array<TagRoute, kTagCount>& RouteTable() {
+    static const std::array<TagRoute, kTagCount> table = [] {
+        std::array<TagRoute, kTagCount> routes{};
+        const std::array<bool, kTagCount>& entries = EntryTable();
+        for (int tag = 0; tag < kTagCount; ++tag) {
+            TagRoute& route = routes[static_cast<size_t>(tag)];
+            route.entry = entries[static_cast<size_t>(tag)];
+            route.link = !route.entry && (tag / 100 == 4 || tag == 604 || tag == 576 || tag == 577);
+            if (!route.entry) {
+                continue;
+            }
+            route.logs = EntryLogs(tag);
+            if (tag == 5 || IsStandardNumberTag(tag)) {
+                route.content = ContentWay::StandardNumber;
+            } else if (IsCodedFieldTag(tag)) {
+                route.content = ContentWay::Coded;
+            } else if (tag == 211 || tag == 856 || IsLanguageCodeTag(tag) ||
+                       IsRelatorCodeTag(tag) || tag == 801) {
+                route.content = ContentWay::Plain;
+            }
+        }
+        return routes;
+    }();
+    return table;
+}
+
+const TagRoute& RouteOf(int tag) {
+    static const TagRoute kNoRoute;
+    return tag >= 0 && tag < kTagCount ? RouteTable()[static_cast<size_t>(tag)] : kNoRoute;
+}
+
 // The content check of the entry, when it has one and its switch is on. Sets the record
 // flag that its findings set.
-void CheckContent(TextView record, int tag, TextView fieldText, FieldCheckRecordState& state, int n,
-                  Text& out) {
+void CheckContent(TextView record, int tag, ContentWay way, TextView fieldText,
+                  FieldCheckRecordState& state, int n, Text& out) {
     out.clear();
     int last = n;
-    if (tag == 5 || IsStandardNumberTag(tag)) {
+    if (way == ContentWay::None) {
+        return;
+    }
+    if (way == ContentWay::StandardNumber) {
         if (!KindOn(CheckKind::FieldContents)) {
             return;
         }
@@ -469,7 +520,7 @@ void CheckContent(TextView record, int tag, TextView fieldText, FieldCheckRecord
         state.contentFindings = state.contentFindings || !out.empty();
         return;
     }
-    if (IsCodedFieldTag(tag)) {
+    if (way == ContentWay::Coded) {
         if (!KindOn(CheckKind::CodedFields)) {
             return;
         }
@@ -538,27 +589,28 @@ FormatProfileArguments ProfileInForce() {
 }
 
 bool HasFieldCheckEntry(int tag) {
-    return tag >= 0 && tag < kTagCount && EntryTable()[static_cast<size_t>(tag)];
+    return RouteOf(tag).entry;
 }
 
 bool IsCheckedLinkField(int tag) {
-    if (tag < 0 || tag >= kTagCount || HasFieldCheckEntry(tag)) {
-        return false;
-    }
-    return tag / 100 == 4 || tag == 604 || tag == 576 || tag == 577;
+    return RouteOf(tag).link;
 }
 
 void FieldCheckDispatch(TextView record, int tag, TextView tagText, int occurrence,
                         TextView fieldText, const FormatProfileArguments& profile, int recordNumber,
                         int countFlag, int markFlag, FieldCheckRecordState& state,
                         FieldCheckParts& parts, const FieldView* field) {
-    parts = FieldCheckParts();
-    if (IsCheckedLinkField(tag)) {
+    // Emptied, not replaced: the buffers are kept from field to field.
+    parts.consistency.clear();
+    parts.structure.clear();
+    parts.content.clear();
+    const TagRoute& route = RouteOf(tag);
+    if (route.link) {
         DispatchLinkField(record, tag, tagText, occurrence, fieldText, profile, recordNumber,
                           countFlag, markFlag, parts, field);
         return;
     }
-    if (!HasFieldCheckEntry(tag)) {
+    if (!route.entry) {
         return;
     }
     int n = 0;
@@ -575,8 +627,8 @@ void FieldCheckDispatch(TextView record, int tag, TextView tagText, int occurren
                             parts.structure, recordNumber, countFlag, markFlag, field);
         n = last;
     }
-    CheckContent(record, tag, fieldText, state, n, parts.content);
-    if (markFlag == 1 && EntryLogs(tag) && !parts.IsEmpty()) {
+    CheckContent(record, tag, route.content, fieldText, state, n, parts.content);
+    if (markFlag == 1 && route.logs && !parts.IsEmpty()) {
         LogErrorRecordNumber(record, tagText, recordNumber);
     }
 }
