@@ -91,6 +91,8 @@ class CodeCounts {
     const std::array<std::uint64_t, 2>& Seen() const { return once_; }
     const std::array<std::uint64_t, 2>& Repeated() const { return twice_; }
     bool HasWide() const { return wide_ != nullptr; }
+    // The codes from 128 on, in order.
+    TextView Wide() const { return wide_ == nullptr ? TextView() : TextView(*wide_); }
 
   private:
     static Text& WideBuffer() {
@@ -253,7 +255,9 @@ void CheckFieldStructure(TextView record, TextView fieldText, TextView tag, int 
 void CheckFieldStructure(TextView record, TextView fieldText, TextView tag, int occurrence,
                          int errNo, int& errNoOut, const SubfieldRules& rules, Text& out,
                          int recordNumber, int countFlag, int markFlag, const FieldView* field) {
-    Text report;
+    // The report is written in place: no caller's field text lies in its output.
+    Text& report = out;
+    report.clear();
     int n = errNo;
     // A finding is marked and counted under its kind as it is written.
     const auto finding = [&](CheckKind kind, TextView s1, TextView s2 = {}, TextView s3 = {},
@@ -289,8 +293,7 @@ void CheckFieldStructure(TextView record, TextView fieldText, TextView tag, int 
     // The walk over the subfields. Places count subfields in the order they appear; the
     // codes below 128 are kept as bits (met once, met again), the others in order.
     CodeCounts codes;
-    bool anyOutsideAllowed = false;
-    bool anyEmpty = false;
+    bool sawEmpty = false;
     NumericGroup startGroup;
     NumericGroup endGroup;
     int place = 0;
@@ -299,7 +302,6 @@ void CheckFieldStructure(TextView record, TextView fieldText, TextView tag, int 
     int lastStartPlace = 0;  // the place of the last start-group subfield
     int firstEndPlace = 0;   // the place of the first end-group subfield
     const bool checkLinks = CheckKindOn(CheckKind::LinkSubfields);
-    const bool checkAllowed = !rules.allowedSubfields.empty();
     const auto walkOf = [&] {
         return field != nullptr ? SubfieldWalk(*field) : SubfieldWalk(fieldText);
     };
@@ -310,12 +312,19 @@ void CheckFieldStructure(TextView record, TextView fieldText, TextView tag, int 
         const char16_t c = code[0];
         ++place;
         codes.Add(c);
+        sawEmpty = sawEmpty || value.empty();
         if (IsLatinLetter(c)) {
             if (firstLetterPlace == 0) {
                 firstLetterPlace = place;
             }
             lastLetterPlace = place;
-        } else if (checkLinks && (c == u'6' || (c == u'9' && StartsWith(value, u"z") == 1))) {
+            continue;
+        }
+        // Only the digits 2 to 9 have a part in the links and the groups.
+        if (c < u'2' || c > u'9') {
+            continue;
+        }
+        if (checkLinks && (c == u'6' || (c == u'9' && !value.empty() && value[0] == u'z'))) {
             Text lines;
             int last = n;
             if (c == u'6') {
@@ -343,12 +352,13 @@ void CheckFieldStructure(TextView record, TextView fieldText, TextView tag, int 
                 firstEndPlace = place;
             }
         }
-        if (checkAllowed) {
-            anyOutsideAllowed = anyOutsideAllowed || !rules.allowed.Has(c);
-            anyEmpty = anyEmpty || value.empty();
-        }
     }
     const bool hasSubfields = place > 0;
+    // With no allowed codes given, neither the codes nor empty values are looked at.
+    const bool checkAllowed = !rules.allowedSubfields.empty();
+    const bool anyOutsideAllowed =
+        checkAllowed && !rules.allowed.HasAll(codes.Seen(), codes.Wide());
+    const bool anyEmpty = checkAllowed && sawEmpty;
 
     // Link fields carry their embedded fields in $1 and have no order of their own.
     if (CheckKindOn(CheckKind::SubfieldOrder) && At(tag, 0) != u'4' && tag != u"604") {
@@ -411,7 +421,6 @@ void CheckFieldStructure(TextView record, TextView fieldText, TextView tag, int 
     }
 
     errNoOut = n;
-    out.swap(report);
 }
 
 }  // namespace vorlane

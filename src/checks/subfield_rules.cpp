@@ -39,6 +39,7 @@ bool SameText(const Text& a, const Text& b) {
 // The scope in force on the thread, and the last round handed out.
 thread_local ProfileRulesScope::State t_scope;
 thread_local std::uint64_t t_lastRound = 0;
+thread_local std::uint64_t t_lastCompiling = 0;
 
 // One profile entry as last compiled: the copies its rules view, and the round of the
 // scope in which they were last found equal to the columns.
@@ -65,6 +66,7 @@ struct CompiledEntry {
             texts[k] = *current[k];
         }
         rules = SubfieldRules(texts[0], texts[1], texts[2], texts[3], texts[4]);
+        rules.compiling = ++t_lastCompiling;
         compiled = true;
     }
 };
@@ -84,22 +86,23 @@ const SubfieldRules& ProfileRulesOfTag(const ProfileColumn& ind1Values,
     // The entries never move once made, so the rules' views of their copies stay good.
     thread_local const std::unique_ptr<std::array<CompiledEntry, kProfileEntryCount>> compiled =
         std::make_unique<std::array<CompiledEntry, kProfileEntryCount>>();
+    CompiledEntry& slot = (*compiled)[static_cast<size_t>(entry)];
+    const ProfileRulesScope::State& scope = t_scope;
+    const bool scoped = scope.round != 0 && scope.columns[0] == &ind1Values &&
+                        scope.columns[1] == &ind2Values && scope.columns[2] == &allowedSubfields &&
+                        scope.columns[3] == &mandatorySubfields &&
+                        scope.columns[4] == &nonRepeatableSubfields;
+    if (scoped && slot.checkedInRound == scope.round) {
+        return slot.rules;
+    }
     const size_t k = static_cast<size_t>(entry);
     const std::array<const Text*, 5> current = {&ind1Values[k], &ind2Values[k],
                                                 &allowedSubfields[k], &mandatorySubfields[k],
                                                 &nonRepeatableSubfields[k]};
-    CompiledEntry& slot = (*compiled)[k];
-    const bool scoped =
-        t_scope.round != 0 && t_scope.columns[0] == &ind1Values &&
-        t_scope.columns[1] == &ind2Values && t_scope.columns[2] == &allowedSubfields &&
-        t_scope.columns[3] == &mandatorySubfields && t_scope.columns[4] == &nonRepeatableSubfields;
-    if (scoped && slot.checkedInRound == t_scope.round) {
-        return slot.rules;
-    }
     if (!slot.Matches(current)) {
         slot.Compile(current);
     }
-    slot.checkedInRound = scoped ? t_scope.round : 0;
+    slot.checkedInRound = scoped ? scope.round : 0;
     return slot.rules;
 }
 

@@ -34,6 +34,19 @@ class CodeSet {
     }
     // Whether the text holds characters from 128 on.
     bool HasWide() const { return wide_; }
+    // Whether every character below 128 of the bits given, and every character of the
+    // text given, is in the set.
+    bool HasAll(const std::array<std::uint64_t, 2>& bits, TextView wide) const {
+        if (((bits[0] & ~bits_[0]) | (bits[1] & ~bits_[1])) != 0) {
+            return false;
+        }
+        for (const char16_t c : wide) {
+            if (!Has(c)) {
+                return false;
+            }
+        }
+        return true;
+    }
     // Whether every character of the text is below 128 and among the bits given.
     bool SubsetOf(const std::array<std::uint64_t, 2>& bits) const {
         return !wide_ && ((bits_[0] & ~bits[0]) | (bits_[1] & ~bits[1])) == 0;
@@ -58,6 +71,9 @@ struct SubfieldRules {
     CodeSet allowed;
     CodeSet mandatory;
     CodeSet nonRepeatable;
+    // Which compiling of a profile entry on this thread made the rules (0: not one): rules
+    // made from them may be kept while it stays the same.
+    std::uint64_t compiling = 0;
 
     SubfieldRules() = default;
     SubfieldRules(TextView ind1Text, TextView ind2Text, TextView allowedText,
