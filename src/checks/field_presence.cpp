@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "checks/check_marks.h"
+#include "checks/embedded_field_entries.h"
 #include "checks/subfield_walk.h"
 #include "record/error_line.h"
 #include "record/parsed_record.h"
@@ -318,7 +319,7 @@ namespace {
 
 // Whether a listed three-digit tag other than 001 stands at the start of two of the
 // embedded fields: without it no repetition can be reported.
-bool AnyListedTagTwice(const std::vector<TextView>& spans, const TagList& listed) {
+bool AnyListedTagTwice(std::span<const TextView> spans, const TagList& listed) {
     for (size_t k = 0; k < spans.size(); ++k) {
         const int number = DigitTagNumber(spans[k].substr(0, 3));
         if (number < 0 || number == 1 || !listed.listed[static_cast<size_t>(number)]) {
@@ -339,13 +340,12 @@ void CheckNonRepeatableEmbeddedFields(TextView linkFieldText, int errNo, int& er
                                       TextView nonRepeatableFields, Text& out, int& status) {
     // The embedded fields, up to the first empty one, found once for every listed tag.
     thread_local std::vector<TextView> spans;
-    spans.clear();
-    EmbeddedSpanCursor cursor(linkFieldText);
-    TextView embedded;
-    bool nonEmpty = true;
-    while (cursor.Next(embedded, nonEmpty) && !embedded.empty()) {
-        spans.push_back(embedded);
-    }
+    CollectEmbeddedSpans(linkFieldText, spans);
+    CheckNonRepeatableEmbeddedFields(spans, errNo, errNoOut, nonRepeatableFields, out, status);
+}
+
+void CheckNonRepeatableEmbeddedFields(std::span<const TextView> spans, int errNo, int& errNoOut,
+                                      TextView nonRepeatableFields, Text& out, int& status) {
     errNoOut = errNo;
     status = 0;
     const TagList& listed = ListedTags(nonRepeatableFields);

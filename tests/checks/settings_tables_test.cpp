@@ -14,6 +14,7 @@
 #include "checks/record_check.h"
 #include "checks/subfield_rules.h"
 #include "checks/subfield_walk.h"
+#include "record/code_tables.h"
 #include "support/record_builder.h"
 
 namespace vorlane {
@@ -189,6 +190,30 @@ TEST_F(SettingsTablesTest, ACodeTableRowChangedOrAddedIsSeenAtOnce) {
     EXPECT_FALSE(IsCountryCodeInTable(u"QQ"));
     EXPECT_TRUE(IsRelatorCodeInTable(u"070"));
     EXPECT_FALSE(IsRelatorCodeInTable(u"07"));
+}
+
+// The index of each code table answers as a walk over the rows does, for every code the
+// rows hold and for codes near them that they do not.
+TEST_F(SettingsTablesTest, CodeIndexesAnswerAsTheRows) {
+    const auto check = [](auto& table, size_t length, auto indexed, auto listed) {
+        std::vector<Text> codes = {u"", u"a", u"zzzz"};
+        for (const Text& row : table) {
+            if (row.size() >= length) {
+                Text code = row.substr(0, length);
+                codes.push_back(code);
+                code.back() = static_cast<char16_t>(code.back() + 1);
+                codes.push_back(code);
+                code[0] = static_cast<char16_t>(code[0] ^ 0x20);
+                codes.push_back(code);
+            }
+        }
+        for (const Text& code : codes) {
+            EXPECT_EQ(indexed(code), listed(code)) << testing::driver::U8(code);
+        }
+    };
+    check(g_languageTable, 3, IsLanguageCodeInTable, IsListedLanguageCode);
+    check(g_countryCodeTable, 2, IsCountryCodeInTable, IsListedCountryCode);
+    check(g_relatorCodeTable, 3, IsRelatorCodeInTable, IsListedRelatorCode);
 }
 
 // Field texts whose edges the walks must take as the record operations do: nothing
