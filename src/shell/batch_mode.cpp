@@ -13,6 +13,7 @@
 
 #include "checks/record_check.h"
 #include "checks/record_structure.h"
+#include "checks/subfield_rules.h"
 #include "display/linked_card_cache.h"
 #include "display/render_record.h"
 #include "record/field_layout.h"
@@ -370,6 +371,12 @@ int RunBatch(const CommandLine& line, std::ostream& errors, const BatchRunOption
             return 2;
         }
     }
+    // Nothing changes the settings from here on: the checks compare their compiled
+    // profile with them once in the run, not once a record.
+    const FormatProfileArguments profile = ProfileInForce();
+    const ProfileRulesScope profileFixed(profile.ind1Values, profile.ind2Values,
+                                         profile.allowedSubfields, profile.mandatorySubfields,
+                                         profile.nonRepeatableSubfields);
     BatchFile protocol;
     BatchFile output;
     if ((line.hasErrorProtocol && !protocol.Create(line.errorProtocol, errors)) ||
