@@ -284,11 +284,13 @@ bool TakeRendering(std::string_view& result, std::string_view& text) {
 // every record's parts in record order as the one-process loop does.
 void WriteRenderedInWorkers(BatchFile& output, ScanOutcomes& outcomes, int records, BatchForm form,
                             int workers, const BatchRunOptions& options, std::ostream& errors) {
-    // Long runs of consecutive records keep a set and its volumes in one worker, where
-    // the linked-card cache serves them; several runs a worker even out the load.
+    // Runs of consecutive records keep a set and its volumes in one worker, where the
+    // linked-card cache serves them; several runs a worker even out the load; and a run
+    // short enough that its texts, held whole by its worker and by this process, add
+    // little to the run's memory.
     const int chunkRecords = options.chunkRecords > 0
                                  ? options.chunkRecords
-                                 : std::clamp(records / (workers * 8), 250, 2000);
+                                 : std::clamp(records / (workers * 8), 50, 250);
     const int chunks = (records + chunkRecords - 1) / chunkRecords;
     const auto runOf = [&](int chunk) {
         return RecordRun{chunk * chunkRecords + 1, std::min(records, (chunk + 1) * chunkRecords)};
