@@ -70,11 +70,19 @@ size_t CountFieldTerminators(RawRecordView text) {
     size_t count = 0;
     size_t at = 0;
 #if defined(__SSE2__)
+    // Each byte lane counts its hits (a match is -1, so subtracting it adds one), at most
+    // 255 blocks before the lanes are summed.
     const __m128i terminator = _mm_set1_epi8(kFieldTerminatorByte);
-    for (; at + 16 <= text.size(); at += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-        count += static_cast<size_t>(__builtin_popcount(
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, terminator)))));
+    while (at + 16 <= text.size()) {
+        __m128i lanes = _mm_setzero_si128();
+        for (int blocks = 0; blocks < 255 && at + 16 <= text.size(); ++blocks, at += 16) {
+            const __m128i block =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(block, terminator));
+        }
+        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+        count += static_cast<size_t>(_mm_cvtsi128_si32(sums)) +
+                 static_cast<size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
     }
 #endif
     for (; at < text.size(); ++at) {

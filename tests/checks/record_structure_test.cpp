@@ -188,6 +188,16 @@ TEST_F(StructureCheckTest, RawStructureAsThePlainWalkOnSmallBreaks) {
         shorter.erase(at, 1);
         records.push_back(shorter);
     }
+    // A long field, its data counted in several stretches: a terminator at places across
+    // them.
+    const std::string longer =
+        Build(kBook).Raw("300", Text(9000, u'x')).BuildBytes(FixtureEncoding::kCp1251);
+    records.push_back(longer);
+    for (size_t at = longer.find('\x1E') + 1; at + 1 < longer.size(); at += 97) {
+        std::string changed = longer;
+        changed[at] = '\x1E';
+        records.push_back(changed);
+    }
     for (const int kind : {0, 1}) {
         SetKind(CheckKind::RecordStructure, kind);
         for (const std::string& record : records) {
