@@ -191,6 +191,9 @@ void FlushStandardStreams() {
 // Starts worker index; false when it cannot be started.
 bool StartWorker(int index, int chunkCount, const WorkerPlan& plan, const fs::path& folder,
                  const ChunkProducer& produce, std::vector<Worker>& workers) {
+    if (plan.fault == WorkerFault::kNotStarted && plan.faultChunk % plan.workers == index) {
+        return false;
+    }
     int ends[2] = {-1, -1};
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
         return false;

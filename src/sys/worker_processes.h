@@ -32,6 +32,7 @@ enum class WorkerFault {
     kKilled,       // the worker is killed by SIGKILL instead of handing the chunk back
     kShortResult,  // the chunk's file is written short, with its full length announced
     kWrongChunk,   // the chunk is announced under another number
+    kNotStarted,   // the worker that has the chunk is not started, as when fork fails
 };
 
 struct WorkerPlan {

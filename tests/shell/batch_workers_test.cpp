@@ -188,20 +188,29 @@ TEST_F(BatchWorkersTest, AWorkerThatFailsLeavesTheOutputWhole) {
     BatchRunOptions one;
     one.workers = 1;
     const std::string expected = Outputs(input, "-FFRMDUL", one);
-    for (const sys::WorkerFault fault :
-         {sys::WorkerFault::kExitNonZero, sys::WorkerFault::kKilled, sys::WorkerFault::kShortResult,
-          sys::WorkerFault::kWrongChunk}) {
-        SCOPED_TRACE(static_cast<int>(fault));
+    // Ten chunks of two records; chunk 4 (records 9 and 10) is worker 1's, as are 1 and 7.
+    struct Case {
+        sys::WorkerFault fault;
+        int started;
+        int chunksByCaller;
+    };
+    const Case cases[] = {{sys::WorkerFault::kExitNonZero, 3, 2},
+                          {sys::WorkerFault::kKilled, 3, 2},
+                          {sys::WorkerFault::kShortResult, 3, 2},
+                          {sys::WorkerFault::kWrongChunk, 3, 2},
+                          {sys::WorkerFault::kNotStarted, 2, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.fault));
         BatchRunOptions options;
         options.workers = 3;
         options.chunkRecords = 2;
         options.fewestRecords = 0;
-        options.fault = fault;
-        options.faultChunk = 4;  // records 9 and 10, in worker 1
+        options.fault = c.fault;
+        options.faultChunk = 4;
         EXPECT_EQ(Outputs(input, "-FFRMDUL", options), expected);
-        EXPECT_EQ(report_.started, 3);
+        EXPECT_EQ(report_.started, c.started);
         EXPECT_EQ(report_.failed, 1);
-        EXPECT_EQ(report_.chunksByCaller, 2) << "chunks 4 and 7 of the ten";
+        EXPECT_EQ(report_.chunksByCaller, c.chunksByCaller);
     }
 }
 

@@ -134,6 +134,13 @@ TEST(WorkerProcesses, AFailedWorkersChunksAreDoneByTheCaller) {
         EXPECT_EQ(run.report.chunksByCaller, 8);
         EXPECT_TRUE(LeftChunkFolders().empty());
     }
+    // A worker that cannot be started leaves all its chunks, 1, 4, ..., 28, to the caller.
+    const ChunkRun run = RunChunks(
+        30, {.workers = 3, .lead = 2, .fault = WorkerFault::kNotStarted, .faultChunk = 7}, 500);
+    ExpectWholeAndInOrder(run, 30, 500);
+    EXPECT_EQ(run.report.started, 2);
+    EXPECT_EQ(run.report.failed, 1);
+    EXPECT_EQ(run.report.chunksByCaller, 10);
 }
 
 TEST(WorkerProcesses, AConsumerThatStopsEndsTheWorkersAndLeavesNoFiles) {
