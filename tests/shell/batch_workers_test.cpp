@@ -4,6 +4,7 @@
 // records of the same process left behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -13,7 +14,6 @@
 #include "shell/command_line.h"
 #include "shell/shell_test_support.h"
 #include "support/indexed_records.h"
-#include "sys/work_folder.h"
 #include "sys/worker_processes.h"
 
 namespace vorlane {
@@ -31,6 +31,7 @@ class BatchWorkersTest : public testing::LoadedFileTest {
     std::string Outputs(const std::string& input, const char* form, BatchRunOptions options) {
         const std::filesystem::path protocol = scratch_ / "protocol.txt";
         const std::filesystem::path output = scratch_ / "output.txt";
+        const std::vector<std::string> files = OpenFiles();
         std::ostringstream errors;
         options.outputPass = &report_;
         report_ = sys::WorkerRunReport{};
@@ -45,7 +46,7 @@ class BatchWorkersTest : public testing::LoadedFileTest {
         std::filesystem::remove(protocol);
         std::filesystem::remove(output);
         ResetSettings();
-        EXPECT_TRUE(LeftChunkFolders().empty());
+        EXPECT_EQ(OpenFiles(), files) << "nothing of the run is left open";
         return std::to_string(exitCode) + "|" + errors.str() + "|" + protocolBytes + "|" +
                outputBytes;
     }
@@ -59,16 +60,14 @@ class BatchWorkersTest : public testing::LoadedFileTest {
         return Outputs(input, form, options);
     }
 
-    static std::vector<std::string> LeftChunkFolders() {
-        std::filesystem::path folder;
-        EXPECT_TRUE(sys::GetWorkFolder(folder).ok());
-        std::vector<std::string> left;
-        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-            if (entry.path().filename().native().rfind("chunks-", 0) == 0) {
-                left.push_back(entry.path().filename().native());
-            }
+    // The process's open descriptors.
+    static std::vector<std::string> OpenFiles() {
+        std::vector<std::string> open;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+            open.push_back(entry.path().filename().native());
         }
-        return left;
+        std::sort(open.begin(), open.end());
+        return open;
     }
 
     std::string WriteInput(const std::string& bytes) {
