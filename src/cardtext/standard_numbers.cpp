@@ -77,18 +77,16 @@ void FormatNumberArea(const NumberKind& kind, TextView record, Text& out, int& r
     }
     Text area;
     Text printRun;
-    Text field;
-    for (int n = 1; GetFieldLength(kind.tag, record, n) >= 0; ++n) {
-        GetField(kind.tag, record, field, n);
+    bool first = true;
+    ForEachFieldOf(kind.tag, record, [&](TextView field) {
         const Text numbers = NumberText(kind, field, printRun);
-        if (n > 1) {
+        if (!first) {
             area += u". - ";
         }
+        first = false;
         area += numbers;
-        if (field.empty()) {
-            break;
-        }
-    }
+        return !field.empty();
+    });
     AppendAreaEnd(area);
     Text text;
     if (!printRun.empty()) {
