@@ -35,6 +35,10 @@ int IsBriefRecord(TextView record);
 template <typename Visit>
 void ForEachFieldOf(TextView tag, TextView record, Visit visit) {
     if (const ParsedRecord* parsed = ScopedParseOf(record)) {
+        const int number = DigitTagNumberOf(tag);
+        if (number >= 0 && parsed->Count(number) == 0) {
+            return;  // most tags asked for are not in the record
+        }
         for (int n = 1; parsed->FieldLength(tag, n) >= 0; ++n) {
             if (!visit(parsed->FieldText(tag, n))) {
                 return;

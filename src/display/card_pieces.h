@@ -31,11 +31,10 @@ inline Text Trimmed(TextView text) {
     return out;
 }
 
-// Wraps a copy of text (WrapParagraph trims what it is given) into a fresh text.
+// Wraps text, left as it is, into a fresh text.
 inline Text Wrapped(TextView text, int firstIndent, int nextIndent) {
-    Text copy(text);
     Text out;
-    WrapParagraph(copy, out, firstIndent, nextIndent);
+    WrapParagraphOf(text, out, firstIndent, nextIndent);
     return out;
 }
 
