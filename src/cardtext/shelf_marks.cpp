@@ -110,9 +110,8 @@ class ShelfMarkWalk {
         Text list;
         // The record's parse looked up once when it is in scope.
         const ParsedRecord* parsed = ScopedParseOf(record);
-        for (int n = 1;
-             (parsed != nullptr ? parsed->FieldLength(tag_, n) : GetFieldLength(tag_, record, n)) !=
-             -1;
+        for (int n = 1; (parsed != nullptr ? parsed->FieldLength(tag_, n)
+                                           : GetFieldLength(tag_, record, n)) != -1;
              ++n) {
             const TextView fieldText =
                 parsed != nullptr ? parsed->FieldText(tag_, n) : FieldOf(tag_, record, n);

@@ -178,7 +178,9 @@ class LayoutWriter {
     }
 
     // Cuts the text to what was written.
-    void Finish() { text_.resize(at_); }
+    void Finish() {
+        text_.resize(at_);
+    }
 
   private:
     Text& text_;
