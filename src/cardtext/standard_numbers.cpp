@@ -32,11 +32,12 @@ void AddPrintRun(Text& printRun, TextView value) {
 // that a price ending in a full stop does not meet the end mark twice.
 Text NumberText(const NumberKind& kind, TextView fieldText, Text& printRun) {
     Text numbers;
-    Text rest(fieldText);
-    Text code;
-    Text value;
+    // Views into the field: the walk copies nothing.
+    TextView rest = fieldText;
+    TextView code;
+    TextView value;
     while (!rest.empty()) {
-        TakeFirstSubfield(rest, rest, code, value);
+        NextSubfield(rest, code, value);
         if (value.empty()) {
             continue;
         }
@@ -46,7 +47,9 @@ Text NumberText(const NumberKind& kind, TextView fieldText, Text& printRun) {
                 numbers += value;
                 break;
             case u'b':
-                numbers += u" (" + value + u")";
+                numbers += u" (";
+                numbers += value;
+                numbers += u")";
                 break;
             case u'd':
                 if (!numbers.empty()) {
