@@ -168,11 +168,12 @@ class ShelfMarkWalk {
 
     CopyTexts ReadSubfields(TextView fieldText) {
         CopyTexts texts;
-        Text rest(fieldText);
-        Text code;
-        Text value;
+        // Views into the field: the walk copies nothing.
+        TextView rest = fieldText;
+        TextView code;
+        TextView value;
         while (!rest.empty()) {
-            TakeFirstSubfield(rest, rest, code, value);
+            NextSubfield(rest, code, value);
             if (value.empty() || code.size() != 1) {
                 continue;
             }
