@@ -126,21 +126,32 @@ Text WrapOneByOne(TextView text, int width, int first, int next) {
     return out;
 }
 
+// Numbers below a bound from a fixed seed, and texts of up to a length made of an
+// alphabet's characters: the random cases of the wrapping tests.
+struct FixedSeedCases {
+    unsigned seed;
+    unsigned Next(unsigned bound) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % bound;
+    }
+    Text TextOf(TextView alphabet, unsigned length) {
+        Text text;
+        for (unsigned k = 0; k < length; ++k) {
+            text += alphabet[Next(static_cast<unsigned>(alphabet.size()))];
+        }
+        return text;
+    }
+};
+
 TEST_F(CardTextTest, LinesMatchTheRulesTakenOneCharacterAtATime) {
     // Words, runs of blanks and of break characters, indents wider and narrower than the
     // card, from a fixed seed.
     const TextView alphabet = u"abcdefgh  .,:!?])/([-;";
-    unsigned seed = 12345;
-    const auto next = [&seed](unsigned bound) {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 16) % bound;
-    };
+    FixedSeedCases cases{12345};
+    const auto next = [&cases](unsigned bound) { return cases.Next(bound); };
     for (int round = 0; round < 3000; ++round) {
-        Text text;
         const unsigned length = 1 + next(200);
-        for (unsigned k = 0; k < length; ++k) {
-            text += alphabet[next(static_cast<unsigned>(alphabet.size()))];
-        }
+        Text text = cases.TextOf(alphabet, length);
         const int width = 1 + static_cast<int>(next(40));
         const int first = static_cast<int>(next(12));
         const int later = static_cast<int>(next(12));
@@ -202,17 +213,10 @@ TEST_F(CardTextTest, WrappedParagraphsMatchTheirLinesPaddedWordByWord) {
     // the wrapper leaves its text as it is, and each line but the last of its result is the
     // wrapped line padded word by word.
     const TextView alphabet = u"abcdefgh   .,:!?])/([-;";
-    unsigned seed = 777;
-    const auto next = [&seed](unsigned bound) {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 16) % bound;
-    };
+    FixedSeedCases cases{777};
+    const auto next = [&cases](unsigned bound) { return cases.Next(bound); };
     for (int round = 0; round < 2000; ++round) {
-        Text text;
-        const unsigned length = next(160);
-        for (unsigned k = 0; k < length; ++k) {
-            text += alphabet[next(static_cast<unsigned>(alphabet.size()))];
-        }
+        const Text text = cases.TextOf(alphabet, next(160));
         const int width = 8 + static_cast<int>(next(40));
         const int first = static_cast<int>(next(10));
         const int later = static_cast<int>(next(10));
