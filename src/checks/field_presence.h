@@ -8,6 +8,8 @@
 // names no tag). None of these checks counts or marks; their callers do.
 #pragma once
 
+#include <span>
+
 #include "record/record_text.h"
 
 namespace vorlane {
@@ -27,6 +29,10 @@ void CheckNonRepeatableFields(TextView record, TextView nonRepeatableFields, Tex
 // last number used and status 0.
 void CheckNonRepeatableEmbeddedFields(TextView linkFieldText, int errNo, int& errNoOut,
                                       TextView nonRepeatableFields, Text& out, int& status);
+// The same on the link field's embedded fields as CollectEmbeddedSpans lists them.
+void CheckNonRepeatableEmbeddedFields(std::span<const TextView> embeddedFields, int errNo,
+                                      int& errNoOut, TextView nonRepeatableFields, Text& out,
+                                      int& status);
 
 // undefined = 1 when RUSMARC does not define the tag, else 0. Every tag that begins
 // with "9" (the local block) is defined; otherwise the tag must be three characters and

@@ -13,6 +13,7 @@
 
 #include "checks/record_check.h"
 #include "checks/record_structure.h"
+#include "checks/subfield_rules.h"
 #include "display/linked_card_cache.h"
 #include "display/render_record.h"
 #include "record/field_layout.h"
@@ -283,11 +284,13 @@ bool TakeRendering(std::string_view& result, std::string_view& text) {
 // every record's parts in record order as the one-process loop does.
 void WriteRenderedInWorkers(BatchFile& output, ScanOutcomes& outcomes, int records, BatchForm form,
                             int workers, const BatchRunOptions& options, std::ostream& errors) {
-    // Long runs of consecutive records keep a set and its volumes in one worker, where
-    // the linked-card cache serves them; several runs a worker even out the load.
+    // Runs of consecutive records keep a set and its volumes in one worker, where the
+    // linked-card cache serves them; several runs a worker even out the load; and a run
+    // short enough that its texts, held whole by its worker and by this process, add
+    // little to the run's memory.
     const int chunkRecords = options.chunkRecords > 0
                                  ? options.chunkRecords
-                                 : std::clamp(records / (workers * 8), 250, 2000);
+                                 : std::clamp(records / (workers * 8), 50, 250);
     const int chunks = (records + chunkRecords - 1) / chunkRecords;
     const auto runOf = [&](int chunk) {
         return RecordRun{chunk * chunkRecords + 1, std::min(records, (chunk + 1) * chunkRecords)};
@@ -368,6 +371,12 @@ int RunBatch(const CommandLine& line, std::ostream& errors, const BatchRunOption
             return 2;
         }
     }
+    // Nothing changes the settings from here on: the checks compare their compiled
+    // profile with them once in the run, not once a record.
+    const FormatProfileArguments profile = ProfileInForce();
+    const ProfileRulesScope profileFixed(profile.ind1Values, profile.ind2Values,
+                                         profile.allowedSubfields, profile.mandatorySubfields,
+                                         profile.nonRepeatableSubfields);
     BatchFile protocol;
     BatchFile output;
     if ((line.hasErrorProtocol && !protocol.Create(line.errorProtocol, errors)) ||
