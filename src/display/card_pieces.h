@@ -38,6 +38,15 @@ inline Text Wrapped(TextView text, int firstIndent, int nextIndent) {
     return out;
 }
 
+// Appends a finished card to out, handing it over without a copy when out is empty.
+inline void AppendCard(Text& out, Text& card) {
+    if (out.empty()) {
+        out.swap(card);
+    } else {
+        out += card;
+    }
+}
+
 // The text of a record-level formatter of the usual form, empty unless it gave text.
 template <typename Formatter>
 Text AreaText(Formatter format) {
