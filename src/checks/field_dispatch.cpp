@@ -144,6 +144,14 @@ void Rule(bool holds, TextView message, int& n, Text& out) {
         AppendErrorLine(out, ++n, message);
     }
 }
+// The same for a message written out in place: its length is known where it is written,
+// not counted at every rule that holds.
+template <size_t N>
+void Rule(bool holds, const char16_t (&message)[N], int& n, Text& out) {
+    if (!holds) {
+        AppendErrorLine(out, ++n, TextView(message, N - 1));
+    }
+}
 
 constexpr TextView kLeader6C = u"В маркере в поз.6 должен стоять код 'c'";
 constexpr TextView kLeader7S = u"В маркере в поз.7 должен стоять код 's'";

@@ -15,22 +15,6 @@
 namespace vorlane {
 namespace {
 
-// The tags RUSMARC defines, block by block (block 9, the local fields, has no list:
-// every tag of it is defined).
-constexpr std::array<std::u16string_view, 9> kRusmarcTagList = {
-    u"001003005010011012013014015016017020021022029033035036039071073079",
-    u"100101102105106110115116117120121122123124125126127128130131135139140141145146181182"
-    u"183",
-    u"200203205206207208210211215225229230239251283",
-    u"300301302305309311313316317318320321322323324325326327330333334335336337338345371",
-    u"412413421422423424425430431432433434436440441442443444446448451452453454455456461462"
-    u"463464470481482488",
-    u"500501503506507509510511512513514515516517518520530531532540541545560576577",
-    u"600601602604605606607608610615616617620621660661675676679680686689",
-    u"700701702703710711712713716720721722723730740741742790791794",
-    u"801802830850852856886899",
-};
-
 // The tags of a field list, in order: commas dropped, then pieces of three characters.
 std::vector<Text> SplitTagList(TextView list) {
     Text compact;
@@ -120,7 +104,8 @@ class DirectoryTagCounts {
 
 // The character at a 0-based position of a text; 0 outside it.
 char16_t At(TextView text, int pos) {
-    return CharAt(text, pos + 1);
+    return pos >= 0 && static_cast<size_t>(pos) < text.size() ? text[static_cast<size_t>(pos)]
+                                                              : char16_t{0};
 }
 
 void JoinItem(Text& list, TextView item) {
@@ -383,41 +368,6 @@ void CheckNonRepeatableEmbeddedFields(std::span<const TextView> spans, int errNo
                         repeated);
         out += line;
     }
-}
-
-namespace {
-
-// The tag list as a table by tag number, made when the program is built: the check runs
-// for every field.
-constexpr std::array<bool, 1000> DefinedTagTable() {
-    std::array<bool, 1000> table{};
-    for (std::u16string_view block : kRusmarcTagList) {
-        for (size_t at = 0; at + 3 <= block.size(); at += 3) {
-            const std::u16string_view item = block.substr(at, 3);
-            if (item[0] >= u'0' && item[0] <= u'9' && item[1] >= u'0' && item[1] <= u'9' &&
-                item[2] >= u'0' && item[2] <= u'9') {
-                table[static_cast<size_t>((item[0] - u'0') * 100 + (item[1] - u'0') * 10 +
-                                          (item[2] - u'0'))] = true;
-            }
-        }
-    }
-    return table;
-}
-constexpr std::array<bool, 1000> kDefinedTags = DefinedTagTable();
-
-}  // namespace
-
-void IsTagUndefined(TextView tag, int& undefined) {
-    if (!tag.empty() && tag[0] == u'9') {
-        undefined = 0;
-        return;
-    }
-    const bool digits = tag.size() == 3 && tag[0] >= u'0' && tag[0] <= u'9' && tag[1] >= u'0' &&
-                        tag[1] <= u'9' && tag[2] >= u'0' && tag[2] <= u'9';
-    undefined = digits && kDefinedTags[static_cast<size_t>((tag[0] - u'0') * 100 +
-                                                           (tag[1] - u'0') * 10 + (tag[2] - u'0'))]
-                    ? 0
-                    : 1;
 }
 
 }  // namespace vorlane

@@ -305,11 +305,8 @@ void CheckFieldStructure(TextView record, TextView fieldText, TextView tag, int 
     const auto walkOf = [&] {
         return field != nullptr ? SubfieldWalk(*field) : SubfieldWalk(fieldText);
     };
-    SubfieldWalk walk = walkOf();
-    TextView code;
-    TextView value;
-    while (walk.Next(code, value)) {
-        const char16_t c = code[0];
+    // One subfield: its code and its value up to the next marker.
+    const auto take = [&](char16_t c, TextView value) __attribute__((always_inline)) {
         ++place;
         codes.Add(c);
         sawEmpty = sawEmpty || value.empty();
@@ -318,11 +315,11 @@ void CheckFieldStructure(TextView record, TextView fieldText, TextView tag, int 
                 firstLetterPlace = place;
             }
             lastLetterPlace = place;
-            continue;
+            return;
         }
         // Only the digits 2 to 9 have a part in the links and the groups.
         if (c < u'2' || c > u'9') {
-            continue;
+            return;
         }
         if (checkLinks && (c == u'6' || (c == u'9' && !value.empty() && value[0] == u'z'))) {
             Text lines;
@@ -352,6 +349,35 @@ void CheckFieldStructure(TextView record, TextView fieldText, TextView tag, int 
                 firstEndPlace = place;
             }
         }
+    };
+    if (field != nullptr) {
+        // The subfields as SubfieldWalk takes them, straight from the markers the parse
+        // found: a marker right after a marker is the code, and a marker that ends the
+        // text ends the walk.
+        const TextView text = field->text();
+        const int count = field->MarkerCount();
+        for (int k = 0; k < count;) {
+            const size_t mark = static_cast<size_t>(field->Marker(k));
+            if (mark + 1 >= text.size()) {
+                break;
+            }
+            const size_t from = mark + 2;
+            int after = k + 1;
+            while (after < count && static_cast<size_t>(field->Marker(after)) < from) {
+                ++after;
+            }
+            const size_t end =
+                after < count ? static_cast<size_t>(field->Marker(after)) : text.size();
+            take(text[mark + 1], TextView(text.data() + from, end > from ? end - from : 0));
+            k = after;
+        }
+    } else {
+        SubfieldWalk walk(fieldText);
+        TextView code;
+        TextView value;
+        while (walk.Next(code, value)) {
+            take(code[0], value);
+        }
     }
     const bool hasSubfields = place > 0;
     // With no allowed codes given, neither the codes nor empty values are looked at.
@@ -361,7 +387,8 @@ void CheckFieldStructure(TextView record, TextView fieldText, TextView tag, int 
     const bool anyEmpty = checkAllowed && sawEmpty;
 
     // Link fields carry their embedded fields in $1 and have no order of their own.
-    if (CheckKindOn(CheckKind::SubfieldOrder) && At(tag, 0) != u'4' && tag != u"604") {
+    const bool is604 = tag.size() == 3 && tag[0] == u'6' && tag[1] == u'0' && tag[2] == u'4';
+    if (CheckKindOn(CheckKind::SubfieldOrder) && At(tag, 0) != u'4' && !is604) {
         // Without letter subfields every start-group subfield stands after the (missing)
         // last letter one, and no end-group subfield stands before the first.
         const bool startAfterLetters =

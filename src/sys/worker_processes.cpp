@@ -38,8 +38,15 @@ constexpr int kWorkerFailed = 1;
 constexpr int kWorkerCallerGone = 2;
 constexpr int kWorkerFaultStatus = 3;
 
-std::string ChunkFileName(const fs::path& folder, int chunk) {
-    return (folder / ("chunk-" + std::to_string(chunk))).native();
+// The file that holds the result of chunk. Each worker writes its results in turn into
+// plan.lead + 1 files of its own, one result a file: when it starts a result, the result
+// that file held last has been taken (the caller has handed the worker back as many
+// credits), so the file is cut and written again. Reusing the files spares the caller
+// the removal of a file, and the release of its pages, for every chunk.
+std::string ChunkFileName(const fs::path& folder, const WorkerPlan& plan, int chunk) {
+    const int worker = chunk % plan.workers;
+    const int slot = (chunk / plan.workers) % (plan.lead + 1);
+    return (folder / ("worker-" + std::to_string(worker) + "-" + std::to_string(slot))).native();
 }
 
 // Moves size bytes by repeated calls of transfer (a read, write, send or recv that moves
@@ -120,8 +127,8 @@ bool ReadChunkFile(const std::string& name, std::uint64_t size, std::string& res
         if (faulty && plan.fault == WorkerFault::kKilled) {
             ::raise(SIGKILL);
         }
-        const std::string name = ChunkFileName(folder, chunk);
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        const std::string name = ChunkFileName(folder, plan, chunk);
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         if (fd < 0) {
             ::_exit(kWorkerFailed);
         }
@@ -220,16 +227,14 @@ bool StartWorker(int index, int chunkCount, const WorkerPlan& plan, const fs::pa
 }
 
 // result := the result of chunk from its worker; false when the worker failed it.
-bool TakeFromWorker(Worker& worker, int chunk, const fs::path& folder, std::string& result) {
+bool TakeFromWorker(Worker& worker, int chunk, const WorkerPlan& plan, const fs::path& folder,
+                    std::string& result) {
     ChunkNotice notice;
     if (!ReceiveAll(worker.socket, &notice, sizeof notice) || notice.magic != kNoticeMagic ||
         notice.chunk != chunk) {
         return false;
     }
-    const std::string name = ChunkFileName(folder, chunk);
-    const bool whole = ReadChunkFile(name, notice.size, result);
-    ::unlink(name.c_str());
-    return whole;
+    return ReadChunkFile(ChunkFileName(folder, plan, chunk), notice.size, result);
 }
 
 std::string NextFolderName() {
@@ -283,10 +288,9 @@ WorkerRunReport RunChunksInWorkers(int chunkCount, const WorkerPlan& plan,
                              : &set.workers[static_cast<size_t>(chunk) % set.workers.size()];
         bool taken = false;
         if (worker != nullptr && worker->alive) {
-            taken = TakeFromWorker(*worker, chunk, set.folder, result);
+            taken = TakeFromWorker(*worker, chunk, used, set.folder, result);
             if (!taken) {
                 StopWorker(*worker);
-                ::unlink(ChunkFileName(set.folder, chunk).c_str());
                 ++report.failed;
                 result.clear();
             }

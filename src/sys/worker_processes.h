@@ -4,11 +4,12 @@
 // Each worker is a fork of the caller, so it works on its own copy of everything the
 // caller holds (the record shown, the settings in force, the card being built...): what
 // one worker changes no other worker and not the caller ever sees. Chunk c goes to
-// worker c % workers; a worker does its chunks in ascending order and puts each result
-// in a file of its own in the run's private work folder, then tells the caller over a
-// socket. The caller takes the results in chunk order, one at a time, so that no more
-// than one result is held in its memory, and a worker may be only a few chunks ahead of
-// the caller, so that the work files stay few.
+// worker c % workers; a worker does its chunks in ascending order and writes each result
+// to a file in the run's private work folder, then tells the caller over a socket. The
+// caller takes the results in chunk order, one at a time, so that no more than one
+// result is held in its memory, and a worker may be only a few chunks ahead of the
+// caller, so that the work files stay few (a worker writes its results in turn into
+// lead + 1 files of its own).
 //
 // A worker that cannot be started, ends before it has handed back all its chunks (an
 // exit, a signal), or hands back a result that is not whole, is stopped, and the caller
