@@ -486,7 +486,9 @@ Text EmbeddedFieldBlock::ReportText() const {
 }
 
 int EmbeddedTagValue(TextView tag) {
-    return ReadDecimal(tag);
+    // Nearly every tag is three digits, which read as ReadDecimal reads them.
+    const int number = DigitTagNumberOf(tag);
+    return number >= 0 ? number : ReadDecimal(tag);
 }
 
 bool HasEmbeddedFieldEntry(int tagValue) {
