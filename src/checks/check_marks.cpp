@@ -14,8 +14,4 @@ void CountFaultyRecord(int countFlag, CheckKind kind) {
     }
 }
 
-bool CheckKindOn(CheckKind kind) {
-    return g_checkKinds[kind] == 1;
-}
-
 }  // namespace vorlane

@@ -15,7 +15,10 @@ void MarkFaultyRecord(int markFlag, TextView record, TextView tag, int recordNum
 // With countFlag 1: the counter of the kind in g_errorRecordsByCheckKind grows by 1.
 void CountFaultyRecord(int countFlag, CheckKind kind);
 
-// Whether a kind of check is switched on in g_checkKinds.
-bool CheckKindOn(CheckKind kind);
+// Whether a kind of check is switched on in g_checkKinds. Inline: a field's checks ask
+// it several times over.
+inline bool CheckKindOn(CheckKind kind) {
+    return g_checkKinds[kind] == 1;
+}
 
 }  // namespace vorlane

@@ -54,6 +54,11 @@ void CheckReportBuilder::Join(TextView lines, int lastNumber) {
 
 void CheckReportBuilder::Finish(int& errNoOut, Text& out) {
     errNoOut = number_;
+    // Without a finding out keeps its buffer: the next field's report may need it.
+    if (text_.empty()) {
+        out.clear();
+        return;
+    }
     out.swap(text_);
     text_.clear();
 }

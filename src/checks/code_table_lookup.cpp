@@ -1,7 +1,8 @@
 #include "checks/code_table_lookup.h"
 
+#include <array>
+#include <bit>
 #include <cstdint>
-#include <unordered_map>
 
 #include "record/code_tables.h"
 
@@ -27,9 +28,9 @@ class CodeIndex {
         if (!built_) {
             Build();
         }
-        const auto found = slots_.find(Key(code));
-        if (found != slots_.end() &&
-            RowHasCode(table_[found->second], code, static_cast<int>(codeLength_))) {
+        const int slot = SlotOf(Key(code));
+        if (slot >= 0 &&
+            RowHasCode(table_[static_cast<size_t>(slot)], code, static_cast<int>(codeLength_))) {
             return true;
         }
         for (const Text& row : table_) {
@@ -42,6 +43,15 @@ class CodeIndex {
     }
 
   private:
+    // Open addressing over a power of two at least twice the rows: a code is found in a
+    // probe or two, without the buckets of a node-based map.
+    static constexpr size_t kCells = std::bit_ceil(2 * Slots);
+
+    struct Cell {
+        std::uint64_t key = 0;
+        int slot = -1;  // -1: empty
+    };
+
     static std::uint64_t Key(TextView code) {
         std::uint64_t key = 0;
         for (const char16_t c : code) {
@@ -50,12 +60,38 @@ class CodeIndex {
         return key;
     }
 
+    static size_t Home(std::uint64_t key) {
+        return static_cast<size_t>((key * 0x9E3779B97F4A7C15ULL) >> 40) & (kCells - 1);
+    }
+
+    // The first row whose code is key, -1 when the index has none.
+    int SlotOf(std::uint64_t key) const {
+        for (size_t cell = Home(key);; cell = (cell + 1) & (kCells - 1)) {
+            const Cell& found = cells_[cell];
+            if (found.slot < 0) {
+                return -1;
+            }
+            if (found.key == key) {
+                return found.slot;
+            }
+        }
+    }
+
     void Build() {
-        slots_.clear();
+        cells_.fill(Cell{});
         for (size_t slot = 0; slot < Slots; ++slot) {
             const Text& row = table_[slot];
-            if (row.size() >= codeLength_) {
-                slots_.emplace(Key(TextView(row).substr(0, codeLength_)), slot);
+            if (row.size() < codeLength_) {
+                continue;
+            }
+            const std::uint64_t key = Key(TextView(row).substr(0, codeLength_));
+            size_t cell = Home(key);
+            while (cells_[cell].slot >= 0 && cells_[cell].key != key) {
+                cell = (cell + 1) & (kCells - 1);
+            }
+            // The first row of a code keeps its cell, as a lookup row by row finds it.
+            if (cells_[cell].slot < 0) {
+                cells_[cell] = {key, static_cast<int>(slot)};
             }
         }
         built_ = true;
@@ -64,7 +100,7 @@ class CodeIndex {
     const std::array<Text, Slots>& table_;
     size_t codeLength_;
     bool built_ = false;
-    std::unordered_map<std::uint64_t, size_t> slots_;
+    std::array<Cell, kCells> cells_{};
 };
 
 }  // namespace

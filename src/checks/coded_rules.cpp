@@ -1,6 +1,8 @@
 #include "checks/coded_rules.h"
 
 #include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,49 @@ bool IsDecimalDigit(char16_t c) {
     return c >= u'0' && c <= u'9';
 }
 
+// Whether the own-holdings literal takes the place of the literal, as ChooseLiteral says.
+bool UsesOwn(TextView own) {
+    return g_ownHoldingsRecord == 1 && !own.empty();
+}
+
+// The rules' verdicts without their messages, for the walk over a table: nearly every
+// value passes, and the message is made apart (RefusePosition, RefusePair).
+bool PositionAdmitted(const PositionRule& rule, TextView shown) {
+    const bool own = UsesOwn(rule.own);
+    return (own ? rule.ownSet : rule.literalSet).Admits(own ? rule.own : rule.literal, shown);
+}
+
+bool PairAdmitted(const PairRule& rule, TextView shown) {
+    return IsPairAdmitted(UsesOwn(rule.own) ? rule.own : rule.pairs, shown);
+}
+
+[[gnu::noinline]] void RefusePosition(const PositionRule& rule, TextView shown,
+                                      CheckReportBuilder& report) {
+    report.Add(rule.head, shown, ChooseTail(rule.tail, rule.cyrillic, shown, rule.cyrillicTail));
+}
+
+[[gnu::noinline]] void RefusePair(const PairRule& rule, TextView shown,
+                                  CheckReportBuilder& report) {
+    report.Add(rule.head, shown, ChooseTail(rule.tail, rule.cyrillic, shown));
+}
+
+// ApplyPositionRule and ApplyPairRule, the verdict at hand.
+bool ApplyPosition(const PositionRule& rule, TextView shown, CheckReportBuilder& report) {
+    if (PositionAdmitted(rule, shown)) {
+        return true;
+    }
+    RefusePosition(rule, shown, report);
+    return false;
+}
+
+bool ApplyPair(const PairRule& rule, TextView shown, CheckReportBuilder& report) {
+    if (PairAdmitted(rule, shown)) {
+        return true;
+    }
+    RefusePair(rule, shown, report);
+    return false;
+}
+
 void AppendJoined(Text& list, TextView item) {
     if (!list.empty()) {
         list += u", ";
@@ -29,23 +74,30 @@ struct RuleApplier {
     CheckReportBuilder& report;
 
     void operator()(const PositionRule& rule) const {
-        ApplyPositionRule(rule, PositionValue(value, rule.pos), report);
+        ApplyPosition(rule, PositionValue(value, rule.pos), report);
     }
 
     void operator()(const GroupRule& rule) const {
-        const TextView literal = ChooseLiteral(rule.literal, rule.own);
+        const bool own = UsesOwn(rule.own);
+        const TextView literal = own ? rule.own : rule.literal;
+        const LiteralSet& set = own ? rule.ownSet : rule.literalSet;
+        // Most groups admit every position: the list of refusals is only made for one
+        // that does not.
+        int pos = rule.first;
+        while (pos <= rule.last && set.Admits(literal, PositionValue(value, pos))) {
+            ++pos;
+        }
+        if (pos > rule.last) {
+            return;
+        }
         Text refused;
-        bool any = false;
-        for (int pos = rule.first; pos <= rule.last; ++pos) {
+        for (; pos <= rule.last; ++pos) {
             const TextView v = PositionValue(value, pos);
-            if (!IsAdmitted(literal, v)) {
+            if (!set.Admits(literal, v)) {
                 AppendJoined(refused, v);
-                any = true;
             }
         }
-        if (any) {
-            report.Add(rule.head, refused, ChooseTail(rule.tail, rule.cyrillic, refused));
-        }
+        report.Add(rule.head, refused, ChooseTail(rule.tail, rule.cyrillic, refused));
     }
 
     void operator()(const FillDependency& rule) const {
@@ -58,7 +110,7 @@ struct RuleApplier {
             return;
         }
         const bool headAdmitted =
-            ApplyPositionRule(rule.head, PositionValue(value, rule.head.pos), report);
+            ApplyPosition(rule.head, PositionValue(value, rule.head.pos), report);
         if (headAdmitted && AnyFill(first, last)) {
             report.Add(rule.fillForbidden);
         }
@@ -66,7 +118,7 @@ struct RuleApplier {
     }
 
     void operator()(const PairRule& rule) const {
-        ApplyPairRule(rule, StretchValue(value, rule.pos, 2), report);
+        ApplyPair(rule, StretchValue(value, rule.pos, 2), report);
     }
 
     void operator()(const PairGroupRule& rule) const {
@@ -93,7 +145,7 @@ struct RuleApplier {
             }
             return;
         }
-        const bool headAdmitted = ApplyPairRule(rule.head, StretchValue(value, head, 2), report);
+        const bool headAdmitted = ApplyPair(rule.head, StretchValue(value, head, 2), report);
         if (headAdmitted && AnyFill(head + 1, rule.lastDependent)) {
             report.Add(rule.fillForbidden);
         }
@@ -165,7 +217,20 @@ bool IsAdmitted(TextView literal, TextView value) {
 }
 
 bool IsPairAdmitted(TextView pairs, TextView value) {
-    return FindCodePair(pairs, value) != -1;
+    // FindCodePair, with each code of the list compared as one 32-bit word.
+    if (value.size() != 2) {
+        return false;
+    }
+    std::uint32_t wanted = 0;
+    std::memcpy(&wanted, value.data(), sizeof wanted);
+    for (size_t k = 0; k + 1 < pairs.size(); k += 2) {
+        std::uint32_t code = 0;
+        std::memcpy(&code, pairs.data() + k, sizeof code);
+        if (code == wanted) {
+            return true;
+        }
+    }
+    return false;
 }
 
 TextView ChooseLiteral(TextView literal, TextView own) {
@@ -205,19 +270,11 @@ bool IsFillAt(TextView value, int pos) {
 }
 
 bool ApplyPositionRule(const PositionRule& rule, TextView shown, CheckReportBuilder& report) {
-    if (IsAdmitted(ChooseLiteral(rule.literal, rule.own), shown)) {
-        return true;
-    }
-    report.Add(rule.head, shown, ChooseTail(rule.tail, rule.cyrillic, shown, rule.cyrillicTail));
-    return false;
+    return ApplyPosition(rule, shown, report);
 }
 
 bool ApplyPairRule(const PairRule& rule, TextView shown, CheckReportBuilder& report) {
-    if (IsPairAdmitted(ChooseLiteral(rule.pairs, rule.own), shown)) {
-        return true;
-    }
-    report.Add(rule.head, shown, ChooseTail(rule.tail, rule.cyrillic, shown));
-    return false;
+    return ApplyPair(rule, shown, report);
 }
 
 void ApplyRule(const CodedRule& rule, TextView value, CheckReportBuilder& report) {

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <variant>
@@ -32,6 +33,48 @@ namespace vorlane {
 constexpr char16_t kFillChar = u'|';
 
 inline constexpr TextView kCodeHead = u"Значение кода '";
+
+// The characters of a literal as a set, worked out with the rule tables themselves: a bit
+// for each character below 128 (all that the tables use); a literal that holds others is
+// searched for them.
+struct LiteralSet {
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    bool wide = false;
+
+    static constexpr LiteralSet Of(TextView literal) {
+        LiteralSet set;
+        for (const char16_t c : literal) {
+            if (c < 64) {
+                set.low |= std::uint64_t{1} << c;
+            } else if (c < 128) {
+                set.high |= std::uint64_t{1} << (c - 64);
+            } else {
+                set.wide = true;
+            }
+        }
+        return set;
+    }
+
+    // Whether the value of one position (one character, or none) stands in literal, the
+    // text this set was made of: as IsAdmitted answers, the empty value always does.
+    bool Admits(TextView literal, TextView value) const {
+        if (value.empty()) {
+            return true;
+        }
+        if (value.size() != 1) {
+            return literal.find(value) != TextView::npos;
+        }
+        const char16_t c = value[0];
+        if (c < 64) {
+            return ((low >> c) & 1U) != 0;
+        }
+        if (c < 128) {
+            return ((high >> (c - 64)) & 1U) != 0;
+        }
+        return wide && literal.find(c) != TextView::npos;
+    }
+};
 inline constexpr TextView kCodesHead = u"Значения кода '";
 
 // One position against its literal.
@@ -43,6 +86,8 @@ struct PositionRule {
     bool cyrillic = true;
     TextView head = kCodeHead;
     TextView cyrillicTail;  // a variant that differs from the plain tail by more than the note
+    LiteralSet literalSet = LiteralSet::Of(literal);
+    LiteralSet ownSet = LiteralSet::Of(own);
 };
 
 // Positions first..last against one literal; the refused characters, in position order
@@ -55,6 +100,8 @@ struct GroupRule {
     TextView tail;
     bool cyrillic = true;
     TextView head = kCodeHead;
+    LiteralSet literalSet = LiteralSet::Of(literal);
+    LiteralSet ownSet = LiteralSet::Of(own);
 };
 
 // A head position whose '|' requires '|' in all its dependent positions (the group's

@@ -11,6 +11,7 @@
 #include "checks/field_structure.h"
 #include "checks/subfield_rules.h"
 #include "checks/value_checks.h"
+#include "record/parsed_record.h"
 #include "record/text_lines.h"
 
 namespace vorlane {
@@ -158,7 +159,7 @@ class StructureStrings {
     // A fixed text in place of the part.
     void Set(Part part, TextView text) {
         texts_[part] = text;
-        changed_ = true;
+        changed_ |= 1U << part;
     }
     // The text with the codes taken out, as RemoveChars leaves it, in place of the part.
     void SetWithout(Part part, TextView text, TextView codes) {
@@ -176,12 +177,32 @@ class StructureStrings {
     }
     // The rules of the strings: the compiled entry itself while nothing changed.
     const SubfieldRules& Rules() const {
-        if (!changed_) {
+        if (changed_ == 0) {
             return own_;
         }
+        // The entry's own sets serve the parts left as they were.
         thread_local SubfieldRules adjusted;
-        adjusted = SubfieldRules(texts_[kInd1], texts_[kInd2], texts_[kAllowed], texts_[kMandatory],
-                                 texts_[kNonRepeatable]);
+        adjusted = own_;
+        if ((changed_ & (1U << kInd1)) != 0) {
+            adjusted.ind1Values = texts_[kInd1];
+            adjusted.ind1 = CodeSet(texts_[kInd1]);
+        }
+        if ((changed_ & (1U << kInd2)) != 0) {
+            adjusted.ind2Values = texts_[kInd2];
+            adjusted.ind2 = CodeSet(texts_[kInd2]);
+        }
+        if ((changed_ & (1U << kAllowed)) != 0) {
+            adjusted.allowedSubfields = texts_[kAllowed];
+            adjusted.allowed = CodeSet(texts_[kAllowed]);
+        }
+        if ((changed_ & (1U << kMandatory)) != 0) {
+            adjusted.mandatorySubfields = texts_[kMandatory];
+            adjusted.mandatory = CodeSet(texts_[kMandatory]);
+        }
+        if ((changed_ & (1U << kNonRepeatable)) != 0) {
+            adjusted.nonRepeatableSubfields = texts_[kNonRepeatable];
+            adjusted.nonRepeatable = CodeSet(texts_[kNonRepeatable]);
+        }
         return adjusted;
     }
 
@@ -196,7 +217,7 @@ class StructureStrings {
     }
     const SubfieldRules& own_;
     std::array<TextView, 5> texts_;
-    bool changed_ = false;
+    unsigned changed_ = 0;  // a bit for each part put in place of the entry's own
 };
 
 const SubfieldRules& OwnRules(const EmbeddedFieldProfile& profile, int tagValue) {
@@ -219,8 +240,22 @@ bool FirstLegalOrStandardCodeIsK(TextView record) {
     return false;
 }
 
-bool ContainsLinkToRecord(TextView linkFieldData) {
-    return FindSubstring(linkFieldData, u"\u001F1001") >= 0;
+// Whether the link field holds "U+001F 1001" anywhere, asked once for the link field.
+bool ContainsLinkToRecord(EmbeddedFieldContext& context) {
+    if (context.linksToRecord < 0) {
+        const TextView text = context.linkFieldData;
+        context.linksToRecord = 0;
+        size_t from = 0;
+        for (int at; (at = FindMarkedCode(text.substr(from), u'1', 1)) >= 0;) {
+            const size_t marker = from + static_cast<size_t>(at);
+            if (text.substr(marker + 2, 3) == u"001") {
+                context.linksToRecord = 1;
+                break;
+            }
+            from = marker + 2;
+        }
+    }
+    return context.linksToRecord == 1;
 }
 
 void Prepare(Preparation preparation, EmbeddedFieldContext& context, TextView fieldData,
@@ -271,7 +306,7 @@ void Prepare(Preparation preparation, EmbeddedFieldContext& context, TextView fi
             return;
         case Preparation::kAdjust200: {
             const bool hasD = HasSubfield(u"d", fieldData);
-            if (ContainsLinkToRecord(context.linkFieldData)) {
+            if (ContainsLinkToRecord(context)) {
                 // The title of a record that the link names: the record itself holds it.
                 strings.Set(StructureStrings::kMandatory, u"");
             } else if (context.linkTag == u"481" || context.linkTag == u"482") {
@@ -438,9 +473,30 @@ bool HasEmbeddedFieldEntry(int tagValue) {
            Entries()[static_cast<size_t>(tagValue)].preparation != Preparation::kNoEntry;
 }
 
+bool CollectEmbeddedSpans(TextView linkFieldText, std::vector<TextView>& spans) {
+    spans.clear();
+    int at = FindMarkedCode(linkFieldText, u'1', 1);
+    while (at >= 0) {
+        const TextView after = linkFieldText.substr(static_cast<size_t>(at) + 2);
+        const int next = FindMarkedCode(after, u'1', 1);
+        const TextView span = next < 0 ? after : after.substr(0, static_cast<size_t>(next));
+        if (span.empty()) {
+            return next == 0;
+        }
+        spans.push_back(span);
+        at = next < 0 ? -1 : at + 2 + next;
+    }
+    return false;
+}
+
 bool CheckEmbeddedField(EmbeddedFieldContext& context, TextView tag, TextView fieldData,
                         EmbeddedFieldBlock& block) {
-    block = EmbeddedFieldBlock();
+    // Cleared part by part, so that the block's buffers serve the next embedded field.
+    block.heading.clear();
+    block.ruleLines.clear();
+    block.structureLines.clear();
+    block.contentLines.clear();
+    block.codedFindings = false;
     const int tagValue = EmbeddedTagValue(tag);
     if (!HasEmbeddedFieldEntry(tagValue)) {
         return false;

@@ -8,10 +8,19 @@
 // checked as a field; the link field check lists the undefined ones apart from this.
 #pragma once
 
+#include <vector>
+
 #include "record/record_text.h"
 #include "settings/settings.h"
 
 namespace vorlane {
+
+// The embedded fields of a link field: the pieces that follow each "U+001F 1" marker, each
+// up to the next such marker (the n-th is what GetSubfieldSpan(u"1", text, out, n, nonEmpty)
+// gives), in order and up to the first empty one, which is not listed. Returns true when
+// the walk stopped at an empty piece that another marker follows at once (an unfilled
+// $1); false when the markers ran out, or the last one ends the text.
+bool CollectEmbeddedSpans(TextView linkFieldText, std::vector<TextView>& spans);
 
 // The five per-tag columns of the format profile the embedded fields are checked
 // against (entry k belongs to tag k + 1). Read, never written: an adjustment works on a
@@ -36,6 +45,7 @@ struct EmbeddedFieldContext {
     int countFlag = 0;  // passed on to the structure check
     int markFlag = 0;   // passed on to the structure check
     int embedded210Count = 0;
+    int linksToRecord = -1;  // whether the link field holds "$1001": -1 until asked
 };
 
 // The findings on one embedded field, each part numbered lines joined by CR LF; the

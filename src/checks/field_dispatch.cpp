@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "checks/block0_checks.h"
 #include "checks/check_report.h"
@@ -30,7 +31,7 @@ constexpr std::array<int, 166> kEntryTags = {
     740, 741, 742, 790, 791, 794, 801, 802, 830, 850, 852, 856, 886, 899,
 };
 
-std::array<bool, kTagCount> BuildEntryTable() {
+constexpr std::array<bool, kTagCount> BuildEntryTable() {
     std::array<bool, kTagCount> table{};
     for (int tag : kEntryTags) {
         table[static_cast<size_t>(tag)] = true;
@@ -38,10 +39,7 @@ std::array<bool, kTagCount> BuildEntryTable() {
     return table;
 }
 
-const std::array<bool, kTagCount>& EntryTable() {
-    static const std::array<bool, kTagCount> table = BuildEntryTable();
-    return table;
-}
+constexpr std::array<bool, kTagCount> kEntryTable = BuildEntryTable();
 
 // The coded-data checks that take the field text alone, by tag.
 using PlainCodedCheck = void (*)(TextView, int, int&, Text&);
@@ -71,26 +69,35 @@ PlainCodedCheck FindPlainCodedCheck(int tag) {
     return tag >= 0 && tag < kTagCount ? table[static_cast<size_t>(tag)] : nullptr;
 }
 
-bool IsCodedFieldTag(int tag) {
-    return tag == 100 || tag == 105 || tag == 106 || FindPlainCodedCheck(tag) != nullptr;
+constexpr bool HasPlainCodedCheck(int tag) {
+    for (const PlainCodedEntry& entry : kPlainCodedChecks) {
+        if (entry.tag == tag) {
+            return true;
+        }
+    }
+    return false;
 }
 
-bool IsStandardNumberTag(int tag) {
+constexpr bool IsCodedFieldTag(int tag) {
+    return tag == 100 || tag == 105 || tag == 106 || HasPlainCodedCheck(tag);
+}
+
+constexpr bool IsStandardNumberTag(int tag) {
     return tag == 10 || tag == 11 || tag == 13 || tag == 15 || tag == 16;
 }
 
 // The entries whose findings the record check lists itself (the other entries leave it
 // to the structure check, which lists its own findings).
-bool EntryLogs(int tag) {
+constexpr bool EntryLogs(int tag) {
     return tag == 5 || IsStandardNumberTag(tag) || IsCodedFieldTag(tag);
 }
 
-bool IsLanguageCodeTag(int tag) {
+constexpr bool IsLanguageCodeTag(int tag) {
     return (tag >= 510 && tag <= 518) || tag == 520 || (tag >= 530 && tag <= 532) || tag == 540 ||
            tag == 541 || tag == 675 || tag == 676;
 }
 
-bool IsRelatorCodeTag(int tag) {
+constexpr bool IsRelatorCodeTag(int tag) {
     return (tag >= 700 && tag <= 703) || (tag >= 710 && tag <= 713) || (tag >= 720 && tag <= 723) ||
            tag == 730 || tag == 790 || tag == 791;
 }
@@ -135,6 +142,14 @@ bool HasSubfield(TextView fieldText, TextView code) {
 void Rule(bool holds, TextView message, int& n, Text& out) {
     if (!holds) {
         AppendErrorLine(out, ++n, message);
+    }
+}
+// The same for a message written out in place: its length is known where it is written,
+// not counted at every rule that holds.
+template <size_t N>
+void Rule(bool holds, const char16_t (&message)[N], int& n, Text& out) {
+    if (!holds) {
+        AppendErrorLine(out, ++n, TextView(message, N - 1));
     }
 }
 
@@ -268,7 +283,8 @@ void CheckConsistency(TextView record, int tag, TextView fieldText, FieldCheckRe
 
 // What the entry changes in its tag's profile strings for one field: codes taken out of
 // the mandatory and the non-repeatable subfields, and the first indicator's values put
-// in place of the tag's.
+// in place of the tag's. Its texts are fixed ones of the program (the rules made with an
+// adjustment are kept by the places of its texts).
 struct ProfileAdjustment {
     TextView mandatoryTaken;
     TextView nonRepeatableTaken;
@@ -280,45 +296,90 @@ struct ProfileAdjustment {
     }
 };
 
-// The rules of the tag with an adjustment applied: copies of the changed strings, in
-// buffers kept for the thread so that a field costs no allocation once they have grown.
+// The rules of a tag with an adjustment applied, made from its rules and kept for the
+// thread: the adjustments are a few fixed texts, and fields of the same tags come again
+// and again. A kept one serves while the tag's rules are those it was made from.
+struct AdjustedRulesSlot {
+    const SubfieldRules* base = nullptr;
+    std::uint64_t compiling = 0;
+    const char16_t* mandatoryTaken = nullptr;
+    size_t mandatoryTakenSize = 0;
+    const char16_t* nonRepeatableTaken = nullptr;
+    size_t nonRepeatableTakenSize = 0;
+    bool replacesInd1 = false;
+    const char16_t* ind1 = nullptr;
+    size_t ind1Size = 0;
+    // The changed strings, which the rules view.
+    Text mandatory;
+    Text nonRepeatable;
+    SubfieldRules rules;
+
+    // Whether the slot holds the rules these make; the texts of an adjustment are fixed,
+    // so the same texts at the same places are the same adjustment.
+    bool Holds(const SubfieldRules& tagRules, const ProfileAdjustment& adjustment) const {
+        return base == &tagRules && compiling == tagRules.compiling && tagRules.compiling != 0 &&
+               mandatoryTaken == adjustment.mandatoryTaken.data() &&
+               mandatoryTakenSize == adjustment.mandatoryTaken.size() &&
+               nonRepeatableTaken == adjustment.nonRepeatableTaken.data() &&
+               nonRepeatableTakenSize == adjustment.nonRepeatableTaken.size() &&
+               replacesInd1 == adjustment.replacesInd1 && ind1 == adjustment.ind1Values.data() &&
+               ind1Size == adjustment.ind1Values.size();
+    }
+
+    void Make(const SubfieldRules& tagRules, const ProfileAdjustment& adjustment) {
+        base = &tagRules;
+        compiling = tagRules.compiling;
+        mandatoryTaken = adjustment.mandatoryTaken.data();
+        mandatoryTakenSize = adjustment.mandatoryTaken.size();
+        nonRepeatableTaken = adjustment.nonRepeatableTaken.data();
+        nonRepeatableTakenSize = adjustment.nonRepeatableTaken.size();
+        replacesInd1 = adjustment.replacesInd1;
+        ind1 = adjustment.ind1Values.data();
+        ind1Size = adjustment.ind1Values.size();
+        // The codes of the text but those taken, as RemoveChars leaves them.
+        const auto without = [](TextView text, TextView taken, Text& out) {
+            out.clear();
+            for (const char16_t c : text) {
+                if (taken.find(c) == TextView::npos) {
+                    out += c;
+                }
+            }
+        };
+        // Only the sets of the changed strings are compiled again.
+        rules = tagRules;
+        if (adjustment.replacesInd1) {
+            rules.ind1Values = adjustment.ind1Values;
+            rules.ind1 = CodeSet(adjustment.ind1Values);
+        }
+        if (!adjustment.mandatoryTaken.empty()) {
+            without(tagRules.mandatorySubfields, adjustment.mandatoryTaken, mandatory);
+            rules.mandatorySubfields = mandatory;
+            rules.mandatory = CodeSet(mandatory);
+        }
+        if (!adjustment.nonRepeatableTaken.empty()) {
+            without(tagRules.nonRepeatableSubfields, adjustment.nonRepeatableTaken, nonRepeatable);
+            rules.nonRepeatableSubfields = nonRepeatable;
+            rules.nonRepeatable = CodeSet(nonRepeatable);
+        }
+        rules.compiling = 0;
+    }
+};
+
 const SubfieldRules& AdjustedRules(const SubfieldRules& tagRules,
                                    const ProfileAdjustment& adjustment) {
-    thread_local Text mandatory;
-    thread_local Text nonRepeatable;
-    thread_local SubfieldRules adjusted;
-    // The codes of the text but those taken, as RemoveChars leaves them.
-    const auto without = [](TextView text, TextView taken, Text& out) -> TextView {
-        if (taken.empty()) {
-            return text;
+    // Slots never move, so the views of their texts stay good.
+    thread_local std::array<AdjustedRulesSlot, 32> slots;
+    thread_local size_t next = 0;
+    for (const AdjustedRulesSlot& slot : slots) {
+        if (slot.Holds(tagRules, adjustment)) {
+            return slot.rules;
         }
-        out.clear();
-        for (const char16_t c : text) {
-            if (taken.find(c) == TextView::npos) {
-                out += c;
-            }
-        }
-        return out;
-    };
-    const TextView mandatoryText =
-        without(tagRules.mandatorySubfields, adjustment.mandatoryTaken, mandatory);
-    const TextView nonRepeatableText =
-        without(tagRules.nonRepeatableSubfields, adjustment.nonRepeatableTaken, nonRepeatable);
-    // Only the sets of the changed strings are compiled again.
-    adjusted = tagRules;
-    if (adjustment.replacesInd1) {
-        adjusted.ind1Values = adjustment.ind1Values;
-        adjusted.ind1 = CodeSet(adjustment.ind1Values);
     }
-    if (!adjustment.mandatoryTaken.empty()) {
-        adjusted.mandatorySubfields = mandatoryText;
-        adjusted.mandatory = CodeSet(mandatoryText);
-    }
-    if (!adjustment.nonRepeatableTaken.empty()) {
-        adjusted.nonRepeatableSubfields = nonRepeatableText;
-        adjusted.nonRepeatable = CodeSet(nonRepeatableText);
-    }
-    return adjusted;
+    // Rules not made from a compiled entry are made afresh each time, in the last slot.
+    AdjustedRulesSlot& slot =
+        tagRules.compiling == 0 ? slots.back() : slots[next++ % (slots.size() - 1)];
+    slot.Make(tagRules, adjustment);
+    return slot.rules;
 }
 
 // Whether scanning 105 $a/4-7 from position 4, the first 'l' or 'k' met is a 'k'.
@@ -436,13 +497,63 @@ bool KindOn(CheckKind kind) {
     return g_checkKinds[kind] == 1;
 }
 
+// Which content check a tag has, if any.
+enum class ContentWay : unsigned char {
+    None,
+    StandardNumber,  // 005 and the standard numbers: under the content switch
+    Coded,           // the coded-data fields: under the coded-field switch
+    Plain,           // the checks under no switch
+};
+
+// How a field of one tag is dispatched, read from a table by tag number: every field of
+// a record passes here, so nothing is looked up or compared twice.
+struct TagRoute {
+    bool entry = false;  // the table has an entry for the tag
+    bool link = false;   // checked as a link field
+    bool logs = false;   // the record check lists the entry's findings itself
+    ContentWay content = ContentWay::None;
+};
+
+constexpr std::array<TagRoute, kTagCount> BuildRouteTable() {
+    std::array<TagRoute, kTagCount> routes{};
+    for (int tag = 0; tag < kTagCount; ++tag) {
+        TagRoute& route = routes[static_cast<size_t>(tag)];
+        route.entry = kEntryTable[static_cast<size_t>(tag)];
+        route.link = !route.entry && (tag / 100 == 4 || tag == 604 || tag == 576 || tag == 577);
+        if (!route.entry) {
+            continue;
+        }
+        route.logs = EntryLogs(tag);
+        if (tag == 5 || IsStandardNumberTag(tag)) {
+            route.content = ContentWay::StandardNumber;
+        } else if (IsCodedFieldTag(tag)) {
+            route.content = ContentWay::Coded;
+        } else if (tag == 211 || tag == 856 || IsLanguageCodeTag(tag) || IsRelatorCodeTag(tag) ||
+                   tag == 801) {
+            route.content = ContentWay::Plain;
+        }
+    }
+    return routes;
+}
+
+// Made when the program is built.
+constexpr std::array<TagRoute, kTagCount> kRoutes = BuildRouteTable();
+constexpr TagRoute kNoRoute;
+
+const TagRoute& RouteOf(int tag) {
+    return tag >= 0 && tag < kTagCount ? kRoutes[static_cast<size_t>(tag)] : kNoRoute;
+}
+
 // The content check of the entry, when it has one and its switch is on. Sets the record
 // flag that its findings set.
-void CheckContent(TextView record, int tag, TextView fieldText, FieldCheckRecordState& state, int n,
-                  Text& out) {
+void CheckContent(TextView record, int tag, ContentWay way, TextView fieldText,
+                  FieldCheckRecordState& state, int n, Text& out) {
     out.clear();
     int last = n;
-    if (tag == 5 || IsStandardNumberTag(tag)) {
+    if (way == ContentWay::None) {
+        return;
+    }
+    if (way == ContentWay::StandardNumber) {
         if (!KindOn(CheckKind::FieldContents)) {
             return;
         }
@@ -469,7 +580,7 @@ void CheckContent(TextView record, int tag, TextView fieldText, FieldCheckRecord
         state.contentFindings = state.contentFindings || !out.empty();
         return;
     }
-    if (IsCodedFieldTag(tag)) {
+    if (way == ContentWay::Coded) {
         if (!KindOn(CheckKind::CodedFields)) {
             return;
         }
@@ -538,27 +649,28 @@ FormatProfileArguments ProfileInForce() {
 }
 
 bool HasFieldCheckEntry(int tag) {
-    return tag >= 0 && tag < kTagCount && EntryTable()[static_cast<size_t>(tag)];
+    return RouteOf(tag).entry;
 }
 
 bool IsCheckedLinkField(int tag) {
-    if (tag < 0 || tag >= kTagCount || HasFieldCheckEntry(tag)) {
-        return false;
-    }
-    return tag / 100 == 4 || tag == 604 || tag == 576 || tag == 577;
+    return RouteOf(tag).link;
 }
 
 void FieldCheckDispatch(TextView record, int tag, TextView tagText, int occurrence,
                         TextView fieldText, const FormatProfileArguments& profile, int recordNumber,
                         int countFlag, int markFlag, FieldCheckRecordState& state,
                         FieldCheckParts& parts, const FieldView* field) {
-    parts = FieldCheckParts();
-    if (IsCheckedLinkField(tag)) {
+    // Emptied, not replaced: the buffers are kept from field to field.
+    parts.consistency.clear();
+    parts.structure.clear();
+    parts.content.clear();
+    const TagRoute& route = RouteOf(tag);
+    if (route.link) {
         DispatchLinkField(record, tag, tagText, occurrence, fieldText, profile, recordNumber,
                           countFlag, markFlag, parts, field);
         return;
     }
-    if (!HasFieldCheckEntry(tag)) {
+    if (!route.entry) {
         return;
     }
     int n = 0;
@@ -575,8 +687,8 @@ void FieldCheckDispatch(TextView record, int tag, TextView tagText, int occurren
                             parts.structure, recordNumber, countFlag, markFlag, field);
         n = last;
     }
-    CheckContent(record, tag, fieldText, state, n, parts.content);
-    if (markFlag == 1 && EntryLogs(tag) && !parts.IsEmpty()) {
+    CheckContent(record, tag, route.content, fieldText, state, n, parts.content);
+    if (markFlag == 1 && route.logs && !parts.IsEmpty()) {
         LogErrorRecordNumber(record, tagText, recordNumber);
     }
 }

@@ -7,28 +7,13 @@
 #include <vector>
 
 #include "checks/check_marks.h"
+#include "checks/embedded_field_entries.h"
 #include "checks/subfield_walk.h"
 #include "record/error_line.h"
 #include "record/parsed_record.h"
 
 namespace vorlane {
 namespace {
-
-// The tags RUSMARC defines, block by block (block 9, the local fields, has no list:
-// every tag of it is defined).
-constexpr std::array<std::u16string_view, 9> kRusmarcTagList = {
-    u"001003005010011012013014015016017020021022029033035036039071073079",
-    u"100101102105106110115116117120121122123124125126127128130131135139140141145146181182"
-    u"183",
-    u"200203205206207208210211215225229230239251283",
-    u"300301302305309311313316317318320321322323324325326327330333334335336337338345371",
-    u"412413421422423424425430431432433434436440441442443444446448451452453454455456461462"
-    u"463464470481482488",
-    u"500501503506507509510511512513514515516517518520530531532540541545560576577",
-    u"600601602604605606607608610615616617620621660661675676679680686689",
-    u"700701702703710711712713716720721722723730740741742790791794",
-    u"801802830850852856886899",
-};
 
 // The tags of a field list, in order: commas dropped, then pieces of three characters.
 std::vector<Text> SplitTagList(TextView list) {
@@ -119,7 +104,8 @@ class DirectoryTagCounts {
 
 // The character at a 0-based position of a text; 0 outside it.
 char16_t At(TextView text, int pos) {
-    return CharAt(text, pos + 1);
+    return pos >= 0 && static_cast<size_t>(pos) < text.size() ? text[static_cast<size_t>(pos)]
+                                                              : char16_t{0};
 }
 
 void JoinItem(Text& list, TextView item) {
@@ -129,51 +115,83 @@ void JoinItem(Text& list, TextView item) {
     list += item;
 }
 
-// What the exemptions of the mandatory-field list read of the record.
-struct RecordKind {
-    char16_t type = 0;          // leader position 6
-    char16_t level = 0;         // leader position 7
-    char16_t hierarchy = 0;     // leader position 8
-    TextView codes105;          // first $a of 105
-    bool electronic = false;    // 106 $a is exactly "s"
-    bool remoteAccess = false;  // 135 $a position 1 is "r"
+TextView FirstSubfieldA(TextView tag, TextView record);
+
+// What the exemptions of the mandatory-field list read of the record, each part read
+// the first time an exemption asks for it.
+class RecordKind {
+  public:
+    explicit RecordKind(TextView record) : record_(record) {}
+
+    char16_t type() const { return At(record_, 6); }       // leader position 6
+    char16_t level() const { return At(record_, 7); }      // leader position 7
+    char16_t hierarchy() const { return At(record_, 8); }  // leader position 8
+    // The first $a of 105.
+    TextView codes105() {
+        if (!read105_) {
+            codes105_ = FirstSubfieldA(u"105", record_);
+            read105_ = true;
+        }
+        return codes105_;
+    }
+    // 106 $a is exactly "s".
+    bool electronic() {
+        if (electronic_ < 0) {
+            electronic_ = FirstSubfieldA(u"106", record_) == u"s" ? 1 : 0;
+        }
+        return electronic_ == 1;
+    }
+    // 135 $a position 1 is "r".
+    bool remoteAccess() {
+        if (remoteAccess_ < 0) {
+            remoteAccess_ = At(FirstSubfieldA(u"135", record_), 1) == u'r' ? 1 : 0;
+        }
+        return remoteAccess_ == 1;
+    }
+
+  private:
+    TextView record_;
+    bool read105_ = false;
+    TextView codes105_;
+    int electronic_ = -1;
+    int remoteAccess_ = -1;
 };
 
 // Whether a listed tag (its number; -1 for one that is not three digits) that the record
 // lacks is reported.
-bool ReportedWhenMissing(int tag, const RecordKind& k) {
-    const char16_t form = At(k.codes105, 4);
-    const bool typeEorF = k.type == u'e' || k.type == u'f';
+bool ReportedWhenMissing(int tag, RecordKind& k) {
     switch (tag) {
-        case 29:
+        case 29: {
+            const char16_t form = At(k.codes105(), 4);
             return form == u'l' || form == u'k';
+        }
         case 39:
-            return form == u'k';
+            return At(k.codes105(), 4) == u'k';
         case 101:
-            return k.type == u'a';
+            return k.type() == u'a';
         case 105:
-            return (k.type == u'a' && k.level == u'm') ||
-                   (k.type == u'a' && k.level == u'9' && g_ownHoldingsRecord == 1);
+            return (k.type() == u'a' && k.level() == u'm') ||
+                   (k.type() == u'a' && k.level() == u'9' && g_ownHoldingsRecord == 1);
         case 110:
-            return k.level == u's' || k.level == u'i';
+            return k.level() == u's' || k.level() == u'i';
         case 120:
         case 123:
         case 206:
-            return k.hierarchy != u'2' && typeEorF;
+            return k.hierarchy() != u'2' && (k.type() == u'e' || k.type() == u'f');
         case 210:
-            return k.hierarchy != u'2';
+            return k.hierarchy() != u'2';
         case 215:
-            if (k.electronic) {
-                return !k.remoteAccess;
+            if (k.electronic()) {
+                return !k.remoteAccess();
             }
-            return k.type == u'a' && k.level == u'm' && k.hierarchy != u'1';
+            return k.type() == u'a' && k.level() == u'm' && k.hierarchy() != u'1';
         case 230:
         case 300:
-            return k.electronic && k.hierarchy != u'2';
+            return k.electronic() && k.hierarchy() != u'2';
         case 337:
             // A remote electronic resource may carry its access in 856 instead; neither of
             // the two is demanded of it.
-            return k.electronic && k.hierarchy != u'2' && !k.remoteAccess;
+            return k.electronic() && k.hierarchy() != u'2' && !k.remoteAccess();
         case 856:
         case 229:
         case 239:
@@ -219,21 +237,8 @@ void CheckMandatoryFields(TextView record, TextView mandatoryFields, Text& out) 
     if (At(record, 5) == u'd') {
         return;
     }
-    // What the exemptions read, read once a listed field is found missing.
-    RecordKind kind;
-    bool kindRead = false;
-    const auto kindOfRecord = [&]() -> const RecordKind& {
-        if (!kindRead) {
-            kind.type = At(record, 6);
-            kind.level = At(record, 7);
-            kind.hierarchy = At(record, 8);
-            kind.codes105 = FirstSubfieldA(u"105", record);
-            kind.electronic = FirstSubfieldA(u"106", record) == u"s";
-            kind.remoteAccess = At(FirstSubfieldA(u"135", record), 1) == u'r';
-            kindRead = true;
-        }
-        return kind;
-    };
+    // What the exemptions read, read as they ask for it.
+    RecordKind kind(record);
 
     const DirectoryTagCounts present(record);
     Text missing;
@@ -250,7 +255,7 @@ void CheckMandatoryFields(TextView record, TextView mandatoryFields, Text& out) 
             has239 = has239 || number == 239;
             has852 = has852 || number == 852;
             has899 = has899 || number == 899;
-        } else if (ReportedWhenMissing(number, kindOfRecord())) {
+        } else if (ReportedWhenMissing(number, kind)) {
             JoinItem(missing, tag);
         }
     }
@@ -282,12 +287,8 @@ void CheckNonRepeatableFields(TextView record, TextView nonRepeatableFields, Tex
         const int number = listed.numbers[item];
         const int occurrences = number >= 0 ? present.CountOf(number) : present.Count(tag);
         // Only the verdict on the last occurrence counts.
-        bool lastRepeated = false;
-        Text fieldText;
-        for (int k = 2; k <= occurrences; ++k) {
-            GetField(tag, record, fieldText, k);
-            lastRepeated = !RepetitionExcused(tag, fieldText, record);
-        }
+        const bool lastRepeated =
+            occurrences >= 2 && !RepetitionExcused(tag, FieldOf(tag, record, occurrences), record);
         if (lastRepeated) {
             JoinItem(repeated, tag);
         }
@@ -303,7 +304,7 @@ namespace {
 
 // Whether a listed three-digit tag other than 001 stands at the start of two of the
 // embedded fields: without it no repetition can be reported.
-bool AnyListedTagTwice(const std::vector<TextView>& spans, const TagList& listed) {
+bool AnyListedTagTwice(std::span<const TextView> spans, const TagList& listed) {
     for (size_t k = 0; k < spans.size(); ++k) {
         const int number = DigitTagNumber(spans[k].substr(0, 3));
         if (number < 0 || number == 1 || !listed.listed[static_cast<size_t>(number)]) {
@@ -324,13 +325,12 @@ void CheckNonRepeatableEmbeddedFields(TextView linkFieldText, int errNo, int& er
                                       TextView nonRepeatableFields, Text& out, int& status) {
     // The embedded fields, up to the first empty one, found once for every listed tag.
     thread_local std::vector<TextView> spans;
-    spans.clear();
-    EmbeddedSpanCursor cursor(linkFieldText);
-    TextView embedded;
-    bool nonEmpty = true;
-    while (cursor.Next(embedded, nonEmpty) && !embedded.empty()) {
-        spans.push_back(embedded);
-    }
+    CollectEmbeddedSpans(linkFieldText, spans);
+    CheckNonRepeatableEmbeddedFields(spans, errNo, errNoOut, nonRepeatableFields, out, status);
+}
+
+void CheckNonRepeatableEmbeddedFields(std::span<const TextView> spans, int errNo, int& errNoOut,
+                                      TextView nonRepeatableFields, Text& out, int& status) {
     errNoOut = errNo;
     status = 0;
     const TagList& listed = ListedTags(nonRepeatableFields);
@@ -368,34 +368,6 @@ void CheckNonRepeatableEmbeddedFields(TextView linkFieldText, int errNo, int& er
                         repeated);
         out += line;
     }
-}
-
-void IsTagUndefined(TextView tag, int& undefined) {
-    if (At(tag, 0) == u'9') {
-        undefined = 0;
-        return;
-    }
-    // The tag list as a table by tag number, built once: the check runs for every field.
-    static const std::array<bool, 1000> defined = [] {
-        std::array<bool, 1000> table{};
-        for (std::u16string_view block : kRusmarcTagList) {
-            for (size_t at = 0; at + 3 <= block.size(); at += 3) {
-                const std::u16string_view item = block.substr(at, 3);
-                if (item[0] >= u'0' && item[0] <= u'9' && item[1] >= u'0' && item[1] <= u'9' &&
-                    item[2] >= u'0' && item[2] <= u'9') {
-                    table[static_cast<size_t>((item[0] - u'0') * 100 + (item[1] - u'0') * 10 +
-                                              (item[2] - u'0'))] = true;
-                }
-            }
-        }
-        return table;
-    }();
-    const bool digits = tag.size() == 3 && tag[0] >= u'0' && tag[0] <= u'9' && tag[1] >= u'0' &&
-                        tag[1] <= u'9' && tag[2] >= u'0' && tag[2] <= u'9';
-    undefined = digits && defined[static_cast<size_t>((tag[0] - u'0') * 100 + (tag[1] - u'0') * 10 +
-                                                      (tag[2] - u'0'))]
-                    ? 0
-                    : 1;
 }
 
 }  // namespace vorlane

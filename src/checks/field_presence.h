@@ -8,6 +8,10 @@
 // names no tag). None of these checks counts or marks; their callers do.
 #pragma once
 
+#include <array>
+#include <span>
+#include <string_view>
+
 #include "record/record_text.h"
 
 namespace vorlane {
@@ -27,10 +31,63 @@ void CheckNonRepeatableFields(TextView record, TextView nonRepeatableFields, Tex
 // last number used and status 0.
 void CheckNonRepeatableEmbeddedFields(TextView linkFieldText, int errNo, int& errNoOut,
                                       TextView nonRepeatableFields, Text& out, int& status);
+// The same on the link field's embedded fields as CollectEmbeddedSpans lists them.
+void CheckNonRepeatableEmbeddedFields(std::span<const TextView> embeddedFields, int errNo,
+                                      int& errNoOut, TextView nonRepeatableFields, Text& out,
+                                      int& status);
+
+namespace field_presence_detail {
+
+// The tags RUSMARC defines, block by block (block 9, the local fields, has no list:
+// every tag of it is defined).
+inline constexpr std::array<std::u16string_view, 9> kRusmarcTagList = {
+    u"001003005010011012013014015016017020021022029033035036039071073079",
+    u"100101102105106110115116117120121122123124125126127128130131135139140141145146181182"
+    u"183",
+    u"200203205206207208210211215225229230239251283",
+    u"300301302305309311313316317318320321322323324325326327330333334335336337338345371",
+    u"412413421422423424425430431432433434436440441442443444446448451452453454455456461462"
+    u"463464470481482488",
+    u"500501503506507509510511512513514515516517518520530531532540541545560576577",
+    u"600601602604605606607608610615616617620621660661675676679680686689",
+    u"700701702703710711712713716720721722723730740741742790791794",
+    u"801802830850852856886899",
+};
+
+// The tag list as a table by tag number, made when the program is built: the check runs
+// for every field.
+constexpr std::array<bool, 1000> DefinedTagTable() {
+    std::array<bool, 1000> table{};
+    for (std::u16string_view block : kRusmarcTagList) {
+        for (size_t at = 0; at + 3 <= block.size(); at += 3) {
+            const std::u16string_view item = block.substr(at, 3);
+            if (item[0] >= u'0' && item[0] <= u'9' && item[1] >= u'0' && item[1] <= u'9' &&
+                item[2] >= u'0' && item[2] <= u'9') {
+                table[static_cast<size_t>((item[0] - u'0') * 100 + (item[1] - u'0') * 10 +
+                                          (item[2] - u'0'))] = true;
+            }
+        }
+    }
+    return table;
+}
+inline constexpr std::array<bool, 1000> kDefinedTags = DefinedTagTable();
+
+}  // namespace field_presence_detail
 
 // undefined = 1 when RUSMARC does not define the tag, else 0. Every tag that begins
 // with "9" (the local block) is defined; otherwise the tag must be three characters and
-// one of the tags of blocks 0 to 8.
-void IsTagUndefined(TextView tag, int& undefined);
+// one of the tags of blocks 0 to 8. Inline: the directory check asks it for every entry.
+inline void IsTagUndefined(TextView tag, int& undefined) {
+    if (!tag.empty() && tag[0] == u'9') {
+        undefined = 0;
+        return;
+    }
+    const bool digits = tag.size() == 3 && tag[0] >= u'0' && tag[0] <= u'9' && tag[1] >= u'0' &&
+                        tag[1] <= u'9' && tag[2] >= u'0' && tag[2] <= u'9';
+    undefined = digits && field_presence_detail::kDefinedTags[static_cast<size_t>(
+                              (tag[0] - u'0') * 100 + (tag[1] - u'0') * 10 + (tag[2] - u'0'))]
+                    ? 0
+                    : 1;
+}
 
 }  // namespace vorlane

@@ -61,11 +61,10 @@ struct NumericGroup {
 };
 
 // How often each subfield code stands in a field, up to "more than once": codes below
-// 128 as two sets of bits, the others listed in order in a buffer kept for the thread.
+// 128 as two sets of bits, the others listed in order in a buffer kept for the thread
+// (taken only when the field has such a code).
 class CodeCounts {
   public:
-    CodeCounts() : wide_(WideBuffer()) { wide_.clear(); }
-
     void Add(char16_t c) {
         if (c < 128) {
             const std::uint64_t bit = std::uint64_t{1} << (c & 63);
@@ -73,7 +72,11 @@ class CodeCounts {
             twice_[c >> 6] |= once & bit;
             once |= bit;
         } else {
-            wide_ += c;
+            if (wide_ == nullptr) {
+                wide_ = &WideBuffer();
+                wide_->clear();
+            }
+            *wide_ += c;
         }
     }
     // 0, 1, or 2 for a code met more than once.
@@ -82,11 +85,14 @@ class CodeCounts {
             const std::uint64_t bit = std::uint64_t{1} << (c & 63);
             return (twice_[c >> 6] & bit) != 0 ? 2 : ((once_[c >> 6] & bit) != 0 ? 1 : 0);
         }
-        const int count = Occurrences(wide_, c);
+        const int count = wide_ == nullptr ? 0 : Occurrences(*wide_, c);
         return count > 2 ? 2 : count;
     }
+    const std::array<std::uint64_t, 2>& Seen() const { return once_; }
     const std::array<std::uint64_t, 2>& Repeated() const { return twice_; }
-    bool HasWide() const { return !wide_.empty(); }
+    bool HasWide() const { return wide_ != nullptr; }
+    // The codes from 128 on, in order.
+    TextView Wide() const { return wide_ == nullptr ? TextView() : TextView(*wide_); }
 
   private:
     static Text& WideBuffer() {
@@ -95,8 +101,13 @@ class CodeCounts {
     }
     std::array<std::uint64_t, 2> once_{};
     std::array<std::uint64_t, 2> twice_{};
-    Text& wide_;
+    Text* wide_ = nullptr;
 };
+
+// The character at a 0-based position; 0 outside the text.
+char16_t At(TextView text, size_t pos) {
+    return pos < text.size() ? text[pos] : char16_t{0};
+}
 
 // The codes of the field's subfields that the test picks, in their order (a code as
 // often as it stands): the list a finding quotes.
@@ -244,7 +255,9 @@ void CheckFieldStructure(TextView record, TextView fieldText, TextView tag, int 
 void CheckFieldStructure(TextView record, TextView fieldText, TextView tag, int occurrence,
                          int errNo, int& errNoOut, const SubfieldRules& rules, Text& out,
                          int recordNumber, int countFlag, int markFlag, const FieldView* field) {
-    Text report;
+    // The report is written in place: no caller's field text lies in its output.
+    Text& report = out;
+    report.clear();
     int n = errNo;
     // A finding is marked and counted under its kind as it is written.
     const auto finding = [&](CheckKind kind, TextView s1, TextView s2 = {}, TextView s3 = {},
@@ -255,17 +268,22 @@ void CheckFieldStructure(TextView record, TextView fieldText, TextView tag, int 
     };
 
     if (CheckKindOn(CheckKind::Indicators)) {
-        if (fieldText.find(kSubfieldMarker) != 2) {
+        // The parse knows where the first marker is.
+        const size_t firstMarker =
+            field == nullptr ? fieldText.find(kSubfieldMarker)
+                             : (field->MarkerCount() > 0 ? static_cast<size_t>(field->Marker(0))
+                                                         : TextView::npos);
+        if (firstMarker != 2) {
             finding(CheckKind::Indicators,
                     u"Две позиции до первого разделителя подполя должны быть отведены под "
                     u"индикаторы");
         }
-        const char16_t ind1 = CharAt(fieldText, 1);
+        const char16_t ind1 = At(fieldText, 0);
         if (!rules.ind1Values.empty() && ind1 != 0 && !rules.ind1.Has(ind1)) {
             finding(CheckKind::Indicators, u"Первый индикатор должен иметь значения '",
                     rules.ind1Values, u"'");
         }
-        const char16_t ind2 = CharAt(fieldText, 2);
+        const char16_t ind2 = At(fieldText, 1);
         if (!rules.ind2Values.empty() && ind2 != 0 && !rules.ind2.Has(ind2)) {
             finding(CheckKind::Indicators, u"Второй индикатор должен иметь значения '",
                     rules.ind2Values, u"'");
@@ -275,8 +293,7 @@ void CheckFieldStructure(TextView record, TextView fieldText, TextView tag, int 
     // The walk over the subfields. Places count subfields in the order they appear; the
     // codes below 128 are kept as bits (met once, met again), the others in order.
     CodeCounts codes;
-    bool anyOutsideAllowed = false;
-    bool anyEmpty = false;
+    bool sawEmpty = false;
     NumericGroup startGroup;
     NumericGroup endGroup;
     int place = 0;
@@ -285,23 +302,26 @@ void CheckFieldStructure(TextView record, TextView fieldText, TextView tag, int 
     int lastStartPlace = 0;  // the place of the last start-group subfield
     int firstEndPlace = 0;   // the place of the first end-group subfield
     const bool checkLinks = CheckKindOn(CheckKind::LinkSubfields);
-    const bool checkAllowed = !rules.allowedSubfields.empty();
     const auto walkOf = [&] {
         return field != nullptr ? SubfieldWalk(*field) : SubfieldWalk(fieldText);
     };
-    SubfieldWalk walk = walkOf();
-    TextView code;
-    TextView value;
-    while (walk.Next(code, value)) {
-        const char16_t c = code[0];
+    // One subfield: its code and its value up to the next marker.
+    const auto take = [&](char16_t c, TextView value) __attribute__((always_inline)) {
         ++place;
         codes.Add(c);
+        sawEmpty = sawEmpty || value.empty();
         if (IsLatinLetter(c)) {
             if (firstLetterPlace == 0) {
                 firstLetterPlace = place;
             }
             lastLetterPlace = place;
-        } else if (checkLinks && (c == u'6' || (c == u'9' && StartsWith(value, u"z") == 1))) {
+            return;
+        }
+        // Only the digits 2 to 9 have a part in the links and the groups.
+        if (c < u'2' || c > u'9') {
+            return;
+        }
+        if (checkLinks && (c == u'6' || (c == u'9' && !value.empty() && value[0] == u'z'))) {
             Text lines;
             int last = n;
             if (c == u'6') {
@@ -329,15 +349,46 @@ void CheckFieldStructure(TextView record, TextView fieldText, TextView tag, int 
                 firstEndPlace = place;
             }
         }
-        if (checkAllowed) {
-            anyOutsideAllowed = anyOutsideAllowed || !rules.allowed.Has(c);
-            anyEmpty = anyEmpty || value.empty();
+    };
+    if (field != nullptr) {
+        // The subfields as SubfieldWalk takes them, straight from the markers the parse
+        // found: a marker right after a marker is the code, and a marker that ends the
+        // text ends the walk.
+        const TextView text = field->text();
+        const int count = field->MarkerCount();
+        for (int k = 0; k < count;) {
+            const size_t mark = static_cast<size_t>(field->Marker(k));
+            if (mark + 1 >= text.size()) {
+                break;
+            }
+            const size_t from = mark + 2;
+            int after = k + 1;
+            while (after < count && static_cast<size_t>(field->Marker(after)) < from) {
+                ++after;
+            }
+            const size_t end =
+                after < count ? static_cast<size_t>(field->Marker(after)) : text.size();
+            take(text[mark + 1], TextView(text.data() + from, end > from ? end - from : 0));
+            k = after;
+        }
+    } else {
+        SubfieldWalk walk(fieldText);
+        TextView code;
+        TextView value;
+        while (walk.Next(code, value)) {
+            take(code[0], value);
         }
     }
     const bool hasSubfields = place > 0;
+    // With no allowed codes given, neither the codes nor empty values are looked at.
+    const bool checkAllowed = !rules.allowedSubfields.empty();
+    const bool anyOutsideAllowed =
+        checkAllowed && !rules.allowed.HasAll(codes.Seen(), codes.Wide());
+    const bool anyEmpty = checkAllowed && sawEmpty;
 
     // Link fields carry their embedded fields in $1 and have no order of their own.
-    if (CheckKindOn(CheckKind::SubfieldOrder) && CharAt(tag, 1) != u'4' && tag != u"604") {
+    const bool is604 = tag.size() == 3 && tag[0] == u'6' && tag[1] == u'0' && tag[2] == u'4';
+    if (CheckKindOn(CheckKind::SubfieldOrder) && At(tag, 0) != u'4' && !is604) {
         // Without letter subfields every start-group subfield stands after the (missing)
         // last letter one, and no end-group subfield stands before the first.
         const bool startAfterLetters =
@@ -359,7 +410,9 @@ void CheckFieldStructure(TextView record, TextView fieldText, TextView tag, int 
     }
 
     if (hasSubfields) {
-        if (CheckKindOn(CheckKind::MandatorySubfields) && !rules.mandatorySubfields.empty()) {
+        // Every mandatory code below 128 met, and no other: nothing is missing.
+        if (CheckKindOn(CheckKind::MandatorySubfields) && !rules.mandatorySubfields.empty() &&
+            !rules.mandatory.SubsetOf(codes.Seen())) {
             Text missing;
             for (char16_t c : rules.mandatorySubfields) {
                 if (codes.Count(c) == 0) {
@@ -395,7 +448,6 @@ void CheckFieldStructure(TextView record, TextView fieldText, TextView tag, int 
     }
 
     errNoOut = n;
-    out.swap(report);
 }
 
 }  // namespace vorlane

@@ -11,10 +11,11 @@ namespace vorlane {
 namespace {
 
 // The value of a one-character leader position (0-based): the character, or the empty
-// text when the record is too short to have it.
-Text PositionValue(TextView record, int pos) {
-    const char16_t c = CharAt(record, pos + 1);
-    return c == 0 ? Text() : Text(1, c);
+// text when the record is too short to have it (a NUL reads as none too). A view of the
+// record: the leader is checked for every record.
+TextView PositionValue(TextView record, int pos) {
+    const auto at = static_cast<size_t>(pos);
+    return at < record.size() && record[at] != 0 ? record.substr(at, 1) : TextView();
 }
 
 // A set rule: an empty value passes; any other must be one of the set's characters.
@@ -22,10 +23,12 @@ bool InSet(TextView value, TextView set) {
     return value.empty() || CharInSet(set, value[0]) == 1;
 }
 
-Text Piece(TextView record, int pos, int count) {
-    Text out;
-    Mid(record, out, pos + 1, count);
-    return out;
+// count characters from a 0-based position, or the empty text when not all are there.
+TextView Piece(TextView record, int pos, int count) {
+    const auto at = static_cast<size_t>(pos);
+    return at < record.size() && static_cast<size_t>(count) <= record.size() - at
+               ? record.substr(at, static_cast<size_t>(count))
+               : TextView();
 }
 
 Text Decimal(int n) {
@@ -78,7 +81,7 @@ void CheckLeader(TextView record, int errNo, Text& out) {
         report.Add(u"Длина записи, указанная в маркере, не соответствует реальной длине записи");
     }
 
-    const Text status = PositionValue(record, 5);
+    const TextView status = PositionValue(record, 5);
     if (!InSet(status, u"ndc")) {
         report.AddValue(u"код статуса", status, u"ndc");
     }
@@ -89,36 +92,36 @@ void CheckLeader(TextView record, int errNo, Text& out) {
                    u"быть равно '2'");
     }
 
-    const Text type = PositionValue(record, 6);
+    const TextView type = PositionValue(record, 6);
     if (!InSet(type, u"abcdefgijklmr")) {
         report.AddValue(u"тип записи", type, u"abcdefgijklmr");
     }
 
     // Level 9 (a serial of the own holdings) is admitted only in own holdings records.
-    const Text level = PositionValue(record, 7);
+    const TextView level = PositionValue(record, 7);
     if (!InSet(level, u"aimsc9") || (level == u"9" && g_ownHoldingsRecord != 1)) {
         report.AddValue(u"библиографического уровня", level, u"amsc(9-для ЗВЖ)");
     }
 
-    const Text hierarchy = PositionValue(record, 8);
+    const TextView hierarchy = PositionValue(record, 8);
     if (!InSet(hierarchy, u" 012")) {
         report.Add(u"Значение 'кода иерархического уровня', равное '", hierarchy,
                    u"', недопустимо. Допустимы следующие значения: ' 012'");
     }
 
-    const Text control = PositionValue(record, 9);
+    const TextView control = PositionValue(record, 9);
     if (!InSet(control, u" am")) {
         report.Add(u"Значение 'тип контроля', равное '", control,
                    u"', недопустимо. Допустимы следующие значения: ' am'");
     }
 
-    const Text lengths = Piece(record, 10, 2);
+    const TextView lengths = Piece(record, 10, 2);
     if (lengths != u"22") {
         report.Add(u"Позиции 10-11 содержат недопустимые символы '", lengths,
                    u"'. Допустимы следующие значения: '22'");
     }
 
-    const Text baseAddress = Piece(record, 12, 5);
+    const TextView baseAddress = Piece(record, 12, 5);
     // The record's parse knows where the directory ends; a terminator inside the leader
     // it does not count, so the record is searched then.
     const ParsedRecord* parsed = ScopedParseOf(record);
@@ -133,25 +136,25 @@ void CheckLeader(TextView record, int errNo, Text& out) {
             baseAddress, u" и ", Decimal(computedBase), u" соответственно");
     }
 
-    const Text encodingLevel = PositionValue(record, 17);
+    const TextView encodingLevel = PositionValue(record, 17);
     if (!InSet(encodingLevel, u" 123")) {
         report.Add(u"Значение 'уровня кодирования', равное '", encodingLevel,
                    u"', недопустимо. Допустимы следующие значения: ' 123'");
     }
 
-    const Text form = PositionValue(record, 18);
+    const TextView form = PositionValue(record, 18);
     if (!InSet(form, u" inx")) {
         report.Add(u"Значение 'форма каталогизационного описания', равное '", form,
                    u"', недопустимо. Допустимы следующие значения: ' i'");
     }
 
-    const Text position19 = PositionValue(record, 19);
+    const TextView position19 = PositionValue(record, 19);
     if (!InSet(position19, u" ")) {
         report.Add(u"Значение маркера в позиции 19, равное '", position19,
                    u"', недопустимо. Допустимы следующие значения: ' ' (пробел)");
     }
 
-    const Text entryMap = Piece(record, 20, 4);
+    const TextView entryMap = Piece(record, 20, 4);
     if (entryMap != u"450 ") {
         report.Add(u"Позиции 20-23 маркера - план справочника - содержат недопустимые символы '",
                    entryMap, u". Допустимы следующие значения: '450 '");

@@ -1,9 +1,10 @@
 #include "checks/link_field_check.h"
 
+#include <vector>
+
 #include "checks/check_marks.h"
 #include "checks/embedded_field_entries.h"
 #include "checks/field_presence.h"
-#include "checks/subfield_walk.h"
 #include "record/error_line.h"
 #include "record/text_lines.h"
 
@@ -60,9 +61,13 @@ void CheckLinkField(int errNo, int& errNoOut, TextView tag, TextView record, Tex
     Text linkPart;
     Text embeddedPart;
 
+    // The embedded fields, found once for both walks over them.
+    thread_local std::vector<TextView> spans;
+    const bool unfilledMarker = CollectEmbeddedSpans(fieldData, spans);
+
     Text repeated;
     int status = 0;
-    CheckNonRepeatableEmbeddedFields(fieldData, errNo, linkNumber, nonRepeatableFields, repeated,
+    CheckNonRepeatableEmbeddedFields(spans, errNo, linkNumber, nonRepeatableFields, repeated,
                                      status);
     if (!repeated.empty()) {
         // An empty line sets it apart from the link field's own structure lines.
@@ -78,22 +83,19 @@ void CheckLinkField(int errNo, int& errNoOut, TextView tag, TextView record, Tex
     bool linksToRecord = false;
     bool codedFindings = false;
     Text undefinedTags;
-    EmbeddedFieldBlock block;
-    EmbeddedSpanCursor cursor(fieldData);
-    TextView embedded;
-    for (int n = 1;; ++n) {
-        bool nonEmpty = true;
-        cursor.Next(embedded, nonEmpty);
-        if (embedded.empty()) {
+    thread_local EmbeddedFieldBlock block;
+    for (size_t n = 0;; ++n) {
+        if (n == spans.size()) {
             // The walk ends at the first empty $1 or after the last one; what follows an
             // empty $1 is not checked.
-            if (!nonEmpty) {
+            if (unfilledMarker) {
                 JoinToPart(embeddedPart, NumberedLine(1, u"Подполе $1 не заполнено"));
-            } else if (n == 1) {
+            } else if (n == 0) {
                 JoinToPart(embeddedPart, NumberedLine(1, u"Отсутствует обязательное подполе $1"));
             }
             break;
         }
+        const TextView embedded = spans[n];
         // An embedded field shorter than a tag has no tag at all.
         const TextView embeddedTag = embedded.size() >= 3 ? embedded.substr(0, 3) : TextView{};
         if (embeddedTag == u"001") {
@@ -146,14 +148,16 @@ void CheckLinkField(int errNo, int& errNoOut, TextView tag, TextView record, Tex
         CountFaultyRecord(countFlag, CheckKind::TagsDefined);
     }
 
-    Text result = linkPart;
-    if (!linkPart.empty() && !embeddedPart.empty()) {
-        AppendLineEnd(result);
+    out.clear();
+    if (!linkPart.empty() || !embeddedPart.empty()) {
+        out += linkPart;
+        if (!linkPart.empty() && !embeddedPart.empty()) {
+            AppendLineEnd(out);
+        }
+        out += embeddedPart;
+        // Messages that quote field data show the subfield delimiter as '$'.
+        ReplaceChar(out, kSubfieldMarker, u'$');
     }
-    result += embeddedPart;
-    // Messages that quote field data show the subfield delimiter as '$'.
-    ReplaceChar(result, kSubfieldMarker, u'$');
-    out.swap(result);
     errNoOut = errNo;
 }
 

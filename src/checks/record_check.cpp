@@ -1,6 +1,7 @@
 #include "checks/record_check.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "checks/field_presence.h"
 #include "checks/leader_check.h"
 #include "checks/record_structure.h"
+#include "checks/subfield_rules.h"
 #include "record/code_tables.h"
 #include "record/field_layout.h"
 #include "record/lists.h"
@@ -80,6 +82,20 @@ struct FieldVisit {
     int occurrence;
 };
 
+// The three digits of every tag from 0 to 999, one after the other.
+const std::array<char16_t, 3 * kTagCount>& TagDigitTable() {
+    static const std::array<char16_t, 3 * kTagCount> table = [] {
+        std::array<char16_t, 3 * kTagCount> digits{};
+        for (size_t tag = 0; tag < kTagCount; ++tag) {
+            digits[3 * tag] = static_cast<char16_t>(u'0' + tag / 100);
+            digits[3 * tag + 1] = static_cast<char16_t>(u'0' + tag / 10 % 10);
+            digits[3 * tag + 2] = static_cast<char16_t>(u'0' + tag % 10);
+        }
+        return digits;
+    }();
+    return table;
+}
+
 // The visits of a record into order, a buffer the caller keeps: the tags of the
 // directory's complete entries read as numbers (as GetDirectoryTags reads them), sorted.
 void FieldOrder(const ParsedRecord& parsed, std::vector<FieldVisit>& order) {
@@ -100,11 +116,8 @@ void FieldOrder(const ParsedRecord& parsed, std::vector<FieldVisit>& order) {
 }
 
 // A tag from 0 to 999 as its three digits.
-void SetTagDigits(int tag, Text& out) {
-    out.assign(3, u'0');
-    out[0] = static_cast<char16_t>(u'0' + tag / 100);
-    out[1] = static_cast<char16_t>(u'0' + tag / 10 % 10);
-    out[2] = static_cast<char16_t>(u'0' + tag % 10);
+TextView TagDigits(int tag) {
+    return TextView(TagDigitTable().data() + 3 * static_cast<size_t>(tag), 3);
 }
 
 bool TagSwitchedOn(int tag) {
@@ -113,7 +126,6 @@ bool TagSwitchedOn(int tag) {
 
 void CheckFields(TextView record, const FormatProfileArguments& profile, int recordNumber,
                  int countFlag, int markFlag, FieldCheckRecordState& state, RecordReport& report) {
-    Text tagText;
     thread_local std::vector<FieldVisit> order;
     FieldCheckParts parts;
     // The record check puts the record's parse in scope before it comes here.
@@ -126,8 +138,13 @@ void CheckFields(TextView record, const FormatProfileArguments& profile, int rec
         if (!TagSwitchedOn(visit.tag)) {
             continue;
         }
-        SetTagDigits(visit.tag, tagText);
-        const FieldView field = parsed->Field(tagText, visit.occurrence);
+        const TextView tagText = TagDigits(visit.tag);
+        // The field its three digits name, as a lookup by that text finds it (a visit of
+        // a tag that is not three digits reads as a number and takes the field that
+        // number's digits name, if any).
+        const int index = parsed->IndexOf(visit.tag, visit.occurrence);
+        const FieldView field =
+            index < 0 ? FieldView() : parsed->Field(parsed->entries()[static_cast<size_t>(index)]);
         FieldCheckDispatch(record, visit.tag, tagText, visit.occurrence, field.text(), profile,
                            recordNumber, countFlag, markFlag, state, parts, &field);
         if (parts.IsEmpty()) {
@@ -286,6 +303,11 @@ void CheckRecordWith(TextView record, int recordNumber, const FormatProfileArgum
     int linkStatus = 0;
     CollectReciprocalLinks(record, linkStatus);
 
+    // Nothing writes the settings while a record is checked: the profile's compiled
+    // entries are compared with it once for the record, not at every field.
+    const ProfileRulesScope rulesScope(profile.ind1Values, profile.ind2Values,
+                                       profile.allowedSubfields, profile.mandatorySubfields,
+                                       profile.nonRepeatableSubfields);
     FieldCheckRecordState state;
     RecordReport report;
     if (!IsUncheckedRecordType(record)) {

@@ -2,6 +2,8 @@
 
 #include <climits>
 #include <cstdint>
+#include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,84 +21,52 @@
 namespace vorlane {
 namespace {
 
-// One directory entry, over the bytes or over the decoded text.
-template <typename View>
-struct Entry {
-    View tag;
-    long long length = 0;
-    long long start = 0;
-};
-
-template <typename View>
+// The directory as the checks read it, from the record's parse: its entries of all
+// twelve characters (a shorter remainder is ignored), with the numbers as stated, and
+// the data area from the directory's own terminator up to before the record's last
+// character.
+template <typename Char>
 struct Directory {
-    std::vector<Entry<View>> entries;
-    View data;  // from the directory's own terminator up to before the record's last character
+    using View = std::basic_string_view<Char>;
+    std::span<const BasicDirectoryEntry<Char>> entries;
+    View data;
     long long terminatorIndex = -1;
 };
 
-// A directory number of the bytes: leading blanks skipped, digits up to the first other
-// character, saturating (as the record's parse reads the numbers of the decoded text).
-long long ReadNumber(RawRecordView text) {
-    size_t i = 0;
-    while (i < text.size() && text[i] == ' ') {
-        ++i;
+template <typename Char>
+Directory<Char> DirectoryOf(std::basic_string_view<Char> record,
+                            const BasicParsedRecord<Char>& parsed) {
+    Directory<Char> dir;
+    dir.terminatorIndex = parsed.terminatorIndex();
+    if (dir.terminatorIndex < 0) {
+        return dir;
     }
-    long long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > INT_MAX) {
-            value = INT_MAX;
-        }
-    }
-    return value;
-}
-
-// The directory of a record's bytes, read here: the raw check comes before the record
-// is decoded and parsed. The entry buffer is the caller's, kept from record to record.
-void DirectoryOf(RawRecordView record, Directory<RawRecordView>& dir) {
-    dir.entries.clear();
-    dir.data = {};
-    dir.terminatorIndex = -1;
-    const size_t end = record.find(static_cast<char>(kFieldTerminator));
-    if (end == RawRecordView::npos) {
-        return;
-    }
-    dir.terminatorIndex = static_cast<long long>(end);
-    if (record.size() - 1 > end) {
-        dir.data = record.substr(end, record.size() - 1 - end);
-    }
-    if (end < static_cast<size_t>(kLeaderLength)) {
-        return;
-    }
-    const RawRecordView directory = record.substr(kLeaderLength, end - kLeaderLength);
-    for (size_t at = 0; at + kDirectoryEntryLength <= directory.size();
-         at += kDirectoryEntryLength) {
-        dir.entries.push_back({directory.substr(at, 3), ReadNumber(directory.substr(at + 3, 4)),
-                               ReadNumber(directory.substr(at + 7, 5))});
-    }
-}
-
-// The directory of a decoded record, from its parse (the one in scope for the record
-// being checked, or one kept for its directory). A record without directory has no
-// entries, which is all the checks then read of it.
-void DirectoryOf(TextView record, Directory<TextView>& dir) {
-    dir.entries.clear();
-    dir.data = {};
-    dir.terminatorIndex = -1;
-    const ParsedRecord* parsed = DirectoryParseOf(record);
-    if (parsed == nullptr) {
-        return;
-    }
-    dir.terminatorIndex = parsed->terminatorIndex();
     const size_t end = static_cast<size_t>(dir.terminatorIndex);
     if (record.size() - 1 > end) {
         dir.data = record.substr(end, record.size() - 1 - end);
     }
-    const size_t whole = parsed->WholeEntryCount();
-    for (size_t k = 0; k < whole; ++k) {
-        const DirectoryEntry& stated = parsed->entries()[k];
-        dir.entries.push_back({stated.tag, stated.statedLength, stated.statedStart});
+    // A record whose terminator stands inside the leader has no entries.
+    dir.entries = {parsed.entries().data(), parsed.valid() ? parsed.WholeEntryCount() : 0};
+    return dir;
+}
+
+// The parse of the undecoded bytes: the scan's, made before the check, or one of its own
+// for any other caller.
+const ParsedRecordBytes& BytesParseOf(RawRecordView raw) {
+    if (const ParsedRecordBytes* scoped = ScopedParseOf(raw)) {
+        return *scoped;
     }
+    thread_local ParsedRecordBytes own;
+    own.Parse(raw);
+    return own;
+}
+
+// The decoded record's directory, from its parse (the one in scope for the record being
+// checked, or one kept for its directory). A record without directory has no entries,
+// which is all the checks then read of it.
+Directory<char16_t> DirectoryOf(TextView record) {
+    const ParsedRecord* parsed = DirectoryParseOf(record);
+    return parsed == nullptr ? Directory<char16_t>{} : DirectoryOf(record, *parsed);
 }
 
 // count characters of the data area from index start; empty when they are not all there.
@@ -117,11 +87,11 @@ bool FollowsFieldTerminator(View data, long long start) {
                static_cast<typename View::value_type>(kFieldTerminator);
 }
 
-template <typename View>
-bool IsShortField(const Entry<View>& entry) {
+template <typename Char>
+bool IsShortField(const BasicDirectoryEntry<Char>& entry) {
     const bool controlNumber = entry.tag.size() == 3 && entry.tag[0] == '0' &&
                                entry.tag[1] == '0' && (entry.tag[2] == '1' || entry.tag[2] == '3');
-    return !controlNumber && entry.length < 4;
+    return !controlNumber && entry.statedLength < 4;
 }
 
 Text Decimal(int n) {
@@ -156,18 +126,17 @@ void CheckRawRecordStructure(RawRecordView raw, int errNo, Text& out, int record
     if (nul != RawRecordView::npos) {
         raw = raw.substr(0, nul);
     }
-    thread_local Directory<RawRecordView> dir;
-    DirectoryOf(raw, dir);
+    const Directory<char> dir = DirectoryOf(raw, BytesParseOf(raw));
     const bool structureKind = CheckKindOn(CheckKind::RecordStructure);
     int found = kRawStructureSound;
     RawRecordView tagBytes;
-    for (size_t i = 0; i < dir.entries.size(); ++i) {
-        const Entry<RawRecordView>& entry = dir.entries[i];
+    for (const DirectoryEntryBytes& entry : dir.entries) {
         // The byte before the field and the field's first (length - 2) bytes: a
         // terminator among the bytes of the field means its directory length is too long.
         // The message names this entry, the one whose extent holds the terminator.
-        const RawRecordView probe = DataPiece(dir.data, entry.start, entry.length - 1);
-        if (probe.find(static_cast<char>(kFieldTerminator), 1) != RawRecordView::npos) {
+        const RawRecordView probe = DataPiece(dir.data, entry.statedStart, entry.statedLength - 1);
+        if (probe.size() > 1 &&
+            std::memchr(probe.data() + 1, kFieldTerminatorByte, probe.size() - 1) != nullptr) {
             found = kRawLengthError;
             tagBytes = entry.tag;
             break;
@@ -175,7 +144,7 @@ void CheckRawRecordStructure(RawRecordView raw, int errNo, Text& out, int record
         if (!structureKind) {
             continue;
         }
-        if (!FollowsFieldTerminator(dir.data, entry.start)) {
+        if (!FollowsFieldTerminator(dir.data, entry.statedStart)) {
             found = kRawOffsetError;
             tagBytes = entry.tag;
             break;
@@ -234,20 +203,19 @@ void ReportTooLongRecord(std::int64_t length, int errNo, Text& out) {
 
 void CheckDirectory(TextView record, int errNo, Text& out, int recordNumber, int countFlag,
                     int markFlag, int& state) {
-    thread_local Directory<TextView> dir;
-    DirectoryOf(record, dir);
+    const Directory<char16_t> dir = DirectoryOf(record);
     const bool structureKind = CheckKindOn(CheckKind::RecordStructure);
     const bool tagsKind = CheckKindOn(CheckKind::TagsDefined);
     int found = kDirectorySound;
     Text report;
     Text undefinedTags;
-    for (const Entry<TextView>& entry : dir.entries) {
+    for (const DirectoryEntry& entry : dir.entries) {
         int undefined = 0;
         if (tagsKind) {
             IsTagUndefined(entry.tag, undefined);
         }
         if (structureKind) {
-            if (!FollowsFieldTerminator(dir.data, entry.start)) {
+            if (!FollowsFieldTerminator(dir.data, entry.statedStart)) {
                 found = kDirectoryOffsetError;
                 AppendErrorLine(report, errNo + 1, u"Ошибка в длине или смещении");
             } else if (IsShortField(entry)) {
@@ -275,8 +243,19 @@ void CheckDirectory(TextView record, int errNo, Text& out, int recordNumber, int
     out.swap(report);
 }
 
+namespace {
+
+// Whether the reader has vouched that the record holds no character below the record
+// terminator but its last: then it has neither a line feed nor a control character.
+bool KnownControlFree(TextView record) {
+    const ParsedRecord* parsed = ScopedParseOf(record);
+    return parsed != nullptr && parsed->controlFree();
+}
+
+}  // namespace
+
 void CheckLineBreak(TextView record, int errNo, Text& out, int& found) {
-    const size_t at = FindCharacter(record, u'\n');
+    const size_t at = KnownControlFree(record) ? TextView::npos : FindCharacter(record, u'\n');
     if (at == TextView::npos) {
         out.clear();
         found = 0;
@@ -302,8 +281,12 @@ void CheckLineBreak(TextView record, int errNo, Text& out, int& found) {
 }
 
 void CheckNonPrintingChars(TextView record, int errNo, Text& out, int& found) {
-    thread_local Directory<TextView> dir;
-    DirectoryOf(record, dir);
+    if (KnownControlFree(record)) {
+        out.clear();
+        found = 0;
+        return;
+    }
+    const Directory<char16_t> dir = DirectoryOf(record);
     Text report;
     int n = errNo;
     if (dir.terminatorIndex >= 0) {
@@ -317,8 +300,8 @@ void CheckNonPrintingChars(TextView record, int errNo, Text& out, int& found) {
             data = record.substr(static_cast<size_t>(from), static_cast<size_t>(count));
         }
         for (size_t i = 1; i < dir.entries.size(); ++i) {
-            const Entry<TextView>& entry = dir.entries[i];
-            const TextView field = DataPiece(data, entry.start, entry.length - 1);
+            const DirectoryEntry& entry = dir.entries[i];
+            const TextView field = DataPiece(data, entry.statedStart, entry.statedLength - 1);
             const size_t k = FindBelow(field, kRecordTerminator);
             if (k != TextView::npos) {
                 AppendErrorLine(

@@ -36,9 +36,16 @@ bool SameText(const Text& a, const Text& b) {
            (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
 }
 
-// One profile entry as last compiled: the copies its rules view.
+// The scope in force on the thread, and the last round handed out.
+thread_local ProfileRulesScope::State t_scope;
+thread_local std::uint64_t t_lastRound = 0;
+thread_local std::uint64_t t_lastCompiling = 0;
+
+// One profile entry as last compiled: the copies its rules view, and the round of the
+// scope in which they were last found equal to the columns.
 struct CompiledEntry {
     bool compiled = false;
+    std::uint64_t checkedInRound = 0;
     std::array<Text, 5> texts;
     SubfieldRules rules;
 
@@ -59,6 +66,7 @@ struct CompiledEntry {
             texts[k] = *current[k];
         }
         rules = SubfieldRules(texts[0], texts[1], texts[2], texts[3], texts[4]);
+        rules.compiling = ++t_lastCompiling;
         compiled = true;
     }
 };
@@ -78,15 +86,51 @@ const SubfieldRules& ProfileRulesOfTag(const ProfileColumn& ind1Values,
     // The entries never move once made, so the rules' views of their copies stay good.
     thread_local const std::unique_ptr<std::array<CompiledEntry, kProfileEntryCount>> compiled =
         std::make_unique<std::array<CompiledEntry, kProfileEntryCount>>();
+    CompiledEntry& slot = (*compiled)[static_cast<size_t>(entry)];
+    const ProfileRulesScope::State& scope = t_scope;
+    const bool scoped = scope.round != 0 && scope.columns[0] == &ind1Values &&
+                        scope.columns[1] == &ind2Values && scope.columns[2] == &allowedSubfields &&
+                        scope.columns[3] == &mandatorySubfields &&
+                        scope.columns[4] == &nonRepeatableSubfields;
+    if (scoped && slot.checkedInRound == scope.round) {
+        return slot.rules;
+    }
     const size_t k = static_cast<size_t>(entry);
     const std::array<const Text*, 5> current = {&ind1Values[k], &ind2Values[k],
                                                 &allowedSubfields[k], &mandatorySubfields[k],
                                                 &nonRepeatableSubfields[k]};
-    CompiledEntry& slot = (*compiled)[k];
     if (!slot.Matches(current)) {
         slot.Compile(current);
     }
+    slot.checkedInRound = scoped ? scope.round : 0;
     return slot.rules;
+}
+
+ProfileRulesScope::ProfileRulesScope(const ProfileColumn& ind1Values,
+                                     const ProfileColumn& ind2Values,
+                                     const ProfileColumn& allowedSubfields,
+                                     const ProfileColumn& mandatorySubfields,
+                                     const ProfileColumn& nonRepeatableSubfields)
+    : outer_(t_scope) {
+    const std::array<const ProfileColumn*, 5> columns = {
+        &ind1Values, &ind2Values, &allowedSubfields, &mandatorySubfields, &nonRepeatableSubfields};
+    if (t_scope.round != 0 && t_scope.columns == columns) {
+        return;
+    }
+    t_scope.columns = columns;
+    t_scope.round = ++t_lastRound;
+}
+
+ProfileRulesScope::~ProfileRulesScope() {
+    if (t_scope.round == outer_.round) {
+        return;
+    }
+    // The outer scope goes on in a round of its own: what was checked meanwhile is
+    // checked again.
+    t_scope = outer_;
+    if (t_scope.round != 0) {
+        t_scope.round = ++t_lastRound;
+    }
 }
 
 }  // namespace vorlane

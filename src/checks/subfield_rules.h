@@ -34,6 +34,23 @@ class CodeSet {
     }
     // Whether the text holds characters from 128 on.
     bool HasWide() const { return wide_; }
+    // Whether every character below 128 of the bits given, and every character of the
+    // text given, is in the set.
+    bool HasAll(const std::array<std::uint64_t, 2>& bits, TextView wide) const {
+        if (((bits[0] & ~bits_[0]) | (bits[1] & ~bits_[1])) != 0) {
+            return false;
+        }
+        for (const char16_t c : wide) {
+            if (!Has(c)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    // Whether every character of the text is below 128 and among the bits given.
+    bool SubsetOf(const std::array<std::uint64_t, 2>& bits) const {
+        return !wide_ && ((bits_[0] & ~bits[0]) | (bits_[1] & ~bits[1])) == 0;
+    }
 
   private:
     std::array<std::uint64_t, 2> bits_{};
@@ -54,6 +71,9 @@ struct SubfieldRules {
     CodeSet allowed;
     CodeSet mandatory;
     CodeSet nonRepeatable;
+    // Which compiling of a profile entry on this thread made the rules (0: not one): rules
+    // made from them may be kept while it stays the same.
+    std::uint64_t compiling = 0;
 
     SubfieldRules() = default;
     SubfieldRules(TextView ind1Text, TextView ind2Text, TextView allowedText,
@@ -62,12 +82,41 @@ struct SubfieldRules {
 
 // The rules of a tag's entry in the five profile columns given (entry k belongs to tag
 // k + 1), compiled from a copy of the entry's strings that is checked against the
-// columns at every call. A tag without an entry gets rules that set no constraint. The
-// reference stays good until the next call on the same thread.
+// columns at every call (once a record while a ProfileRulesScope over the same columns
+// lives). A tag without an entry gets rules that set no constraint. The reference stays
+// good until the next call on the same thread.
 const SubfieldRules& ProfileRulesOfTag(const ProfileColumn& ind1Values,
                                        const ProfileColumn& ind2Values,
                                        const ProfileColumn& allowedSubfields,
                                        const ProfileColumn& mandatorySubfields,
                                        const ProfileColumn& nonRepeatableSubfields, int tag);
+
+// While it lives, on its thread, the five columns given are taken as unchanged: each
+// compiled entry is checked against them at its first use only. For the check of one
+// record, during which nothing writes the settings (a record is checked against the
+// profile as it stands when its check begins), and for a batch run, whose settings are
+// read once before its first record. Scopes nest: one over the same columns as the
+// scope around it goes on in that scope's round; any other starts a round of its own,
+// and when it ends every entry is checked again at its next use.
+class ProfileRulesScope {
+  public:
+    ProfileRulesScope(const ProfileColumn& ind1Values, const ProfileColumn& ind2Values,
+                      const ProfileColumn& allowedSubfields,
+                      const ProfileColumn& mandatorySubfields,
+                      const ProfileColumn& nonRepeatableSubfields);
+    ~ProfileRulesScope();
+    ProfileRulesScope(const ProfileRulesScope&) = delete;
+    ProfileRulesScope& operator=(const ProfileRulesScope&) = delete;
+
+    // What a scope holds: the columns, and the round in which an entry checked against
+    // them is good (0: no scope).
+    struct State {
+        std::array<const ProfileColumn*, 5> columns{};
+        std::uint64_t round = 0;
+    };
+
+  private:
+    State outer_;
+};
 
 }  // namespace vorlane

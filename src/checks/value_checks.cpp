@@ -28,12 +28,24 @@ bool IsLatinLetter(char16_t c) {
     return IsLowerLatin(c) || IsUpperLatin(c);
 }
 
-// The number at 0-based position pos, count characters long, read as a C
-// decimal conversion reads it; a stretch that runs past the end is empty and reads 0.
+// The number at 0-based position pos, count characters long, read as a C decimal
+// conversion reads it (ReadDecimal); a stretch that runs past the end reads 0. The date
+// and time checks ask for it only once every character has passed as a digit or a blank,
+// and of those ReadDecimal reads the digits that follow the leading blanks.
 int NumberAt(TextView value, int pos, int count) {
-    Text piece;
-    Mid(value, piece, pos + 1, count);
-    return ReadDecimal(piece);
+    if (pos < 0 || count < 0 || static_cast<size_t>(pos) + count > value.size()) {
+        return 0;
+    }
+    const TextView piece = value.substr(static_cast<size_t>(pos), static_cast<size_t>(count));
+    size_t i = 0;
+    while (i < piece.size() && piece[i] == kBlank) {
+        ++i;
+    }
+    int number = 0;
+    for (; i < piece.size() && IsDecimalDigit(piece[i]); ++i) {
+        number = number * 10 + (piece[i] - u'0');
+    }
+    return number;
 }
 
 bool OutsideRange(int number, int low, int high) {

@@ -39,20 +39,43 @@ long long ReadStatedNumber(std::basic_string_view<Char> text) {
     return ReadDigitRun(text, i);
 }
 
-// Width characters as a number, -1 when any is not a digit (in the usual entry all are,
-// and then every reading of its numbers gives this one).
-template <size_t Width, typename Char>
-int AllDigits(const Char* text) {
-    int value = 0;
-    bool other = false;
-#pragma GCC unroll 8
-    for (size_t k = 0; k < Width; ++k) {
-        const unsigned digit =
-            static_cast<unsigned>(static_cast<std::make_unsigned_t<Char>>(text[k])) - '0';
-        other |= digit > 9;
-        value = value * 10 + static_cast<int>(digit);
+// The twelve characters of a directory entry read at once: true, with the tag, the length
+// and the start as numbers, when all twelve are digits (the usual entry). The characters
+// are taken as words of lanes, a lane a character, and tested and read lane by lane.
+template <typename Char>
+bool ReadDigitEntry(const Char* text, int& tag, int& length, int& start) {
+    constexpr size_t kLaneBits = sizeof(Char) * 8;
+    constexpr size_t kLanes = 64 / kLaneBits;
+    constexpr size_t kWords = (12 + kLanes - 1) / kLanes;
+    // A lane holds a digit when its high bits read 0x3 and adding 6 to its low nibble does
+    // not carry out of it.
+    constexpr std::uint64_t kLane =
+        sizeof(Char) == 1 ? 0x0101010101010101ULL : 0x0001000100010001ULL;
+    constexpr std::uint64_t kLow = kLane * 0x0F;
+    constexpr std::uint64_t kHigh = ~kLow;
+    std::uint64_t words[kWords] = {};
+    std::memcpy(words, text, 12 * sizeof(Char));
+    std::uint64_t other = 0;
+#pragma GCC unroll 3
+    for (size_t w = 0; w < kWords; ++w) {
+        // The lanes past the twelfth character, left zero, are given a digit's bits.
+        const size_t used = std::min(kLanes, 12 - w * kLanes);
+        const std::uint64_t filler =
+            used == kLanes ? 0 : (kLane * 0x30) & ~(~std::uint64_t{0} >> (64 - used * kLaneBits));
+        const std::uint64_t word = words[w] | filler;
+        other |=
+            ((word & kHigh) ^ (kLane * 0x30)) | (((word + kLane * 6) & kHigh) ^ (kLane * 0x30));
     }
-    return other ? -1 : value;
+    if (other != 0) {
+        return false;
+    }
+    const auto digit = [&words](size_t k) {
+        return static_cast<int>((words[k / kLanes] >> (k % kLanes * kLaneBits)) & 0x0F);
+    };
+    tag = digit(0) * 100 + digit(1) * 10 + digit(2);
+    length = digit(3) * 1000 + digit(4) * 100 + digit(5) * 10 + digit(6);
+    start = digit(7) * 10000 + digit(8) * 1000 + digit(9) * 100 + digit(10) * 10 + digit(11);
+    return true;
 }
 
 // Calls hit(index) for every occurrence of a character in a text, in order, until hit
@@ -200,6 +223,8 @@ void BasicParsedRecord<Char>::Parse(View record, bool markers) {
     if (dataEnd > dataBegin) {
         data_ = record.substr(dataBegin, dataEnd - dataBegin);
     }
+    markersRead_ = markers;
+    controlFree_ = false;
     if (markers) {
         // Room for a marker at every character, written without a check each; the table
         // only grows, so a record no longer than one before needs no new room.
@@ -224,14 +249,15 @@ void BasicParsedRecord<Char>::Parse(View record, bool markers) {
     for (size_t at = 0; at < directory_.size(); at += kEntrySize) {
         const View text = directory_.substr(at, kEntrySize);
         Entry& entry = entries_[at / kEntrySize];
-        const int length = text.size() == kEntrySize ? AllDigits<4>(text.data() + 3) : -1;
-        const int start = length >= 0 ? AllDigits<5>(text.data() + 7) : -1;
-        if (start >= 0) {
+        int number = -1;
+        int length = -1;
+        int start = -1;
+        if (text.size() == kEntrySize && ReadDigitEntry(text.data(), number, length, start)) {
             // The usual entry: twelve characters, its numbers all digits.
             entry.tag = text.substr(0, 3);
             entry.lengthText = text.substr(3, 4);
             entry.startText = text.substr(7, 5);
-            entry.number = AllDigits<3>(text.data());
+            entry.number = number;
             entry.whole = true;
             entry.hasLength = true;
             entry.length = length;
@@ -300,6 +326,61 @@ void BasicParsedRecord<Char>::Parse(View record, bool markers) {
     }
     for (const int number : used_) {
         begin_[static_cast<size_t>(number)] -= count_[static_cast<size_t>(number)];
+    }
+}
+
+template <typename Char>
+void BasicParsedRecord<Char>::ParseAlike(View record, const BasicParsedRecord<char>& bytes) {
+    if (record.size() != bytes.record_.size() || !bytes.markersRead_) {
+        Parse(record);
+        return;
+    }
+    const char* base = bytes.record_.data();
+    const auto same = [&record, base](std::string_view piece) {
+        return piece.empty()
+                   ? View{}
+                   : record.substr(static_cast<size_t>(piece.data() - base), piece.size());
+    };
+    for (const int number : used_) {
+        count_[static_cast<size_t>(number)] = 0;
+    }
+    used_ = bytes.used_;
+    for (const int number : used_) {
+        count_[static_cast<size_t>(number)] = bytes.count_[static_cast<size_t>(number)];
+        begin_[static_cast<size_t>(number)] = bytes.begin_[static_cast<size_t>(number)];
+    }
+    order_ = bytes.order_;
+    markersRead_ = true;
+    controlFree_ = bytes.controlFree_;
+    markerTotal_ = bytes.markerTotal_;
+    if (markers_.size() < static_cast<size_t>(markerTotal_)) {
+        markers_.resize(static_cast<size_t>(markerTotal_));
+    }
+    std::copy_n(bytes.markers_.begin(), markerTotal_, markers_.begin());
+    wholeCount_ = bytes.wholeCount_;
+    record_ = record;
+    directory_ = same(bytes.directory_);
+    data_ = same(bytes.data_);
+    valid_ = bytes.valid_;
+    terminator_ = bytes.terminator_;
+    entries_.resize(bytes.entries_.size());
+    for (size_t k = 0; k < entries_.size(); ++k) {
+        const BasicDirectoryEntry<char>& from = bytes.entries_[k];
+        Entry& entry = entries_[k];
+        entry.tag = same(from.tag);
+        entry.lengthText = same(from.lengthText);
+        entry.startText = same(from.startText);
+        entry.number = from.number;
+        entry.whole = from.whole;
+        entry.hasLength = from.hasLength;
+        entry.length = from.length;
+        entry.start = from.start;
+        entry.statedLength = from.statedLength;
+        entry.statedStart = from.statedStart;
+        entry.fieldBegin = from.fieldBegin;
+        entry.fieldSize = from.fieldSize;
+        entry.firstMarker = from.firstMarker;
+        entry.markerCount = from.markerCount;
     }
 }
 
@@ -429,19 +510,38 @@ ParsedRecordScope::~ParsedRecordScope() {
 
 namespace {
 
-// The parses of RecordParseScope, one for each depth of nesting.
+// The parses of RecordParseScope and RecordBytesParseScope, one for each depth of nesting.
+template <typename Char>
 struct ParsePool {
-    std::vector<std::unique_ptr<ParsedRecord>> parses;
+    std::vector<std::unique_ptr<BasicParsedRecord<Char>>> parses;
     size_t depth = 0;
+
+    BasicParsedRecord<Char>& Next() {
+        if (depth == parses.size()) {
+            parses.push_back(std::make_unique<BasicParsedRecord<Char>>());
+        }
+        return *parses[depth++];
+    }
 };
-thread_local ParsePool t_parsePool;
+thread_local ParsePool<char16_t> t_parsePool;
+thread_local ParsePool<char> t_bytesParsePool;
+thread_local const RecordBytesParseScope* t_innermostBytesScope = nullptr;
 
 const ParsedRecord& ParseAtNextDepth(std::u16string_view record) {
-    ParsePool& pool = t_parsePool;
-    if (pool.depth == pool.parses.size()) {
-        pool.parses.push_back(std::make_unique<ParsedRecord>());
-    }
-    ParsedRecord& parsed = *pool.parses[pool.depth++];
+    ParsedRecord& parsed = t_parsePool.Next();
+    parsed.Parse(record);
+    return parsed;
+}
+
+const ParsedRecord& ParseAlikeAtNextDepth(std::u16string_view record,
+                                          const ParsedRecordBytes& decodedFrom) {
+    ParsedRecord& parsed = t_parsePool.Next();
+    parsed.ParseAlike(record, decodedFrom);
+    return parsed;
+}
+
+const ParsedRecordBytes& ParseBytesAtNextDepth(std::string_view record) {
+    ParsedRecordBytes& parsed = t_bytesParsePool.Next();
     parsed.Parse(record);
     return parsed;
 }
@@ -451,8 +551,33 @@ const ParsedRecord& ParseAtNextDepth(std::u16string_view record) {
 RecordParseScope::RecordParseScope(std::u16string_view record)
     : parsed_(ParseAtNextDepth(record)), scope_(parsed_) {}
 
+RecordParseScope::RecordParseScope(std::u16string_view record, const ParsedRecordBytes& decodedFrom)
+    : parsed_(ParseAlikeAtNextDepth(record, decodedFrom)), scope_(parsed_) {}
+
 RecordParseScope::~RecordParseScope() {
     --t_parsePool.depth;
+}
+
+RecordBytesParseScope::RecordBytesParseScope(std::string_view record, bool controlFree)
+    : parsed_(ParseBytesAtNextDepth(record)), outer_(t_innermostBytesScope) {
+    t_innermostBytesScope = this;
+    t_bytesParsePool.parses[t_bytesParsePool.depth - 1]->controlFree_ = controlFree;
+}
+
+RecordBytesParseScope::~RecordBytesParseScope() {
+    t_innermostBytesScope = outer_;
+    --t_bytesParsePool.depth;
+}
+
+const ParsedRecordBytes* ScopedParseOf(std::string_view record) {
+    for (const RecordBytesParseScope* scope = t_innermostBytesScope; scope != nullptr;
+         scope = scope->outer_) {
+        const std::string_view parsed = scope->parsed_.record();
+        if (parsed.data() == record.data() && parsed.size() == record.size()) {
+            return &scope->parsed_;
+        }
+    }
+    return nullptr;
 }
 
 const ParsedRecord& ParseOf(std::u16string_view record, ParsedRecord& spare) {
@@ -578,12 +703,25 @@ int FindMarkedCode(std::u16string_view text, char16_t code, int n) {
 }
 
 const ParsedRecordBytes* DirectoryParseOf(std::string_view record) {
+    if (const ParsedRecordBytes* scoped = ScopedParseOf(record)) {
+        return scoped->valid() ? scoped : nullptr;
+    }
     thread_local ParseCache<char> cache;
     return cache.Of(record);
 }
 
 DirectoryLookUp<char> LookUpEntry(std::string_view record, std::string_view tag, int n) {
     DirectoryLookUp<char> result;
+    if (const ParsedRecordBytes* scoped = ScopedParseOf(record)) {
+        result.valid = scoped->valid();
+        if (const DirectoryEntryBytes* entry = scoped->Find(tag, n);
+            entry != nullptr && entry->hasLength) {
+            result.found = true;
+            result.length = entry->length;
+            result.field = scoped->Field(*entry).text();
+        }
+        return result;
+    }
     const size_t first = record.find(static_cast<char>(kFieldEnd));
     if (first == std::string_view::npos || first < kLeader) {
         return result;

@@ -156,6 +156,13 @@ class BasicParsedRecord {
 
     // Reads a record, replacing the one read before.
     void Parse(View record) { Parse(record, true); }
+    // Reads a record decoded one character per byte from bytes whose parse is given (a
+    // code page, which keeps the terminators, the markers, the digits and the blanks at
+    // their bytes' places), by taking that parse over with its views moved to the record:
+    // the answers are those of Parse(record), found without reading the record again.
+    // Parses the record itself when the lengths differ or the bytes were parsed without
+    // their markers.
+    void ParseAlike(View record, const BasicParsedRecord<char>& bytes);
 
     View record() const { return record_; }
     // Whether the record has a directory: a first field terminator at or after the
@@ -168,6 +175,12 @@ class BasicParsedRecord {
     View directory() const { return directory_; }
     // The data area: after the directory's terminator, without the record's last character.
     View data() const { return data_; }
+
+    // Whether the reader of the record has vouched that no character of it but the last
+    // is below the record terminator (no control character, no line feed), so that the
+    // checks for those need not look. A parse of the bytes learns it from its scope; a
+    // parse taken over from the bytes keeps it; any other parse does not know it.
+    bool controlFree() const { return controlFree_; }
 
     // Every entry, in directory order (a last entry cut short included).
     const std::vector<Entry>& entries() const { return entries_; }
@@ -197,6 +210,9 @@ class BasicParsedRecord {
   private:
     template <typename>
     friend class ParseCache;
+    template <typename>
+    friend class BasicParsedRecord;
+    friend class RecordBytesParseScope;
     // Without markers every field shows none: for lookups of entries alone.
     void Parse(View record, bool markers);
     // Points the views at another record that begins with the same leader and directory
@@ -213,6 +229,8 @@ class BasicParsedRecord {
     // Every subfield marker of the data area, as data indexes: the first markerTotal_.
     std::vector<int> markers_;
     int markerTotal_ = 0;
+    bool markersRead_ = false;
+    bool controlFree_ = false;
     // The entries of each three-digit tag: order_[begin_[t] .. begin_[t] + count_[t]).
     std::vector<int> order_;
     std::vector<int> used_;  // the tag numbers with entries, to clear the tables
@@ -225,6 +243,7 @@ using ParsedRecordBytes = BasicParsedRecord<char>;
 using FieldView = BasicFieldView<char16_t>;
 using FieldBytesView = BasicFieldView<char>;
 using DirectoryEntry = BasicDirectoryEntry<char16_t>;
+using DirectoryEntryBytes = BasicDirectoryEntry<char>;
 
 // Makes a parse the one the field functions of record_text.h answer from for its record
 // (the same characters at the same address) while the scope lives, so that they need
@@ -251,6 +270,8 @@ class ParsedRecordScope {
 class RecordParseScope {
   public:
     explicit RecordParseScope(std::u16string_view record);
+    // For a record decoded one character per byte from bytes parsed already (ParseAlike).
+    RecordParseScope(std::u16string_view record, const ParsedRecordBytes& decodedFrom);
     ~RecordParseScope();
     RecordParseScope(const RecordParseScope&) = delete;
     RecordParseScope& operator=(const RecordParseScope&) = delete;
@@ -262,12 +283,32 @@ class RecordParseScope {
     ParsedRecordScope scope_;
 };
 
+// The same for the bytes of a record as stored, before they are decoded: the scan parses
+// each record's bytes once for the structure check of the bytes, the field that tells
+// the record's encoding, and (for a code page) the parse of the decoded record.
+class RecordBytesParseScope {
+  public:
+    // controlFree: the reader found no byte but the last below 0x1D (RawRecord).
+    explicit RecordBytesParseScope(std::string_view record, bool controlFree = false);
+    ~RecordBytesParseScope();
+    RecordBytesParseScope(const RecordBytesParseScope&) = delete;
+    RecordBytesParseScope& operator=(const RecordBytesParseScope&) = delete;
+
+    const ParsedRecordBytes& parsed() const { return parsed_; }
+
+  private:
+    const ParsedRecordBytes& parsed_;
+    const RecordBytesParseScope* outer_;
+    friend const ParsedRecordBytes* ScopedParseOf(std::string_view record);
+};
+
 // The parse of a record with its subfield markers: the one in scope for it, else the
 // record parsed into spare (the caller's, reused from call to call).
 const ParsedRecord& ParseOf(std::u16string_view record, ParsedRecord& spare);
 
 // The parse in scope for exactly this record (same address and length), else nullptr.
 const ParsedRecord* ScopedParseOf(std::u16string_view record);
+const ParsedRecordBytes* ScopedParseOf(std::string_view record);
 
 // The parse the field functions answer from: the one in scope for the record, else one
 // of the last few records' directories kept per thread (matched by their leader,

@@ -1,6 +1,9 @@
 #include "record/record_encoding.h"
 
 #include <string>
+#include <string_view>
+
+#include "record/parsed_record.h"
 
 namespace vorlane {
 
@@ -46,17 +49,31 @@ void DetectRecordEncoding(RecordBytesView bytes, RecordEncoding& code) {
     const bool authority = IsAuthorityRecordType(CharAtA(bytes, 7));
     const int first = authority ? 14 : 27;
     const int second = authority ? 16 : 29;
-    if (GetFieldLengthA("100", bytes, 1) == -1) {
+    // Read as views of the bytes: the scan asks this of every record.
+    const DirectoryLookUp<char> field100 = LookUpEntry(bytes, "100", 1);
+    if ((field100.found ? field100.length - 1 : -1) == -1) {
         return;
     }
-    std::string field;
-    std::string subfield;
-    GetFieldA("100", bytes, field, 1);
-    GetSubfieldA("a", field, subfield);
-    std::string c1;
-    std::string c2;
-    MidA(subfield, c1, first, 2);
-    MidA(subfield, c2, second, 2);
+    // The first $a up to the next marker.
+    std::string_view subfield;
+    const std::string_view field = field100.field;
+    if (const size_t hit = field.find("\x1F"
+                                      "a");
+        hit != std::string_view::npos) {
+        const size_t from = hit + 2;
+        if (from < field.size()) {
+            const std::string_view rest = field.substr(from);
+            subfield = rest.substr(0, rest.find(kSubfieldMarkerByte));
+        }
+    }
+    // Two characters from a 1-based position, none when they are not both there.
+    const auto pair = [subfield](int at) {
+        const auto size = static_cast<int>(subfield.size());
+        return at > size || size - at + 1 < 2 ? std::string_view{}
+                                              : subfield.substr(static_cast<size_t>(at - 1), 2);
+    };
+    const std::string_view c1 = pair(first);
+    const std::string_view c2 = pair(second);
     const auto either = [&](std::string_view value) { return c1 == value || c2 == value; };
 
     RecordEncoding result = kEncodingUnknown;

@@ -6,6 +6,10 @@
 #include <limits>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "record/record_decoding.h"
 
 namespace vorlane {
@@ -75,40 +79,64 @@ RecordRead PassOverTooLong(sys::InputFile& file, std::int64_t limit, RawRecord& 
 // Where the record that begins at start ends when it can be taken as it is stored: the
 // position just after its 0x1D, found within limit bytes and no further than a record
 // that is held may reach, with no byte before it that reading changes or that ends the
-// data (NUL, a CR LF pair, 0x1A). 0 when it cannot; lineFeedSeen tells of a LF inside.
-size_t StoredRecordEnd(std::string_view rest, std::int64_t limit, bool& lineFeedSeen) {
+// data (NUL, a CR LF pair, 0x1A). 0 when it cannot; lineFeedSeen tells of a LF inside,
+// controlSeen of any byte below 0x1D before the terminator.
+size_t StoredRecordEnd(std::string_view rest, std::int64_t limit, bool& lineFeedSeen,
+                       bool& controlSeen) {
     const size_t most = static_cast<size_t>(std::min<std::int64_t>(
         {limit, static_cast<std::int64_t>(rest.size()), kLongestRecordBytes + 1}));
+    const auto* bytes = reinterpret_cast<const unsigned char*>(rest.data());
     // The first byte is stored as it is, whatever it is: the search begins after it.
-    const void* hit =
-        most < 2 ? nullptr : std::memchr(rest.data() + 1, kRecordTerminatorByte, most - 1);
-    if (hit == nullptr) {
-        return 0;
-    }
-    const size_t end = static_cast<size_t>(static_cast<const char*>(hit) - rest.data());
-    // Every byte that needs a look is below 0x1B: eight bytes at a time are passed over
-    // while none of them is.
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    controlSeen = most > 0 && bytes[0] < kRecordTerminatorByte;
+    // A byte at or below the terminator: the terminator itself, or one that needs a look
+    // (the control characters the checks report among them). false: the record cannot
+    // be taken as it is stored.
+    bool ended = false;
+    const auto look = [&](size_t at) {
+        const unsigned char byte = bytes[at];
+        if (byte == kRecordTerminatorByte) {
+            ended = true;
+            return true;
+        }
+        if (byte == 0 || byte == sys::InputFile::kDosEndOfFile ||
+            (byte == '\r' && at + 1 < most && bytes[at + 1] == '\n')) {
+            return false;
+        }
+        controlSeen = true;
+        lineFeedSeen = lineFeedSeen || byte == '\n';
+        return true;
+    };
     size_t at = 1;
-    while (at < end) {
-        if (at + 8 <= end) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, rest.data() + at, 8);
-            if (((word - kOnes * 0x1B) & ~word & kHighs) == 0) {
-                at += 8;
-                continue;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time are passed over while none of them is at or below it.
+    const __m128i terminator = _mm_set1_epi8(kRecordTerminatorByte);
+    for (; at + 16 <= most; at += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+        auto low = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(block, terminator), block)));
+        while (low != 0) {
+            const size_t hit = at + static_cast<size_t>(__builtin_ctz(low));
+            if (!look(hit)) {
+                return 0;
+            }
+            if (ended) {
+                return hit + 1;
+            }
+            low &= low - 1;
+        }
+    }
+#endif
+    for (; at < most; ++at) {
+        if (bytes[at] <= kRecordTerminatorByte) {
+            if (!look(at)) {
+                return 0;
+            }
+            if (ended) {
+                return at + 1;
             }
         }
-        const auto byte = static_cast<unsigned char>(rest[at]);
-        if (byte == 0 || byte == sys::InputFile::kDosEndOfFile ||
-            (byte == '\r' && rest[at + 1] == '\n')) {
-            return 0;
-        }
-        lineFeedSeen = lineFeedSeen || byte == '\n';
-        ++at;
     }
-    return end + 1;
+    return 0;
 }
 
 // The record read byte by byte into its own copy, by the rules of ReadRecordBytes; the
@@ -164,6 +192,7 @@ RecordRead ReadBounded(sys::InputFile& file, std::int64_t limit, RawRecord& raw)
     raw.length = 0;
     raw.endWithoutFieldEnd = false;
     raw.lineFeedSeen = false;
+    raw.controlFree = false;
     raw.tooLong = false;
 
     int byte = file.ReadByte();
@@ -179,10 +208,12 @@ RecordRead ReadBounded(sys::InputFile& file, std::int64_t limit, RawRecord& raw)
     // A record as it is stored is a view of the input; the others get a copy.
     const std::string_view rest = file.Bytes().substr(static_cast<size_t>(raw.offset));
     bool lineFeedSeen = false;
-    if (const size_t end = StoredRecordEnd(rest, limit, lineFeedSeen); end > 0) {
+    bool controlSeen = true;
+    if (const size_t end = StoredRecordEnd(rest, limit, lineFeedSeen, controlSeen); end > 0) {
         raw.ViewContent(file.Content(), rest.substr(0, end));
         raw.length = static_cast<std::int64_t>(end);
         raw.lineFeedSeen = lineFeedSeen;
+        raw.controlFree = !controlSeen;
         raw.endWithoutFieldEnd = end < 2 || rest[end - 2] != kFieldTerminatorByte;
         file.Skip(end - 1);
         return RecordRead::kComplete;
@@ -202,14 +233,14 @@ RawRecord& RawRecord::operator=(const RawRecord& other) {
     length = other.length;
     endWithoutFieldEnd = other.endWithoutFieldEnd;
     lineFeedSeen = other.lineFeedSeen;
+    controlFree = other.controlFree;
     tooLong = other.tooLong;
     // A view of the other's copy becomes a view of this one's.
     bytes = other.bytes.data() == other.held_.data() ? RecordBytesView(held_) : other.bytes;
     return *this;
 }
 
-void RawRecord::ViewContent(const std::shared_ptr<const std::string>& content,
-                            RecordBytesView view) {
+void RawRecord::ViewContent(const std::shared_ptr<const void>& content, RecordBytesView view) {
     if (content_ != content) {
         content_ = content;
     }
@@ -228,6 +259,7 @@ RecordRead ReadRecordBytesAt(sys::InputFile& file, std::int64_t offset, std::int
         raw.length = 0;
         raw.endWithoutFieldEnd = false;
         raw.lineFeedSeen = false;
+        raw.controlFree = false;
         raw.tooLong = false;
         return RecordRead::kEndOfData;
     }

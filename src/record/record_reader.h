@@ -37,6 +37,9 @@ struct RawRecord {
     std::int64_t length = 0;          // real bytes from its first byte through its 0x1D
     bool endWithoutFieldEnd = false;  // the byte before the 0x1D is not 0x1E
     bool lineFeedSeen = false;        // a line feed was met inside the record
+    // No byte but the last is below 0x1D (no control character, no line feed); known only
+    // of a record taken as it is stored, false for any other.
+    bool controlFree = false;
     // Read up to its 0x1D, but longer than kLongestRecordBytes: bytes is empty, offset
     // and length say where it stands.
     bool tooLong = false;
@@ -47,12 +50,12 @@ struct RawRecord {
     // The own copy of the bytes; what bytes views when reading changed the record.
     RecordBytes& held() { return held_; }
     // Makes bytes a view of the content the record was read from (kept alive with it).
-    void ViewContent(const std::shared_ptr<const std::string>& content, RecordBytesView bytes);
+    void ViewContent(const std::shared_ptr<const void>& content, RecordBytesView bytes);
     // Makes bytes a view of the own copy, as it now stands.
     void ViewHeld() { bytes = held_; }
 
   private:
-    std::shared_ptr<const std::string> content_;
+    std::shared_ptr<const void> content_;
     RecordBytes held_;
 };
 

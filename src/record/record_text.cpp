@@ -50,7 +50,7 @@ TextView ValueAfter(TextView fieldText, int hit) {
         return {};
     }
     const TextView rest = fieldText.substr(from);
-    const size_t next = rest.find(kSubfieldMarker);
+    const size_t next = FindMarker(rest);
     return next == TextView::npos ? rest : rest.substr(0, next);
 }
 

@@ -1,15 +1,19 @@
 #include "shell/batch_mode.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <ostream>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "checks/record_check.h"
 #include "checks/record_structure.h"
+#include "checks/subfield_rules.h"
 #include "display/linked_card_cache.h"
 #include "display/render_record.h"
 #include "record/field_layout.h"
@@ -25,6 +29,7 @@
 #include "sys/file_io.h"
 #include "sys/output_file.h"
 #include "sys/utf8.h"
+#include "sys/worker_processes.h"
 
 namespace vorlane {
 
@@ -52,6 +57,14 @@ class BatchFile {
             return true;
         }
         sys::AppendUtf16Le(text, pending_);
+        return pending_.size() < kBlockSize || WritePending(errors);
+    }
+    // Text already in UTF-16LE bytes.
+    bool WriteEncoded(std::string_view bytes, std::ostream& errors) {
+        if (!used_) {
+            return true;
+        }
+        pending_.append(bytes);
         return pending_.size() < kBlockSize || WritePending(errors);
     }
     bool Finish(std::ostream& errors) {
@@ -199,6 +212,120 @@ Text RenderForOutput(int number, BatchForm form) {
     return out;
 }
 
+// Whether the output file shows the record's own rendering: every record but one whose
+// raw structure the scan could not read.
+bool IsRendered(int state) {
+    return state == kRawStructureSound || state == kRawShortField;
+}
+
+// The structure block of a record whose raw structure is not sound.
+void WriteStructureBlock(BatchFile& output, ScanOutcomes& outcomes, int number,
+                         std::ostream& errors) {
+    if (outcomes.StateOf(number) != kRawStructureSound) {
+        output.Write(kStructureErrorText, errors);
+        output.Write(kCrLf, errors);
+        output.Write(outcomes.BlockOf(number), errors);
+        output.Write(u"\r\n\r\n\r\n", errors);
+    }
+}
+
+// The worker processes the output pass uses: 1 renders in this process.
+int WorkerCount(const BatchRunOptions& options, int records) {
+    if (records < options.fewestRecords) {
+        return 1;
+    }
+    return options.workers > 0
+               ? options.workers
+               : std::min(sys::UsableProcessorCount(), BatchRunOptions::kMostWorkers);
+}
+
+// The records of one chunk of the output pass, numbers first to last.
+struct RecordRun {
+    int first = 0;
+    int last = 0;
+};
+
+// A chunk's renderings as its worker hands them back: for each rendered record of the
+// run, its text's byte count (four bytes, host order) and the text in UTF-16LE.
+void RenderRun(const RecordRun& run, const ScanOutcomes& outcomes, BatchForm form,
+               std::string& result) {
+    for (int number = run.first; number <= run.last; ++number) {
+        if (!IsRendered(outcomes.StateOf(number))) {
+            continue;
+        }
+        const Text text = RenderForOutput(number, form);
+        const std::uint32_t bytes = static_cast<std::uint32_t>(text.size() * 2);
+        result.append(reinterpret_cast<const char*>(&bytes), sizeof bytes);
+        sys::AppendUtf16Le(text, result);
+    }
+}
+
+// text := the next rendering of a chunk's result, taken off it; false when the result
+// does not hold one whole.
+bool TakeRendering(std::string_view& result, std::string_view& text) {
+    std::uint32_t bytes = 0;
+    if (result.size() < sizeof bytes) {
+        return false;
+    }
+    std::memcpy(&bytes, result.data(), sizeof bytes);
+    result.remove_prefix(sizeof bytes);
+    if (bytes > result.size()) {
+        return false;
+    }
+    text = result.substr(0, bytes);
+    result.remove_prefix(bytes);
+    return true;
+}
+
+// The -K pass with the renderings made in worker processes. They are forked after the
+// scan and the link index, so each renders from the state the scan left, on its own
+// copy of it: the record shown, the input position, the card being built and the
+// linked-card cache of one process are never seen by another. This process writes
+// every record's parts in record order as the one-process loop does.
+void WriteRenderedInWorkers(BatchFile& output, ScanOutcomes& outcomes, int records, BatchForm form,
+                            int workers, const BatchRunOptions& options, std::ostream& errors) {
+    // Runs of consecutive records keep a set and its volumes in one worker, where the
+    // linked-card cache serves them; several runs a worker even out the load; and a run
+    // short enough that its texts, held whole by its worker and by this process, add
+    // little to the run's memory.
+    const int chunkRecords = options.chunkRecords > 0
+                                 ? options.chunkRecords
+                                 : std::clamp(records / (workers * 8), 50, 250);
+    const int chunks = (records + chunkRecords - 1) / chunkRecords;
+    const auto runOf = [&](int chunk) {
+        return RecordRun{chunk * chunkRecords + 1, std::min(records, (chunk + 1) * chunkRecords)};
+    };
+    sys::WorkerPlan plan;
+    plan.workers = workers;
+    plan.fault = options.fault;
+    plan.faultChunk = options.faultChunk;
+    const sys::WorkerRunReport report = sys::RunChunksInWorkers(
+        chunks, plan,
+        [&](int chunk, std::string& result) { RenderRun(runOf(chunk), outcomes, form, result); },
+        [&](int chunk, std::string_view result) {
+            const RecordRun run = runOf(chunk);
+            bool handedBack = true;
+            for (int number = run.first; number <= run.last && !output.failed(); ++number) {
+                if (IsRendered(outcomes.StateOf(number))) {
+                    std::string_view text;
+                    handedBack = handedBack && TakeRendering(result, text);
+                    if (handedBack) {
+                        output.WriteEncoded(text, errors);
+                    } else {
+                        // Not what a worker hands back: the rest is rendered here.
+                        output.Write(RenderForOutput(number, form), errors);
+                    }
+                    output.Write(kThreeLineFeeds, errors);
+                }
+                WriteStructureBlock(output, outcomes, number, errors);
+            }
+            return !output.failed();
+        });
+    if (options.outputPass != nullptr) {
+        *options.outputPass = report;
+    }
+}
+
 }  // namespace
 
 bool ParseBatchForm(const std::string& name, BatchForm& form) {
@@ -217,7 +344,7 @@ bool ParseBatchForm(const std::string& name, BatchForm& form) {
     return false;
 }
 
-int RunBatch(const CommandLine& line, std::ostream& errors) {
+int RunBatch(const CommandLine& line, std::ostream& errors, const BatchRunOptions& options) {
     if (!line.error.empty()) {
         errors << "vorlane: " << line.error << "\n";
         return 2;
@@ -244,6 +371,12 @@ int RunBatch(const CommandLine& line, std::ostream& errors) {
             return 2;
         }
     }
+    // Nothing changes the settings from here on: the checks compare their compiled
+    // profile with them once in the run, not once a record.
+    const FormatProfileArguments profile = ProfileInForce();
+    const ProfileRulesScope profileFixed(profile.ind1Values, profile.ind2Values,
+                                         profile.allowedSubfields, profile.mandatorySubfields,
+                                         profile.nonRepeatableSubfields);
     BatchFile protocol;
     BatchFile output;
     if ((line.hasErrorProtocol && !protocol.Create(line.errorProtocol, errors)) ||
@@ -318,18 +451,19 @@ int RunBatch(const CommandLine& line, std::ostream& errors) {
         LinkedCardCache linkedCards;
         const LinkedCardCacheScope keepLinkedCards(linkedCards);
         const KnownRawStatesScope scanned(outcomes.states());
-        for (int number = 1; number <= scan.recordCount && !output.failed(); ++number) {
-            const int state = outcomes.StateOf(number);
-            if (state == kRawStructureSound || state == kRawShortField) {
-                output.Write(RenderForOutput(number, form), errors);
-                output.Write(kThreeLineFeeds, errors);
+        const int workers = WorkerCount(options, scan.recordCount);
+        if (workers <= 1) {
+            for (int number = 1; number <= scan.recordCount && !output.failed(); ++number) {
+                const int state = outcomes.StateOf(number);
+                if (IsRendered(state)) {
+                    output.Write(RenderForOutput(number, form), errors);
+                    output.Write(kThreeLineFeeds, errors);
+                }
+                WriteStructureBlock(output, outcomes, number, errors);
             }
-            if (state != kRawStructureSound) {
-                output.Write(kStructureErrorText, errors);
-                output.Write(kCrLf, errors);
-                output.Write(outcomes.BlockOf(number), errors);
-                output.Write(u"\r\n\r\n\r\n", errors);
-            }
+        } else {
+            WriteRenderedInWorkers(output, outcomes, scan.recordCount, form, workers, options,
+                                   errors);
         }
     }
     CloseLoadedFile();

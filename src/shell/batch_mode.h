@@ -14,10 +14,27 @@
 #include <string>
 
 #include "shell/command_line.h"
+#include "sys/worker_processes.h"
 
 namespace vorlane {
 
 enum class BatchForm { kCard, kFieldLayout };
+
+// How the output file's records are rendered. A run with an output file and at least
+// fewestRecords records renders them in worker processes, each a fork made after the
+// scan with its own copy of the run's state, in runs of chunkRecords consecutive
+// records dealt out in turn; the file is the same byte for byte as one process writes.
+struct BatchRunOptions {
+    static constexpr int kMostWorkers = 8;
+    int workers = 0;       // 0: the processors this run may use, at most kMostWorkers
+    int chunkRecords = 0;  // 0: chosen from the record and worker counts
+    int fewestRecords = 2000;
+    // For the tests of a worker that fails.
+    sys::WorkerFault fault = sys::WorkerFault::kNone;
+    int faultChunk = -1;
+    // When set: how the output pass ran (nothing is written to it by a one-process run).
+    sys::WorkerRunReport* outputPass = nullptr;
+};
 
 // Both files are written under temporary names and take the place of any earlier file
 // of their name only when the run has succeeded: a run that fails, or is stopped by a
@@ -27,7 +44,8 @@ enum class BatchForm { kCard, kFieldLayout };
 // be made (bad command line, an output that is the input, the settings file or the
 // other output, an input that cannot be opened, a file in which no record is found, a
 // file that cannot be created, read or written). Messages go to errors as UTF-8.
-int RunBatch(const CommandLine& line, std::ostream& errors);
+int RunBatch(const CommandLine& line, std::ostream& errors,
+             const BatchRunOptions& options = BatchRunOptions{});
 
 // The form an -F value names, in either case; false for an unknown name.
 bool ParseBatchForm(const std::string& name, BatchForm& form);

@@ -34,6 +34,9 @@ ScanResult ScanInputFile(sys::InputFile& file, LinkIndex& index, const ScanHooks
             break;
         }
         const int number = ++result.recordCount;
+        // The bytes parsed once for the field that tells their encoding, the structure
+        // check of the bytes and, for a code page, the parse of the decoded record.
+        const RecordBytesParseScope bytesParsed(raw.bytes, raw.controlFree);
         const RecordEncoding encoding = ScanRecordEncoding(raw.bytes, number);
         g_recordLength = static_cast<int>(raw.length);
         int state = hooks.rawStructureState ? hooks.rawStructureState(raw, number) : 0;
@@ -42,14 +45,21 @@ ScanResult ScanInputFile(sys::InputFile& file, LinkIndex& index, const ScanHooks
             state = 2;
         }
 
-        decoded.clear();
         if (state != 2) {
+            // Written over whole: the text of the record before only lends its storage.
             InputEncodingScope decodeBy(encoding);
             DecodeRecord(raw.bytes, decoded);
+        } else {
+            decoded.clear();
         }
         // Parsed once for the link index and the hooks (the checks): the text stays as
-        // decoded until the next record is read.
-        const RecordParseScope parsed(decoded);
+        // decoded until the next record is read. A code page keeps every byte's place, so
+        // the parse of the bytes serves; UTF-8 rebuilds the directory, which is read anew.
+        const bool byteForByte =
+            state != 2 && (encoding == kEncodingCp866 || encoding == kEncodingCp1251);
+        const RecordParseScope parsed = byteForByte
+                                            ? RecordParseScope(decoded, bytesParsed.parsed())
+                                            : RecordParseScope(decoded);
         g_indexEntry = {static_cast<int32_t>(raw.offset), static_cast<int32_t>(raw.length)};
         index.AppendRecordOffset(g_indexEntry, static_cast<uint8_t>(encoding));
         if (state != 2) {

@@ -6,6 +6,10 @@
 #include <cstring>
 #include <unordered_map>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vorlane::sys {
 namespace {
 
@@ -103,37 +107,112 @@ std::u16string DecodeCodePage(CodePage page, std::string_view bytes) {
     return out;
 }
 
+namespace {
+
+// The stretches of the upper half that a page maps onto consecutive characters: most
+// Cyrillic letters of either page. A block of sixteen bytes whose upper-half bytes all lie
+// in these stretches is decoded by adding each stretch's distance, without the table.
+struct LinearStretch {
+    unsigned char first;
+    unsigned char last;
+    char16_t add;
+};
+struct PageStretches {
+    LinearStretch one;
+    LinearStretch two;
+};
+
+constexpr bool MapsLinearly(const std::array<char16_t, 256>& t, const LinearStretch& s) {
+    for (size_t b = s.first; b <= s.last; ++b) {
+        if (t[b] != static_cast<char16_t>(b + s.add)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// cp1251: А-я at 0xC0-0xFF. cp866: А-п at 0x80-0xAF, р-я at 0xE0-0xEF.
+constexpr PageStretches kCp1251Stretches = {{0xC0, 0xFF, 0x0350}, {0xC0, 0xFF, 0x0350}};
+constexpr PageStretches kCp866Stretches = {{0x80, 0xAF, 0x0390}, {0xE0, 0xEF, 0x0360}};
+static_assert(MapsLinearly(kCp1251, kCp1251Stretches.one) &&
+                  MapsLinearly(kCp866, kCp866Stretches.one) &&
+                  MapsLinearly(kCp866, kCp866Stretches.two),
+              "the stretches decoded by addition are the tables' own");
+
+#if defined(__SSE2__)
+// The stretches of a page as vectors of sixteen-bit lanes, made once per text.
+struct StretchVectors {
+    explicit StretchVectors(const PageStretches& s)
+        : oneAbove(_mm_set1_epi16(static_cast<short>(s.one.first - 1))),
+          oneBelow(_mm_set1_epi16(static_cast<short>(s.one.last + 1))),
+          twoAbove(_mm_set1_epi16(static_cast<short>(s.two.first - 1))),
+          twoBelow(_mm_set1_epi16(static_cast<short>(s.two.last + 1))),
+          oneAdd(_mm_set1_epi16(static_cast<short>(s.one.add))),
+          twoAdd(_mm_set1_epi16(static_cast<short>(s.two.add))),
+          ascii(_mm_set1_epi16(0x7F)) {}
+    __m128i oneAbove, oneBelow, twoAbove, twoBelow, oneAdd, twoAdd, ascii;
+};
+
+// Eight bytes widened to units, each in a stretch given its distance; false (nothing
+// written) when an upper-half byte lies outside both stretches.
+inline bool DecodeEightLinearly(__m128i units, const StretchVectors& s, char16_t* out) {
+    const __m128i one =
+        _mm_and_si128(_mm_cmpgt_epi16(units, s.oneAbove), _mm_cmplt_epi16(units, s.oneBelow));
+    const __m128i two =
+        _mm_and_si128(_mm_cmpgt_epi16(units, s.twoAbove), _mm_cmplt_epi16(units, s.twoBelow));
+    const __m128i upper = _mm_cmpgt_epi16(units, s.ascii);
+    // An upper-half unit in neither stretch needs the table.
+    if (_mm_movemask_epi8(_mm_andnot_si128(_mm_or_si128(one, two), upper)) != 0) {
+        return false;
+    }
+    const __m128i add = _mm_or_si128(_mm_and_si128(one, s.oneAdd),
+                                     _mm_andnot_si128(one, _mm_and_si128(two, s.twoAdd)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_add_epi16(units, add));
+    return true;
+}
+#endif
+
+}  // namespace
+
 void DecodeCodePageInto(CodePage page, std::string_view bytes, std::u16string& out) {
     const auto& t = TableOf(page);
-    // Decoded a stretch at a time and appended, so the buffer is never filled with
-    // zeros only to be overwritten.
-    out.clear();
-    out.reserve(bytes.size());
-    const auto* from = reinterpret_cast<const unsigned char*>(bytes.data());
-    constexpr size_t kStretch = 512;
-    std::array<char16_t, kStretch> units;
-    for (size_t start = 0; start < bytes.size(); start += kStretch) {
-        const size_t n = std::min(kStretch, bytes.size() - start);
-        const unsigned char* in = from + start;
-        size_t i = 0;
-        for (; i + 8 <= n; i += 8) {
-            // Runs of ASCII, which both pages keep as it is, eight bytes at a time.
-            uint64_t word = 0;
-            std::memcpy(&word, in + i, sizeof word);
-            if ((word & 0x8080808080808080ULL) == 0) {
-                for (size_t k = 0; k < 8; ++k) {
-                    units[i + k] = in[i + k];
-                }
-            } else {
-                for (size_t k = 0; k < 8; ++k) {
-                    units[i + k] = t[in[i + k]];
-                }
+    const PageStretches& stretches = page == CodePage::kCp866 ? kCp866Stretches : kCp1251Stretches;
+    // Every unit is written below. The storage is the caller's, reused from record to
+    // record: only units beyond the text it held before are filled first.
+    out.resize(bytes.size());
+    char16_t* to = out.data();
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t size = bytes.size();
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const StretchVectors vectors(stretches);
+    for (; i + 16 <= size; i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        const __m128i low = _mm_unpacklo_epi8(block, zero);
+        const __m128i high = _mm_unpackhi_epi8(block, zero);
+        if (_mm_movemask_epi8(block) == 0) {
+            // ASCII, which both pages keep as it is.
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), low);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 8), high);
+            continue;
+        }
+        if (!DecodeEightLinearly(low, vectors, to + i)) {
+            for (size_t k = 0; k < 8; ++k) {
+                to[i + k] = t[in[i + k]];
             }
         }
-        for (; i < n; ++i) {
-            units[i] = t[in[i]];
+        if (!DecodeEightLinearly(high, vectors, to + i + 8)) {
+            for (size_t k = 8; k < 16; ++k) {
+                to[i + k] = t[in[i + k]];
+            }
         }
-        out.append(units.data(), n);
+    }
+#else
+    (void)stretches;
+#endif
+    for (; i < size; ++i) {
+        to[i] = t[in[i]];
     }
 }
 

@@ -2,7 +2,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <new>
 #include <utility>
+
+#include <sys/mman.h>
 
 namespace vorlane::sys {
 
@@ -14,10 +17,51 @@ struct StreamCloser {
 };
 using Stream = std::unique_ptr<std::FILE, StreamCloser>;
 
+// Memory for the content, not filled before the read fills it: zeroing the pages first
+// would touch every one of them twice. A large file goes to pages of its own, which the
+// system may back with huge pages, so that the read takes few page faults.
+class ContentMemory {
+  public:
+    explicit ContentMemory(size_t size) : size_(size) {
+        if (size >= kOwnPagesFrom) {
+            void* pages =
+                ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (pages != MAP_FAILED) {
+#if defined(MADV_HUGEPAGE)
+                ::madvise(pages, size, MADV_HUGEPAGE);
+#endif
+                data_ = static_cast<char*>(pages);
+                mapped_ = true;
+                return;
+            }
+        }
+        data_ = new (std::nothrow) char[size == 0 ? 1 : size];
+    }
+    ~ContentMemory() {
+        if (mapped_) {
+            ::munmap(data_, size_);
+        } else {
+            delete[] data_;
+        }
+    }
+    ContentMemory(const ContentMemory&) = delete;
+    ContentMemory& operator=(const ContentMemory&) = delete;
+
+    char* data() const {
+        return data_;
+    }
+
+  private:
+    static constexpr size_t kOwnPagesFrom = size_t{4} << 20;
+    char* data_ = nullptr;
+    size_t size_;
+    bool mapped_ = false;
+};
+
 // The whole content of an open stream, or false with errno set. The size found at the
 // start only bounds the read: a file that shrinks meanwhile gives what is there, one
 // that grows gives its first size bytes.
-bool ReadWhole(std::FILE* file, std::string& out) {
+bool ReadWhole(std::FILE* file, std::shared_ptr<const ContentMemory>& memory, size_t& got) {
     if (std::fseek(file, 0, SEEK_END) != 0) {
         return false;
     }
@@ -29,10 +73,15 @@ bool ReadWhole(std::FILE* file, std::string& out) {
         errno = EFBIG;
         return false;
     }
-    out.resize(static_cast<size_t>(size));
-    size_t got = 0;
-    while (got < out.size()) {
-        const size_t read = std::fread(out.data() + got, 1, out.size() - got, file);
+    auto content = std::make_shared<ContentMemory>(static_cast<size_t>(size));
+    if (content->data() == nullptr) {
+        errno = ENOMEM;
+        return false;
+    }
+    got = 0;
+    while (got < static_cast<size_t>(size)) {
+        const size_t read =
+            std::fread(content->data() + got, 1, static_cast<size_t>(size) - got, file);
         if (read == 0) {
             if (std::ferror(file) != 0) {
                 return false;
@@ -41,7 +90,7 @@ bool ReadWhole(std::FILE* file, std::string& out) {
         }
         got += read;
     }
-    out.resize(got);
+    memory = std::move(content);
     return true;
 }
 
@@ -56,11 +105,13 @@ bool InputFile::Open(const std::string& path) {
     // The content is read in one go into memory of our own; the stream's buffer would
     // only copy it twice.
     std::setvbuf(file.get(), nullptr, _IONBF, 0);
-    auto content = std::make_shared<std::string>();
-    if (!ReadWhole(file.get(), *content)) {
+    std::shared_ptr<const ContentMemory> memory;
+    size_t size = 0;
+    if (!ReadWhole(file.get(), memory, size)) {
         return false;
     }
-    Hold(std::move(content));
+    const char* bytes = memory->data();
+    Hold(std::move(memory), bytes, size);
     return true;
 }
 
@@ -70,13 +121,16 @@ bool InputFile::CanOpen(const std::string& path) {
 
 void InputFile::OpenBytes(std::string bytes) {
     Close();
-    Hold(std::make_shared<const std::string>(std::move(bytes)));
+    auto content = std::make_shared<const std::string>(std::move(bytes));
+    const char* data = content->data();
+    const size_t size = content->size();
+    Hold(std::move(content), data, size);
 }
 
-void InputFile::Hold(std::shared_ptr<const std::string> content) {
+void InputFile::Hold(std::shared_ptr<const void> content, const char* bytes, size_t size) {
     content_ = std::move(content);
-    bytes_ = content_->data();
-    size_ = content_->size();
+    bytes_ = bytes;
+    size_ = size;
     at_ = 0;
 }
 

@@ -68,15 +68,16 @@ class InputFile {
     void Skip(size_t count) { at_ += count < size_ - at_ ? count : size_ - at_; }
 
     // The whole content as stored. A view of it stays valid while the file stays open;
-    // Content() shares it, so a record read from it outlives a Close or another Open.
+    // Content() keeps the memory alive, so a record read from it outlives a Close or
+    // another Open.
     std::string_view Bytes() const { return {bytes_, size_}; }
-    const std::shared_ptr<const std::string>& Content() const { return content_; }
+    const std::shared_ptr<const void>& Content() const { return content_; }
 
   private:
     int ReadByteSlow();
-    void Hold(std::shared_ptr<const std::string> content);
+    void Hold(std::shared_ptr<const void> content, const char* bytes, size_t size);
 
-    std::shared_ptr<const std::string> content_;
+    std::shared_ptr<const void> content_;
     const char* bytes_ = "";
     size_t size_ = 0;
     size_t at_ = 0;

@@ -144,9 +144,22 @@ class TableWalk {
         }
     }
 
+    // The sets a rule is decided by are those of its literals as they stand.
+    template <typename R>
+    void Sets(int pos, const R& r) {
+        const auto same = [](const LiteralSet& a, const LiteralSet& b) {
+            return a.low == b.low && a.high == b.high && a.wide == b.wide;
+        };
+        if (!same(r.literalSet, LiteralSet::Of(r.literal)) ||
+            !same(r.ownSet, LiteralSet::Of(r.own))) {
+            Note(pos, "the set of a literal is not the literal's");
+        }
+    }
+
     void Rule(const PositionRule& r) {
         Position(r.pos);
         Literal(r.pos, r.literal, r.own, r.tail);
+        Sets(r.pos, r);
     }
     void Rule(const GroupRule& r) {
         Position(r.first);
@@ -155,6 +168,7 @@ class TableWalk {
             Note(r.first, "group ends before it starts");
         }
         Literal(r.first, r.literal, r.own, r.tail);
+        Sets(r.first, r);
     }
     void Rule(const FillDependency& r) {
         Rule(r.head);

@@ -25,6 +25,38 @@ TEST(WithCyrillicNote, FollowsTheWordForRefused) {
               u"кода '");
 }
 
+// A rule decides a position by the set of its literal; the set must answer for every
+// character as the literal itself does, the empty value and a longer one included.
+TEST(LiteralSet, AdmitsWhatTheLiteralAdmits) {
+    const TextView literals[] = {
+        u"",
+        u"abcdekmu |",
+        u"01|-",
+        u"\u007f\u0000?@",
+        u"аб|c",
+        u"ёz",
+        u"\u0080\u00ff",
+        u"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~"};
+    for (const TextView literal : literals) {
+        const LiteralSet set = LiteralSet::Of(literal);
+        for (char32_t c = 0; c < 0x500; ++c) {
+            const char16_t value[] = {static_cast<char16_t>(c)};
+            EXPECT_EQ(set.Admits(literal, TextView(value, 1)),
+                      IsAdmitted(literal, TextView(value, 1)))
+                << testing::U8(literal) << " U+" << std::hex << static_cast<int>(c);
+        }
+        EXPECT_TRUE(set.Admits(literal, u""));
+        for (const TextView longer : {u"ab", u"01", u"|-", u"abc"}) {
+            EXPECT_EQ(set.Admits(literal, longer), IsAdmitted(literal, longer))
+                << testing::U8(literal);
+        }
+    }
+    constexpr PositionRule kRule{.literal = u"ab", .own = u"ab-"};
+    static_assert(kRule.literalSet.high ==
+                  ((std::uint64_t{1} << ('a' - 64)) | (std::uint64_t{1} << ('b' - 64))));
+    static_assert(kRule.ownSet.low == std::uint64_t{1} << '-');
+}
+
 class CodedRulesTest : public CheckTest {
   protected:
     Lines Apply(const CodedRule& rule, TextView value) {

@@ -547,5 +547,51 @@ TEST_F(EmbeddedFieldEntriesTest, Block0ContentsUnderTheirSwitch) {
     EXPECT_TRUE(block.IsEmpty());
 }
 
+// The embedded fields of a link field as CollectEmbeddedSpans lists them are the pieces
+// GetSubfieldSpan gives for n = 1, 2, ... up to the first empty one, and the walk tells an
+// unfilled $1 (a marker right after the marker) from markers that ran out.
+TEST(CollectEmbeddedSpans, ListsThePiecesGetSubfieldSpanGivesUpToTheFirstEmptyOne) {
+    const Text m(1, kSubfieldMarker);
+    std::vector<Text> texts = {
+        u"",
+        u" 0",
+        m + u"1",
+        u" 0" + m + u"12001 " + m + u"aTitle" + m + u"1700 1" + m + u"aName",
+        u" 0" + m + u"1" + m + u"12001 ",
+        u" 0" + m + u"12001 " + m + u"1" + m + u"1700",
+        u" 0" + m + u"12001 " + m + u"1",
+        u" 0" + m + u"a" + m + u"11" + m + m + u"1" + m + u"1",
+        u"1" + m + u"a1" + m + u"2" + m,
+        m + m + u"1" + m + u"1" + m + u"10",
+    };
+    // Random texts over the characters that matter, of every length up to 40.
+    const char16_t alphabet[] = {kSubfieldMarker, u'1', u'0', u'a', u' '};
+    unsigned state = 12345;
+    for (int k = 0; k < 3000; ++k) {
+        Text text;
+        for (int length = k % 41; length > 0; --length) {
+            state = state * 1103515245U + 12345U;
+            text += alphabet[(state >> 16) % 5];
+        }
+        texts.push_back(text);
+    }
+    std::vector<TextView> spans;
+    for (const Text& text : texts) {
+        std::vector<Text> expected;
+        int nonEmpty = 1;
+        for (int n = 1;; ++n) {
+            Text piece;
+            GetSubfieldSpan(u"1", text, piece, n, nonEmpty);
+            if (piece.empty()) {
+                break;
+            }
+            expected.push_back(piece);
+        }
+        const bool unfilled = CollectEmbeddedSpans(text, spans);
+        EXPECT_EQ(std::vector<Text>(spans.begin(), spans.end()), expected) << U8(text);
+        EXPECT_EQ(unfilled, nonEmpty == 0) << U8(text);
+    }
+}
+
 }  // namespace
 }  // namespace vorlane

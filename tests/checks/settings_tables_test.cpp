@@ -11,7 +11,10 @@
 #include "checks/code_table_lookup.h"
 #include "checks/driver_test_support.h"
 #include "checks/field_presence.h"
+#include "checks/record_check.h"
+#include "checks/subfield_rules.h"
 #include "checks/subfield_walk.h"
+#include "record/code_tables.h"
 #include "support/record_builder.h"
 
 namespace vorlane {
@@ -53,6 +56,61 @@ TEST_F(SettingsTablesTest, AProfileEntryChangedInPlaceIsCheckedAtOnce) {
     g_ind1Values[entry] = u"0";
     EXPECT_NE(StructureOf200(record).find(u"Первый индикатор должен иметь значения '0'"),
               Text::npos);
+}
+
+// A record's check takes the profile as it stands when the check begins; a batch run
+// fixes it for all its records. A change between two records is seen by the second, and
+// rules asked for other columns than the scope's are never answered from the scope.
+TEST_F(SettingsTablesTest, AProfileChangedBetweenRecordsIsCheckedWithTheNextRecord) {
+    const Text record =
+        RecordBuilder().Field("200", u"1 ", {{'a', u"Заглавие"}, {'f', u"Автор"}}).BuildText();
+    const size_t entry = static_cast<size_t>(ProfileEntryOfTag(200));
+    const auto reportOf = [&record] {
+        Text report;
+        int status = 0;
+        CheckRecord(record, 1, ProfileInForce(), report, 0, 0, status);
+        return report;
+    };
+    const Text sound = reportOf();
+    Text& allowed = g_allowedSubfields[entry];
+    const size_t f = allowed.find(u'f');
+    ASSERT_NE(f, Text::npos);
+    allowed[f] = u'q';
+    EXPECT_NE(reportOf().find(u"Идентификатор подполя 'f' недопустим"), Text::npos);
+    allowed[f] = u'f';
+    EXPECT_EQ(reportOf(), sound);
+
+    const FormatProfileArguments profile = ProfileInForce();
+    const auto rulesOf = [](const FormatProfileArguments& p) -> const SubfieldRules& {
+        return ProfileRulesOfTag(p.ind1Values, p.ind2Values, p.allowedSubfields,
+                                 p.mandatorySubfields, p.nonRepeatableSubfields, 200);
+    };
+    ProfileColumn otherAllowed = g_allowedSubfields;
+    otherAllowed[entry] = u"a";
+    const FormatProfileArguments other{profile.mandatoryFields,
+                                       profile.nonRepeatableFields,
+                                       profile.ind1Values,
+                                       profile.ind2Values,
+                                       otherAllowed,
+                                       profile.mandatorySubfields,
+                                       profile.nonRepeatableSubfields};
+    {
+        const ProfileRulesScope run(profile.ind1Values, profile.ind2Values,
+                                    profile.allowedSubfields, profile.mandatorySubfields,
+                                    profile.nonRepeatableSubfields);
+        EXPECT_EQ(rulesOf(profile).allowedSubfields, allowed);
+        EXPECT_EQ(rulesOf(other).allowedSubfields, u"a");
+        EXPECT_EQ(rulesOf(profile).allowedSubfields, allowed);
+        // A record's own scope inside the run's goes on with the run's round.
+        EXPECT_EQ(reportOf(), sound);
+        EXPECT_TRUE(rulesOf(profile).allowed.Has(u'f'));
+    }
+    // The run over, a change is seen at the next use.
+    allowed[f] = u'q';
+    EXPECT_FALSE(rulesOf(profile).allowed.Has(u'f'));
+    EXPECT_NE(reportOf().find(u"Идентификатор подполя 'f' недопустим"), Text::npos);
+    allowed[f] = u'f';
+    EXPECT_TRUE(rulesOf(profile).allowed.Has(u'f'));
 }
 
 TEST_F(SettingsTablesTest, AChangedFieldListIsReadAtOnce) {
@@ -132,6 +190,30 @@ TEST_F(SettingsTablesTest, ACodeTableRowChangedOrAddedIsSeenAtOnce) {
     EXPECT_FALSE(IsCountryCodeInTable(u"QQ"));
     EXPECT_TRUE(IsRelatorCodeInTable(u"070"));
     EXPECT_FALSE(IsRelatorCodeInTable(u"07"));
+}
+
+// The index of each code table answers as a walk over the rows does, for every code the
+// rows hold and for codes near them that they do not.
+TEST_F(SettingsTablesTest, CodeIndexesAnswerAsTheRows) {
+    const auto check = [](auto& table, size_t length, auto indexed, auto listed) {
+        std::vector<Text> codes = {u"", u"a", u"zzzz"};
+        for (const Text& row : table) {
+            if (row.size() >= length) {
+                Text code = row.substr(0, length);
+                codes.push_back(code);
+                code.back() = static_cast<char16_t>(code.back() + 1);
+                codes.push_back(code);
+                code[0] = static_cast<char16_t>(code[0] ^ 0x20);
+                codes.push_back(code);
+            }
+        }
+        for (const Text& code : codes) {
+            EXPECT_EQ(indexed(code), listed(code)) << testing::driver::U8(code);
+        }
+    };
+    check(g_languageTable, 3, IsLanguageCodeInTable, IsListedLanguageCode);
+    check(g_countryCodeTable, 2, IsCountryCodeInTable, IsListedCountryCode);
+    check(g_relatorCodeTable, 3, IsRelatorCodeInTable, IsListedRelatorCode);
 }
 
 // Field texts whose edges the walks must take as the record operations do: nothing

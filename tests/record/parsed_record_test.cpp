@@ -11,7 +11,9 @@
 
 #include "record/record_bytes.h"
 #include "record/record_text.h"
+#include "support/parse_description.h"
 #include "support/record_builder.h"
+#include "sys/code_pages.h"
 #include "sys/utf8.h"
 
 namespace vorlane {
@@ -244,6 +246,45 @@ TEST(ParsedRecord, RealFilesAnswerAsTheDirectoryWalk) {
         }
     }
     EXPECT_GT(records, 50u);
+}
+
+// A record decoded one character per byte (a code page) takes over the parse of its bytes:
+// everything it answers is what a parse of the decoded text answers, broken directories
+// and every record of the real files included.
+TEST(ParsedRecord, TakenOverFromTheBytesAsParsedFromTheText) {
+    std::vector<Text> records;
+    for (const Fixture& f : BrokenDirectories()) {
+        records.push_back(f.record);
+    }
+    for (const char* file : {"nlr/TEST1.ISO", "nlr/TEST2.ISO", "neb/damaged-rsl-10-broken.mrc"}) {
+        const std::string all = testing::ReadFileBytes(testing::RealDataPath(file));
+        for (size_t from = 0; from < all.size();) {
+            const size_t end = std::min(all.find('\x1D', from), all.size() - 1) + 1;
+            records.push_back(
+                sys::DecodeCodePage(sys::CodePage::kCp1251, all.substr(from, end - from)));
+            from = end;
+        }
+    }
+    ParsedRecordBytes bytesParse;
+    ParsedRecord alike;
+    ParsedRecord parsed;
+    for (const sys::CodePage page : {sys::CodePage::kCp1251, sys::CodePage::kCp866}) {
+        for (const Text& record : records) {
+            const std::string bytes = sys::EncodeCodePage(page, record);
+            const Text decoded = sys::DecodeCodePage(page, bytes);
+            bytesParse.Parse(bytes);
+            alike.ParseAlike(decoded, bytesParse);
+            parsed.Parse(decoded);
+            ASSERT_EQ(testing::DescribeParse(alike), testing::DescribeParse(parsed))
+                << sys::EncodeUtf8(decoded.substr(0, 40));
+            EXPECT_FALSE(alike.controlFree());
+        }
+    }
+    // Bytes of another length, or parsed without their markers, are not taken over.
+    bytesParse.Parse("00010nam");
+    alike.ParseAlike(records[0], bytesParse);
+    parsed.Parse(records[0]);
+    EXPECT_EQ(testing::DescribeParse(alike), testing::DescribeParse(parsed));
 }
 
 TEST(ParsedRecord, EntriesAsTheDirectoryStatesThem) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "settings/settings.h"
 #include "support/record_builder.h"
 
@@ -95,6 +98,40 @@ TEST_F(EncodingTest, RecordWithoutField100LeavesTheCode) {
     g_defaultEncoding = 50;
     DetectRecordEncoding(RecordWith100(u"2024"), code);
     EXPECT_EQ(code, 50);
+}
+
+// The codes are two characters each of the first $a, read only when both are there.
+TEST_F(EncodingTest, CodesReadOnlyWhereTheFirstSubfieldAHoldsThemWhole) {
+    g_defaultEncoding = 79;
+    const Text filler(26, u' ');
+    struct Case {
+        const char* what;
+        std::vector<std::pair<char, Text>> subfields;
+        RecordEncoding expected;
+    };
+    const Case cases[] = {
+        {"first pair at the very end", {{'a', filler + u"50"}}, 50},
+        {"first pair cut short", {{'a', filler + u"5"}}, 79},
+        {"second pair at the very end", {{'a', filler + u"  89"}}, 89},
+        {"second pair cut short", {{'a', filler + u"  8"}}, 79},
+        {"codes in another subfield", {{'b', filler + u"5050"}}, 79},
+        {"an empty first $a", {{'a', u""}, {'a', filler + u"5050"}}, 79},
+        {"a $a cut by the next marker", {{'a', filler + u"5"}, {'b', u"0"}}, 79},
+        {"the codes, then more", {{'a', filler + u"8989 ca"}, {'b', u"50"}}, 89},
+    };
+    for (const Case& c : cases) {
+        RecordBuilder b;
+        Text field = u"  ";
+        for (const auto& [subfieldCode, value] : c.subfields) {
+            field += u'\x1F';
+            field += static_cast<char16_t>(subfieldCode);
+            field += value;
+        }
+        b.Control("001", u"id").Raw("100", field);
+        RecordEncoding code = 0;
+        DetectRecordEncoding(b.BuildBytes(FixtureEncoding::kCp1251), code);
+        EXPECT_EQ(code, c.expected) << c.what;
+    }
 }
 
 TEST_F(EncodingTest, ScanKeepsTheFirstRecordsEncodingAsDefault) {

@@ -6,15 +6,20 @@
 
 #include <gtest/gtest.h>
 
+#include "checks/record_structure.h"
+#include "record/parsed_record.h"
+#include "record/record_bytes.h"
 #include "record/record_encoding.h"
 #include "record/shown_record.h"
 #include "settings/settings.h"
 #include "support/indexed_records.h"
+#include "support/parse_description.h"
 #include "support/record_builder.h"
 
 namespace vorlane {
 namespace {
 
+using testing::DescribeParse;
 using testing::Embedded;
 using testing::FixtureEncoding;
 using testing::LeaderWith;
@@ -154,6 +159,111 @@ TEST_F(FileScanTest, BrokenStructureIsIndexedButNotLinked) {
     LoadSetRecord(u"V1", fetched);
     EXPECT_EQ(SubfieldText(u"a", FieldText(u"200", fetched)), u"Набор");
     EXPECT_EQ(g_multiVolumeLinks.at(0), 1);
+}
+
+// The scan parses each record's bytes once and hands that parse to the structure check of
+// the bytes, the field that tells the encoding and (for a code page) the parse of the
+// decoded record; the reader tells which records hold no control character. Every answer
+// made from them must be the answer of a fresh reading of a copy, which nothing vouches for:
+// over sound, broken and control-laden records in the three encodings, and a real file.
+TEST_F(FileScanTest, WhatTheScanReadsOnceAnswersAsAFreshReading) {
+    std::string file;
+    for (const FixtureEncoding enc :
+         {FixtureEncoding::kCp1251, FixtureEncoding::kCp866, FixtureEncoding::kUtf8}) {
+        const char* code = enc == FixtureEncoding::kCp1251  ? "89"
+                           : enc == FixtureEncoding::kCp866 ? "79"
+                                                            : "50";
+        RecordBuilder sound;
+        sound.Control("001", u"ID").Field("100", u"  ", {{'a', Field100For(code)}});
+        sound.Field("200", u"1 ", {{'a', u"Заглавие"}, {'e', u"сведения"}});
+        sound.Field("700", u" 1", {{'a', u"Автор"}});
+        const std::vector<std::pair<const char*, Text>> inFields = {{"control", u"до\x01после"},
+                                                                    {"escape",
+                                                                     u"a\x1B"
+                                                                     u"b"},
+                                                                    {"separator",
+                                                                     u"a\x1C"
+                                                                     u"b"},
+                                                                    {"line feed", u"a\nb"},
+                                                                    {"tab", u"a\tb"},
+                                                                    {"none", u"обычный текст"}};
+        for (const auto& [what, text] : inFields) {
+            file += RecordBuilder(sound).Raw("300", text).BuildBytes(enc);
+        }
+        file +=
+            RecordBuilder(sound).OverrideLength(2, "0099").BuildBytes(enc);  // over a terminator
+        file += RecordBuilder(sound).OverrideStart(3, "00001").BuildBytes(enc);  // a wrong start
+        file += RecordBuilder(sound).Raw("300", u"ab").BuildBytes(enc);          // a short field
+        file += RecordBuilder(sound).OverrideLength(1, " 041").BuildBytes(enc);  // blank-padded
+        file += RecordBuilder(sound).AppendToDirectory("70").BuildBytes(enc);    // a cut entry
+        std::string withNul = RecordBuilder(sound).BuildBytes(enc);
+        withNul[withNul.size() - 5] = '\0';  // read into a copy of its own, NUL as a blank
+        file += withNul + "\r\n";
+        std::string controlFirst = RecordBuilder(sound).BuildBytes(enc);
+        controlFirst[0] = '\x05';
+        file += controlFirst;
+    }
+    file += testing::ReadFileBytes(testing::RealDataPath("nlr/TEST1.ISO"));
+
+    int records = 0;
+    int vouched = 0;
+    ScanHooks hooks;
+    hooks.rawStructureState = [&](const RawRecord& raw, int number) {
+        const std::string copy(raw.bytes);
+        Text scanned;
+        Text fresh;
+        int scannedState = -1;
+        int freshState = -1;
+        CheckRawRecordStructure(raw.bytes, 0, scanned, number, 0, 0, scannedState);
+        CheckRawRecordStructure(copy, 0, fresh, number, 0, 0, freshState);
+        EXPECT_EQ(scannedState, freshState) << number;
+        EXPECT_EQ(scanned, fresh) << number;
+        std::string scannedField = "x";
+        std::string freshField = "y";
+        GetFieldA("100", raw.bytes, scannedField, 1);
+        GetFieldA("100", copy, freshField, 1);
+        EXPECT_EQ(scannedField, freshField) << number;
+        EXPECT_EQ(GetFieldLengthA("100", raw.bytes, 1), GetFieldLengthA("100", copy, 1)) << number;
+        return scannedState;
+    };
+    hooks.afterRecord = [&](const RawRecord&, const RecordText* decoded, int number, int) {
+        ++records;
+        if (decoded == nullptr) {
+            return;
+        }
+        const ParsedRecord* scoped = ScopedParseOf(*decoded);
+        ASSERT_NE(scoped, nullptr) << number;
+        vouched += scoped->controlFree() ? 1 : 0;
+        const Text copy = *decoded;
+        const auto check = [&](const Text& record, Text& out, int& found) {
+            Text part;
+            CheckLineBreak(record, 0, part, found);
+            out = part;
+            int more = 0;
+            CheckNonPrintingChars(record, 0, part, more);
+            out += part;
+            found = found * 10 + more;
+            int state = 0;
+            CheckDirectory(record, 0, part, number, 0, 0, state);
+            out += part;
+            found = found * 10 + state;
+        };
+        Text scanned;
+        Text fresh;
+        int scannedFound = -1;
+        int freshFound = -2;
+        check(*decoded, scanned, scannedFound);
+        check(copy, fresh, freshFound);
+        EXPECT_EQ(scannedFound, freshFound) << number;
+        EXPECT_EQ(scanned, fresh) << number;
+        EXPECT_EQ(DescribeParse(*scoped), DescribeParse(ParsedRecord(copy))) << number;
+    };
+    const ScanResult result = Scan(file, hooks);
+    EXPECT_EQ(result.recordCount, 3 * 13 + 81);
+    EXPECT_EQ(records, result.recordCount);
+    // Sound records of the code pages and of the real file are vouched for; none with a
+    // control character (each finding above is compared with the fresh reading's).
+    EXPECT_GT(vouched, 81);
 }
 
 TEST_F(FileScanTest, RealFileIndexesEveryRecord) {

@@ -96,6 +96,28 @@ TEST_P(CodePageReferenceTest, TextsMixingAsciiAndOtherBytesDecodeByteForByte) {
     }
 }
 
+TEST_P(CodePageReferenceTest, EveryByteAmongLettersDecodesAtEveryPlaceOfABlock) {
+    const Reference ref = ReadReference(GetParam().reference);
+    // Blocks of letters (the stretches both pages decode by addition) with one byte of
+    // every value at every place: a byte outside the letters must send its half of the
+    // block to the table, wherever it stands, and leave the letters around it right.
+    std::u16string out;
+    for (int byte = 0; byte < 256; ++byte) {
+        for (size_t place = 0; place < 40; ++place) {
+            std::string bytes;
+            std::u16string expected;
+            for (size_t i = 0; i < 40; ++i) {
+                const unsigned char letters[] = {0xC0, 0xFF, 0xE0, 0xEF, 0x80, 0xAF, 'a', 0xE5};
+                const auto chosen = i == place ? static_cast<unsigned char>(byte) : letters[i % 8];
+                bytes.push_back(static_cast<char>(chosen));
+                expected.push_back(ref.units[chosen]);
+            }
+            DecodeCodePageInto(GetParam().page, bytes, out);
+            ASSERT_EQ(out, expected) << "byte " << byte << " at " << place;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Pages, CodePageReferenceTest,
                          ::testing::Values(PageCase{CodePage::kCp866, "cp866.txt"},
                                            PageCase{CodePage::kCp1251, "cp1251.txt"}),

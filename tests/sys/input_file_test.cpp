@@ -131,21 +131,33 @@ TEST(InputFile, CrLfDeepInALargeFile) {
 
 // The file is read when it is opened: what another program does to it afterwards (cut
 // it short, write over it) changes nothing of what is read, and never makes a read fail.
+// A large file is held in memory of its own pages; the memory outlives a Close for as
+// long as a record read from it keeps it.
 TEST(InputFile, ChangesMadeToTheFileAfterItIsOpenedAreNotSeen) {
-    const std::string bytes = std::string(100000, 'x') + "end";
-    TempFile temp(bytes);
-    InputFile file;
-    ASSERT_TRUE(file.Open(temp.Path()));
-    std::filesystem::resize_file(temp.Path(), 10);
-    {
-        std::ofstream over(temp.Path(), std::ios::binary | std::ios::trunc);
-        over << "other";
+    for (const size_t size : {size_t{0}, size_t{100000}, (size_t{5} << 20) + 3}) {
+        std::string bytes(size, 'x');
+        for (size_t i = 0; i < size; i += 4093) {
+            bytes[i] = static_cast<char>('a' + i % 26);
+        }
+        bytes += "end";
+        TempFile temp(bytes);
+        InputFile file;
+        ASSERT_TRUE(file.Open(temp.Path())) << size;
+        std::filesystem::resize_file(temp.Path(), 10);
+        {
+            std::ofstream over(temp.Path(), std::ios::binary | std::ios::trunc);
+            over << "other";
+        }
+        EXPECT_EQ(file.Size(), static_cast<std::int64_t>(bytes.size()));
+        ASSERT_TRUE(file.Seek(static_cast<std::int64_t>(size)));
+        EXPECT_EQ(file.ReadByte(), 'e');
+        EXPECT_TRUE(file.Bytes() == bytes) << size;
+        EXPECT_TRUE(InputFile::CanOpen(temp.Path()));
+        const std::shared_ptr<const void> kept = file.Content();
+        const std::string_view view = file.Bytes();
+        file.Close();
+        EXPECT_TRUE(view == bytes) << size;
     }
-    EXPECT_EQ(file.Size(), static_cast<std::int64_t>(bytes.size()));
-    ASSERT_TRUE(file.Seek(100000));
-    EXPECT_EQ(file.ReadByte(), 'e');
-    EXPECT_EQ(file.Bytes(), bytes);
-    EXPECT_TRUE(InputFile::CanOpen(temp.Path()));
 }
 
 TEST(InputFile, MissingFileDoesNotOpen) {

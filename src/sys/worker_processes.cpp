@@ -1,0 +1,329 @@
+#include "sys/worker_processes.h"
+
+#include <fcntl.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+#include <vector>
+
+#include "sys/work_folder.h"
+
+namespace vorlane::sys {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What a worker sends when a chunk's file is whole.
+struct ChunkNotice {
+    std::uint32_t magic = 0;
+    std::int32_t chunk = 0;
+    std::uint64_t size = 0;
+};
+constexpr std::uint32_t kNoticeMagic = 0x564F524BU;  // "VORK"
+
+// Exit statuses of a worker that could not finish.
+constexpr int kWorkerFailed = 1;
+constexpr int kWorkerCallerGone = 2;
+constexpr int kWorkerFaultStatus = 3;
+
+// The file that holds the result of chunk. Each worker writes its results in turn into
+// plan.lead + 1 files of its own, one result a file: when it starts a result, the result
+// that file held last has been taken (the caller has handed the worker back as many
+// credits), so the file is cut and written again. Reusing the files spares the caller
+// the removal of a file, and the release of its pages, for every chunk.
+std::string ChunkFileName(const fs::path& folder, const WorkerPlan& plan, int chunk) {
+    const int worker = chunk % plan.workers;
+    const int slot = (chunk / plan.workers) % (plan.lead + 1);
+    return (folder / ("worker-" + std::to_string(worker) + "-" + std::to_string(slot))).native();
+}
+
+// Moves size bytes by repeated calls of transfer (a read, write, send or recv that moves
+// what it can); false on an error or an end of stream before all were moved.
+template <typename Transfer>
+bool TransferAll(void* data, size_t size, Transfer transfer) {
+    char* bytes = static_cast<char*>(data);
+    while (size > 0) {
+        const ssize_t n = transfer(bytes, size);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        bytes += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool WriteAll(int fd, const void* data, size_t size) {
+    return TransferAll(const_cast<void*>(data), size,
+                       [fd](char* bytes, size_t count) { return ::write(fd, bytes, count); });
+}
+
+bool SendAll(int fd, const void* data, size_t size) {
+    return TransferAll(const_cast<void*>(data), size, [fd](char* bytes, size_t count) {
+        return ::send(fd, bytes, count, MSG_NOSIGNAL);
+    });
+}
+
+bool ReceiveAll(int fd, void* data, size_t size) {
+    return TransferAll(data, size,
+                       [fd](char* bytes, size_t count) { return ::recv(fd, bytes, count, 0); });
+}
+
+// result := the whole file; false when it cannot be read or is not size bytes long.
+bool ReadChunkFile(const std::string& name, std::uint64_t size, std::string& result) {
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && static_cast<std::uint64_t>(st.st_size) == size;
+    if (ok) {
+        result.resize(static_cast<size_t>(size));
+        ok = TransferAll(result.data(), result.size(),
+                         [fd](char* bytes, size_t count) { return ::read(fd, bytes, count); });
+    }
+    ::close(fd);
+    return ok;
+}
+
+// The life of a worker: its chunks in order, each written to its file and announced,
+// never more than plan.lead of them waiting for the caller. Never returns.
+[[noreturn]] void RunWorker(int index, int chunkCount, const WorkerPlan& plan, int socket,
+                            const fs::path& folder, const ChunkProducer& produce) {
+    std::string result;
+    int done = 0;
+    for (int chunk = index; chunk < chunkCount; chunk += plan.workers, ++done) {
+        if (done >= plan.lead) {
+            char credit = 0;
+            if (!ReceiveAll(socket, &credit, 1)) {
+                ::_exit(kWorkerCallerGone);
+            }
+        }
+        result.clear();
+        try {
+            produce(chunk, result);
+        } catch (...) {
+            ::_exit(kWorkerFailed);
+        }
+        const bool faulty = plan.fault != WorkerFault::kNone && chunk == plan.faultChunk;
+        if (faulty && plan.fault == WorkerFault::kExitNonZero) {
+            ::_exit(kWorkerFaultStatus);
+        }
+        if (faulty && plan.fault == WorkerFault::kKilled) {
+            ::raise(SIGKILL);
+        }
+        const std::string name = ChunkFileName(folder, plan, chunk);
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            ::_exit(kWorkerFailed);
+        }
+        const size_t written =
+            faulty && plan.fault == WorkerFault::kShortResult ? result.size() / 2 : result.size();
+        const bool whole = WriteAll(fd, result.data(), written);
+        if (::close(fd) != 0 || !whole) {
+            ::_exit(kWorkerFailed);
+        }
+        ChunkNotice notice;
+        notice.magic = kNoticeMagic;
+        notice.chunk = faulty && plan.fault == WorkerFault::kWrongChunk ? chunk + 1 : chunk;
+        notice.size = result.size();
+        if (!SendAll(socket, &notice, sizeof notice)) {
+            ::_exit(kWorkerCallerGone);
+        }
+    }
+    ::_exit(0);
+}
+
+struct Worker {
+    pid_t pid = -1;
+    int socket = -1;  // the caller's end
+    bool alive = false;
+};
+
+// Stops a worker the caller gives up on, and waits for it.
+void StopWorker(Worker& worker) {
+    if (worker.pid > 0) {
+        ::kill(worker.pid, SIGKILL);
+        int status = 0;
+        while (::waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    if (worker.socket >= 0) {
+        ::close(worker.socket);
+    }
+    worker = Worker{};
+}
+
+// Ends a worker that has handed back all its chunks. false when it did not end well.
+bool ReapWorker(Worker& worker) {
+    ::close(worker.socket);
+    int status = 0;
+    pid_t got = -1;
+    while ((got = ::waitpid(worker.pid, &status, 0)) < 0 && errno == EINTR) {
+    }
+    worker = Worker{};
+    return got > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Output buffered by the caller goes out now, so that no worker writes it a second time.
+void FlushStandardStreams() {
+    std::cout.flush();
+    std::cerr.flush();
+    std::clog.flush();
+    std::fflush(nullptr);
+}
+
+// Starts worker index; false when it cannot be started.
+bool StartWorker(int index, int chunkCount, const WorkerPlan& plan, const fs::path& folder,
+                 const ChunkProducer& produce, std::vector<Worker>& workers) {
+    int ends[2] = {-1, -1};
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
+        return false;
+    }
+    const pid_t caller = ::getpid();
+    FlushStandardStreams();
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(ends[0]);
+        ::close(ends[1]);
+        return false;
+    }
+    if (pid == 0) {
+        // A worker outlives no caller: killed when the caller ends, and ended now when
+        // the caller has ended already.
+        if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != caller) {
+            ::_exit(kWorkerCallerGone);
+        }
+        ::close(ends[0]);
+        // The other workers' sockets: each must see its end when the caller closes it.
+        for (const Worker& other : workers) {
+            if (other.socket >= 0) {
+                ::close(other.socket);
+            }
+        }
+        RunWorker(index, chunkCount, plan, ends[1], folder, produce);
+    }
+    ::close(ends[1]);
+    Worker& worker = workers[static_cast<size_t>(index)];
+    worker.pid = pid;
+    worker.socket = ends[0];
+    worker.alive = true;
+    return true;
+}
+
+// result := the result of chunk from its worker; false when the worker failed it.
+bool TakeFromWorker(Worker& worker, int chunk, const WorkerPlan& plan, const fs::path& folder,
+                    std::string& result) {
+    ChunkNotice notice;
+    if (!ReceiveAll(worker.socket, &notice, sizeof notice) || notice.magic != kNoticeMagic ||
+        notice.chunk != chunk) {
+        return false;
+    }
+    return ReadChunkFile(ChunkFileName(folder, plan, chunk), notice.size, result);
+}
+
+std::string NextFolderName() {
+    static int runs = 0;
+    return "chunks-" + std::to_string(++runs);
+}
+
+// The workers of one run and their folder: whatever way the run ends (a producer that
+// throws in the caller among them), no worker outlives it and no work file stays.
+class WorkerSet {
+  public:
+    ~WorkerSet() {
+        for (Worker& worker : workers) {
+            if (worker.alive) {
+                StopWorker(worker);
+            }
+        }
+        if (!folder.empty()) {
+            std::error_code ignored;
+            fs::remove_all(folder, ignored);
+        }
+    }
+
+    fs::path folder;
+    std::vector<Worker> workers;
+};
+
+}  // namespace
+
+WorkerRunReport RunChunksInWorkers(int chunkCount, const WorkerPlan& plan,
+                                   const ChunkProducer& produce, const ChunkConsumer& consume) {
+    WorkerRunReport report;
+    WorkerSet set;
+    WorkerPlan used = plan;
+    used.workers = std::min(plan.workers, chunkCount);
+    if (used.workers > 1 && used.lead >= 1 && GetWorkSubfolder(NextFolderName(), set.folder)) {
+        set.workers.resize(static_cast<size_t>(used.workers));
+        for (int index = 0; index < used.workers; ++index) {
+            if (StartWorker(index, chunkCount, used, set.folder, produce, set.workers)) {
+                ++report.started;
+            } else {
+                ++report.failed;
+            }
+        }
+    }
+    std::string result;
+    for (int chunk = 0; chunk < chunkCount; ++chunk) {
+        result.clear();
+        Worker* worker = set.workers.empty()
+                             ? nullptr
+                             : &set.workers[static_cast<size_t>(chunk) % set.workers.size()];
+        bool taken = false;
+        if (worker != nullptr && worker->alive) {
+            taken = TakeFromWorker(*worker, chunk, used, set.folder, result);
+            if (!taken) {
+                StopWorker(*worker);
+                ++report.failed;
+                result.clear();
+            }
+        }
+        if (!taken) {
+            produce(chunk, result);
+            ++report.chunksByCaller;
+        }
+        if (!consume(chunk, result)) {
+            report.stopped = chunk + 1 < chunkCount;
+            break;
+        }
+        if (worker != nullptr && worker->alive) {
+            const char credit = 1;
+            SendAll(worker->socket, &credit, 1);
+        }
+    }
+    for (Worker& worker : set.workers) {
+        if (worker.alive && !report.stopped && !ReapWorker(worker)) {
+            ++report.failed;
+        }
+    }
+    return report;
+}
+
+int UsableProcessorCount() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) != 0) {
+        return 1;
+    }
+    const int count = CPU_COUNT(&set);
+    return count > 0 ? count : 1;
+}
+
+}  // namespace vorlane::sys

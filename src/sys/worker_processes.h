@@ -1,0 +1,66 @@
+// Numbered chunks of work done by several worker processes, their results handed back
+// in chunk order.
+//
+// Each worker is a fork of the caller, so it works on its own copy of everything the
+// caller holds (the record shown, the settings in force, the card being built...): what
+// one worker changes no other worker and not the caller ever sees. Chunk c goes to
+// worker c % workers; a worker does its chunks in ascending order and writes each result
+// to a file in the run's private work folder, then tells the caller over a socket. The
+// caller takes the results in chunk order, one at a time, so that no more than one
+// result is held in its memory, and a worker may be only a few chunks ahead of the
+// caller, so that the work files stay few (a worker writes its results in turn into
+// lead + 1 files of its own).
+//
+// A worker that cannot be started, ends before it has handed back all its chunks (an
+// exit, a signal), or hands back a result that is not whole, is stopped, and the caller
+// does the rest of that worker's chunks itself: the results stay complete and in order.
+// A worker ends with _exit: nothing of the caller's (its output files, its work folder,
+// its exit handlers) is finished, committed or removed by a worker, and every worker dies
+// with its caller.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace vorlane::sys {
+
+// How one worker is made to fail, for the tests of the caller's fallback.
+enum class WorkerFault {
+    kNone,
+    kExitNonZero,  // the worker ends with status 3 instead of handing the chunk back
+    kKilled,       // the worker is killed by SIGKILL instead of handing the chunk back
+    kShortResult,  // the chunk's file is written short, with its full length announced
+    kWrongChunk,   // the chunk is announced under another number
+};
+
+struct WorkerPlan {
+    int workers = 1;  // 1 or fewer: the caller does every chunk itself, in order
+    int lead = 4;     // results a worker may have ready before the caller takes them
+    WorkerFault fault = WorkerFault::kNone;
+    int faultChunk = -1;  // the chunk at which the worker that has it fails
+};
+
+struct WorkerRunReport {
+    int started = 0;         // workers that were forked
+    int failed = 0;          // workers that could not be started or failed
+    int chunksByCaller = 0;  // chunks the caller did itself
+    bool stopped = false;    // the consumer asked to stop before the last chunk
+};
+
+// result := the result of chunk (empty on entry). Runs in a worker, or in the caller
+// for a chunk whose worker failed.
+using ChunkProducer = std::function<void(int chunk, std::string& result)>;
+// Takes the result of chunk, in chunk order, in the caller. false: stop, the chunks
+// after it are not wanted.
+using ChunkConsumer = std::function<bool(int chunk, std::string_view result)>;
+
+// Runs produce over chunks 0 .. chunkCount-1 in the plan's workers and hands each
+// result to consume in chunk order. The work files are removed before it returns.
+WorkerRunReport RunChunksInWorkers(int chunkCount, const WorkerPlan& plan,
+                                   const ChunkProducer& produce, const ChunkConsumer& consume);
+
+// The processors this process may run on (at least 1).
+int UsableProcessorCount();
+
+}  // namespace vorlane::sys

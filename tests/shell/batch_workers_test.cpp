@@ -1,0 +1,219 @@
+// The output file rendered in worker processes is the one a single process writes, byte
+// for byte: whatever the worker count and however the records are cut into chunks, and
+// when a worker fails on the way. A record's rendering depends on nothing that earlier
+// records of the same process left behind.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "shell/batch_mode.h"
+#include "shell/command_line.h"
+#include "shell/shell_test_support.h"
+#include "support/indexed_records.h"
+#include "sys/work_folder.h"
+#include "sys/worker_processes.h"
+
+namespace vorlane {
+namespace {
+
+using testing::Embedded;
+using testing::FixtureEncoding;
+using testing::LeaderWith;
+using testing::RecordBuilder;
+
+class BatchWorkersTest : public testing::LoadedFileTest {
+  protected:
+    // The protocol and output file of a run over input, with the output pass as options
+    // tell.
+    std::string Outputs(const std::string& input, const char* form, BatchRunOptions options) {
+        const std::filesystem::path protocol = scratch_ / "protocol.txt";
+        const std::filesystem::path output = scratch_ / "output.txt";
+        std::ostringstream errors;
+        options.outputPass = &report_;
+        report_ = sys::WorkerRunReport{};
+        const int exitCode = RunBatch(ParseCommandLine({"-I" + input, "-E" + protocol.string(),
+                                                        "-K" + output.string(), form}),
+                                      errors, options);
+        // A run that fails writes neither file.
+        std::string protocolBytes;
+        std::string outputBytes;
+        (void)sys::ReadWholeFile(protocol, protocolBytes);
+        (void)sys::ReadWholeFile(output, outputBytes);
+        std::filesystem::remove(protocol);
+        std::filesystem::remove(output);
+        ResetSettings();
+        EXPECT_TRUE(LeftChunkFolders().empty());
+        return std::to_string(exitCode) + "|" + errors.str() + "|" + protocolBytes + "|" +
+               outputBytes;
+    }
+
+    std::string InWorkers(const std::string& input, const char* form, int workers,
+                          int chunkRecords) {
+        BatchRunOptions options;
+        options.workers = workers;
+        options.chunkRecords = chunkRecords;
+        options.fewestRecords = 0;
+        return Outputs(input, form, options);
+    }
+
+    static std::vector<std::string> LeftChunkFolders() {
+        std::filesystem::path folder;
+        EXPECT_TRUE(sys::GetWorkFolder(folder).ok());
+        std::vector<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            if (entry.path().filename().native().rfind("chunks-", 0) == 0) {
+                left.push_back(entry.path().filename().native());
+            }
+        }
+        return left;
+    }
+
+    std::string WriteInput(const std::string& bytes) {
+        const std::filesystem::path input = scratch_ / "input.iso";
+        EXPECT_TRUE(sys::WriteWholeFile(input, bytes).ok());
+        return input.string();
+    }
+
+    sys::WorkerRunReport report_;
+};
+
+constexpr const char* kForms[] = {"-FFRMDUL", "-FPROVERF"};
+
+std::string Volume(TextView id, TextView setId, TextView designation, TextView title) {
+    return RecordBuilder()
+        .Leader(LeaderWith(u'm', u'2'))
+        .Control("001", id)
+        .Field("100", u"  ", {{'a', u"20200101d2020    k  y0rusy0189    ca"}})
+        .Field("200", u"1 ", {{'a', Text(title)}})
+        .Field("461", u" 1",
+               {Embedded("001", Text(setId)), Embedded("200", u"1 ", {{'v', Text(designation)}})})
+        .Field("700", u" 1", {{'a', u"Пушкин"}, {'g', u"Александр Сергеевич"}})
+        .BuildBytes(FixtureEncoding::kCp1251);
+}
+
+std::string Set(TextView id) {
+    return RecordBuilder()
+        .Leader(LeaderWith(u'm', u'1'))
+        .Control("001", id)
+        .Field("100", u"  ", {{'a', u"20200101d2020    k  y0rusy0189    ca"}})
+        .Field("200", u"1 ", {{'a', u"Собрание сочинений"}})
+        .Field("606", u"  ", {{'a', u"Поэзия"}})
+        .BuildBytes(FixtureEncoding::kCp1251);
+}
+
+std::string Host(TextView id) {
+    return RecordBuilder()
+        .Leader(LeaderWith(u'm', u'1'))
+        .Control("001", id)
+        .Field("100", u"  ", {{'a', u"20200101d2020    k  y0rusy0189    ca"}})
+        .Field("200", u"1 ", {{'a', u"Вопросы истории"}, {'v', u"№ 5"}})
+        .Field("210", u"  ", {{'a', u"М."}, {'c', u"Наука"}, {'d', u"2001"}})
+        .Field("899", u"  ", {{'a', u"QXB"}, {'b', u"ОФ"}, {'j', u"Ж1"}})
+        .BuildBytes(FixtureEncoding::kCp1251);
+}
+
+std::string Analytic(TextView id, TextView hostId, TextView title) {
+    return RecordBuilder()
+        .Leader(LeaderWith(u'a', u'2'))
+        .Control("001", id)
+        .Field("100", u"  ", {{'a', u"20200101d2020    k  y0rusy0189    ca"}})
+        .Field("200", u"1 ", {{'a', Text(title)}, {'f', u"Иванов И. И."}})
+        .Field("463", u" 1", {Embedded("001", Text(hostId))})
+        .Field("700", u" 1", {{'a', u"Иванов"}, {'g', u"Иван Иванович"}})
+        .Field("701", u" 1", {{'a', u"Петров"}, {'g', u"Пётр Петрович"}})
+        .BuildBytes(FixtureEncoding::kCp1251);
+}
+
+// Sets with their volumes and hosts with their analytics, mixed, each group cut by any
+// chunk size above 1, with a record of broken structure among them, twice over (the
+// second copy repeats the identifiers: each set then shows the volumes of both).
+std::string MixedFile() {
+    const std::string broken = RecordBuilder()
+                                   .Control("001", u"B1")
+                                   .Field("200", u"1 ", {{'a', u"Сломанная"}})
+                                   .OverrideLength(1, "0090")
+                                   .BuildBytes(FixtureEncoding::kCp1251);
+    std::string group = Volume(u"V2", u"S1", u"Т. 2", u"Поэмы") + Set(u"S1") +
+                        Analytic(u"A1", u"J5", u"Статья первая") +
+                        Volume(u"V1", u"S1", u"Т. 1", u"Стихотворения") + Host(u"J5") + broken +
+                        Analytic(u"A2", u"J5", u"Статья вторая") +
+                        Volume(u"V3", u"S1", u"Т. 3", u"Проза") + Set(u"S2") +
+                        Volume(u"W1", u"S2", u"Ч. 1", u"Письма");
+    return group + group;
+}
+
+TEST_F(BatchWorkersTest, LinkedRecordsCutAcrossChunksGiveTheOneProcessOutput) {
+    const std::string input = WriteInput(MixedFile());
+    for (const char* form : kForms) {
+        SCOPED_TRACE(form);
+        BatchRunOptions one;
+        one.workers = 1;
+        one.fewestRecords = 0;
+        const std::string expected = Outputs(input, form, one);
+        ASSERT_GT(expected.size(), 10000u);
+        EXPECT_EQ(report_.started, 0) << "one process renders alone";
+        for (const int workers : {2, 3}) {
+            for (const int chunkRecords : {1, 2, 3, 7, 1000}) {
+                SCOPED_TRACE(::testing::Message()
+                             << workers << " workers, chunks of " << chunkRecords);
+                EXPECT_EQ(InWorkers(input, form, workers, chunkRecords), expected);
+                EXPECT_EQ(report_.failed, 0);
+                EXPECT_EQ(report_.started, chunkRecords >= 20 ? 0 : workers);
+            }
+        }
+    }
+}
+
+TEST_F(BatchWorkersTest, EveryRealFileGivesTheOneProcessOutput) {
+    for (const std::string& file : testing::RealRecordFiles()) {
+        for (const char* form : kForms) {
+            SCOPED_TRACE(file + " " + form);
+            const std::string path = testing::RealDataPath(file);
+            BatchRunOptions one;
+            one.workers = 1;
+            const std::string expected = Outputs(path, form, one);
+            for (const int chunkRecords : {1, 7, 1000}) {
+                EXPECT_EQ(InWorkers(path, form, 4, chunkRecords), expected)
+                    << "chunks of " << chunkRecords;
+            }
+        }
+    }
+}
+
+TEST_F(BatchWorkersTest, AWorkerThatFailsLeavesTheOutputWhole) {
+    const std::string input = WriteInput(MixedFile());
+    BatchRunOptions one;
+    one.workers = 1;
+    const std::string expected = Outputs(input, "-FFRMDUL", one);
+    for (const sys::WorkerFault fault :
+         {sys::WorkerFault::kExitNonZero, sys::WorkerFault::kKilled, sys::WorkerFault::kShortResult,
+          sys::WorkerFault::kWrongChunk}) {
+        SCOPED_TRACE(static_cast<int>(fault));
+        BatchRunOptions options;
+        options.workers = 3;
+        options.chunkRecords = 2;
+        options.fewestRecords = 0;
+        options.fault = fault;
+        options.faultChunk = 4;  // records 9 and 10, in worker 1
+        EXPECT_EQ(Outputs(input, "-FFRMDUL", options), expected);
+        EXPECT_EQ(report_.started, 3);
+        EXPECT_EQ(report_.failed, 1);
+        EXPECT_EQ(report_.chunksByCaller, 2) << "chunks 4 and 7 of the ten";
+    }
+}
+
+TEST_F(BatchWorkersTest, AFileOfFewRecordsIsRenderedInOneProcess) {
+    const std::string input = WriteInput(MixedFile());
+    BatchRunOptions options;
+    options.workers = 4;
+    options.fewestRecords = 21;
+    Outputs(input, "-FFRMDUL", options);
+    EXPECT_EQ(report_.started, 0);
+    EXPECT_EQ(report_.chunksByCaller, 0);
+}
+
+}  // namespace
+}  // namespace vorlane
