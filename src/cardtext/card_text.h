@@ -3,6 +3,7 @@
 // ends and the paragraph wrapper are in record/text_lines.h.
 #pragma once
 
+#include "record/parsed_record.h"
 #include "record/record_text.h"
 #include "record/text_lines.h"
 
@@ -25,5 +26,31 @@ void AppendAreaEnd(Text& area);
 void AppendRunOnSeparator(Text& text);
 
 int IsBriefRecord(TextView record);
+
+// Calls visit(fieldText) for the fields of a tag in directory order, as a loop of
+// GetFieldLength(tag, record, n) and GetField(tag, record, field, n) for n = 1, 2, ...
+// gives them, until visit returns false. The record's parse is looked up once when it is
+// in scope (the record shown and the records it links to are), which nothing the visitor
+// does can end.
+template <typename Visit>
+void ForEachFieldOf(TextView tag, TextView record, Visit visit) {
+    if (const ParsedRecord* parsed = ScopedParseOf(record)) {
+        const int number = DigitTagNumberOf(tag);
+        if (number >= 0 && parsed->Count(number) == 0) {
+            return;  // most tags asked for are not in the record
+        }
+        for (int n = 1; parsed->FieldLength(tag, n) >= 0; ++n) {
+            if (!visit(parsed->FieldText(tag, n))) {
+                return;
+            }
+        }
+        return;
+    }
+    for (int n = 1; GetFieldLength(tag, record, n) >= 0; ++n) {
+        if (!visit(FieldOf(tag, record, n))) {
+            return;
+        }
+    }
+}
 
 }  // namespace vorlane

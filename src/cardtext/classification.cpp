@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "cardtext/card_lists.h"
+#include "record/parsed_record.h"
 
 namespace vorlane {
 
@@ -25,10 +26,15 @@ bool IsDecimalDigit(char16_t c) {
 // Calls visit for the occurrences 1, 2, ... of tag until one is missing; an
 // occurrence whose text is empty is visited and ends the walk. Each field text is a view
 // into the record.
-void ForEachOccurrence(TextView tag, TextView record,
-                       const std::function<bool(TextView fieldText)>& visit) {
-    for (int n = 1; GetFieldLength(tag, record, n) != -1; ++n) {
-        const TextView fieldText = FieldOf(tag, record, n);
+template <typename Visit>
+void ForEachOccurrence(TextView tag, TextView record, const Visit& visit) {
+    // The record's parse looked up once when it is in scope.
+    const ParsedRecord* parsed = ScopedParseOf(record);
+    for (int n = 1;
+         (parsed != nullptr ? parsed->FieldLength(tag, n) : GetFieldLength(tag, record, n)) != -1;
+         ++n) {
+        const TextView fieldText =
+            parsed != nullptr ? parsed->FieldText(tag, n) : FieldOf(tag, record, n);
         if (!visit(fieldText) || fieldText.empty()) {
             return;
         }

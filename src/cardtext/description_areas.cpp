@@ -13,11 +13,12 @@ namespace {
 // code is not in skipCodes, in field order.
 template <typename Visit>
 void ForEachPrintedSubfield(TextView fieldText, TextView skipCodes, Visit visit) {
-    Text rest(fieldText);
-    Text code;
-    Text value;
+    // Views into the field: the walk copies nothing.
+    TextView rest = fieldText;
+    TextView code;
+    TextView value;
     while (!rest.empty()) {
-        TakeFirstSubfield(rest, rest, code, value);
+        NextSubfield(rest, code, value);
         if (!value.empty() && !IsSkippedCode(skipCodes, code)) {
             visit(code[0], value);
         }
@@ -45,7 +46,7 @@ void BuildEditionStatement(TextView fieldText, TextView skipCodes, Text& out) {
     if (!IsSkippedCode(skipCodes, u"a")) {
         GetSubfield(u"a", fieldText, statement);  // only the first $a is the statement
     }
-    ForEachPrintedSubfield(fieldText, skipCodes, [&](char16_t code, const Text& value) {
+    ForEachPrintedSubfield(fieldText, skipCodes, [&](char16_t code, TextView value) {
         switch (code) {
             case u'b':
                 AppendWithSeparator(statement, u", ", value);
@@ -72,7 +73,7 @@ void BuildPublicationStatement(TextView fieldText, TextView skipCodes, Text& out
     Text manufacture;
     Text manufactureDates;
     bool placePrinted = false;
-    ForEachPrintedSubfield(fieldText, skipCodes, [&](char16_t code, const Text& value) {
+    ForEachPrintedSubfield(fieldText, skipCodes, [&](char16_t code, TextView value) {
         switch (code) {
             case u'a':
                 AppendWithSeparator(publication, placePrinted ? u" ; " : u"", value);
@@ -193,7 +194,7 @@ void FormatPhysicalDescriptionArea(TextView record, TextView skipCodes, int cmMo
     Text area = u"- ";
     ForEachAreaOccurrence(tag, record, [&](const Text& field, int n) {
         Text description;
-        ForEachPrintedSubfield(field, skipCodes, [&](char16_t code, const Text& value) {
+        ForEachPrintedSubfield(field, skipCodes, [&](char16_t code, TextView value) {
             switch (code) {
                 case u'a':
                     description += value;
@@ -257,7 +258,7 @@ void FormatPublicationAreaDatesFirst(TextView record, Text& out, int& result) {
     }
 
     Text dates;
-    ForEachPrintedSubfield(field, u"", [&](char16_t code, const Text& value) {
+    ForEachPrintedSubfield(field, u"", [&](char16_t code, TextView value) {
         if (code == u'd') {
             AppendWhenNotEmpty(dates, u"; ", value);
         }
@@ -267,7 +268,7 @@ void FormatPublicationAreaDatesFirst(TextView record, Text& out, int& result) {
     Text publication;
     Text manufacture;
     bool placePrinted = false;
-    ForEachPrintedSubfield(field, u"", [&](char16_t code, const Text& value) {
+    ForEachPrintedSubfield(field, u"", [&](char16_t code, TextView value) {
         switch (code) {
             case u'a':
                 AppendWithSeparator(publication, placePrinted ? u"; " : u"", value);

@@ -216,14 +216,15 @@ void FormatNotesOfTag(TextView tag, TextView record, Text& out, int& result) {
         return;
     }
     Text text;
-    Text field;
-    for (int n = 1; HasField(tag, record, n); ++n) {
-        if (n > 1 && !text.empty()) {
+    bool first = true;
+    ForEachFieldOf(tag, record, [&](TextView field) {
+        if (!first && !text.empty()) {
             AppendRunOnSeparator(text);
         }
-        GetField(tag, record, field, n);
-        text += FirstA(field);
-    }
+        first = false;
+        text += SubfieldOf(u"a", field);
+        return true;
+    });
     AppendAreaEnd(text);
     out.swap(text);
     result = kAreaProduced;
@@ -233,9 +234,8 @@ void FormatNotesByTagList(TextView record, Text& out, TextView tagList, int& res
                           int dashFirst) {
     Text text;
     bool fieldFound = false;
-    Text field;
-    for (TextView tag : TagsOf(tagList)) {
-        for (int n = 1; HasField(tag, record, n); ++n) {
+    for (size_t at = 0; at + 3 <= tagList.size(); at += 3) {
+        ForEachFieldOf(tagList.substr(at, 3), record, [&](TextView field) {
             if (!fieldFound) {
                 fieldFound = true;
                 if (dashFirst == 1)
@@ -243,9 +243,9 @@ void FormatNotesByTagList(TextView record, Text& out, TextView tagList, int& res
             } else if (!text.empty()) {
                 AppendRunOnSeparator(text);
             }
-            GetField(tag, record, field, n);
-            text += FirstA(field);
-        }
+            text += SubfieldOf(u"a", field);
+            return true;
+        });
     }
     if (!fieldFound) {
         // Callers tell "nothing listed" from a note by the length of out.

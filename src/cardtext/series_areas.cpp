@@ -12,11 +12,12 @@ namespace {
 // subfields that were met but not printed.
 template <typename Visit>
 void ForEachSubfield(TextView fieldText, TextView skipCodes, Visit visit) {
-    Text rest(fieldText);
-    Text code;
-    Text value;
+    // Views into the field: the walk copies nothing.
+    TextView rest = fieldText;
+    TextView code;
+    TextView value;
     while (!rest.empty()) {
-        TakeFirstSubfield(rest, rest, code, value);
+        NextSubfield(rest, code, value);
         if (code.empty()) {
             continue;
         }
@@ -31,7 +32,7 @@ Text TitleStatement(TextView field, TextView skipCodes) {
         GetSubfield(u"a", field, statement);
     }
     bool partNumberMet = false;
-    ForEachSubfield(field, skipCodes, [&](char16_t code, const Text& value, bool printed) {
+    ForEachSubfield(field, skipCodes, [&](char16_t code, TextView value, bool printed) {
         const char16_t* separator = nullptr;
         switch (code) {
             case u'e':
@@ -94,7 +95,7 @@ void FormatSeriesArea(TextView record, TextView skipCodes, Text& out, int& resul
             GetSubfield(u"a", field, statement);
         }
         SeriesPunctuation punctuation;
-        ForEachSubfield(field, skipCodes, [&](char16_t code, const Text& value, bool printed) {
+        ForEachSubfield(field, skipCodes, [&](char16_t code, TextView value, bool printed) {
             const char16_t* separator = punctuation.Before(code);
             if (separator == nullptr) {
                 return;  // $a was taken first; other codes are not printed
@@ -122,7 +123,7 @@ void FormatField229(TextView record, Text& out, int& result) {
     }
     GetField(tag, record, field, 1);
     Text area;
-    ForEachSubfield(field, u"", [&](char16_t code, const Text& value, bool printed) {
+    ForEachSubfield(field, u"", [&](char16_t code, TextView value, bool printed) {
         if (code != u'a' || !printed) {
             return;
         }

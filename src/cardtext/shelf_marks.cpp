@@ -2,6 +2,7 @@
 
 #include "cardtext/card_lists.h"
 #include "record/link_index.h"
+#include "record/parsed_record.h"
 #include "settings/department.h"
 #include "settings/settings.h"
 
@@ -107,9 +108,13 @@ class ShelfMarkWalk {
         checkCallNumbers_ =
             variant_ == Variant::kMicroform || DepartmentCode(department, 17) != kDepartmentKev;
         Text list;
-        for (int n = 1; GetFieldLength(tag_, record, n) != -1; ++n) {
-            Text fieldText;
-            GetField(tag_, record, fieldText, n);
+        // The record's parse looked up once when it is in scope.
+        const ParsedRecord* parsed = ScopedParseOf(record);
+        for (int n = 1; (parsed != nullptr ? parsed->FieldLength(tag_, n)
+                                           : GetFieldLength(tag_, record, n)) != -1;
+             ++n) {
+            const TextView fieldText =
+                parsed != nullptr ? parsed->FieldText(tag_, n) : FieldOf(tag_, record, n);
             bool endWalk = fieldText.empty();
             if (IsInstitutionHolding(fieldText) && IsShown(fieldText, endWalk)) {
                 const CopyTexts texts = ReadSubfields(fieldText);
@@ -163,11 +168,12 @@ class ShelfMarkWalk {
 
     CopyTexts ReadSubfields(TextView fieldText) {
         CopyTexts texts;
-        Text rest(fieldText);
-        Text code;
-        Text value;
+        // Views into the field: the walk copies nothing.
+        TextView rest = fieldText;
+        TextView code;
+        TextView value;
         while (!rest.empty()) {
-            TakeFirstSubfield(rest, rest, code, value);
+            NextSubfield(rest, code, value);
             if (value.empty() || code.size() != 1) {
                 continue;
             }

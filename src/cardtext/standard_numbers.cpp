@@ -32,11 +32,12 @@ void AddPrintRun(Text& printRun, TextView value) {
 // that a price ending in a full stop does not meet the end mark twice.
 Text NumberText(const NumberKind& kind, TextView fieldText, Text& printRun) {
     Text numbers;
-    Text rest(fieldText);
-    Text code;
-    Text value;
+    // Views into the field: the walk copies nothing.
+    TextView rest = fieldText;
+    TextView code;
+    TextView value;
     while (!rest.empty()) {
-        TakeFirstSubfield(rest, rest, code, value);
+        NextSubfield(rest, code, value);
         if (value.empty()) {
             continue;
         }
@@ -46,7 +47,9 @@ Text NumberText(const NumberKind& kind, TextView fieldText, Text& printRun) {
                 numbers += value;
                 break;
             case u'b':
-                numbers += u" (" + value + u")";
+                numbers += u" (";
+                numbers += value;
+                numbers += u")";
                 break;
             case u'd':
                 if (!numbers.empty()) {
@@ -77,18 +80,16 @@ void FormatNumberArea(const NumberKind& kind, TextView record, Text& out, int& r
     }
     Text area;
     Text printRun;
-    Text field;
-    for (int n = 1; GetFieldLength(kind.tag, record, n) >= 0; ++n) {
-        GetField(kind.tag, record, field, n);
+    bool first = true;
+    ForEachFieldOf(kind.tag, record, [&](TextView field) {
         const Text numbers = NumberText(kind, field, printRun);
-        if (n > 1) {
+        if (!first) {
             area += u". - ";
         }
+        first = false;
         area += numbers;
-        if (field.empty()) {
-            break;
-        }
-    }
+        return !field.empty();
+    });
     AppendAreaEnd(area);
     Text text;
     if (!printRun.empty()) {

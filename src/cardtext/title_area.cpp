@@ -26,8 +26,7 @@ void BuildTitleArea(TextView record, TextView skipCodes, TextView plainCodes, Te
         result = kAreaAbsent;
         return;
     }
-    Text field;
-    GetField(kTitleTag, record, field, 1);
+    const TextView field = FieldOf(kTitleTag, record, 1);
     const char16_t indicator = field.empty() ? char16_t{0} : field.front();
     // Only a significant title ("1", or "9" as some catalogues write it) is printed.
     const bool titleSignificant = indicator == u'1' || indicator == u'9';
@@ -35,11 +34,12 @@ void BuildTitleArea(TextView record, TextView skipCodes, TextView plainCodes, Te
     Text area;
     bool titlePrinted = false;
     bool partNumberPrinted = false;
-    Text rest = field;
-    Text code;
-    Text value;
+    // Views into the field: the walk copies nothing.
+    TextView rest = field;
+    TextView code;
+    TextView value;
     while (!rest.empty()) {
-        TakeFirstSubfield(rest, rest, code, value);
+        NextSubfield(rest, code, value);
         if (value.empty() || IsSkippedCode(skipCodes, code)) {
             continue;
         }
@@ -54,7 +54,11 @@ void BuildTitleArea(TextView record, TextView skipCodes, TextView plainCodes, Te
                 } else if (titlePrinted) {
                     area += plain ? u" " : u" ; ";
                 }
-                area += shortTitle && words > 0 ? ShortenTitle(value, words) : value;
+                if (shortTitle && words > 0) {
+                    area += ShortenTitle(Text(value), words);
+                } else {
+                    area += value;
+                }
                 titlePrinted = true;
                 break;
             case u'd':

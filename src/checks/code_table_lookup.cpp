@@ -28,10 +28,14 @@ class CodeIndex {
         if (!built_) {
             Build();
         }
+        // The row the index names, confirmed as RowHasCode would (the code's length is
+        // already the table's).
         const int slot = SlotOf(Key(code));
-        if (slot >= 0 &&
-            RowHasCode(table_[static_cast<size_t>(slot)], code, static_cast<int>(codeLength_))) {
-            return true;
+        if (slot >= 0) {
+            const TextView row = table_[static_cast<size_t>(slot)];
+            if (row.size() >= codeLength_ && row.substr(0, codeLength_) == code) {
+                return true;
+            }
         }
         for (const Text& row : table_) {
             if (RowHasCode(row, code, static_cast<int>(codeLength_))) {

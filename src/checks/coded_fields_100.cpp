@@ -2,6 +2,7 @@
 #include "checks/coded_fields.h"
 #include "checks/coded_rules.h"
 #include "checks/value_checks.h"
+#include "record/parsed_record.h"
 
 // The rule tables name only the members that differ from their defaults; GCC 12 takes
 // that for a forgotten member even in designated initializers.
@@ -123,6 +124,18 @@ constexpr CodedRule kTitleScriptRules[] = {
 // The $c of the first 801 whose second indicator is 1 (the agency that made the record),
 // empty when the fields run out before one is found.
 TextView ComparisonDate(TextView record) {
+    // The record under check is in scope with its subfield markers: read from its parse.
+    if (const ParsedRecord* parsed = ScopedParseOf(record); parsed != nullptr) {
+        for (int n = 1;; ++n) {
+            const FieldView field = parsed->Field(u"801", n);
+            if (field.empty()) {
+                return {};
+            }
+            if (field.size() >= 2 && field.text()[1] == u'1') {
+                return field.Subfield(u'c');
+            }
+        }
+    }
     for (int n = 1;; ++n) {
         const TextView field = FieldOf(u"801", record, n);
         if (field.empty()) {

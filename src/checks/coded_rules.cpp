@@ -46,7 +46,8 @@ bool PairAdmitted(const PairRule& rule, TextView shown) {
 }
 
 // ApplyPositionRule and ApplyPairRule, the verdict at hand.
-bool ApplyPosition(const PositionRule& rule, TextView shown, CheckReportBuilder& report) {
+[[gnu::always_inline]] inline bool ApplyPosition(const PositionRule& rule, TextView shown,
+                                                 CheckReportBuilder& report) {
     if (PositionAdmitted(rule, shown)) {
         return true;
     }
@@ -54,7 +55,8 @@ bool ApplyPosition(const PositionRule& rule, TextView shown, CheckReportBuilder&
     return false;
 }
 
-bool ApplyPair(const PairRule& rule, TextView shown, CheckReportBuilder& report) {
+[[gnu::always_inline]] inline bool ApplyPair(const PairRule& rule, TextView shown,
+                                             CheckReportBuilder& report) {
     if (PairAdmitted(rule, shown)) {
         return true;
     }

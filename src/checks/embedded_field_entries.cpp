@@ -137,10 +137,19 @@ Text TagDigits(int tagValue) {
     return digits;
 }
 
-// A subfield counts as present when its first occurrence has a value.
-bool HasSubfield(TextView code, TextView fieldData) {
-    return !SubfieldOf(code, fieldData).empty();
-}
+// An embedded field's text (indicators and subfields), with its view in the record's
+// parse when the link field has one: its subfields are then read from the markers the
+// parse found.
+struct EmbeddedText {
+    TextView text;
+    const FieldView* view = nullptr;
+
+    TextView Subfield(char16_t code) const {
+        return view != nullptr ? view->Subfield(code) : SubfieldOf(TextView(&code, 1), text);
+    }
+    // A subfield counts as present when its first occurrence has a value.
+    bool Has(char16_t code) const { return !Subfield(code).empty(); }
+};
 
 // The five strings one embedded field is checked against: views of its tag's compiled
 // profile entry until the entry's preparation changes one, which then views a buffer kept
@@ -242,6 +251,17 @@ bool FirstLegalOrStandardCodeIsK(TextView record) {
 
 // Whether the link field holds "U+001F 1001" anywhere, asked once for the link field.
 bool ContainsLinkToRecord(EmbeddedFieldContext& context) {
+    if (context.linksToRecord < 0 && context.linkField != nullptr) {
+        const FieldView& link = *context.linkField;
+        context.linksToRecord = 0;
+        for (int k = 0; k < link.MarkerCount(); ++k) {
+            if (link.CodeAt(k) == u'1' &&
+                link.text().substr(static_cast<size_t>(link.Marker(k)) + 2, 3) == u"001") {
+                context.linksToRecord = 1;
+                break;
+            }
+        }
+    }
     if (context.linksToRecord < 0) {
         const TextView text = context.linkFieldData;
         context.linksToRecord = 0;
@@ -258,10 +278,10 @@ bool ContainsLinkToRecord(EmbeddedFieldContext& context) {
     return context.linksToRecord == 1;
 }
 
-void Prepare(Preparation preparation, EmbeddedFieldContext& context, TextView fieldData,
+void Prepare(Preparation preparation, EmbeddedFieldContext& context, const EmbeddedText& data,
              StructureStrings& strings, CheckReportBuilder& rules) {
-    const char16_t ind1 = CharAt(fieldData, 1);
-    const char16_t ind2 = CharAt(fieldData, 2);
+    const char16_t ind1 = CharAt(data.text, 1);
+    const char16_t ind2 = CharAt(data.text, 2);
     switch (preparation) {
         case Preparation::kNoEntry:
         case Preparation::kOwnStrings:
@@ -270,7 +290,7 @@ void Prepare(Preparation preparation, EmbeddedFieldContext& context, TextView fi
             strings.Set(StructureStrings::kMandatory, u"");
             return;
         case Preparation::kRule014: {
-            const TextView system = SubfieldOf(u"2", fieldData);
+            const TextView system = data.Subfield(u'2');
             if (system != u"sici" && system != u"biblid") {
                 rules.Add(u"Идентификатор системы должен иметь значения 'sici' или 'biblid'");
             }
@@ -280,10 +300,10 @@ void Prepare(Preparation preparation, EmbeddedFieldContext& context, TextView fi
             // Each adjustment starts from the profile's string: with both $z and $b
             // present only 'z' is taken out.
             const TextView own = strings.Get(StructureStrings::kMandatory);
-            if (HasSubfield(u"z", fieldData)) {
+            if (data.Has(u'z')) {
                 strings.SetWithout(StructureStrings::kMandatory, own, u"b");
             }
-            if (HasSubfield(u"b", fieldData)) {
+            if (data.Has(u'b')) {
                 strings.SetWithout(StructureStrings::kMandatory, own, u"z");
             }
             return;
@@ -299,13 +319,13 @@ void Prepare(Preparation preparation, EmbeddedFieldContext& context, TextView fi
             }
             return;
         case Preparation::kAdjust036:
-            if (!HasSubfield(u"p", fieldData)) {
+            if (!data.Has(u'p')) {
                 strings.SetWithout(StructureStrings::kMandatory,
                                    strings.Get(StructureStrings::kMandatory), u"dm2");
             }
             return;
         case Preparation::kAdjust200: {
-            const bool hasD = HasSubfield(u"d", fieldData);
+            const bool hasD = data.Has(u'd');
             if (ContainsLinkToRecord(context)) {
                 // The title of a record that the link names: the record itself holds it.
                 strings.Set(StructureStrings::kMandatory, u"");
@@ -325,7 +345,7 @@ void Prepare(Preparation preparation, EmbeddedFieldContext& context, TextView fi
             return;
         }
         case Preparation::kAdjust206:
-            if (HasSubfield(u"b", fieldData)) {
+            if (data.Has(u'b')) {
                 strings.SetWithout(StructureStrings::kMandatory,
                                    strings.Get(StructureStrings::kMandatory), u"a");
             }
@@ -346,7 +366,7 @@ void Prepare(Preparation preparation, EmbeddedFieldContext& context, TextView fi
             }
             return;
         case Preparation::kAdjust225:
-            if (!HasSubfield(u"d", fieldData)) {
+            if (!data.Has(u'd')) {
                 strings.SetWithout(StructureStrings::kMandatory,
                                    strings.Get(StructureStrings::kMandatory), u"z");
             }
@@ -377,7 +397,7 @@ void Prepare(Preparation preparation, EmbeddedFieldContext& context, TextView fi
         case Preparation::kAdjust615:
             strings.SetWithout(StructureStrings::kMandatory,
                                strings.Get(StructureStrings::kMandatory),
-                               HasSubfield(u"n", fieldData) ? u"a" : u"n");
+                               data.Has(u'n') ? u"a" : u"n");
             return;
         case Preparation::kAdjust886:
             if (ind1 != u'1' && ind1 != u'2') {
@@ -390,7 +410,8 @@ void Prepare(Preparation preparation, EmbeddedFieldContext& context, TextView fi
 
 // Runs the entry's content check from the running number n on; out receives its lines.
 void CheckContents(Content content, const EmbeddedFieldContext& context, int tagValue,
-                   TextView fieldData, int n, Text& out) {
+                   const EmbeddedText& data, int n, Text& out) {
+    const TextView fieldData = data.text;
     int last = n;
     out.clear();
     switch (content) {
@@ -432,20 +453,20 @@ void CheckContents(Content content, const EmbeddedFieldContext& context, int tag
             return;
         case Content::kDate211:
             // An absent $a is checked as the empty date, which is too short.
-            CheckDate(SubfieldOf(u"a", fieldData), n, 8, last, out, 1950, 9999);
+            CheckDate(data.Subfield(u'a'), n, 8, last, out, 1950, 9999);
             return;
         case Content::kDate856: {
-            const TextView accessDate = SubfieldOf(u"e", fieldData);
+            const TextView accessDate = data.Subfield(u'e');
             if (!accessDate.empty()) {
                 CheckDate(accessDate, n, 12, last, out, 1950, 9999);
             }
             return;
         }
         case Content::kLanguage:
-            CheckLanguageCode(SubfieldOf(u"z", fieldData), u"z", n, last, out);
+            CheckLanguageCode(data.Subfield(u'z'), u"z", n, last, out);
             return;
         case Content::kRelator:
-            CheckRelatorCode(SubfieldOf(u"4", fieldData), n, last, out);
+            CheckRelatorCode(data.Subfield(u'4'), n, last, out);
             return;
     }
 }
@@ -489,8 +510,39 @@ bool CollectEmbeddedSpans(TextView linkFieldText, std::vector<TextView>& spans) 
     return false;
 }
 
+bool CollectEmbeddedSpans(const FieldView& linkField, std::vector<TextView>& spans) {
+    spans.clear();
+    const TextView text = linkField.text();
+    const int count = linkField.MarkerCount();
+    // Whether the k-th marker is a "$1" (a marker that ends the text has no code).
+    const auto isOne = [&](int k) {
+        const size_t code = static_cast<size_t>(linkField.Marker(k)) + 1;
+        return code < text.size() && text[code] == u'1';
+    };
+    int k = 0;
+    while (k < count && !isOne(k)) {
+        ++k;
+    }
+    while (k < count) {
+        int next = k + 1;
+        while (next < count && !isOne(next)) {
+            ++next;
+        }
+        const size_t from = static_cast<size_t>(linkField.Marker(k)) + 2;
+        const size_t end = next < count ? static_cast<size_t>(linkField.Marker(next)) : text.size();
+        if (end <= from) {
+            // An unfilled $1 is one that the next $1 follows at once.
+            return next < count;
+        }
+        spans.push_back(text.substr(from, end - from));
+        k = next;
+    }
+    return false;
+}
+
 bool CheckEmbeddedField(EmbeddedFieldContext& context, TextView tag, TextView fieldData,
-                        EmbeddedFieldBlock& block) {
+                        EmbeddedFieldBlock& block, const FieldView* field) {
+    const EmbeddedText data{fieldData, field};
     // Cleared part by part, so that the block's buffers serve the next embedded field.
     block.heading.clear();
     block.ruleLines.clear();
@@ -508,7 +560,7 @@ bool CheckEmbeddedField(EmbeddedFieldContext& context, TextView tag, TextView fi
     }
     CheckReportBuilder rules(0);
     StructureStrings strings(OwnRules(context.profile, tagValue));
-    Prepare(entry.preparation, context, fieldData, strings, rules);
+    Prepare(entry.preparation, context, data, strings, rules);
     int n = rules.Number();
     int last = n;
     rules.Finish(last, block.ruleLines);
@@ -516,11 +568,11 @@ bool CheckEmbeddedField(EmbeddedFieldContext& context, TextView tag, TextView fi
     if (!isField005) {
         CheckFieldStructure(context.record, fieldData, tag, 1, n, last, strings.Rules(),
                             block.structureLines, context.recordNumber, context.countFlag,
-                            context.markFlag);
+                            context.markFlag, field);
         n = last;
     }
 
-    CheckContents(entry.content, context, tagValue, fieldData, n, block.contentLines);
+    CheckContents(entry.content, context, tagValue, data, n, block.contentLines);
     block.codedFindings = entry.content == Content::kCoded && !block.contentLines.empty();
     // The heading only goes before findings.
     if (!block.IsEmpty()) {

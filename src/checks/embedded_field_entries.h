@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "record/parsed_record.h"
 #include "record/record_text.h"
 #include "settings/settings.h"
 
@@ -21,6 +22,8 @@ namespace vorlane {
 // the walk stopped at an empty piece that another marker follows at once (an unfilled
 // $1); false when the markers ran out, or the last one ends the text.
 bool CollectEmbeddedSpans(TextView linkFieldText, std::vector<TextView>& spans);
+// The same from the link field's view in the record's parse, read from its markers.
+bool CollectEmbeddedSpans(const FieldView& linkField, std::vector<TextView>& spans);
 
 // The five per-tag columns of the format profile the embedded fields are checked
 // against (entry k belongs to tag k + 1). Read, never written: an adjustment works on a
@@ -45,7 +48,8 @@ struct EmbeddedFieldContext {
     int countFlag = 0;  // passed on to the structure check
     int markFlag = 0;   // passed on to the structure check
     int embedded210Count = 0;
-    int linksToRecord = -1;  // whether the link field holds "$1001": -1 until asked
+    int linksToRecord = -1;                // whether the link field holds "$1001": -1 until asked
+    const FieldView* linkField = nullptr;  // the link field's view in the parse, if any
 };
 
 // The findings on one embedded field, each part numbered lines joined by CR LF; the
@@ -77,7 +81,9 @@ bool HasEmbeddedFieldEntry(int tagValue);
 // characters, fieldData the embedded field without its tag (indicators and subfields,
 // for 005 its value). block is overwritten. Returns false, with the block empty, when
 // the tag value has no entry, and for 005 while the check of field contents is off.
+// field, when given, is fieldData's view in the record's parse (a piece of the link
+// field's view).
 bool CheckEmbeddedField(EmbeddedFieldContext& context, TextView tag, TextView fieldData,
-                        EmbeddedFieldBlock& block);
+                        EmbeddedFieldBlock& block, const FieldView* field = nullptr);
 
 }  // namespace vorlane

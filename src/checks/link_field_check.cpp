@@ -6,6 +6,7 @@
 #include "checks/embedded_field_entries.h"
 #include "checks/field_presence.h"
 #include "record/error_line.h"
+#include "record/parsed_record.h"
 #include "record/text_lines.h"
 
 namespace vorlane {
@@ -46,6 +47,27 @@ void NoteUndefinedTag(Text& list, TextView tag) {
     }
 }
 
+// The link field's view in the parse of the record in scope, when fieldData is the text
+// of one of its fields of that tag.
+bool FindLinkFieldView(TextView tag, TextView record, TextView fieldData, FieldView& field) {
+    const ParsedRecord* parsed = ScopedParseOf(record);
+    if (parsed == nullptr || fieldData.empty()) {
+        return false;
+    }
+    for (int n = 1;; ++n) {
+        const ParsedRecord::Entry* entry = parsed->Find(tag, n);
+        if (entry == nullptr) {
+            return false;
+        }
+        const FieldView candidate = parsed->Field(*entry);
+        if (candidate.text().data() == fieldData.data() &&
+            candidate.text().size() == fieldData.size()) {
+            field = candidate;
+            return true;
+        }
+    }
+}
+
 }  // namespace
 
 void CheckLinkField(int errNo, int& errNoOut, TextView tag, TextView record, TextView fieldData,
@@ -61,9 +83,13 @@ void CheckLinkField(int errNo, int& errNoOut, TextView tag, TextView record, Tex
     Text linkPart;
     Text embeddedPart;
 
-    // The embedded fields, found once for both walks over them.
+    // The embedded fields, found once for both walks over them: from the link field's
+    // markers in the record's parse when the field is one of the record in scope.
     thread_local std::vector<TextView> spans;
-    const bool unfilledMarker = CollectEmbeddedSpans(fieldData, spans);
+    FieldView linkField;
+    const bool parsed = FindLinkFieldView(tag, record, fieldData, linkField);
+    const bool unfilledMarker =
+        parsed ? CollectEmbeddedSpans(linkField, spans) : CollectEmbeddedSpans(fieldData, spans);
 
     Text repeated;
     int status = 0;
@@ -80,6 +106,7 @@ void CheckLinkField(int errNo, int& errNoOut, TextView tag, TextView record, Tex
                                        nonRepeatableSubfields};
     EmbeddedFieldContext context{record,       tag,       fieldData, profile,
                                  recordNumber, countFlag, markFlag};
+    context.linkField = parsed ? &linkField : nullptr;
     bool linksToRecord = false;
     bool codedFindings = false;
     Text undefinedTags;
@@ -114,7 +141,15 @@ void CheckLinkField(int errNo, int& errNoOut, TextView tag, TextView record, Tex
             }
         }
         const TextView embeddedData = embedded.substr(embeddedTag.size());
-        if (CheckEmbeddedField(context, embeddedTag, embeddedData, block) && !block.IsEmpty()) {
+        FieldView dataView;
+        if (parsed) {
+            dataView =
+                linkField.Slice(static_cast<size_t>(embeddedData.data() - linkField.text().data()),
+                                embeddedData.size());
+        }
+        if (CheckEmbeddedField(context, embeddedTag, embeddedData, block,
+                               parsed ? &dataView : nullptr) &&
+            !block.IsEmpty()) {
             JoinToPart(embeddedPart, block.ReportText());
             codedFindings = codedFindings || block.codedFindings;
         }

@@ -56,10 +56,41 @@ Text Decimal(int n) {
     return FromAscii(std::to_string(n));
 }
 
+// The date as nearly every record holds it: as long as expected, all digits, and each
+// number the checks below read in its range, so that they would find nothing. Only an
+// even expected length of at least 4 is taken here, where every number read lies whole
+// inside the date.
+bool IsSoundDate(TextView value, int expectedLength, int lowestYear, int highestYear) {
+    if (expectedLength < 4 || expectedLength % 2 != 0 ||
+        static_cast<int>(value.size()) != expectedLength) {
+        return false;
+    }
+    for (const char16_t c : value) {
+        if (!IsDecimalDigit(c)) {
+            return false;
+        }
+    }
+    const auto two = [&value](size_t at) {
+        return (value[at] - u'0') * 10 + (value[at + 1] - u'0');
+    };
+    const int year = two(0) * 100 + two(2);
+    return !OutsideRange(year, lowestYear, highestYear) &&
+           (expectedLength <= 4 || !OutsideRange(two(4), 1, 12)) &&
+           (expectedLength <= 6 || !OutsideRange(two(6), 1, 31)) &&
+           (expectedLength <= 8 || !OutsideRange(two(8), 0, 24)) &&
+           (expectedLength <= 10 || !OutsideRange(two(10), 0, 60)) &&
+           (expectedLength <= 12 || !OutsideRange(two(12), 0, 60));
+}
+
 }  // namespace
 
 void CheckDate(TextView value, int errNo, int expectedLength, int& errNoOut, Text& out,
                int lowestYear, int highestYear) {
+    if (IsSoundDate(value, expectedLength, lowestYear, highestYear)) {
+        errNoOut = errNo;
+        out.clear();
+        return;
+    }
     CheckReportBuilder report(errNo);
     bool faulty = false;
     if (static_cast<int>(value.size()) != expectedLength) {

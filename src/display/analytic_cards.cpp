@@ -233,7 +233,7 @@ void BuildAnalyticCardWithCommonTitle(TextView record, Text& out, int asVolume,
     if (!OptionOn(ListOption::DepartmentForm) && !OptionOn(ListOption::ExchangeFundForm)) {
         card += parts.classification;
     }
-    out += card;
+    AppendCard(out, card);
 }
 
 void BuildAnalyticCardWithoutCommonTitle(TextView record, Text& out, int asVolume,
@@ -351,7 +351,7 @@ void BuildAnalyticCardWithoutCommonTitle(TextView record, Text& out, int asVolum
     if (!OptionOn(ListOption::DepartmentForm) && !OptionOn(ListOption::ExchangeFundForm)) {
         card += parts.classification;
     }
-    out += card;
+    AppendCard(out, card);
 }
 
 }  // namespace vorlane

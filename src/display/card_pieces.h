@@ -31,12 +31,20 @@ inline Text Trimmed(TextView text) {
     return out;
 }
 
-// Wraps a copy of text (WrapParagraph trims what it is given) into a fresh text.
+// Wraps text, left as it is, into a fresh text.
 inline Text Wrapped(TextView text, int firstIndent, int nextIndent) {
-    Text copy(text);
     Text out;
-    WrapParagraph(copy, out, firstIndent, nextIndent);
+    WrapParagraphOf(text, out, firstIndent, nextIndent);
     return out;
+}
+
+// Appends a finished card to out, handing it over without a copy when out is empty.
+inline void AppendCard(Text& out, Text& card) {
+    if (out.empty()) {
+        out.swap(card);
+    } else {
+        out += card;
+    }
 }
 
 // The text of a record-level formatter of the usual form, empty unless it gave text.

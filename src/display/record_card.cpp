@@ -561,11 +561,17 @@ void BuildRecordCard(TextView record, Text& out, int nested, int omitHostShelfMa
     }
 
     Text card;
+    card.reserve(shelfMarks.size() + heading.size() + 2 * end.size() + descriptionBlock.size() +
+                 notesBlock.size() + note330Block.size() + convertedNotes.size() +
+                 subjectBlock.size() + classificationBlock.size() + volumeCards.size() +
+                 sourcesBlock.size() + systematicBlock.size());
     if (!shelfMarks.empty()) {
-        card += shelfMarks + end;
+        card += shelfMarks;
+        card += end;
     }
     if (!heading.empty()) {
-        card += heading + end;
+        card += heading;
+        card += end;
     }
     card += descriptionBlock;
     card += notesBlock;
@@ -576,7 +582,7 @@ void BuildRecordCard(TextView record, Text& out, int nested, int omitHostShelfMa
     card += volumeCards;
     card += sourcesBlock;
     card += systematicBlock;
-    out += card;
+    AppendCard(out, card);
 }
 
 }  // namespace vorlane

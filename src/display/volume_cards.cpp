@@ -198,18 +198,25 @@ void AppendClassificationLines(TextView record, TextView setRecord, Text& out) {
         ofSet = CardClassificationNumbers(setRecord);
     }
     const std::array<Text, kCardClassificationLineCount> own = CardClassificationNumbers(record);
+    const Text end = LineEnd();
+    Text line;
     for (size_t k = 0; k < kCardClassificationLineCount; ++k) {
-        Text& numbers = ofSet[k];
+        const Text& numbers = ofSet[k];
+        if (numbers.empty() && own[k].empty()) {
+            continue;
+        }
+        // The label, the set's numbers, then the record's own after a " + ".
+        line.assign(kCardClassificationLabels[k]);
+        line += numbers;
         if (!own[k].empty()) {
             if (!numbers.empty()) {
-                numbers += u" + ";
+                line += u" + ";
             }
-            numbers += own[k];
+            line += own[k];
         }
-        if (!numbers.empty()) {
-            out +=
-                LineEnd() + LineEnd() + Wrapped(Text(kCardClassificationLabels[k]) + numbers, 7, 4);
-        }
+        out += end;
+        out += end;
+        out += Wrapped(line, 7, 4);
     }
 }
 
@@ -345,16 +352,19 @@ void BuildMultiVolumeCard(TextView record, Text& out, int asVolume, int hasVolum
     }
 
     // The card.
+    const Text end = LineEnd();
     Text card;
     if (asVolume == 0) {
         if (hasShelfBlock) {
             card += shelfMarks;
             if (!set.described) {
-                card += LineEnd();
+                card += end;
             }
         }
         if (set.described) {
-            card += set.description + LineEnd() + LineEnd();
+            card += set.description;
+            card += end;
+            card += end;
         } else if (set.found) {
             Text nested;
             {
@@ -362,11 +372,14 @@ void BuildMultiVolumeCard(TextView record, Text& out, int asVolume, int hasVolum
                 BuildNestedSetCard(set, hasShelfBlock ? 1 : 0, nested);
             }
             if (!nested.empty()) {
-                card += nested + LineEnd() + LineEnd();
+                card += nested;
+                card += end;
+                card += end;
             }
         }
     }
-    card += heading + LineEnd();
+    card += heading;
+    card += end;
     if (marked && !body.empty()) {
         card += Wrapped(body, 7, 4);
     }
@@ -375,9 +388,11 @@ void BuildMultiVolumeCard(TextView record, Text& out, int asVolume, int hasVolum
         card += classification;
     }
     if (!systematic.empty()) {
-        card += LineEnd() + LineEnd() + systematic;
+        card += end;
+        card += end;
+        card += systematic;
     }
-    out += card;
+    AppendCard(out, card);
 }
 
 }  // namespace vorlane

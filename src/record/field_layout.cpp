@@ -1,10 +1,15 @@
 #include "record/field_layout.h"
 
 #include <algorithm>
+#include <array>
 #include <new>
 #include <numeric>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "record/link_index.h"
 #include "record/parsed_record.h"
@@ -125,30 +130,101 @@ void CollectHost(const LinkIndex& index, TextView record) {
     });
 }
 
-// Appends one line of the layout, broken into segments when it is longer than limit.
-// A segment never ends between the two halves of a surrogate pair.
-void AppendFieldLine(Text& text, TextView line, size_t limit, TextView lineEnd) {
-    if (line.size() <= limit) {
-        text.append(line);
-        text.append(lineEnd);
+// Writes the layout into a text sized beforehand, each piece copied with its subfield
+// markers shown as "$". A layout holds a marker every few characters, so they are
+// replaced as the characters are copied, eight at a time.
+class LayoutWriter {
+  public:
+    explicit LayoutWriter(Text& text) : text_(text), at_(text.size()) {}
+
+    // Room for count more characters.
+    void Reserve(size_t count) { text_.resize(at_ + count); }
+
+    void Put(TextView piece) {
+        char16_t* out = text_.data() + at_;
+        size_t i = 0;
+#if defined(__SSE2__)
+        const __m128i marker = _mm_set1_epi16(static_cast<short>(kSubfieldMarker));
+        const __m128i dollar = _mm_set1_epi16(static_cast<short>(u'$'));
+        for (; i + 8 <= piece.size(); i += 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(piece.data() + i));
+            const __m128i hit = _mm_cmpeq_epi16(v, marker);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                             _mm_or_si128(_mm_andnot_si128(hit, v), _mm_and_si128(hit, dollar)));
+        }
+#endif
+        for (; i < piece.size(); ++i) {
+            out[i] = piece[i] == kSubfieldMarker ? u'$' : piece[i];
+        }
+        at_ += piece.size();
+    }
+
+    // The same for the few characters of a tag or a line end.
+    void PutShort(TextView piece) {
+        char16_t* out = text_.data() + at_;
+        for (size_t i = 0; i < piece.size(); ++i) {
+            out[i] = piece[i] == kSubfieldMarker ? u'$' : piece[i];
+        }
+        at_ += piece.size();
+    }
+
+    void PutBlanks(size_t count) {
+        std::fill_n(text_.data() + at_, count, kBlank);
+        at_ += count;
+    }
+
+    // Cuts the text to what was written.
+    void Finish() {
+        text_.resize(at_);
+    }
+
+  private:
+    Text& text_;
+    size_t at_;
+};
+
+// Writes one line of the layout, the entry's tag with its ": " (head) and then its field,
+// broken into segments when it is longer than limit. A segment never ends between the
+// two halves of a surrogate pair.
+void PutFieldLine(LayoutWriter& out, TextView head, TextView field, size_t limit,
+                  TextView lineEnd) {
+    const size_t size = head.size() + field.size();
+    if (size <= limit) {
+        out.Reserve(size + lineEnd.size());
+        out.PutShort(head);
+        out.Put(field);
+        out.PutShort(lineEnd);
         return;
     }
     const size_t continuation = limit - kFieldLineContinuationIndent;
-    size_t at = 0;
+    // Each segment but the first holds at least one character less than continuation
+    // (one fewer before a surrogate pair).
+    const size_t segments = 2 + (size - limit) / (continuation > 1 ? continuation - 1 : 1);
+    out.Reserve(size + segments * (kFieldLineContinuationIndent + lineEnd.size()));
+    const auto at = [&](size_t i) { return i < head.size() ? head[i] : field[i - head.size()]; };
+    size_t from = 0;
     bool first = true;
-    while (at < line.size()) {
+    while (from < size) {
         const size_t room = first ? limit : continuation;
-        size_t end = std::min(at + room, line.size());
-        if (end < line.size() && end - at > 1 && line[end - 1] >= 0xD800 &&
-            line[end - 1] <= 0xDBFF && line[end] >= 0xDC00 && line[end] <= 0xDFFF) {
+        size_t end = std::min(from + room, size);
+        if (end < size && end - from > 1 && at(end - 1) >= 0xD800 && at(end - 1) <= 0xDBFF &&
+            at(end) >= 0xDC00 && at(end) <= 0xDFFF) {
             --end;
         }
         if (!first) {
-            text.append(static_cast<size_t>(kFieldLineContinuationIndent), kBlank);
+            out.PutBlanks(static_cast<size_t>(kFieldLineContinuationIndent));
         }
-        text.append(line.substr(at, end - at));
-        text.append(lineEnd);
-        at = end;
+        size_t piece = from;
+        if (piece < head.size()) {
+            const size_t headEnd = std::min(end, head.size());
+            out.PutShort(head.substr(piece, headEnd - piece));
+            piece = headEnd;
+        }
+        if (piece < end) {
+            out.Put(field.substr(piece - head.size(), end - piece));
+        }
+        out.PutShort(lineEnd);
+        from = end;
         first = false;
     }
 }
@@ -241,9 +317,12 @@ Text FormatFieldLayout(TextView record, int inputEncoding) {
     // The layout drops the directory and adds less than it to each field: about as long
     // as the record, grown once at most.
     text.reserve(record.size() + record.size() / 8 + 64);
-    text = u"000: ";
-    text.append(record.substr(0, std::min(record.size(), static_cast<size_t>(kLeaderLength))));
-    text.append(lineEnd);
+    LayoutWriter out(text);
+    const TextView leader = record.substr(0, std::min(record.size(), size_t{kLeaderLength}));
+    out.Reserve(5 + leader.size() + lineEnd.size());
+    out.PutShort(u"000: ");
+    out.Put(leader);
+    out.PutShort(lineEnd);
 
     // The entries in the order of their tags' numeric values (equal values in directory
     // order), each listed under its own tag, so that a tag that is not three digits
@@ -254,25 +333,30 @@ Text FormatFieldLayout(TextView record, int inputEncoding) {
     const ParsedRecord* parsed = DirectoryParseOf(record);
     const size_t whole = parsed == nullptr ? 0 : parsed->WholeEntryCount();
     // Each tag's value read once; sorting by value, then by place, keeps directory order
-    // among equal values.
-    std::vector<std::pair<int, size_t>> order;
+    // among equal values. Most directories are in tag order already and need no sort.
+    thread_local std::vector<std::pair<int, size_t>> order;
+    order.clear();
     order.reserve(whole);
     for (size_t k = 0; k < whole; ++k) {
-        order.emplace_back(ReadDecimal(parsed->entries()[k].tag), k);
+        const DirectoryEntry& entry = parsed->entries()[k];
+        order.emplace_back(entry.number >= 0 ? entry.number : ReadDecimal(entry.tag), k);
     }
-    std::sort(order.begin(), order.end());
+    if (!std::is_sorted(order.begin(), order.end())) {
+        std::sort(order.begin(), order.end());
+    }
 
-    Text line;
+    // A tag is three characters at most, and a head five.
+    std::array<char16_t, 5> head{};
     for (const auto& [value, k] : order) {
         const DirectoryEntry& entry = parsed->entries()[k];
-        line = entry.tag;
-        line += u": ";
-        line += parsed->Field(entry).text();
-        AppendFieldLine(text, line, limit, lineEnd);
+        const size_t tagSize = entry.tag.copy(head.data(), 3);
+        head[tagSize] = u':';
+        head[tagSize + 1] = kBlank;
+        PutFieldLine(out, TextView(head.data(), tagSize + 2), parsed->Field(entry).text(), limit,
+                     lineEnd);
     }
+    out.Finish();
 
-    // After the breaking, so that a delimiter counted as one character.
-    ReplaceChar(text, kSubfieldMarker, u'$');
     const long long keep = std::max(0LL, 10LL * g_recordLength);
     if (static_cast<long long>(text.size()) > keep) {
         text.resize(static_cast<size_t>(keep));

@@ -47,7 +47,11 @@ Text WrapLines(TextView text, int width, int firstIndent, int nextIndent, LineEn
     firstIndent = std::max(firstIndent, 0);
     nextIndent = std::max(nextIndent, 0);
     if (static_cast<long long>(text.size()) + firstIndent <= width) {
-        return Text(static_cast<size_t>(firstIndent), u' ') + Text(text);
+        Text line;
+        line.reserve(static_cast<size_t>(firstIndent) + text.size());
+        line.append(static_cast<size_t>(firstIndent), u' ');
+        line.append(text);
+        return line;
     }
     // An indent that leaves no room still gets one character per line, so the scan
     // always moves on.
@@ -119,32 +123,37 @@ void AppendPaddedLine(TextView line, int target, Text& out) {
         out.append(line);
         return;
     }
-    // The starts of the words, found in one pass; the runs between them are appended
-    // whole.
-    thread_local std::vector<size_t> wordStarts;
-    wordStarts.clear();
+    // The words are counted first, then the line is written once into its place with
+    // each word's blanks in front of it.
+    size_t words = 0;
     bool afterBlank = true;
-    for (size_t i = 0; i < line.size(); ++i) {
-        const bool blank = line[i] == u' ';
-        if (!blank && afterBlank) {
-            wordStarts.push_back(i);
-        }
+    for (const char16_t c : line) {
+        const bool blank = c == u' ';
+        words += !blank && afterBlank ? 1 : 0;
         afterBlank = blank;
     }
-    const size_t words = wordStarts.size();
     if (words < 2) {  // one word is never padded
         out.append(line);
         return;
     }
     const size_t extra = static_cast<size_t>(target) - line.size();
-    size_t from = 0;
-    for (size_t w = 0; w < words; ++w) {
-        const size_t start = wordStarts[w];
-        out.append(line.substr(from, start - from));
-        out.append(extra / words + (w < extra % words ? 1 : 0), u' ');
-        from = start;
+    const size_t each = extra / words;
+    const size_t more = extra % words;  // the first `more` words get one blank more
+    const size_t at = out.size();
+    out.resize(at + static_cast<size_t>(target));
+    char16_t* to = out.data() + at;
+    size_t w = 0;
+    afterBlank = true;
+    for (const char16_t c : line) {
+        const bool blank = c == u' ';
+        if (!blank && afterBlank) {
+            const size_t pad = each + (w < more ? 1 : 0);
+            to = std::fill_n(to, pad, u' ');
+            ++w;
+        }
+        *to++ = c;
+        afterBlank = blank;
     }
-    out.append(line.substr(from));
 }
 
 // The lines of wrapped text (the line after a CR starts two characters on), each but the
@@ -181,9 +190,21 @@ void WrapParagraph(Text& text, Text& out, int firstIndent, int nextIndent) {
         return;
     }
     TrimBlanks(text, text);
+    WrapParagraphOf(text, out, firstIndent, nextIndent);
+}
+
+void WrapParagraphOf(TextView text, Text& out, int firstIndent, int nextIndent) {
+    if (text.empty()) {
+        return;
+    }
+    // Trimmed as TrimBlanks trims: a text of blanks alone stays as it is.
+    const size_t first = text.find_first_not_of(u' ');
+    if (first != TextView::npos) {
+        text = text.substr(first, text.find_last_not_of(u' ') - first + 1);
+    }
     Text result = WrapLines(text, g_cardWidth, firstIndent, nextIndent, {g_lineEndCr, g_lineEndLf});
     if (static_cast<int>(result.size()) > g_cardWidth) {
-        JustifyLines(result, result);
+        result = Justify(result, g_cardWidth, g_cardWidth, 0);
     }
     out.swap(result);
 }

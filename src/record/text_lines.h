@@ -54,6 +54,8 @@ class CardWidthScope {
 // empty text leaves out untouched. Lines break after the last break character that
 // fits (. , : ! ? ] ) / and the blank), else at exactly the room of the line.
 void WrapParagraph(Text& text, Text& out, int firstIndent, int nextIndent);
+// The same for a text left as it is: what WrapParagraph gives for a copy of it.
+void WrapParagraphOf(TextView text, Text& out, int firstIndent, int nextIndent);
 void WrapParagraphGrowing(Text& text, Text& out, int firstIndent, int nextIndent);
 void WrapParagraphWithContinuationIndent(Text& text, Text& out, int firstIndent, int nextIndent,
                                          int contIndent);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "support/record_builder.h"
 #include "sys/utf8.h"
@@ -125,21 +126,32 @@ Text WrapOneByOne(TextView text, int width, int first, int next) {
     return out;
 }
 
+// Numbers below a bound from a fixed seed, and texts of up to a length made of an
+// alphabet's characters: the random cases of the wrapping tests.
+struct FixedSeedCases {
+    unsigned seed;
+    unsigned Next(unsigned bound) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % bound;
+    }
+    Text TextOf(TextView alphabet, unsigned length) {
+        Text text;
+        for (unsigned k = 0; k < length; ++k) {
+            text += alphabet[Next(static_cast<unsigned>(alphabet.size()))];
+        }
+        return text;
+    }
+};
+
 TEST_F(CardTextTest, LinesMatchTheRulesTakenOneCharacterAtATime) {
     // Words, runs of blanks and of break characters, indents wider and narrower than the
     // card, from a fixed seed.
     const TextView alphabet = u"abcdefgh  .,:!?])/([-;";
-    unsigned seed = 12345;
-    const auto next = [&seed](unsigned bound) {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 16) % bound;
-    };
+    FixedSeedCases cases{12345};
+    const auto next = [&cases](unsigned bound) { return cases.Next(bound); };
     for (int round = 0; round < 3000; ++round) {
-        Text text;
         const unsigned length = 1 + next(200);
-        for (unsigned k = 0; k < length; ++k) {
-            text += alphabet[next(static_cast<unsigned>(alphabet.size()))];
-        }
+        Text text = cases.TextOf(alphabet, length);
         const int width = 1 + static_cast<int>(next(40));
         const int first = static_cast<int>(next(12));
         const int later = static_cast<int>(next(12));
@@ -154,6 +166,85 @@ TEST_F(CardTextTest, LinesMatchTheRulesTakenOneCharacterAtATime) {
         ASSERT_EQ(sys::EncodeUtf8(out), sys::EncodeUtf8(WrapOneByOne(trimmed, width, first, later)))
             << sys::EncodeUtf8(trimmed) << " width " << width << " indents " << first << " "
             << later;
+    }
+}
+
+// A justified line stated word by word: the blanks that make it target long are handed
+// out one to each word in turn from the first, and go in front of the words.
+Text PaddedOneWordAtATime(TextView line, int target) {
+    // Trailing blanks go, but a line of blanks only stays as it is.
+    while (line.find_first_not_of(u' ') != TextView::npos && line.back() == u' ') {
+        line.remove_suffix(1);
+    }
+    const bool white = !line.empty() && (line[0] == u' ' || (line[0] >= 0x09 && line[0] <= 0x0D));
+    if (!white || static_cast<int>(line.size()) >= target) {
+        return Text(line);
+    }
+    std::vector<Text> gaps{Text()};  // the text in front of each word, then its word
+    std::vector<Text> words;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] != u' ' && (i == 0 || line[i - 1] == u' ')) {
+            words.emplace_back();
+            gaps.emplace_back();
+        }
+        (words.empty() ? gaps.back() : words.back()) += line[i];
+        if (!words.empty() && line[i] == u' ') {
+            words.back().pop_back();
+            gaps.back() += u' ';
+        }
+    }
+    if (words.size() < 2) {
+        return Text(line);
+    }
+    std::vector<size_t> extra(words.size(), 0);
+    for (size_t left = static_cast<size_t>(target) - line.size(), w = 0; left > 0; --left) {
+        ++extra[w];
+        w = (w + 1) % words.size();
+    }
+    Text out = gaps[0];
+    for (size_t w = 0; w < words.size(); ++w) {
+        out += Text(extra[w], u' ') + words[w] + gaps[w + 1];
+    }
+    return out;
+}
+
+TEST_F(CardTextTest, WrappedParagraphsMatchTheirLinesPaddedWordByWord) {
+    // Random paragraphs with runs of blanks at either end and inside, from a fixed seed:
+    // the wrapper leaves its text as it is, and each line but the last of its result is the
+    // wrapped line padded word by word.
+    const TextView alphabet = u"abcdefgh   .,:!?])/([-;";
+    FixedSeedCases cases{777};
+    const auto next = [&cases](unsigned bound) { return cases.Next(bound); };
+    for (int round = 0; round < 2000; ++round) {
+        const Text text = cases.TextOf(alphabet, next(160));
+        const int width = 8 + static_cast<int>(next(40));
+        const int first = static_cast<int>(next(10));
+        const int later = static_cast<int>(next(10));
+        CardWidthScope scope(width);
+        const Text kept = text;
+        Text out = u"untouched";
+        WrapParagraphOf(text, out, first, later);
+        ASSERT_EQ(text, kept);
+        if (text.empty()) {
+            ASSERT_EQ(out, u"untouched");
+            continue;
+        }
+        Text copy = text;
+        Text grown;
+        WrapParagraphGrowing(copy, grown, first, later);
+        Text expected;
+        if (static_cast<int>(grown.size()) <= width) {
+            expected = grown;
+        } else {
+            size_t from = 0;
+            for (size_t cr; (cr = grown.find(u'\r', from)) != Text::npos; from = cr + 2) {
+                expected += PaddedOneWordAtATime(TextView(grown).substr(from, cr - from), width);
+                expected += u"\r\n";
+            }
+            expected += grown.substr(from);
+        }
+        ASSERT_EQ(sys::EncodeUtf8(out), sys::EncodeUtf8(expected))
+            << sys::EncodeUtf8(text) << " width " << width << " indents " << first << " " << later;
     }
 }
 

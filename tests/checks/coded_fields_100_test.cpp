@@ -2,6 +2,7 @@
 
 #include "check_test_support.h"
 #include "checks/coded_fields.h"
+#include "record/parsed_record.h"
 
 namespace vorlane {
 namespace {
@@ -220,6 +221,11 @@ TEST_F(Field100Test, ComparesTheDateOfEntryWithThe801OfTheCataloguingAgency) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        Run(c.record, {{c.name, field, c.expected}});
+        // The same with the record in scope, as the record check has it: its 801 fields
+        // are read from the parse.
+        const RecordParseScope scope(c.record);
+        ASSERT_NE(ScopedParseOf(c.record), nullptr);
         Run(c.record, {{c.name, field, c.expected}});
     }
 }

@@ -590,6 +590,13 @@ TEST(CollectEmbeddedSpans, ListsThePiecesGetSubfieldSpanGivesUpToTheFirstEmptyOn
         const bool unfilled = CollectEmbeddedSpans(text, spans);
         EXPECT_EQ(std::vector<Text>(spans.begin(), spans.end()), expected) << U8(text);
         EXPECT_EQ(unfilled, nonEmpty == 0) << U8(text);
+        // The same from the markers of a parse, with the text as a field of a record.
+        const Text record = RecordBuilder().Raw("461", text).BuildText();
+        const ParsedRecord parsed(record);
+        const FieldView field = parsed.Field(u"461");
+        ASSERT_EQ(field.text(), text);
+        EXPECT_EQ(CollectEmbeddedSpans(field, spans), unfilled) << U8(text);
+        EXPECT_EQ(std::vector<Text>(spans.begin(), spans.end()), expected) << U8(text);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "checks/field_dispatch.h"
 #include "checks/record_check.h"
 #include "checks/value_checks.h"
+#include "record/parsed_record.h"
 #include "record/record_decoding.h"
 #include "record/record_encoding.h"
 #include "record/record_reader.h"
@@ -420,6 +421,16 @@ TEST_F(LinkFieldCheckTest, RealFiles) {
                 EXPECT_EQ(errNoOut, 1);
                 EXPECT_EQ(out.find(kSubfieldMarker), Text::npos);
                 reports += out.empty() ? 0 : 1;
+                // The same field in the record in scope, as the record check gives it: its
+                // embedded fields are then read from the markers of the record's parse.
+                const RecordParseScope scope(record.text);
+                const TextView inPlace = FieldOf(tagText, record.text, occurrence);
+                ASSERT_EQ(inPlace, fieldData);
+                Text outInPlace;
+                CheckLinkField(1, errNoOut, tagText, record.text, inPlace, g_nonRepeatableFields,
+                               g_ind1Values, g_ind2Values, g_allowedSubfields, g_mandatorySubfields,
+                               g_nonRepeatableSubfields, outInPlace, record.number, 1, 1);
+                EXPECT_EQ(testing::U8(outInPlace), testing::U8(out));
             }
             g_ownHoldingsRecord = 0;
         }

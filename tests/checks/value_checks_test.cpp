@@ -93,6 +93,47 @@ TEST_F(ValueChecksTest, DateFindings) {
     }
 }
 
+// A date all of digits and of the expected length has a finding exactly when one of its
+// numbers is out of its range, and then the one line of that number.
+TEST_F(ValueChecksTest, DigitDatesAgainstTheirRanges) {
+    const auto two = [](int n) {
+        return Text{static_cast<char16_t>(u'0' + n / 10), static_cast<char16_t>(u'0' + n % 10)};
+    };
+    for (const int year : {1949, 1950, 2024, 2025}) {
+        for (int month = 0; month <= 13; ++month) {
+            for (const int day : {0, 1, 15, 31, 32}) {
+                for (const int hour : {0, 24, 25}) {
+                    for (const int minute : {0, 60, 61}) {
+                        const Text date = two(year / 100) + two(year % 100) + two(month) +
+                                          two(day) + two(hour) + two(minute) + two(minute);
+                        Lines expected;
+                        if (year < 1950 || year > 2024) {
+                            expected.push_back("В дате некорректно указан год");
+                        }
+                        if (month < 1 || month > 12) {
+                            expected.push_back("В дате некорректно указан месяц");
+                        }
+                        if (day < 1 || day > 31) {
+                            expected.push_back("В дате некорректно указан день");
+                        }
+                        EXPECT_EQ(Date(date.substr(0, 8), 8, 1950, 2024, 3), expected)
+                            << testing::U8(date);
+                        EXPECT_EQ(lastNumber, 3 + static_cast<int>(expected.size()));
+                        if (hour > 24) {
+                            expected.push_back("В дате некорректно указан час");
+                        }
+                        if (minute > 60) {
+                            expected.push_back("В дате некорректно указаны минуты");
+                            expected.push_back("В дате некорректно указаны секунды");
+                        }
+                        EXPECT_EQ(Date(date, 14, 1950, 2024), expected) << testing::U8(date);
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST_F(ValueChecksTest, DateNumbersOnFromTheRunningNumber) {
     EXPECT_EQ(Date(u"20150303", 8, 1950, 9999, 0), Lines{});
     EXPECT_EQ(lastNumber, 0);
