@@ -344,20 +344,23 @@ void CheckFieldStructure(TextView record, TextView fieldText, TextView tag, int 
         // The subfields as SubfieldWalk takes them, straight from the markers the parse
         // found: a marker right after a marker is the code, and a marker that ends the
         // text ends the walk.
-        const TextView text = field->text();
-        const int count = field->MarkerCount();
+        // A copy of its own, which nothing else can change, so that its values stay at
+        // hand through the walk.
+        const FieldView view = *field;
+        const TextView text = view.text();
+        const int count = view.MarkerCount();
         for (int k = 0; k < count;) {
-            const size_t mark = static_cast<size_t>(field->Marker(k));
+            const size_t mark = static_cast<size_t>(view.Marker(k));
             if (mark + 1 >= text.size()) {
                 break;
             }
             const size_t from = mark + 2;
             int after = k + 1;
-            while (after < count && static_cast<size_t>(field->Marker(after)) < from) {
+            while (after < count && static_cast<size_t>(view.Marker(after)) < from) {
                 ++after;
             }
             const size_t end =
-                after < count ? static_cast<size_t>(field->Marker(after)) : text.size();
+                after < count ? static_cast<size_t>(view.Marker(after)) : text.size();
             sum.Take(text[mark + 1], end <= from, end > from && text[from] == u'z');
             k = after;
         }
