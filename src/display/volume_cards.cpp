@@ -111,9 +111,7 @@ void BuildNestedSetCard(const SetOfVolume& set, int omitShelfMarks, Text& nested
 }  // namespace
 
 bool IsStandardsRecord(TextView record) {
-    Text field, codes;
-    GetField(u"105", record, field, 1);
-    GetSubfield(u"a", field, codes);
+    const TextView codes = SubfieldOf(u"a", FieldOf(u"105", record, 1));
     return codes.size() > 4 && codes[4] == u'l';
 }
 
