@@ -79,8 +79,16 @@ void LookUpSet(TextView record, TextView own, SetOfVolume& set) {
         SetLinkAt(g_multiVolumeLinks, 0, entry.recordNumber);
         RecordText read;
         RecordLengthScope lengthOfSet(entry.length);
-        if (g_recordFetcher &&
+        LinkedCardCache* cache = ActiveLinkedCardCache();
+        bool fetched = cache != nullptr && cache->FindSetRecord(entry.recordNumber, read);
+        if (!fetched && g_recordFetcher &&
             g_recordFetcher(entry.recordNumber, {entry.offset, entry.length}, read)) {
+            fetched = true;
+            if (cache != nullptr) {
+                cache->KeepSetRecord(entry.recordNumber, read);
+            }
+        }
+        if (fetched) {
             set.record.swap(read);
             set.recordNumber = entry.recordNumber;
             set.recordLength = entry.length;
