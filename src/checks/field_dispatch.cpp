@@ -405,10 +405,10 @@ bool SetLinkWithoutSummaryTitle(TextView record) {
     return FirstChar(title) != u'9';
 }
 
-ProfileAdjustment AdjustmentOf(TextView record, int tag, TextView fieldText) {
+// Inline into the dispatch: most tags have no adjustment, and for them this is one jump.
+[[gnu::always_inline]] inline ProfileAdjustment AdjustmentOf(TextView record, int tag,
+                                                             TextView fieldText) {
     ProfileAdjustment p;
-    const char16_t level = LeaderAt(record, 7);
-    const char16_t hierarchy = LeaderAt(record, 8);
     switch (tag) {
         case 20:
         case 21:
@@ -453,13 +453,13 @@ ProfileAdjustment AdjustmentOf(TextView record, int tag, TextView fieldText) {
             }
             break;
         case 210:
-            if ((level == u'm' && hierarchy == u'2') || SetLinkWithoutSummaryTitle(record) ||
-                SecondChar(fieldText) == u'1') {
+            if ((LeaderAt(record, 7) == u'm' && LeaderAt(record, 8) == u'2') ||
+                SetLinkWithoutSummaryTitle(record) || SecondChar(fieldText) == u'1') {
                 p.mandatoryTaken = u"a";
             }
             break;
         case 215:
-            if (!(level == u'm' && hierarchy == u'0')) {
+            if (!(LeaderAt(record, 7) == u'm' && LeaderAt(record, 8) == u'0')) {
                 p.mandatoryTaken = u"a";
             }
             break;

@@ -104,6 +104,50 @@ class CodeCounts {
     Text* wide_ = nullptr;
 };
 
+// What the structure check reads of a field's subfields, taken in one walk: their codes,
+// the places (counted from 1 in the order of the subfields) of the letter subfields and
+// of the numeric groups, whether any value is empty and whether any is a link subfield.
+struct SubfieldSummary {
+    CodeCounts codes;
+    NumericGroup startGroup;
+    NumericGroup endGroup;
+    int place = 0;
+    int firstLetterPlace = 0;  // 0: no letter subfield
+    int lastLetterPlace = 0;
+    int lastStartPlace = 0;  // the place of the last start-group subfield
+    int firstEndPlace = 0;   // the place of the first end-group subfield
+    bool sawEmpty = false;
+    bool hasLinks = false;  // a $6, or a $9 whose value begins with "z"
+
+    // The next subfield: its code, whether its value is empty, whether it begins with "z".
+    void Take(char16_t c, bool emptyValue, bool startsWithZ) {
+        ++place;
+        codes.Add(c);
+        sawEmpty = sawEmpty || emptyValue;
+        if (IsLatinLetter(c)) {
+            if (firstLetterPlace == 0) {
+                firstLetterPlace = place;
+            }
+            lastLetterPlace = place;
+            return;
+        }
+        // Only the digits 2 to 9 have a part in the links and the groups.
+        if (c < u'2' || c > u'9') {
+            return;
+        }
+        hasLinks = hasLinks || c == u'6' || (c == u'9' && startsWithZ);
+        if (InStartGroup(c)) {
+            startGroup.Add(c);
+            lastStartPlace = place;
+        } else if (InEndGroup(c)) {
+            endGroup.Add(c);
+            if (firstEndPlace == 0) {
+                firstEndPlace = place;
+            }
+        }
+    }
+};
+
 // The character at a 0-based position; 0 outside the text.
 char16_t At(TextView text, size_t pos) {
     return pos < text.size() ? text[pos] : char16_t{0};
@@ -290,38 +334,55 @@ void CheckFieldStructure(TextView record, TextView fieldText, TextView tag, int 
         }
     }
 
-    // The walk over the subfields. Places count subfields in the order they appear; the
-    // codes below 128 are kept as bits (met once, met again), the others in order.
-    CodeCounts codes;
-    bool sawEmpty = false;
-    NumericGroup startGroup;
-    NumericGroup endGroup;
-    int place = 0;
-    int firstLetterPlace = 0;  // 0: no letter subfield
-    int lastLetterPlace = 0;
-    int lastStartPlace = 0;  // the place of the last start-group subfield
-    int firstEndPlace = 0;   // the place of the first end-group subfield
-    const bool checkLinks = CheckKindOn(CheckKind::LinkSubfields);
     const auto walkOf = [&] {
         return field != nullptr ? SubfieldWalk(*field) : SubfieldWalk(fieldText);
     };
-    // One subfield: its code and its value up to the next marker.
-    const auto take = [&](char16_t c, TextView value) __attribute__((always_inline)) {
-        ++place;
-        codes.Add(c);
-        sawEmpty = sawEmpty || value.empty();
-        if (IsLatinLetter(c)) {
-            if (firstLetterPlace == 0) {
-                firstLetterPlace = place;
+    // The walk over the subfields: what the later parts read of them, in one pass.
+    const bool checkLinks = CheckKindOn(CheckKind::LinkSubfields);
+    SubfieldSummary sum;
+    if (field != nullptr) {
+        // The subfields as SubfieldWalk takes them, straight from the markers the parse
+        // found: a marker right after a marker is the code, and a marker that ends the
+        // text ends the walk.
+        // A copy of its own, which nothing else can change, so that its values stay at
+        // hand through the walk.
+        const FieldView view = *field;
+        const TextView text = view.text();
+        const int count = view.MarkerCount();
+        for (int k = 0; k < count;) {
+            const size_t mark = static_cast<size_t>(view.Marker(k));
+            if (mark + 1 >= text.size()) {
+                break;
             }
-            lastLetterPlace = place;
-            return;
+            const size_t from = mark + 2;
+            int after = k + 1;
+            while (after < count && static_cast<size_t>(view.Marker(after)) < from) {
+                ++after;
+            }
+            const size_t end =
+                after < count ? static_cast<size_t>(view.Marker(after)) : text.size();
+            sum.Take(text[mark + 1], end <= from, end > from && text[from] == u'z');
+            k = after;
         }
-        // Only the digits 2 to 9 have a part in the links and the groups.
-        if (c < u'2' || c > u'9') {
-            return;
+    } else {
+        SubfieldWalk walk(fieldText);
+        TextView code;
+        TextView value;
+        while (walk.Next(code, value)) {
+            sum.Take(code[0], value.empty(), !value.empty() && value[0] == u'z');
         }
-        if (checkLinks && (c == u'6' || (c == u'9' && !value.empty() && value[0] == u'z'))) {
+    }
+    // The link subfields, checked in their order in a walk of their own: few fields have
+    // them.
+    if (checkLinks && sum.hasLinks) {
+        SubfieldWalk walk = walkOf();
+        TextView code;
+        TextView value;
+        while (walk.Next(code, value)) {
+            const char16_t c = code[0];
+            if (c != u'6' && !(c == u'9' && !value.empty() && value[0] == u'z')) {
+                continue;
+            }
             Text lines;
             int last = n;
             if (c == u'6') {
@@ -340,46 +401,16 @@ void CheckFieldStructure(TextView record, TextView fieldText, TextView tag, int 
                 CountFaultyRecord(countFlag, CheckKind::LinkSubfields);
             }
         }
-        if (InStartGroup(c)) {
-            startGroup.Add(c);
-            lastStartPlace = place;
-        } else if (InEndGroup(c)) {
-            endGroup.Add(c);
-            if (firstEndPlace == 0) {
-                firstEndPlace = place;
-            }
-        }
-    };
-    if (field != nullptr) {
-        // The subfields as SubfieldWalk takes them, straight from the markers the parse
-        // found: a marker right after a marker is the code, and a marker that ends the
-        // text ends the walk.
-        const TextView text = field->text();
-        const int count = field->MarkerCount();
-        for (int k = 0; k < count;) {
-            const size_t mark = static_cast<size_t>(field->Marker(k));
-            if (mark + 1 >= text.size()) {
-                break;
-            }
-            const size_t from = mark + 2;
-            int after = k + 1;
-            while (after < count && static_cast<size_t>(field->Marker(after)) < from) {
-                ++after;
-            }
-            const size_t end =
-                after < count ? static_cast<size_t>(field->Marker(after)) : text.size();
-            take(text[mark + 1], TextView(text.data() + from, end > from ? end - from : 0));
-            k = after;
-        }
-    } else {
-        SubfieldWalk walk(fieldText);
-        TextView code;
-        TextView value;
-        while (walk.Next(code, value)) {
-            take(code[0], value);
-        }
     }
-    const bool hasSubfields = place > 0;
+    const CodeCounts& codes = sum.codes;
+    const NumericGroup& startGroup = sum.startGroup;
+    const NumericGroup& endGroup = sum.endGroup;
+    const int firstLetterPlace = sum.firstLetterPlace;
+    const int lastLetterPlace = sum.lastLetterPlace;
+    const int lastStartPlace = sum.lastStartPlace;
+    const int firstEndPlace = sum.firstEndPlace;
+    const bool sawEmpty = sum.sawEmpty;
+    const bool hasSubfields = sum.place > 0;
     // With no allowed codes given, neither the codes nor empty values are looked at.
     const bool checkAllowed = !rules.allowedSubfields.empty();
     const bool anyOutsideAllowed =

@@ -107,8 +107,11 @@ void FieldOrder(const ParsedRecord& parsed, std::vector<FieldVisit>& order) {
         const auto& entry = parsed.entries()[k];
         order.push_back({entry.number >= 0 ? entry.number : ReadDecimal(entry.tag), 0});
     }
-    std::sort(order.begin(), order.end(),
-              [](const FieldVisit& a, const FieldVisit& b) { return a.tag < b.tag; });
+    // A directory mostly lists its tags in order already.
+    const auto byTag = [](const FieldVisit& a, const FieldVisit& b) { return a.tag < b.tag; };
+    if (!std::is_sorted(order.begin(), order.end(), byTag)) {
+        std::sort(order.begin(), order.end(), byTag);
+    }
     for (size_t i = 0; i < order.size(); ++i) {
         order[i].occurrence =
             i > 0 && order[i].tag == order[i - 1].tag ? order[i - 1].occurrence + 1 : 1;

@@ -36,16 +36,16 @@ bool SameText(const Text& a, const Text& b) {
            (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
 }
 
-// The scope in force on the thread, and the last round handed out.
-thread_local ProfileRulesScope::State t_scope;
+using subfield_rules_detail::t_checked;
+using subfield_rules_detail::t_scope;
+
+// The last round handed out on the thread, and the last compiling of an entry.
 thread_local std::uint64_t t_lastRound = 0;
 thread_local std::uint64_t t_lastCompiling = 0;
 
-// One profile entry as last compiled: the copies its rules view, and the round of the
-// scope in which they were last found equal to the columns.
+// One profile entry as last compiled: the copies its rules view.
 struct CompiledEntry {
     bool compiled = false;
-    std::uint64_t checkedInRound = 0;
     std::array<Text, 5> texts;
     SubfieldRules rules;
 
@@ -73,7 +73,9 @@ struct CompiledEntry {
 
 }  // namespace
 
-const SubfieldRules& ProfileRulesOfTag(const ProfileColumn& ind1Values,
+namespace subfield_rules_detail {
+
+const SubfieldRules& CheckedRulesOfTag(const ProfileColumn& ind1Values,
                                        const ProfileColumn& ind2Values,
                                        const ProfileColumn& allowedSubfields,
                                        const ProfileColumn& mandatorySubfields,
@@ -86,25 +88,25 @@ const SubfieldRules& ProfileRulesOfTag(const ProfileColumn& ind1Values,
     // The entries never move once made, so the rules' views of their copies stay good.
     thread_local const std::unique_ptr<std::array<CompiledEntry, kProfileEntryCount>> compiled =
         std::make_unique<std::array<CompiledEntry, kProfileEntryCount>>();
-    CompiledEntry& slot = (*compiled)[static_cast<size_t>(entry)];
-    const ProfileRulesScope::State& scope = t_scope;
-    const bool scoped = scope.round != 0 && scope.columns[0] == &ind1Values &&
-                        scope.columns[1] == &ind2Values && scope.columns[2] == &allowedSubfields &&
-                        scope.columns[3] == &mandatorySubfields &&
-                        scope.columns[4] == &nonRepeatableSubfields;
-    if (scoped && slot.checkedInRound == scope.round) {
-        return slot.rules;
-    }
     const size_t k = static_cast<size_t>(entry);
+    CompiledEntry& slot = (*compiled)[k];
     const std::array<const Text*, 5> current = {&ind1Values[k], &ind2Values[k],
                                                 &allowedSubfields[k], &mandatorySubfields[k],
                                                 &nonRepeatableSubfields[k]};
     if (!slot.Matches(current)) {
         slot.Compile(current);
     }
-    slot.checkedInRound = scoped ? scope.round : 0;
+    const ScopeState& scope = t_scope;
+    const bool scoped = scope.round != 0 && scope.columns[0] == &ind1Values &&
+                        scope.columns[1] == &ind2Values && scope.columns[2] == &allowedSubfields &&
+                        scope.columns[3] == &mandatorySubfields &&
+                        scope.columns[4] == &nonRepeatableSubfields;
+    // Found equal in the scope's round: good for the rest of the round.
+    t_checked[k] = scoped ? CheckedRules{scope.round, &slot.rules} : CheckedRules{};
     return slot.rules;
 }
+
+}  // namespace subfield_rules_detail
 
 ProfileRulesScope::ProfileRulesScope(const ProfileColumn& ind1Values,
                                      const ProfileColumn& ind2Values,

@@ -80,16 +80,58 @@ struct SubfieldRules {
                   TextView mandatoryText, TextView nonRepeatableText);
 };
 
-// The rules of a tag's entry in the five profile columns given (entry k belongs to tag
-// k + 1), compiled from a copy of the entry's strings that is checked against the
-// columns at every call (once a record while a ProfileRulesScope over the same columns
-// lives). A tag without an entry gets rules that set no constraint. The reference stays
-// good until the next call on the same thread.
-const SubfieldRules& ProfileRulesOfTag(const ProfileColumn& ind1Values,
+namespace subfield_rules_detail {
+
+// The scope in force on the thread: its columns, and the round in which an entry checked
+// against them is good (0: no scope).
+struct ScopeState {
+    std::array<const ProfileColumn*, 5> columns{};
+    std::uint64_t round = 0;
+};
+inline constinit thread_local ScopeState t_scope{};
+
+// An entry's rules as last found equal to the scope's columns, and in which round.
+struct CheckedRules {
+    std::uint64_t round = 0;
+    const SubfieldRules* rules = nullptr;
+};
+inline constinit thread_local std::array<CheckedRules, kProfileEntryCount> t_checked{};
+
+// ProfileRulesOfTag with the entry compared (and compiled again if it changed).
+const SubfieldRules& CheckedRulesOfTag(const ProfileColumn& ind1Values,
                                        const ProfileColumn& ind2Values,
                                        const ProfileColumn& allowedSubfields,
                                        const ProfileColumn& mandatorySubfields,
                                        const ProfileColumn& nonRepeatableSubfields, int tag);
+
+}  // namespace subfield_rules_detail
+
+// The rules of a tag's entry in the five profile columns given (entry k belongs to tag
+// k + 1), compiled from a copy of the entry's strings that is checked against the
+// columns at every call (once a record while a ProfileRulesScope over the same columns
+// lives). A tag without an entry gets rules that set no constraint. The reference stays
+// good until the next call on the same thread. Inline: every field asks it.
+inline const SubfieldRules& ProfileRulesOfTag(const ProfileColumn& ind1Values,
+                                              const ProfileColumn& ind2Values,
+                                              const ProfileColumn& allowedSubfields,
+                                              const ProfileColumn& mandatorySubfields,
+                                              const ProfileColumn& nonRepeatableSubfields,
+                                              int tag) {
+    const subfield_rules_detail::ScopeState& scope = subfield_rules_detail::t_scope;
+    const int entry = ProfileEntryOfTag(tag);
+    if (scope.round != 0 && entry >= 0 && entry < kProfileEntryCount &&
+        scope.columns[0] == &ind1Values && scope.columns[1] == &ind2Values &&
+        scope.columns[2] == &allowedSubfields && scope.columns[3] == &mandatorySubfields &&
+        scope.columns[4] == &nonRepeatableSubfields) {
+        const subfield_rules_detail::CheckedRules& checked =
+            subfield_rules_detail::t_checked[static_cast<size_t>(entry)];
+        if (checked.round == scope.round) {
+            return *checked.rules;
+        }
+    }
+    return subfield_rules_detail::CheckedRulesOfTag(
+        ind1Values, ind2Values, allowedSubfields, mandatorySubfields, nonRepeatableSubfields, tag);
+}
 
 // While it lives, on its thread, the five columns given are taken as unchanged: each
 // compiled entry is checked against them at its first use only. For the check of one
@@ -108,15 +150,8 @@ class ProfileRulesScope {
     ProfileRulesScope(const ProfileRulesScope&) = delete;
     ProfileRulesScope& operator=(const ProfileRulesScope&) = delete;
 
-    // What a scope holds: the columns, and the round in which an entry checked against
-    // them is good (0: no scope).
-    struct State {
-        std::array<const ProfileColumn*, 5> columns{};
-        std::uint64_t round = 0;
-    };
-
   private:
-    State outer_;
+    subfield_rules_detail::ScopeState outer_;
 };
 
 }  // namespace vorlane

@@ -42,6 +42,32 @@ long long ReadStatedNumber(std::basic_string_view<Char> text) {
 // The twelve characters of a directory entry read at once: true, with the tag, the length
 // and the start as numbers, when all twelve are digits (the usual entry). The characters
 // are taken as words of lanes, a lane a character, and tested and read lane by lane.
+// Bytes first, the form the scan reads every record in.
+bool ReadDigitEntry(const char* text, int& tag, int& length, int& start) {
+    std::uint64_t head = 0;
+    std::uint32_t tail = 0;
+    std::memcpy(&head, text, 8);
+    std::memcpy(&tail, text + 8, 4);
+    // A byte holds a digit when its high nibble reads 3 and adding 6 to its low nibble
+    // does not carry out of it.
+    constexpr std::uint64_t kHighs = 0xF0F0F0F0F0F0F0F0ULL;
+    constexpr std::uint64_t kThrees = 0x3030303030303030ULL;
+    const std::uint64_t other =
+        ((head & kHighs) ^ kThrees) | (((head + 0x0606060606060606ULL) & kHighs) ^ kThrees) |
+        ((tail & 0xF0F0F0F0U) ^ 0x30303030U) | (((tail + 0x06060606U) & 0xF0F0F0F0U) ^ 0x30303030U);
+    if (other != 0) {
+        return false;
+    }
+    const std::uint64_t d = head & 0x0F0F0F0F0F0F0F0FULL;
+    const std::uint32_t e = tail & 0x0F0F0F0FU;
+    const auto at = [d](int k) { return static_cast<int>((d >> (8 * k)) & 0xFF); };
+    const auto atTail = [e](int k) { return static_cast<int>((e >> (8 * k)) & 0xFF); };
+    tag = at(0) * 100 + at(1) * 10 + at(2);
+    length = at(3) * 1000 + at(4) * 100 + at(5) * 10 + at(6);
+    start = at(7) * 10000 + atTail(0) * 1000 + atTail(1) * 100 + atTail(2) * 10 + atTail(3);
+    return true;
+}
+
 template <typename Char>
 bool ReadDigitEntry(const Char* text, int& tag, int& length, int& start) {
     constexpr size_t kLaneBits = sizeof(Char) * 8;
@@ -109,6 +135,74 @@ void ForEachOf(std::basic_string_view<Char> text, int ch, Hit hit) {
         if (data[at] == static_cast<Char>(ch) && !hit(at)) {
             return;
         }
+    }
+}
+
+// Writes the index of every occurrence of a character in a text to out, in order, and
+// gives the end of what it wrote (the room, one index a character, is the caller's).
+template <typename Char>
+int* IndexesOf(std::basic_string_view<Char> text, int ch, int* out) {
+    const Char* data = text.data();
+    const size_t size = text.size();
+    size_t at = 0;
+    const auto write = [&out](size_t from, std::uint32_t bits) {
+        while (bits != 0) {
+            *out++ = static_cast<int>(from + static_cast<size_t>(__builtin_ctz(bits)));
+            bits &= bits - 1;
+        }
+    };
+#if defined(__SSE2__)
+    // Sixteen characters a mask, a bit each; thirty-two of them a step.
+    constexpr size_t kBlock = 16;
+    const __m128i wanted = sizeof(Char) == 1 ? _mm_set1_epi8(static_cast<char>(ch))
+                                             : _mm_set1_epi16(static_cast<short>(ch));
+    const auto maskAt = [data, wanted](size_t from) {
+        const auto* block = reinterpret_cast<const __m128i*>(data + from);
+        if constexpr (sizeof(Char) == 1) {
+            return static_cast<std::uint32_t>(
+                _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(block), wanted)));
+        } else {
+            return static_cast<std::uint32_t>(_mm_movemask_epi8(
+                _mm_packs_epi16(_mm_cmpeq_epi16(_mm_loadu_si128(block), wanted),
+                                _mm_cmpeq_epi16(_mm_loadu_si128(block + 1), wanted))));
+        }
+    };
+    for (; at + 2 * kBlock <= size; at += 2 * kBlock) {
+        write(at, maskAt(at) | (maskAt(at + kBlock) << kBlock));
+    }
+    if (at + kBlock <= size) {
+        write(at, maskAt(at));
+        at += kBlock;
+    }
+    if (at < size && size >= kBlock) {
+        // The last block ends with the text; its characters before at are done.
+        const size_t from = size - kBlock;
+        write(at, maskAt(from) >> (at - from));
+        return out;
+    }
+#endif
+    for (; at < size; ++at) {
+        if (data[at] == static_cast<Char>(ch)) {
+            write(at, 1);
+        }
+    }
+    return out;
+}
+
+// The index of the first occurrence of a character, npos when there is none.
+template <typename Char>
+size_t FirstOf(std::basic_string_view<Char> text, int ch) {
+    if constexpr (sizeof(Char) == 1) {
+        const void* hit = std::memchr(text.data(), ch, text.size());
+        return hit == nullptr ? std::basic_string_view<Char>::npos
+                              : static_cast<size_t>(static_cast<const Char*>(hit) - text.data());
+    } else {
+        size_t found = std::basic_string_view<Char>::npos;
+        ForEachOf(text, ch, [&found](size_t at) {
+            found = at;
+            return false;
+        });
+        return found;
     }
 }
 
@@ -205,11 +299,7 @@ void BasicParsedRecord<Char>::Parse(View record, bool markers) {
     record_ = record;
     directory_ = {};
     data_ = {};
-    size_t found = View::npos;
-    ForEachOf(record, kFieldEnd, [&found](size_t at) {
-        found = at;
-        return false;
-    });
+    const size_t found = FirstOf(record, kFieldEnd);
     terminator_ = found == View::npos ? -1 : static_cast<long long>(found);
     valid_ = found != View::npos && found >= kLeader;
     if (!valid_) {
@@ -231,12 +321,8 @@ void BasicParsedRecord<Char>::Parse(View record, bool markers) {
         if (markers_.size() < data_.size()) {
             markers_.resize(data_.size());
         }
-        int* out = markers_.data();
-        ForEachOf(data_, kSubfieldMark, [&out](size_t at) {
-            *out++ = static_cast<int>(at);
-            return true;
-        });
-        markerTotal_ = static_cast<int>(out - markers_.data());
+        const int* end = IndexesOf(data_, kSubfieldMark, markers_.data());
+        markerTotal_ = static_cast<int>(end - markers_.data());
     }
 
     // Every field of every entry is set below: the table keeps its size from record to

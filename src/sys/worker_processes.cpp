@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -15,7 +16,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
-#include <system_error>
 #include <vector>
 
 #include "sys/work_folder.h"
@@ -38,15 +38,27 @@ constexpr int kWorkerFailed = 1;
 constexpr int kWorkerCallerGone = 2;
 constexpr int kWorkerFaultStatus = 3;
 
-// The file that holds the result of chunk. Each worker writes its results in turn into
-// plan.lead + 1 files of its own, one result a file: when it starts a result, the result
-// that file held last has been taken (the caller has handed the worker back as many
-// credits), so the file is cut and written again. Reusing the files spares the caller
-// the removal of a file, and the release of its pages, for every chunk.
-std::string ChunkFileName(const fs::path& folder, const WorkerPlan& plan, int chunk) {
-    const int worker = chunk % plan.workers;
-    const int slot = (chunk / plan.workers) % (plan.lead + 1);
-    return (folder / ("worker-" + std::to_string(worker) + "-" + std::to_string(slot))).native();
+// The slot of chunk among its worker's result files. Each worker writes its results in
+// turn into plan.lead + 1 files of its own, one result a file: when it starts a result,
+// the result that file held last has been taken (the caller has handed the worker back
+// as many credits), so the file is cut and written again.
+size_t SlotOf(const WorkerPlan& plan, int chunk) {
+    return static_cast<size_t>((chunk / plan.workers) % (plan.lead + 1));
+}
+
+// A file for results that has no name: it is gone when its last descriptor is closed,
+// whatever way the run ends, and nothing is written to a disk for it. Where the system
+// has no memory files, a nameless file in the run's private work folder.
+int NamelessFile() {
+    const int fd = ::memfd_create("vorlane-chunk", MFD_CLOEXEC);
+    if (fd >= 0) {
+        return fd;
+    }
+    fs::path folder;
+    if (!GetWorkFolder(folder)) {
+        return -1;
+    }
+    return ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
 }
 
 // Moves size bytes by repeated calls of transfer (a read, write, send or recv that moves
@@ -68,11 +80,6 @@ bool TransferAll(void* data, size_t size, Transfer transfer) {
     return true;
 }
 
-bool WriteAll(int fd, const void* data, size_t size) {
-    return TransferAll(const_cast<void*>(data), size,
-                       [fd](char* bytes, size_t count) { return ::write(fd, bytes, count); });
-}
-
 bool SendAll(int fd, const void* data, size_t size) {
     return TransferAll(const_cast<void*>(data), size, [fd](char* bytes, size_t count) {
         return ::send(fd, bytes, count, MSG_NOSIGNAL);
@@ -85,26 +92,24 @@ bool ReceiveAll(int fd, void* data, size_t size) {
 }
 
 // result := the whole file; false when it cannot be read or is not size bytes long.
-bool ReadChunkFile(const std::string& name, std::uint64_t size, std::string& result) {
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+bool ReadChunkFile(int fd, std::uint64_t size, std::string& result) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || static_cast<std::uint64_t>(st.st_size) != size) {
         return false;
     }
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && static_cast<std::uint64_t>(st.st_size) == size;
-    if (ok) {
-        result.resize(static_cast<size_t>(size));
-        ok = TransferAll(result.data(), result.size(),
-                         [fd](char* bytes, size_t count) { return ::read(fd, bytes, count); });
-    }
-    ::close(fd);
-    return ok;
+    result.resize(static_cast<size_t>(size));
+    off_t at = 0;
+    return TransferAll(result.data(), result.size(), [fd, &at](char* bytes, size_t count) {
+        const ssize_t n = ::pread(fd, bytes, count, at);
+        at += n > 0 ? n : 0;
+        return n;
+    });
 }
 
 // The life of a worker: its chunks in order, each written to its file and announced,
 // never more than plan.lead of them waiting for the caller. Never returns.
 [[noreturn]] void RunWorker(int index, int chunkCount, const WorkerPlan& plan, int socket,
-                            const fs::path& folder, const ChunkProducer& produce) {
+                            const std::vector<int>& slots, const ChunkProducer& produce) {
     std::string result;
     int done = 0;
     for (int chunk = index; chunk < chunkCount; chunk += plan.workers, ++done) {
@@ -127,15 +132,18 @@ bool ReadChunkFile(const std::string& name, std::uint64_t size, std::string& res
         if (faulty && plan.fault == WorkerFault::kKilled) {
             ::raise(SIGKILL);
         }
-        const std::string name = ChunkFileName(folder, plan, chunk);
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        if (fd < 0) {
-            ::_exit(kWorkerFailed);
-        }
+        const int fd = slots[SlotOf(plan, chunk)];
         const size_t written =
             faulty && plan.fault == WorkerFault::kShortResult ? result.size() / 2 : result.size();
-        const bool whole = WriteAll(fd, result.data(), written);
-        if (::close(fd) != 0 || !whole) {
+        off_t at = 0;
+        const bool whole =
+            ::ftruncate(fd, 0) == 0 &&
+            TransferAll(result.data(), written, [fd, &at](char* bytes, size_t count) {
+                const ssize_t n = ::pwrite(fd, bytes, count, at);
+                at += n > 0 ? n : 0;
+                return n;
+            });
+        if (!whole) {
             ::_exit(kWorkerFailed);
         }
         ChunkNotice notice;
@@ -151,9 +159,17 @@ bool ReadChunkFile(const std::string& name, std::uint64_t size, std::string& res
 
 struct Worker {
     pid_t pid = -1;
-    int socket = -1;  // the caller's end
+    int socket = -1;         // the caller's end
+    std::vector<int> slots;  // the result files, shared with the worker
     bool alive = false;
 };
+
+void CloseSlots(Worker& worker) {
+    for (const int fd : worker.slots) {
+        ::close(fd);
+    }
+    worker.slots.clear();
+}
 
 // Stops a worker the caller gives up on, and waits for it.
 void StopWorker(Worker& worker) {
@@ -166,12 +182,14 @@ void StopWorker(Worker& worker) {
     if (worker.socket >= 0) {
         ::close(worker.socket);
     }
+    CloseSlots(worker);
     worker = Worker{};
 }
 
 // Ends a worker that has handed back all its chunks. false when it did not end well.
 bool ReapWorker(Worker& worker) {
     ::close(worker.socket);
+    CloseSlots(worker);
     int status = 0;
     pid_t got = -1;
     while ((got = ::waitpid(worker.pid, &status, 0)) < 0 && errno == EINTR) {
@@ -189,10 +207,23 @@ void FlushStandardStreams() {
 }
 
 // Starts worker index; false when it cannot be started.
-bool StartWorker(int index, int chunkCount, const WorkerPlan& plan, const fs::path& folder,
-                 const ChunkProducer& produce, std::vector<Worker>& workers) {
+bool StartWorker(int index, int chunkCount, const WorkerPlan& plan, const ChunkProducer& produce,
+                 std::vector<Worker>& workers) {
+    if (plan.fault == WorkerFault::kNotStarted && plan.faultChunk % plan.workers == index) {
+        return false;
+    }
+    Worker& worker = workers[static_cast<size_t>(index)];
+    for (int slot = 0; slot <= plan.lead; ++slot) {
+        const int fd = NamelessFile();
+        if (fd < 0) {
+            CloseSlots(worker);
+            return false;
+        }
+        worker.slots.push_back(fd);
+    }
     int ends[2] = {-1, -1};
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
+        CloseSlots(worker);
         return false;
     }
     const pid_t caller = ::getpid();
@@ -201,6 +232,7 @@ bool StartWorker(int index, int chunkCount, const WorkerPlan& plan, const fs::pa
     if (pid < 0) {
         ::close(ends[0]);
         ::close(ends[1]);
+        CloseSlots(worker);
         return false;
     }
     if (pid == 0) {
@@ -210,16 +242,17 @@ bool StartWorker(int index, int chunkCount, const WorkerPlan& plan, const fs::pa
             ::_exit(kWorkerCallerGone);
         }
         ::close(ends[0]);
-        // The other workers' sockets: each must see its end when the caller closes it.
-        for (const Worker& other : workers) {
-            if (other.socket >= 0) {
+        // The other workers' sockets (each must see its end when the caller closes it)
+        // and files.
+        for (Worker& other : workers) {
+            if (&other != &worker && other.socket >= 0) {
                 ::close(other.socket);
+                CloseSlots(other);
             }
         }
-        RunWorker(index, chunkCount, plan, ends[1], folder, produce);
+        RunWorker(index, chunkCount, plan, ends[1], worker.slots, produce);
     }
     ::close(ends[1]);
-    Worker& worker = workers[static_cast<size_t>(index)];
     worker.pid = pid;
     worker.socket = ends[0];
     worker.alive = true;
@@ -227,23 +260,17 @@ bool StartWorker(int index, int chunkCount, const WorkerPlan& plan, const fs::pa
 }
 
 // result := the result of chunk from its worker; false when the worker failed it.
-bool TakeFromWorker(Worker& worker, int chunk, const WorkerPlan& plan, const fs::path& folder,
-                    std::string& result) {
+bool TakeFromWorker(Worker& worker, int chunk, const WorkerPlan& plan, std::string& result) {
     ChunkNotice notice;
     if (!ReceiveAll(worker.socket, &notice, sizeof notice) || notice.magic != kNoticeMagic ||
         notice.chunk != chunk) {
         return false;
     }
-    return ReadChunkFile(ChunkFileName(folder, plan, chunk), notice.size, result);
+    return ReadChunkFile(worker.slots[SlotOf(plan, chunk)], notice.size, result);
 }
 
-std::string NextFolderName() {
-    static int runs = 0;
-    return "chunks-" + std::to_string(++runs);
-}
-
-// The workers of one run and their folder: whatever way the run ends (a producer that
-// throws in the caller among them), no worker outlives it and no work file stays.
+// The workers of one run: whatever way the run ends (a producer that throws in the
+// caller among them), no worker outlives it and no result file stays open.
 class WorkerSet {
   public:
     ~WorkerSet() {
@@ -251,14 +278,10 @@ class WorkerSet {
             if (worker.alive) {
                 StopWorker(worker);
             }
-        }
-        if (!folder.empty()) {
-            std::error_code ignored;
-            fs::remove_all(folder, ignored);
+            CloseSlots(worker);
         }
     }
 
-    fs::path folder;
     std::vector<Worker> workers;
 };
 
@@ -270,10 +293,10 @@ WorkerRunReport RunChunksInWorkers(int chunkCount, const WorkerPlan& plan,
     WorkerSet set;
     WorkerPlan used = plan;
     used.workers = std::min(plan.workers, chunkCount);
-    if (used.workers > 1 && used.lead >= 1 && GetWorkSubfolder(NextFolderName(), set.folder)) {
+    if (used.workers > 1 && used.lead >= 1) {
         set.workers.resize(static_cast<size_t>(used.workers));
         for (int index = 0; index < used.workers; ++index) {
-            if (StartWorker(index, chunkCount, used, set.folder, produce, set.workers)) {
+            if (StartWorker(index, chunkCount, used, produce, set.workers)) {
                 ++report.started;
             } else {
                 ++report.failed;
@@ -288,7 +311,7 @@ WorkerRunReport RunChunksInWorkers(int chunkCount, const WorkerPlan& plan,
                              : &set.workers[static_cast<size_t>(chunk) % set.workers.size()];
         bool taken = false;
         if (worker != nullptr && worker->alive) {
-            taken = TakeFromWorker(*worker, chunk, used, set.folder, result);
+            taken = TakeFromWorker(*worker, chunk, used, result);
             if (!taken) {
                 StopWorker(*worker);
                 ++report.failed;

@@ -5,11 +5,12 @@
 // caller holds (the record shown, the settings in force, the card being built...): what
 // one worker changes no other worker and not the caller ever sees. Chunk c goes to
 // worker c % workers; a worker does its chunks in ascending order and writes each result
-// to a file in the run's private work folder, then tells the caller over a socket. The
+// to a file that has no name (a memory file, or a nameless file in the run's private
+// work folder where the system has none), then tells the caller over a socket. The
 // caller takes the results in chunk order, one at a time, so that no more than one
 // result is held in its memory, and a worker may be only a few chunks ahead of the
-// caller, so that the work files stay few (a worker writes its results in turn into
-// lead + 1 files of its own).
+// caller (it writes its results in turn into lead + 1 files), so that the results
+// waiting stay few. Nothing is left behind: the files are gone with their descriptors.
 //
 // A worker that cannot be started, ends before it has handed back all its chunks (an
 // exit, a signal), or hands back a result that is not whole, is stopped, and the caller
@@ -32,6 +33,7 @@ enum class WorkerFault {
     kKilled,       // the worker is killed by SIGKILL instead of handing the chunk back
     kShortResult,  // the chunk's file is written short, with its full length announced
     kWrongChunk,   // the chunk is announced under another number
+    kNotStarted,   // the worker that has the chunk is not started, as when fork fails
 };
 
 struct WorkerPlan {
@@ -56,7 +58,8 @@ using ChunkProducer = std::function<void(int chunk, std::string& result)>;
 using ChunkConsumer = std::function<bool(int chunk, std::string_view result)>;
 
 // Runs produce over chunks 0 .. chunkCount-1 in the plan's workers and hands each
-// result to consume in chunk order. The work files are removed before it returns.
+// result to consume in chunk order. Every worker has ended, and every file it used is
+// closed, when it returns.
 WorkerRunReport RunChunksInWorkers(int chunkCount, const WorkerPlan& plan,
                                    const ChunkProducer& produce, const ChunkConsumer& consume);
 

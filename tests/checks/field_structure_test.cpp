@@ -511,6 +511,30 @@ TEST_F(LinkSubfieldTest, LinkWithinOneTag) {
     }
 }
 
+// The link lines stand where the walk meets their subfields: after the indicator lines,
+// before the lines of order and codes, numbered on. A field read from the record's parse
+// gets the same report as its text alone.
+TEST_F(FieldStructureTest, LinkLinesStandBetweenTheIndicatorAndTheOrderLines) {
+    const Text field = F({u"x1", u"aИванов", u"6z01", u"9z01", u"qy", u"7x"});
+    const Text record = Linked({{"700", field}});
+    const SubfieldRules rules(u" ", u"01", u"ab679", u"", u"");
+    const ParsedRecord parsed(record);
+    const FieldView view = parsed.Field(u"700");
+    ASSERT_EQ(view.text(), field);
+    const Text expected =
+        Numbered(3, {u"Первый индикатор должен иметь значения ' '", kMissingSameTag,
+                     u"Отсутствует поле с одноименным тегом (см. подполе '$9')", kOrderLine,
+                     u"Идентификатор подполя 'q' недопустим для этого поля. Допустимы следующие "
+                     u"идентификаторы: 'ab679'"});
+    for (const FieldView* given : {static_cast<const FieldView*>(nullptr), &view}) {
+        Text out = u"old";
+        int last = -1;
+        CheckFieldStructure(record, field, u"700", 1, 3, last, rules, out, 1, 0, 0, given);
+        EXPECT_EQ(out, expected) << (given == nullptr ? "text" : "parse");
+        EXPECT_EQ(last, 8);
+    }
+}
+
 TEST_F(LinkSubfieldTest, FormOfTheValue) {
     Text out;
     int last = 0;

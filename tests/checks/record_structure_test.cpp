@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -119,6 +120,93 @@ TEST_P(RawStructureTest, FindsTheFirstFault) {
     const Text decoded = sys::DecodeCodePage(sys::CodePage::kCp1251, bytes);
     const Text head = Line(1, c.line) + u"\r\n\r\n" + u"000: " + decoded.substr(0, 24) + u"\r\n";
     EXPECT_EQ(out.substr(0, head.size()), head);
+}
+
+// The raw check as a plain walk states it: each whole entry's probe searched for a
+// terminator, then, under the record-structure kind, the byte before the field and the
+// field's length. What the check answers from its parse and its end-to-end shortcut must
+// be this, on records broken in every small way.
+int PlainRawState(const std::string& record, int structureKind) {
+    const size_t end = record.find('\x1E');
+    if (end == std::string::npos || end < 24) {
+        return kRawStructureSound;
+    }
+    const std::string data = record.substr(end, record.size() - 1 - end);
+    const auto number = [](const std::string& text) {
+        size_t i = 0;
+        while (i < text.size() && text[i] == ' ') {
+            ++i;
+        }
+        long long value = 0;
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+            value = std::min(value * 10 + (text[i] - '0'), 2147483647LL);
+        }
+        return value;
+    };
+    for (size_t at = 24; at + 12 <= end; at += 12) {
+        const std::string tag = record.substr(at, 3);
+        const long long length = number(record.substr(at + 3, 4));
+        const long long start = number(record.substr(at + 7, 5));
+        if (length - 1 > 0 && start >= 0 &&
+            start + length - 1 <= static_cast<long long>(data.size()) &&
+            data.substr(static_cast<size_t>(start), static_cast<size_t>(length - 1))
+                    .find('\x1E', 1) != std::string::npos) {
+            return kRawLengthError;
+        }
+        if (structureKind == 0) {
+            continue;
+        }
+        if (start < 0 || start >= static_cast<long long>(data.size()) ||
+            data[static_cast<size_t>(start)] != '\x1E') {
+            return kRawOffsetError;
+        }
+        if (tag != "001" && tag != "003" && length < 4) {
+            return kRawShortField;
+        }
+    }
+    return kRawStructureSound;
+}
+
+TEST_F(StructureCheckTest, RawStructureAsThePlainWalkOnSmallBreaks) {
+    const std::string sound = Build(kBook).Raw("300", u"ab").BuildBytes(FixtureEncoding::kCp1251);
+    const size_t end = sound.find('\x1E');
+    std::vector<std::string> records = {sound};
+    // Every digit of the directory moved one up and one down; a terminator put at every
+    // place of the data area; a byte of a field taken out.
+    for (size_t at = 24; at < end; ++at) {
+        for (const int delta : {-1, 1}) {
+            std::string changed = sound;
+            changed[at] = static_cast<char>(changed[at] + delta);
+            records.push_back(changed);
+        }
+    }
+    for (size_t at = end + 1; at + 1 < sound.size(); ++at) {
+        std::string changed = sound;
+        changed[at] = '\x1E';
+        records.push_back(changed);
+        std::string shorter = sound;
+        shorter.erase(at, 1);
+        records.push_back(shorter);
+    }
+    // A long field, its data counted in several stretches: a terminator at places across
+    // them.
+    const std::string longer =
+        Build(kBook).Raw("300", Text(9000, u'x')).BuildBytes(FixtureEncoding::kCp1251);
+    records.push_back(longer);
+    for (size_t at = longer.find('\x1E') + 1; at + 1 < longer.size(); at += 97) {
+        std::string changed = longer;
+        changed[at] = '\x1E';
+        records.push_back(changed);
+    }
+    for (const int kind : {0, 1}) {
+        SetKind(CheckKind::RecordStructure, kind);
+        for (const std::string& record : records) {
+            Text out;
+            int state = -1;
+            CheckRawRecordStructure(record, 0, out, 1, 0, 0, state);
+            ASSERT_EQ(state, PlainRawState(record, kind)) << "kind " << kind << ": " << record;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

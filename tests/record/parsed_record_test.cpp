@@ -499,6 +499,45 @@ TEST(ParsedRecord, KeptDirectoryMovesToTheRecordAskedAbout) {
 
 // The marker searches, sixteen bytes at a time, find what the plain text search finds: at
 // the edges of a block, at the very end, markers in a row.
+// The markers of a data area of every length up to past three steps of the search, with
+// markers at every place across the step and block edges, found as a plain search finds
+// them, in the text and in its bytes.
+TEST(ParsedRecord, MarkersFoundAtEveryPlaceOfTheDataArea) {
+    ParsedRecord parsed;
+    ParsedRecordBytes parsedBytes;
+    for (size_t length = 2; length <= 100; ++length) {
+        for (size_t first = 0; first < length && first < 40; ++first) {
+            Text field(length - 1, u'x');
+            for (size_t at = first; at < field.size(); at += 1 + (at * 7 + length) % 23) {
+                field[at] = kSubfieldMarker;
+            }
+            const Text record = RecordBuilder().Raw("300", field).BuildText();
+            std::string bytes(record.begin(), record.end());
+            parsed.Parse(record);
+            parsedBytes.Parse(bytes);
+            const FieldView view = parsed.Field(u"300");
+            const FieldBytesView byteView = parsedBytes.Field("300");
+            ASSERT_EQ(view.text(), TextView(field));
+            std::vector<int> expected;
+            for (size_t at = 0; at < field.size(); ++at) {
+                if (field[at] == kSubfieldMarker) {
+                    expected.push_back(static_cast<int>(at));
+                }
+            }
+            std::vector<int> found;
+            std::vector<int> foundBytes;
+            for (int k = 0; k < view.MarkerCount(); ++k) {
+                found.push_back(view.Marker(k));
+            }
+            for (int k = 0; k < byteView.MarkerCount(); ++k) {
+                foundBytes.push_back(byteView.Marker(k));
+            }
+            ASSERT_EQ(found, expected) << length << " from " << first;
+            ASSERT_EQ(foundBytes, expected) << length << " from " << first;
+        }
+    }
+}
+
 TEST(Subfields, MarkerSearchesAsThePlainSearch) {
     std::vector<Text> texts = {u"", Text(1, kSubfieldMarker)};
     for (size_t length : {7u, 8u, 9u, 15u, 16u, 17u, 40u}) {

@@ -4,6 +4,7 @@
 // records of the same process left behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -13,7 +14,6 @@
 #include "shell/command_line.h"
 #include "shell/shell_test_support.h"
 #include "support/indexed_records.h"
-#include "sys/work_folder.h"
 #include "sys/worker_processes.h"
 
 namespace vorlane {
@@ -31,6 +31,7 @@ class BatchWorkersTest : public testing::LoadedFileTest {
     std::string Outputs(const std::string& input, const char* form, BatchRunOptions options) {
         const std::filesystem::path protocol = scratch_ / "protocol.txt";
         const std::filesystem::path output = scratch_ / "output.txt";
+        const std::vector<std::string> files = OpenFiles();
         std::ostringstream errors;
         options.outputPass = &report_;
         report_ = sys::WorkerRunReport{};
@@ -45,7 +46,7 @@ class BatchWorkersTest : public testing::LoadedFileTest {
         std::filesystem::remove(protocol);
         std::filesystem::remove(output);
         ResetSettings();
-        EXPECT_TRUE(LeftChunkFolders().empty());
+        EXPECT_EQ(OpenFiles(), files) << "nothing of the run is left open";
         return std::to_string(exitCode) + "|" + errors.str() + "|" + protocolBytes + "|" +
                outputBytes;
     }
@@ -59,16 +60,14 @@ class BatchWorkersTest : public testing::LoadedFileTest {
         return Outputs(input, form, options);
     }
 
-    static std::vector<std::string> LeftChunkFolders() {
-        std::filesystem::path folder;
-        EXPECT_TRUE(sys::GetWorkFolder(folder).ok());
-        std::vector<std::string> left;
-        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-            if (entry.path().filename().native().rfind("chunks-", 0) == 0) {
-                left.push_back(entry.path().filename().native());
-            }
+    // The process's open descriptors.
+    static std::vector<std::string> OpenFiles() {
+        std::vector<std::string> open;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+            open.push_back(entry.path().filename().native());
         }
-        return left;
+        std::sort(open.begin(), open.end());
+        return open;
     }
 
     std::string WriteInput(const std::string& bytes) {
@@ -188,20 +187,29 @@ TEST_F(BatchWorkersTest, AWorkerThatFailsLeavesTheOutputWhole) {
     BatchRunOptions one;
     one.workers = 1;
     const std::string expected = Outputs(input, "-FFRMDUL", one);
-    for (const sys::WorkerFault fault :
-         {sys::WorkerFault::kExitNonZero, sys::WorkerFault::kKilled, sys::WorkerFault::kShortResult,
-          sys::WorkerFault::kWrongChunk}) {
-        SCOPED_TRACE(static_cast<int>(fault));
+    // Ten chunks of two records; chunk 4 (records 9 and 10) is worker 1's, as are 1 and 7.
+    struct Case {
+        sys::WorkerFault fault;
+        int started;
+        int chunksByCaller;
+    };
+    const Case cases[] = {{sys::WorkerFault::kExitNonZero, 3, 2},
+                          {sys::WorkerFault::kKilled, 3, 2},
+                          {sys::WorkerFault::kShortResult, 3, 2},
+                          {sys::WorkerFault::kWrongChunk, 3, 2},
+                          {sys::WorkerFault::kNotStarted, 2, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.fault));
         BatchRunOptions options;
         options.workers = 3;
         options.chunkRecords = 2;
         options.fewestRecords = 0;
-        options.fault = fault;
-        options.faultChunk = 4;  // records 9 and 10, in worker 1
+        options.fault = c.fault;
+        options.faultChunk = 4;
         EXPECT_EQ(Outputs(input, "-FFRMDUL", options), expected);
-        EXPECT_EQ(report_.started, 3);
+        EXPECT_EQ(report_.started, c.started);
         EXPECT_EQ(report_.failed, 1);
-        EXPECT_EQ(report_.chunksByCaller, 2) << "chunks 4 and 7 of the ten";
+        EXPECT_EQ(report_.chunksByCaller, c.chunksByCaller);
     }
 }
 

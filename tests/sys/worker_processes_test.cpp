@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -50,16 +51,19 @@ ChunkRun RunChunks(int chunks, const WorkerPlan& plan, size_t repeat = 3, int st
     return run;
 }
 
-// The chunk folders left in the run's work folder.
-std::vector<std::string> LeftChunkFolders() {
+// What a run could leave behind: the process's open descriptors and the entries of the
+// run's work folder.
+std::vector<std::string> OpenFilesAndWorkFiles() {
+    std::vector<std::string> left;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc/self/fd")) {
+        left.push_back("fd " + entry.path().filename().native());
+    }
     fs::path folder;
     EXPECT_TRUE(GetWorkFolder(folder).ok());
-    std::vector<std::string> left;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-        if (entry.path().filename().native().rfind("chunks-", 0) == 0) {
-            left.push_back(entry.path().filename().native());
-        }
+        left.push_back(entry.path().filename().native());
     }
+    std::sort(left.begin(), left.end());
     return left;
 }
 
@@ -84,6 +88,7 @@ TEST(WorkerProcesses, ResultsComeBackWholeAndInChunkOrder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.chunks << " chunks, " << c.workers << " workers");
         const int before = g_producedHere;
+        const std::vector<std::string> files = OpenFilesAndWorkFiles();
         const ChunkRun run = RunChunks(c.chunks, {.workers = c.workers, .lead = c.lead}, c.repeat);
         ExpectWholeAndInOrder(run, c.chunks, c.repeat);
         EXPECT_EQ(run.report.failed, 0);
@@ -91,7 +96,7 @@ TEST(WorkerProcesses, ResultsComeBackWholeAndInChunkOrder) {
         EXPECT_EQ(run.report.started, c.chunks > 1 ? std::min(c.workers, c.chunks) : 0);
         // Every chunk was produced in a worker: the caller's own count did not move.
         EXPECT_EQ(g_producedHere - before, run.report.chunksByCaller);
-        EXPECT_TRUE(LeftChunkFolders().empty());
+        EXPECT_EQ(OpenFilesAndWorkFiles(), files);
     }
 }
 
@@ -126,22 +131,31 @@ TEST(WorkerProcesses, AFailedWorkersChunksAreDoneByTheCaller) {
     for (const WorkerFault fault : {WorkerFault::kExitNonZero, WorkerFault::kKilled,
                                     WorkerFault::kShortResult, WorkerFault::kWrongChunk}) {
         SCOPED_TRACE(static_cast<int>(fault));
+        const std::vector<std::string> files = OpenFilesAndWorkFiles();
         const ChunkRun run =
             RunChunks(30, {.workers = 3, .lead = 2, .fault = fault, .faultChunk = 7}, 500);
         ExpectWholeAndInOrder(run, 30, 500);
         EXPECT_EQ(run.report.started, 3);
         EXPECT_EQ(run.report.failed, 1);
         EXPECT_EQ(run.report.chunksByCaller, 8);
-        EXPECT_TRUE(LeftChunkFolders().empty());
+        EXPECT_EQ(OpenFilesAndWorkFiles(), files);
     }
+    // A worker that cannot be started leaves all its chunks, 1, 4, ..., 28, to the caller.
+    const ChunkRun run = RunChunks(
+        30, {.workers = 3, .lead = 2, .fault = WorkerFault::kNotStarted, .faultChunk = 7}, 500);
+    ExpectWholeAndInOrder(run, 30, 500);
+    EXPECT_EQ(run.report.started, 2);
+    EXPECT_EQ(run.report.failed, 1);
+    EXPECT_EQ(run.report.chunksByCaller, 10);
 }
 
 TEST(WorkerProcesses, AConsumerThatStopsEndsTheWorkersAndLeavesNoFiles) {
+    const std::vector<std::string> files = OpenFilesAndWorkFiles();
     const ChunkRun run = RunChunks(50, {.workers = 4, .lead = 3}, 200, 6);
     ASSERT_EQ(run.order.size(), 7u);
     EXPECT_TRUE(run.report.stopped);
     EXPECT_EQ(run.report.failed, 0);
-    EXPECT_TRUE(LeftChunkFolders().empty());
+    EXPECT_EQ(OpenFilesAndWorkFiles(), files);
     // The run after it is whole again.
     ExpectWholeAndInOrder(RunChunks(10, {.workers = 4}), 10, 3);
 }
