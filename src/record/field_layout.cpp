@@ -70,66 +70,62 @@ LinkIndexEntry EntryAt(const LinkIndex& index, LinkFile file, size_t k) {
     return index.Entries(file)[k];
 }
 
-void CollectVolumes(const LinkIndex& index, TextView own) {
-    if (own == kNoIdentifier) {
-        return;
-    }
+// The record's identifier is looked up once; the entries' parts are read where they
+// are kept, with no entry built.
+void CollectVolumes(const LinkIndex& index, int64_t own) {
     size_t i = 0;
-    for (size_t k : index.EntriesLinkingTo(LinkFile::kSet, own)) {
-        const LinkIndexEntry& link = EntryAt(index, LinkFile::kSet, k);
-        if (link.tag == kSetLinkTag) {
-            SetLinkAt(g_multiVolumeLinks, i++, link.recordNumber);
+    index.ForEachEntryLinkingTo(LinkFile::kSet, own, [&](size_t k) {
+        if (index.TagOf(LinkFile::kSet, k) == kSetLinkTag) {
+            SetLinkAt(g_multiVolumeLinks, i++, index.RecordNumberOf(LinkFile::kSet, k));
         }
-    }
+    });
 }
 
-void CollectSet(const LinkIndex& index, TextView own) {
-    for (size_t k : index.EntriesFrom(LinkFile::kSet, own)) {
-        const LinkIndexEntry& link = EntryAt(index, LinkFile::kSet, k);
-        const Text setId = Trimmed(link.id2);
-        if (link.tag != kSetLinkTag || setId == kNoIdentifier) {
-            continue;
-        }
-        const long h = index.FindHostEntryOfType(setId, kHostEntrySet);
-        if (h >= 0) {
-            SetLinkAt(g_multiVolumeLinks, 0,
-                      EntryAt(index, LinkFile::kHost, static_cast<size_t>(h)).recordNumber);
+void CollectSet(const LinkIndex& index, int64_t own) {
+    long h = -1;
+    index.ForEachEntryFrom(LinkFile::kSet, own, [&](size_t k) {
+        if (h >= 0 || index.TagOf(LinkFile::kSet, k) != kSetLinkTag) {
             return;
         }
+        const int64_t setId = index.TrimmedId2Of(LinkFile::kSet, k);
+        if (!index.IdIs(setId, kNoIdentifier)) {
+            h = index.FindHostEntryOfType(setId, kHostEntrySet);
+        }
+    });
+    if (h >= 0) {
+        SetLinkAt(g_multiVolumeLinks, 0,
+                  index.RecordNumberOf(LinkFile::kHost, static_cast<size_t>(h)));
     }
 }
 
 // The analytics of a record that is not analytic: those indexed as linked to it, once
 // for each host-table entry that registers it as a possible host.
-void CollectAnalytics(const LinkIndex& index, TextView own) {
+void CollectAnalytics(const LinkIndex& index, int64_t own) {
     size_t j = 0;
-    for (size_t h : index.EntriesFrom(LinkFile::kHost, own)) {
-        if (EntryAt(index, LinkFile::kHost, h).tag != kHostEntryHost) {
-            continue;
+    index.ForEachEntryFrom(LinkFile::kHost, own, [&](size_t h) {
+        if (index.TagOf(LinkFile::kHost, h) != kHostEntryHost) {
+            return;
         }
-        for (size_t k : index.EntriesLinkingTo(LinkFile::kAnalytic, own)) {
-            const LinkIndexEntry& link = EntryAt(index, LinkFile::kAnalytic, k);
-            if (link.tag == kAnalyticLinkTag) {
-                SetLinkAt(g_analyticLinks, j++, link.recordNumber);
+        index.ForEachEntryLinkingTo(LinkFile::kAnalytic, own, [&](size_t k) {
+            if (index.TagOf(LinkFile::kAnalytic, k) == kAnalyticLinkTag) {
+                SetLinkAt(g_analyticLinks, j++, index.RecordNumberOf(LinkFile::kAnalytic, k));
             }
-        }
-    }
+        });
+    });
 }
 
 // The host of an analytic record: a 423 names it before a 463.
 void CollectHost(const LinkIndex& index, TextView record) {
     const TextView tag = GetFieldLength(u"423", record, 1) >= 0 ? u"423" : u"463";
-    Text field;
-    GetField(tag, record, field, 1);
-    ForEachSubfield(field, [&](char16_t code, TextView value) {
+    ForEachSubfield(FieldOf(tag, record, 1), [&](char16_t code, TextView value) {
         TextView id;
         if (!LinkedIdentifier(code, value, id)) {
             return;
         }
-        const long h = index.FindHostEntryOfType(Trimmed(id), kHostEntryHost);
+        const long h = index.FindHostEntryOfType(index.IdOf(TrimmedBlanks(id)), kHostEntryHost);
         if (h >= 0) {
             SetLinkAt(g_analyticLinks, 0,
-                      EntryAt(index, LinkFile::kHost, static_cast<size_t>(h)).recordNumber);
+                      index.RecordNumberOf(LinkFile::kHost, static_cast<size_t>(h)));
         }
     });
 }
@@ -244,13 +240,16 @@ void CollectVolumeAndAnalyticLinks(TextView record) {
         return;
     }
     const LinkIndex& index = *g_linkIndex;
-    const TextView own = OwnIdentifierOf(record);
     if (CharAt(record, 8) == u'a') {
         CollectHost(index, record);
         return;
     }
+    const TextView ownText = OwnIdentifierOf(record);
+    const int64_t own = index.IdOf(ownText);
     if (CharAt(record, 9) == u'1') {
-        CollectVolumes(index, own);
+        if (ownText != kNoIdentifier) {
+            CollectVolumes(index, own);
+        }
     } else {
         CollectSet(index, own);
     }
@@ -259,7 +258,7 @@ void CollectVolumeAndAnalyticLinks(TextView record) {
 
 void CollectAnalyticLinks(TextView record) {
     if (g_linkIndex != nullptr) {
-        CollectAnalytics(*g_linkIndex, OwnIdentifierOf(record));
+        CollectAnalytics(*g_linkIndex, g_linkIndex->IdOf(OwnIdentifierOf(record)));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "record/link_index.h"
 
 #include <algorithm>
+#include <bit>
 #include <bitset>
 #include <cerrno>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "record/parsed_record.h"
 #include "record/shown_record.h"
 #include "sys/file_io.h"
 #include "sys/utf8.h"
@@ -28,24 +30,18 @@ namespace {
 // little memory for six of them.
 constexpr size_t kPendingLimit = size_t{1} << 18;
 
-const Text kMarkBoth = u"NULL";
-const Text kMarkLinkOnly = u"NULL-1";
-const Text kMarkRecordOnly = u"NULL-0";
+constexpr TextView kMarkBoth = u"NULL";
+constexpr TextView kMarkLinkOnly = u"NULL-1";
+constexpr TextView kMarkRecordOnly = u"NULL-0";
 
-Text Trimmed(TextView id) {
-    Text out;
-    TrimBlanks(id, out);
-    return out;
-}
-
-Text CutId(TextView id) {
-    return Text(id.substr(0, kLinkIdMax));
-}
-
-void PutInt32(std::string& bytes, size_t at, int32_t value) {
+void PutInt32(char* bytes, int32_t value) {
     const auto v = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i) {
-        bytes[at + static_cast<size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(bytes, &v, sizeof v);
+    } else {
+        for (int i = 0; i < 4; ++i) {
+            bytes[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+        }
     }
 }
 
@@ -57,12 +53,22 @@ int32_t GetInt32(const char* bytes) {
     return static_cast<int32_t>(v);
 }
 
-void PutId(std::string& bytes, size_t at, TextView id) {
+void PutId(char* bytes, TextView id) {
     const TextView cut = id.substr(0, kLinkIdMax);
     for (size_t i = 0; i < cut.size(); ++i) {
-        bytes[at + 2 * i] = static_cast<char>(cut[i] & 0xFF);
-        bytes[at + 2 * i + 1] = static_cast<char>(cut[i] >> 8);
+        bytes[2 * i] = static_cast<char>(cut[i] & 0xFF);
+        bytes[2 * i + 1] = static_cast<char>(cut[i] >> 8);
     }
+}
+
+// The integers of an entry's layout after its two identifiers.
+void PutNumbers(char* bytes, int32_t flag, int32_t tag, int32_t recordNumber, int32_t offset,
+                int32_t length) {
+    PutInt32(bytes + 800, flag);
+    PutInt32(bytes + 804, tag);
+    PutInt32(bytes + 808, recordNumber);
+    PutInt32(bytes + 812, offset);
+    PutInt32(bytes + 816, length);
 }
 
 Text GetId(const char* bytes) {
@@ -78,22 +84,13 @@ Text GetId(const char* bytes) {
     return id;
 }
 
-bool IsBlanks(TextView text, Text& trimmed) {
-    TrimBlanks(text, trimmed);
-    return trimmed.size() != text.size();
-}
-
 }  // namespace
 
 std::string EncodeLinkEntry(const LinkIndexEntry& entry) {
     std::string bytes(kLinkEntrySize, '\0');
-    PutId(bytes, 0, entry.id1);
-    PutId(bytes, 400, entry.id2);
-    PutInt32(bytes, 800, entry.flag);
-    PutInt32(bytes, 804, entry.tag);
-    PutInt32(bytes, 808, entry.recordNumber);
-    PutInt32(bytes, 812, entry.offset);
-    PutInt32(bytes, 816, entry.length);
+    PutId(bytes.data(), entry.id1);
+    PutId(bytes.data() + 400, entry.id2);
+    PutNumbers(bytes.data(), entry.flag, entry.tag, entry.recordNumber, entry.offset, entry.length);
     return bytes;
 }
 
@@ -130,6 +127,9 @@ std::unique_ptr<LinkIndex> LinkIndex::Create(const std::string& folder, std::str
         }
         f.slot->pending.reserve(kPendingLimit + kLinkEntrySize);
     }
+    index->markBoth_ = index->texts_.Add(kMarkBoth);
+    index->markLinkOnly_ = index->texts_.Add(kMarkLinkOnly);
+    index->markRecordOnly_ = index->texts_.Add(kMarkRecordOnly);
     return index;
 }
 
@@ -157,7 +157,7 @@ void LinkIndex::WritePending(FileSlot& slot) {
     slot.pending.clear();
 }
 
-void LinkIndex::Write(FileSlot& slot, long position, const std::string& bytes) {
+void LinkIndex::Write(FileSlot& slot, long position, std::string_view bytes) {
     if (!error_.empty()) {
         return;
     }
@@ -171,7 +171,8 @@ void LinkIndex::Write(FileSlot& slot, long position, const std::string& bytes) {
     }
     if (position >= slot.pendingAt && position + static_cast<long>(bytes.size()) <= pendingEnd) {
         // An entry rewritten before it has gone out.
-        slot.pending.replace(static_cast<size_t>(position - slot.pendingAt), bytes.size(), bytes);
+        std::memcpy(&slot.pending[static_cast<size_t>(position - slot.pendingAt)], bytes.data(),
+                    bytes.size());
         return;
     }
     WritePending(slot);
@@ -185,6 +186,39 @@ void LinkIndex::Write(FileSlot& slot, long position, const std::string& bytes) {
         const long end = std::ftell(slot.stream);
         slot.pendingAt = end >= 0 ? end : slot.pendingAt;
     }
+}
+
+void LinkIndex::WriteEntry(FileSlot& slot, size_t k, const Packed& entry) {
+    if (!error_.empty()) {
+        return;
+    }
+    const long position = static_cast<long>(k) * kLinkEntrySize;
+    const long pendingEnd = slot.pendingAt + static_cast<long>(slot.pending.size());
+    if (position == pendingEnd) {
+        const size_t at = slot.pending.size();
+        slot.pending.resize(at + kLinkEntrySize);  // zeros
+        Encode(entry, &slot.pending[at], true);
+        if (slot.pending.size() >= kPendingLimit) {
+            WritePending(slot);
+        }
+        return;
+    }
+    if (position >= slot.pendingAt && position + kLinkEntrySize <= pendingEnd) {
+        Encode(entry, &slot.pending[static_cast<size_t>(position - slot.pendingAt)]);
+        return;
+    }
+    char bytes[kLinkEntrySize];
+    Encode(entry, bytes);
+    Write(slot, position, std::string_view(bytes, kLinkEntrySize));
+}
+
+void LinkIndex::Encode(const Packed& entry, char* out, bool zeroed) const {
+    if (!zeroed) {
+        std::memset(out, 0, 800);
+    }
+    texts_.PutUtf16(entry.id1, out);
+    texts_.PutUtf16(entry.id2, out + 400);
+    PutNumbers(out, entry.flag, entry.tag, entry.recordNumber, entry.offset, entry.length);
 }
 
 void LinkIndex::Flush() {
@@ -293,6 +327,21 @@ bool LinkIndex::Texts::Equals(uint32_t number, TextView text) const {
     return differ == 0;
 }
 
+void LinkIndex::Texts::PutUtf16(uint32_t number, char* out) const {
+    const Stored stored = StoredOf(number);
+    if (stored.wide != nullptr) {
+        for (size_t i = 0; i < stored.length; ++i) {
+            out[2 * i] = static_cast<char>(stored.wide[i] & 0xFF);
+            out[2 * i + 1] = static_cast<char>(stored.wide[i] >> 8);
+        }
+        return;
+    }
+    for (size_t i = 0; i < stored.length; ++i) {
+        out[2 * i] = stored.narrow[i];
+        out[2 * i + 1] = 0;
+    }
+}
+
 Text LinkIndex::Texts::Get(uint32_t number) const {
     const Stored stored = StoredOf(number);
     if (stored.wide != nullptr) {
@@ -385,7 +434,7 @@ uint32_t LinkIndex::Texts::Add(TextView text) {
         at = (at + 1) & mask;
     }
     slots_[at] = {number + 1, hash};
-    if (Text trimmed; IsBlanks(text, trimmed)) {
+    if (const TextView trimmed = TrimmedBlanks(text); trimmed.size() != text.size()) {
         const uint32_t trimmedNumber = Add(trimmed);
         untrimmed_[number] = true;
         trimmed_[number] = trimmedNumber;
@@ -395,9 +444,9 @@ uint32_t LinkIndex::Texts::Add(TextView text) {
 
 // ---- entries
 
-void LinkIndex::Keep(EntryFile& file, size_t k, const LinkIndexEntry& entry) {
-    const uint32_t id1 = texts_.Add(entry.id1);
-    const uint32_t id2 = texts_.Add(entry.id2);
+void LinkIndex::Keep(EntryFile& file, size_t k, const Packed& entry) {
+    const uint32_t id1 = entry.id1;
+    const uint32_t id2 = entry.id2;
     const Kind kindOf{entry.flag, entry.tag, file.id2ByKind ? id2 : 0};
     uint8_t kind = kUnusual;
     // A record's offset entry never changes once it is there; one not there yet may
@@ -417,7 +466,7 @@ void LinkIndex::Keep(EntryFile& file, size_t k, const LinkIndexEntry& entry) {
     const auto key = static_cast<uint32_t>(k);
     if (kind == kUnusual) {
         file.unusual[key] = {kindOf, entry.offset, entry.length};
-    } else {
+    } else if (k < file.size() && file.kinds[k] == kUnusual) {
         file.unusual.erase(key);
     }
     if (k < file.size()) {
@@ -488,8 +537,14 @@ void LinkIndex::TextChains::Add(uint32_t text, size_t k) {
     const int32_t previous = last_[text];
     if (dense_) {
         previous_.push_back(previous);
-    } else if (previous >= 0) {
-        sparsePrevious_[static_cast<int32_t>(k)] = previous;
+    } else {
+        if (hasPrevious_.size() <= k) {
+            hasPrevious_.resize(k + 1, false);
+        }
+        if (previous >= 0) {
+            hasPrevious_[k] = true;
+            sparsePrevious_[static_cast<int32_t>(k)] = previous;
+        }
     }
     last_[text] = static_cast<int32_t>(k);
 }
@@ -498,19 +553,17 @@ int32_t LinkIndex::TextChains::Previous(int32_t k) const {
     if (dense_) {
         return previous_[static_cast<size_t>(k)];
     }
+    if (static_cast<size_t>(k) >= hasPrevious_.size() || !hasPrevious_[static_cast<size_t>(k)]) {
+        return -1;
+    }
     const auto found = sparsePrevious_.find(k);
     return found == sparsePrevious_.end() ? -1 : found->second;
 }
 
 LinkIndex::EntryNumbers LinkIndex::TextChains::Of(int64_t text) const {
     EntryNumbers numbers;
-    if (text < 0 || static_cast<size_t>(text) >= last_.size()) {
-        return numbers;
-    }
-    for (int32_t k = last_[static_cast<size_t>(text)]; k >= 0; k = Previous(k)) {
-        numbers.push_back(static_cast<uint32_t>(k));
-    }
-    std::reverse(numbers.begin(), numbers.end());
+    auto add = [&numbers](size_t k) { numbers.push_back(static_cast<uint32_t>(k)); };
+    ForEach(text, add);
     return numbers;
 }
 
@@ -535,10 +588,11 @@ LinkIndex::EntryNumbers LinkIndex::Lookup(LinkFile which, TextView id, bool byId
 }
 
 void LinkIndex::AppendRecordOffset(const RecordOffsetEntry& entry, uint8_t encoding) {
-    std::string bytes(kOffsetEntrySize, '\0');
-    PutInt32(bytes, 0, entry.offset);
-    PutInt32(bytes, 4, entry.length);
-    Write(offsetFile_, static_cast<long>(offsets_.size()) * kOffsetEntrySize, bytes);
+    char bytes[kOffsetEntrySize];
+    PutInt32(bytes, entry.offset);
+    PutInt32(bytes + 4, entry.length);
+    Write(offsetFile_, static_cast<long>(offsets_.size()) * kOffsetEntrySize,
+          std::string_view(bytes, kOffsetEntrySize));
     const auto k = static_cast<int32_t>(offsets_.size());
     offsets_.push_back(entry.offset);
     if (entry.length >= 0 && entry.length < kLongRecord) {
@@ -581,19 +635,24 @@ LinkIndex::EntryNumbers LinkIndex::EntriesFrom(LinkFile file, TextView id) const
     return Lookup(file, id, true);
 }
 
+LinkIndex::Packed LinkIndex::PackedOf(const LinkIndexEntry& entry) {
+    return {texts_.Add(entry.id1), texts_.Add(entry.id2), entry.flag,  entry.tag,
+            entry.recordNumber,    entry.offset,          entry.length};
+}
+
 void LinkIndex::AppendLink(LinkFile file, LinkIndexEntry entry) {
-    if (file == LinkFile::kHost) {
-        AppendHostEntry(std::move(entry));
-        return;
-    }
-    entry.id1 = CutId(entry.id1);
-    entry.id2 = CutId(entry.id2);
+    AppendPacked(file, PackedOf(entry));
+}
+
+void LinkIndex::AppendPacked(LinkFile file, const Packed& entry) {
     EntryFile& entries = FileOf(file);
     const size_t k = entries.size();
-    Write(SlotOf(file), static_cast<long>(k) * kLinkEntrySize, EncodeLinkEntry(entry));
+    WriteEntry(SlotOf(file), k, entry);
     Keep(entries, k, entry);
-    entries.byId1.Add(texts_.TrimmedOf(entries.id1[k]), k);
-    entries.byId2.Add(texts_.TrimmedOf(entries.id2[k]), k);
+    entries.byId1.Add(texts_.TrimmedOf(entry.id1), k);
+    if (file != LinkFile::kHost) {
+        entries.byId2.Add(texts_.TrimmedOf(entry.id2), k);
+    }
 }
 
 long LinkIndex::FindHostEntry(TextView id) const {
@@ -601,110 +660,126 @@ long LinkIndex::FindHostEntry(TextView id) const {
 }
 
 long LinkIndex::FindHostEntryOfType(TextView id, int32_t type) const {
-    for (const uint32_t k : host_.byId1.Of(texts_.Find(id))) {
-        if (KindOf(host_, k).tag == type) {
-            return static_cast<long>(k);
+    return FindHostEntryOfType(texts_.Find(id), type);
+}
+
+long LinkIndex::FindHostEntryOfType(int64_t id, int32_t type) const {
+    long found = -1;
+    auto first = [&](size_t k) {
+        if (found < 0 && KindOf(host_, k).tag == type) {
+            found = static_cast<long>(k);
         }
-    }
-    return -1;
+    };
+    host_.byId1.ForEach(id, first);
+    return found;
 }
 
 void LinkIndex::AppendHostEntry(LinkIndexEntry entry) {
-    entry.id1 = CutId(entry.id1);
-    entry.id2 = CutId(entry.id2);
-    const size_t k = host_.size();
-    Write(hostFile_, static_cast<long>(k) * kLinkEntrySize, EncodeLinkEntry(entry));
-    Keep(host_, k, entry);
-    host_.byId1.Add(texts_.TrimmedOf(host_.id1[k]), k);
+    AppendPacked(LinkFile::kHost, PackedOf(entry));
 }
 
 void LinkIndex::RewriteHostEntry(size_t k, const LinkIndexEntry& entry) {
-    if (k >= host_.size()) {
-        return;
+    if (k < host_.size()) {
+        RewriteHostPacked(k, PackedOf(entry));
     }
-    LinkIndexEntry e = entry;
-    e.id1 = CutId(e.id1);
-    e.id2 = CutId(e.id2);
-    Write(hostFile_, static_cast<long>(k) * kLinkEntrySize, EncodeLinkEntry(e));
+}
+
+void LinkIndex::RewriteHostPacked(size_t k, const Packed& entry) {
+    WriteEntry(hostFile_, k, entry);
     // The entry stays where its first id1 put it in the lookups.
-    Keep(host_, k, e);
+    Keep(host_, k, entry);
+}
+
+LinkIndex::Packed LinkIndex::HostPackedOf(size_t k) const {
+    const Kind& kind = KindOf(host_, k);
+    Packed entry{host_.id1[k], kind.id2, kind.flag, kind.tag, host_.recordNumber[k], 0, 0};
+    if (host_.kinds[k] == kUnusual) {
+        const Numbers& numbers = host_.unusual.at(static_cast<uint32_t>(k));
+        entry.offset = numbers.offset;
+        entry.length = numbers.length;
+    } else {
+        const RecordOffsetEntry own = OffsetOf(entry.recordNumber);
+        entry.offset = own.offset;
+        entry.length = own.length;
+    }
+    return entry;
 }
 
 namespace {
 
-// What the indexers read of a record, read once: its identifier, its leader codes and
-// the link tags its directory names.
+// What the indexers read of a record, read once: its identifier and its leader codes,
+// with the record's parse to find the link fields by tag.
 struct LinkFacts {
-    Text ownUntrimmed;  // the first 001, at most 199 characters
-    Text own;           // the same, trimmed of blanks
+    const ParsedRecord* parsed = nullptr;
+    TextView ownUntrimmed;  // the first 001, at most 199 characters
+    TextView own;           // the same, trimmed of blanks
     char16_t level = 0;
     char16_t hierarchy = 0;
-    // The tags 400-499 that some directory entry names (by their last two digits). A tag
-    // that is not there has no field, so the walk for it is passed over.
+    // The tags 400-499 that some directory entry names (by their last two digits): a
+    // tag that is not there has no field, so its walk is passed over.
     std::bitset<100> named;
 };
 
-std::bitset<100> NamedLinkTags(TextView record) {
-    std::bitset<100> named;
-    const size_t end = record.find(kFieldTerminator);
-    if (end == TextView::npos || end < static_cast<size_t>(kLeaderLength)) {
-        return named;
-    }
-    const auto digit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
-    for (size_t at = kLeaderLength; at + 3 <= end; at += kDirectoryEntryLength) {
-        if (record[at] == u'4' && digit(record[at + 1]) && digit(record[at + 2])) {
-            named.set(static_cast<size_t>((record[at + 1] - u'0') * 10 + (record[at + 2] - u'0')));
-        }
-    }
-    return named;
+// The parse of a record for the indexers: the one in scope during a scan, else one made
+// here (kept per thread, so that a caller without a scope allocates little).
+const ParsedRecord& IndexParseOf(TextView record) {
+    thread_local ParsedRecord spare;
+    return ParseOf(record, spare);
 }
 
 LinkFacts FactsOf(TextView record) {
     LinkFacts facts;
-    GetFieldMax(u"001", record, facts.ownUntrimmed, 1, 200);
-    TrimBlanks(facts.ownUntrimmed, facts.own);
+    facts.parsed = &IndexParseOf(record);
+    facts.ownUntrimmed = facts.parsed->FieldMax(u"001", 1, 200);
+    facts.own = TrimmedBlanks(facts.ownUntrimmed);
     facts.level = CharAt(record, 8);
     facts.hierarchy = CharAt(record, 9);
-    facts.named = NamedLinkTags(record);
+    for (const DirectoryEntry& entry : facts.parsed->entries()) {
+        if (entry.number >= 400 && entry.number <= 499) {
+            facts.named.set(static_cast<size_t>(entry.number - 400));
+        }
+    }
     return facts;
-}
-
-// Whether the walk for a tag can find a field; only the tags 400-499 are known.
-bool Names(const LinkFacts& facts, int tag) {
-    return tag < 400 || tag > 499 || facts.named.test(static_cast<size_t>(tag - 400));
 }
 
 // Calls f with each link identifier of a field: the value of every $1 that begins
 // "001", untrimmed, cut to kLinkIdMax; the walk ends at a marker with no code after it.
+// A marker right after another's code is that code, not a subfield of its own.
 template <typename F>
-void ForEachFieldLinkId(TextView field, F&& f) {
-    TextView rest = field;
-    while (!rest.empty()) {
-        const size_t mark = rest.find(kSubfieldMarker);
-        if (mark == TextView::npos || mark + 1 >= rest.size()) {
+void ForEachFieldLinkId(const FieldView& field, F&& f) {
+    const TextView text = field.text();
+    const int count = field.MarkerCount();
+    int k = 0;
+    while (k < count) {
+        const auto mark = static_cast<size_t>(field.Marker(k));
+        if (mark + 1 >= text.size()) {
             return;
         }
-        const char16_t code = rest[mark + 1];
-        const TextView after = rest.substr(mark + 2);
-        const size_t next = after.find(kSubfieldMarker);
-        const TextView value = next == TextView::npos ? after : after.substr(0, next);
-        rest = next == TextView::npos ? TextView{} : after.substr(next);
+        const char16_t code = text[mark + 1];
+        const size_t from = mark + 2;
+        int next = k + 1;
+        while (next < count && static_cast<size_t>(field.Marker(next)) < from) {
+            ++next;
+        }
+        const size_t end = next < count ? static_cast<size_t>(field.Marker(next)) : text.size();
+        const TextView value = text.substr(from, end - from);
         if (code == u'1' && StartsWith(value, u"001") == 1) {
             f(value.substr(3, kLinkIdMax));
         }
+        k = next;
     }
 }
 
 // Calls f with each link identifier of the record's fields with one tag, in order; the
 // walk ends at the first missing or empty occurrence.
 template <typename F>
-void ForEachLinkId(TextView record, TextView tag, F&& f) {
-    Text field;
+void ForEachLinkId(const ParsedRecord& parsed, int tag, F&& f) {
     for (int n = 1;; ++n) {
-        if (GetFieldLength(tag, record, n) < 0) {
+        const DirectoryEntry* entry = parsed.Find(tag, n);
+        if (entry == nullptr || !entry->hasLength) {
             return;
         }
-        GetField(tag, record, field, n);
+        const FieldView field = parsed.Field(*entry);
         if (field.empty()) {
             return;
         }
@@ -716,177 +791,210 @@ void ForEachLinkId(TextView record, TextView tag, F&& f) {
 
 std::vector<Text> LinkIdentifiers(TextView record, TextView tag) {
     std::vector<Text> ids;
-    ForEachLinkId(record, tag, [&ids](TextView id) { ids.emplace_back(id); });
+    const ParsedRecord& parsed = IndexParseOf(record);
+    const auto add = [&ids](TextView id) { ids.emplace_back(id); };
+    if (const int number = DigitTagNumber(tag); number >= 0) {
+        ForEachLinkId(parsed, number, add);
+        return ids;
+    }
+    // A tag that is not three digits is compared as text.
+    for (int n = 1; parsed.FieldLength(tag, n) >= 0; ++n) {
+        const FieldView field = parsed.Field(tag, n);
+        if (field.empty()) {
+            break;
+        }
+        ForEachFieldLinkId(field, add);
+    }
     return ids;
 }
 
 TextView OwnIdentifierOf(TextView record) {
-    const TextView id = FieldMaxOf(u"001", record, 1, 200);
-    const size_t first = id.find_first_not_of(kBlank);
-    if (first == TextView::npos) {
-        return id;  // empty or blanks only: as it stands, as TrimBlanks leaves it
-    }
-    return id.substr(first, id.find_last_not_of(kBlank) - first + 1);
+    return TrimmedBlanks(FieldMaxOf(u"001", record, 1, 200));
 }
 
 Text OwnIdentifier(TextView record) {
     return Text(OwnIdentifierOf(record));
 }
 
-namespace {
+// The indexers of the scan. An entry is written straight from the record's views and
+// the index's own texts: nothing is built or copied per entry.
+class LinkIndexer {
+  public:
+    LinkIndexer(LinkIndex& index, const LinkFacts& facts, int recordNumber)
+        : index_(index), facts_(facts), recordNumber_(recordNumber) {}
 
-LinkIndexEntry RecordData(TextView id1, TextView id2, int32_t flag, int32_t tag, int recordNumber) {
-    return LinkIndexEntry{Text(id1),           Text(id2),          flag, tag, recordNumber,
-                          g_indexEntry.offset, g_indexEntry.length};
-}
+    // The set links of a record with Leader/09 "2", and the set record a record with
+    // "1" is. Gives the status of IndexSetLinks.
+    int SetLinks() {
+        int status = 0;
+        if (facts_.hierarchy == u'2') {
+            if (facts_.level != u'a') {
+                ForEachLinkId(*facts_.parsed, 461, [&](TextView set) {
+                    const uint32_t id = index_.texts_.Add(set);
+                    index_.AppendPacked(LinkFile::kSet, Own(id, 461));
+                    RegisterSetLink(id);
+                });
+            }
+            if (facts_.parsed->FieldLength(u"461", 1) < 0) {
+                status = 2;
+            }
+        }
+        if (facts_.hierarchy == u'1') {
+            RegisterSetRecord();
+        }
+        return status;
+    }
 
-// A 461 link to identifier id.
-void RegisterSetLink(LinkIndex& index, TextView id) {
-    const long k = index.FindHostEntry(id);
-    if (k < 0) {
-        index.AppendHostEntry({Text(id), kMarkLinkOnly, 1, kHostEntryPlaceholder, 0, 0, 0});
-        return;
-    }
-    LinkIndexEntry e = index.Entries(LinkFile::kHost)[static_cast<size_t>(k)];
-    if (e.tag == kHostEntryHost) {
-        e.tag = kHostEntrySet;
-    } else if (e.tag == kHostEntryPlaceholder && e.id2 == kMarkRecordOnly) {
-        e.tag = kHostEntrySet;
-        e.flag = 1;
-        e.id2 = kMarkBoth;
-    } else {
-        return;
-    }
-    index.RewriteHostEntry(static_cast<size_t>(k), e);
-}
-
-// A record with Leader/08 "1" met.
-void RegisterSetRecord(LinkIndex& index, TextView id, int recordNumber) {
-    const long k = index.FindHostEntry(id);
-    if (k < 0) {
-        index.AppendHostEntry(
-            RecordData(id, kMarkRecordOnly, 0, kHostEntryPlaceholder, recordNumber));
-        return;
-    }
-    const LinkIndexEntry& e = index.Entries(LinkFile::kHost)[static_cast<size_t>(k)];
-    if (e.tag == kHostEntryPlaceholder && e.flag == 1) {
-        index.RewriteHostEntry(static_cast<size_t>(k),
-                               RecordData(id, kMarkBoth, e.flag, kHostEntrySet, recordNumber));
-    }
-}
-
-// An analytic link (463 or 423) to identifier id.
-void RegisterAnalyticLink(LinkIndex& index, TextView id) {
-    const long k = index.FindHostEntry(id);
-    if (k < 0) {
-        index.AppendHostEntry({Text(id), kMarkLinkOnly, 0, kHostEntryPlaceholder, 0, 0, 0});
-        return;
-    }
-    LinkIndexEntry e = index.Entries(LinkFile::kHost)[static_cast<size_t>(k)];
-    if (e.tag == kHostEntrySet) {
-        e.tag = kHostEntryHost;
-    } else if (e.tag == kHostEntryPlaceholder && e.id2 == kMarkRecordOnly) {
-        e.tag = kHostEntryHost;
-        e.id2 = kMarkBoth;
-    } else {
-        return;
-    }
-    index.RewriteHostEntry(static_cast<size_t>(k), e);
-}
-
-// A record with Leader/08 "1" or "2" met.
-void RegisterHostRecord(LinkIndex& index, TextView id, int recordNumber) {
-    const long k = index.FindHostEntry(id);
-    if (k < 0) {
-        index.AppendHostEntry(
-            RecordData(id, kMarkRecordOnly, 0, kHostEntryPlaceholder, recordNumber));
-        return;
-    }
-    const LinkIndexEntry& e = index.Entries(LinkFile::kHost)[static_cast<size_t>(k)];
-    if (e.tag == kHostEntryPlaceholder) {
-        index.RewriteHostEntry(static_cast<size_t>(k),
-                               RecordData(id, kMarkBoth, e.flag, kHostEntryHost, recordNumber));
-    }
-}
-
-}  // namespace
-
-namespace {
-
-// The set links of a record with Leader/09 "2", and the set record a record with "1" is.
-// Gives the status of IndexSetLinks.
-int IndexSetLinksOf(TextView record, const LinkFacts& facts, int recordNumber) {
-    int status = 0;
-    if (facts.hierarchy == u'2') {
-        if (facts.level != u'a' && Names(facts, 461)) {
-            ForEachLinkId(record, u"461", [&](TextView set) {
-                g_linkIndex->AppendLink(LinkFile::kSet,
-                                        RecordData(facts.own, set, 0, 461, recordNumber));
-                RegisterSetLink(*g_linkIndex, set);
+    void AnalyticLinks(int tag) {
+        if (facts_.level == u'a' && facts_.hierarchy == u'2') {
+            ForEachLinkId(*facts_.parsed, tag, [&](TextView host) {
+                const uint32_t id = index_.texts_.Add(host);
+                index_.AppendPacked(LinkFile::kAnalytic, Own(id, 463));
+                RegisterAnalyticLink(id);
             });
         }
-        if (!Names(facts, 461) || GetFieldLength(u"461", record, 1) < 0) {
-            status = 2;
+        if (facts_.hierarchy == u'1' || facts_.hierarchy == u'2') {
+            RegisterHostRecord();
         }
     }
-    if (facts.hierarchy == u'1') {
-        RegisterSetRecord(*g_linkIndex, facts.own, recordNumber);
-    }
-    return status;
-}
 
-void IndexAnalyticLinksOf(TextView record, const LinkFacts& facts, int recordNumber, TextView tag) {
-    if (facts.level == u'a' && facts.hierarchy == u'2' && Names(facts, DigitTagNumber(tag))) {
-        ForEachLinkId(record, tag, [&](TextView host) {
-            g_linkIndex->AppendLink(LinkFile::kAnalytic,
-                                    RecordData(facts.own, host, 0, 463, recordNumber));
-            RegisterAnalyticLink(*g_linkIndex, host);
-        });
-    }
-    if (facts.hierarchy == u'1' || facts.hierarchy == u'2') {
-        RegisterHostRecord(*g_linkIndex, facts.own, recordNumber);
-    }
-}
-
-void IndexOtherLinksOf(TextView record, const LinkFacts& facts, int recordNumber) {
-    static const std::vector<Text> tagTexts = [] {
-        std::vector<Text> texts;
-        for (int tag : kOtherLinkTags) {
-            texts.push_back(FromAscii(std::to_string(tag)));
+    void OtherLinks() {
+        if (facts_.named.none()) {
+            return;
         }
-        return texts;
-    }();
-    for (size_t k = 0; k < kOtherLinkTags.size(); ++k) {
-        if (!Names(facts, kOtherLinkTags[k])) {
-            continue;
+        for (const int tag : kOtherLinkTags) {
+            if (!facts_.named.test(static_cast<size_t>(tag - 400))) {
+                continue;
+            }
+            ForEachLinkId(*facts_.parsed, tag, [&](TextView linked) {
+                LinkIndex::Packed entry = Own(index_.texts_.Add(linked), tag);
+                entry.id1 = OwnUntrimmedNumber();
+                index_.AppendPacked(LinkFile::kOther, entry);
+            });
         }
-        ForEachLinkId(record, tagTexts[k], [&](TextView linked) {
-            g_linkIndex->AppendLink(LinkFile::kOther, RecordData(facts.ownUntrimmed, linked, 0,
-                                                                 kOtherLinkTags[k], recordNumber));
-        });
     }
-}
 
-}  // namespace
+  private:
+    uint32_t OwnNumber() {
+        if (!ownKnown_) {
+            own_ = index_.texts_.Add(facts_.own);
+            ownKnown_ = true;
+        }
+        return own_;
+    }
+    uint32_t OwnUntrimmedNumber() {
+        if (!ownUntrimmedKnown_) {
+            ownUntrimmed_ = index_.texts_.Add(facts_.ownUntrimmed);
+            ownUntrimmedKnown_ = true;
+        }
+        return ownUntrimmed_;
+    }
+    // An entry of the record being indexed, with its offset entry.
+    LinkIndex::Packed Own(uint32_t id2, int32_t tag, int32_t flag = 0) {
+        return {OwnNumber(),        id2, flag, tag, recordNumber_, g_indexEntry.offset,
+                g_indexEntry.length};
+    }
+
+    // A 461 link to identifier id (a text number).
+    void RegisterSetLink(uint32_t id) {
+        // The entry whose trimmed id1 is the link's text as it stands.
+        const long k = index_.host_.byId1.First(id);
+        if (k < 0) {
+            index_.AppendPacked(LinkFile::kHost,
+                                {id, index_.markLinkOnly_, 1, kHostEntryPlaceholder, 0, 0, 0});
+            return;
+        }
+        LinkIndex::Packed e = index_.HostPackedOf(static_cast<size_t>(k));
+        if (e.tag == kHostEntryHost) {
+            e.tag = kHostEntrySet;
+        } else if (e.tag == kHostEntryPlaceholder && e.id2 == index_.markRecordOnly_) {
+            e.tag = kHostEntrySet;
+            e.flag = 1;
+            e.id2 = index_.markBoth_;
+        } else {
+            return;
+        }
+        index_.RewriteHostPacked(static_cast<size_t>(k), e);
+    }
+
+    // A record with Leader/08 "1" met.
+    void RegisterSetRecord() {
+        const long k = index_.host_.byId1.First(OwnNumber());
+        if (k < 0) {
+            index_.AppendPacked(LinkFile::kHost,
+                                Own(index_.markRecordOnly_, kHostEntryPlaceholder));
+            return;
+        }
+        const LinkIndex::Kind kind = index_.KindOf(index_.host_, static_cast<size_t>(k));
+        if (kind.tag == kHostEntryPlaceholder && kind.flag == 1) {
+            index_.RewriteHostPacked(static_cast<size_t>(k),
+                                     Own(index_.markBoth_, kHostEntrySet, kind.flag));
+        }
+    }
+
+    // An analytic link (463 or 423) to identifier id (a text number).
+    void RegisterAnalyticLink(uint32_t id) {
+        // The entry whose trimmed id1 is the link's text as it stands.
+        const long k = index_.host_.byId1.First(id);
+        if (k < 0) {
+            index_.AppendPacked(LinkFile::kHost,
+                                {id, index_.markLinkOnly_, 0, kHostEntryPlaceholder, 0, 0, 0});
+            return;
+        }
+        LinkIndex::Packed e = index_.HostPackedOf(static_cast<size_t>(k));
+        if (e.tag == kHostEntrySet) {
+            e.tag = kHostEntryHost;
+        } else if (e.tag == kHostEntryPlaceholder && e.id2 == index_.markRecordOnly_) {
+            e.tag = kHostEntryHost;
+            e.id2 = index_.markBoth_;
+        } else {
+            return;
+        }
+        index_.RewriteHostPacked(static_cast<size_t>(k), e);
+    }
+
+    // A record with Leader/08 "1" or "2" met.
+    void RegisterHostRecord() {
+        const long k = index_.host_.byId1.First(OwnNumber());
+        if (k < 0) {
+            index_.AppendPacked(LinkFile::kHost,
+                                Own(index_.markRecordOnly_, kHostEntryPlaceholder));
+            return;
+        }
+        const LinkIndex::Kind kind = index_.KindOf(index_.host_, static_cast<size_t>(k));
+        if (kind.tag == kHostEntryPlaceholder) {
+            index_.RewriteHostPacked(static_cast<size_t>(k),
+                                     Own(index_.markBoth_, kHostEntryHost, kind.flag));
+        }
+    }
+
+    LinkIndex& index_;
+    const LinkFacts& facts_;
+    int recordNumber_;
+    uint32_t own_ = 0;
+    uint32_t ownUntrimmed_ = 0;
+    bool ownKnown_ = false;
+    bool ownUntrimmedKnown_ = false;
+};
 
 void IndexSetLinks(TextView record, int recordNumber, int& status) {
     status = 0;
     if (g_linkIndex != nullptr) {
-        status = IndexSetLinksOf(record, FactsOf(record), recordNumber);
+        status = LinkIndexer(*g_linkIndex, FactsOf(record), recordNumber).SetLinks();
     }
 }
 
 void IndexAnalyticLinks(TextView record, int recordNumber, TextView tag, int& status) {
     status = 0;
     if (g_linkIndex != nullptr) {
-        IndexAnalyticLinksOf(record, FactsOf(record), recordNumber, tag);
+        LinkIndexer(*g_linkIndex, FactsOf(record), recordNumber).AnalyticLinks(DigitTagNumber(tag));
     }
 }
 
 void IndexOtherLinks(TextView record, int recordNumber, int& status) {
     status = 0;
     if (g_linkIndex != nullptr) {
-        IndexOtherLinksOf(record, FactsOf(record), recordNumber);
+        LinkIndexer(*g_linkIndex, FactsOf(record), recordNumber).OtherLinks();
     }
 }
 
@@ -895,10 +1003,11 @@ void IndexRecordLinks(TextView record, int recordNumber) {
         return;
     }
     const LinkFacts facts = FactsOf(record);
-    IndexSetLinksOf(record, facts, recordNumber);
-    IndexAnalyticLinksOf(record, facts, recordNumber, u"463");
-    IndexAnalyticLinksOf(record, facts, recordNumber, u"423");
-    IndexOtherLinksOf(record, facts, recordNumber);
+    LinkIndexer indexer(*g_linkIndex, facts, recordNumber);
+    indexer.SetLinks();
+    indexer.AnalyticLinks(463);
+    indexer.AnalyticLinks(423);
+    indexer.OtherLinks();
 }
 
 namespace {
@@ -956,25 +1065,26 @@ void LoadSetRecord(TextView ownId, Text& out) {
     if (g_linkIndex == nullptr) {
         return;
     }
-    const auto& links = g_linkIndex->Entries(LinkFile::kSet);
-    for (size_t k : g_linkIndex->EntriesFrom(LinkFile::kSet, ownId)) {
-        const LinkIndexEntry& link = links[k];
-        const Text setId = Trimmed(link.id2);
-        if (link.tag != 461 || setId == kMarkBoth) {
-            continue;
+    const LinkIndex& index = *g_linkIndex;
+    long h = -1;
+    index.ForEachEntryFrom(LinkFile::kSet, index.IdOf(ownId), [&](size_t k) {
+        if (h >= 0 || index.TagOf(LinkFile::kSet, k) != 461) {
+            return;
         }
-        const long h = g_linkIndex->FindHostEntryOfType(setId, kHostEntrySet);
-        if (h < 0) {
-            continue;
+        const int64_t setId = index.TrimmedId2Of(LinkFile::kSet, k);
+        if (!index.IdIs(setId, kMarkBoth)) {
+            h = index.FindHostEntryOfType(setId, kHostEntrySet);
         }
-        const LinkIndexEntry& host = g_linkIndex->Entries(LinkFile::kHost)[static_cast<size_t>(h)];
-        if (g_multiVolumeLinks.empty()) {
-            g_multiVolumeLinks.push_back(0);
-        }
-        g_multiVolumeLinks[0] = host.recordNumber;
-        ReadHostEntryRecord(host, out);
+    });
+    if (h < 0) {
         return;
     }
+    const LinkIndexEntry host = index.Entries(LinkFile::kHost)[static_cast<size_t>(h)];
+    if (g_multiVolumeLinks.empty()) {
+        g_multiVolumeLinks.push_back(0);
+    }
+    g_multiVolumeLinks[0] = host.recordNumber;
+    ReadHostEntryRecord(host, out);
 }
 
 void LoadHostRecordById(TextView hostId, Text& out) {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -120,7 +121,37 @@ class LinkIndex {
     // Rewrites host entry k in place (its trimmed id1 must stay the same).
     void RewriteHostEntry(size_t k, const LinkIndexEntry& entry);
 
+    // Lookups that build no entry, for readers that ask one record's links of a large
+    // index: an identifier is found once and known by its number (-1 for one the index
+    // has never met), and an entry's parts are read one at a time.
+    int64_t IdOf(TextView id) const { return texts_.Find(id); }
+    // The number of entry k's id2 trimmed of blanks (set, analytic and other link files).
+    int64_t TrimmedId2Of(LinkFile file, size_t k) const {
+        return texts_.TrimmedOf(Id2Of(FileOf(file), k));
+    }
+    // Whether an identifier number is that of text.
+    bool IdIs(int64_t id, TextView text) const {
+        return id >= 0 && texts_.Equals(static_cast<uint32_t>(id), text);
+    }
+    int32_t TagOf(LinkFile file, size_t k) const { return KindOf(FileOf(file), k).tag; }
+    int32_t RecordNumberOf(LinkFile file, size_t k) const { return FileOf(file).recordNumber[k]; }
+    long FindHostEntryOfType(int64_t id, int32_t type) const;
+    // Calls f(k) for each entry whose trimmed id1 (EntriesFrom) or id2 (EntriesLinkingTo)
+    // is the identifier, in order.
+    template <typename F>
+    void ForEachEntryFrom(LinkFile file, int64_t id, F&& f) const {
+        FileOf(file).byId1.ForEach(id, f);
+    }
+    template <typename F>
+    void ForEachEntryLinkingTo(LinkFile file, int64_t id, F&& f) const {
+        if (file != LinkFile::kHost) {
+            FileOf(file).byId2.ForEach(id, f);
+        }
+    }
+
   private:
+    friend class LinkIndexer;
+
     // A work file and the bytes written at its end that have not reached it yet: the
     // entries go out in large sequential writes, not a seek and a write each.
     struct FileSlot {
@@ -144,7 +175,13 @@ class LinkIndex {
         uint32_t TrimmedOf(uint32_t number) const {
             return untrimmed_[number] ? trimmed_.at(number) : number;
         }
+        int64_t TrimmedOf(int64_t number) const {
+            return number < 0 ? number : TrimmedOf(static_cast<uint32_t>(number));
+        }
         size_t size() const { return where_.size(); }
+        bool Equals(uint32_t number, TextView text) const;
+        // Writes the text's characters as UTF-16LE at out (two bytes each).
+        void PutUtf16(uint32_t number, char* out) const;
 
       private:
         static constexpr uint32_t kWide = 0x80000000U;
@@ -159,7 +196,6 @@ class LinkIndex {
             }
         };
         Stored StoredOf(uint32_t number) const;
-        bool Equals(uint32_t number, TextView text) const;
         int64_t FindHashed(TextView text, uint32_t hash) const;
         void Grow();
         // A text whose characters are all below U+0100 is kept a byte a character; the
@@ -200,6 +236,16 @@ class LinkIndex {
         int32_t offset = 0;
         int32_t length = 0;
     };
+    // An entry with its identifiers as text numbers (cut to kLinkIdMax, untrimmed).
+    struct Packed {
+        uint32_t id1 = 0;
+        uint32_t id2 = 0;
+        int32_t flag = 0;
+        int32_t tag = 0;
+        int32_t recordNumber = 0;
+        int32_t offset = 0;
+        int32_t length = 0;
+    };
     // The entries that name each trimmed text: the last one by text number (-1 for
     // none), and the one before each entry with the same text. Where few entries have
     // one before them, only those are kept.
@@ -211,12 +257,40 @@ class LinkIndex {
         EntryNumbers Of(int64_t text) const;
         // The first entry that names the text, or -1.
         int32_t First(int64_t text) const;
+        // Calls f(k) for each entry that names the text, ascending.
+        template <typename F>
+        void ForEach(int64_t text, F& f) const {
+            if (text < 0 || static_cast<size_t>(text) >= last_.size()) {
+                return;
+            }
+            // The chain runs from the last entry back: a short one is turned round on
+            // the stack.
+            constexpr size_t kNear = 16;
+            uint32_t near[kNear];
+            size_t count = 0;
+            EntryNumbers far;
+            for (int32_t k = last_[static_cast<size_t>(text)]; k >= 0; k = Previous(k)) {
+                if (count < kNear) {
+                    near[count++] = static_cast<uint32_t>(k);
+                } else {
+                    far.push_back(static_cast<uint32_t>(k));
+                }
+            }
+            for (size_t i = far.size(); i > 0; --i) {
+                f(static_cast<size_t>(far[i - 1]));
+            }
+            for (size_t i = count; i > 0; --i) {
+                f(static_cast<size_t>(near[i - 1]));
+            }
+        }
 
       private:
         int32_t Previous(int32_t k) const;
         bool dense_;
         std::deque<int32_t> last_;
         std::deque<int32_t> previous_;
+        // Sparse: which entries have one before them, and that one.
+        std::vector<bool> hasPrevious_;
         std::unordered_map<int32_t, int32_t> sparsePrevious_;
     };
     // The entries of one link file, looked up by their trimmed id1 and id2. Many
@@ -236,14 +310,24 @@ class LinkIndex {
     };
 
     LinkIndex() = default;
-    void Write(FileSlot& slot, long position, const std::string& bytes);
+    void Write(FileSlot& slot, long position, std::string_view bytes);
+    // Writes entry k of a link file's layout, encoded where it goes when it falls in the
+    // buffered bytes.
+    void WriteEntry(FileSlot& slot, size_t k, const Packed& entry);
+    // out holds kLinkEntrySize bytes, already zeros where zeroed.
+    void Encode(const Packed& entry, char* out, bool zeroed = false) const;
+    Packed PackedOf(const LinkIndexEntry& entry);
+    void AppendPacked(LinkFile file, const Packed& entry);
+    void RewriteHostPacked(size_t k, const Packed& entry);
+    // Host entry k as it stands.
+    Packed HostPackedOf(size_t k) const;
     // Writes the slot's pending bytes to its file.
     void WritePending(FileSlot& slot);
     FileSlot& SlotOf(LinkFile file);
     EntryFile& FileOf(LinkFile file);
     const EntryFile& FileOf(LinkFile file) const;
     // Keeps entry k of a file (added or rewritten).
-    void Keep(EntryFile& file, size_t k, const LinkIndexEntry& entry);
+    void Keep(EntryFile& file, size_t k, const Packed& entry);
     LinkIndexEntry Unpack(const EntryFile& file, size_t k) const;
     const Kind& KindOf(const EntryFile& file, size_t k) const;
     uint32_t Id2Of(const EntryFile& file, size_t k) const;
@@ -261,6 +345,8 @@ class LinkIndex {
     std::unordered_map<int32_t, int32_t> longLengths_;
     std::deque<uint8_t> encodings_;
     Texts texts_;
+    // The marks of the host table's id2, added first.
+    uint32_t markBoth_ = 0, markLinkOnly_ = 0, markRecordOnly_ = 0;
     EntryFile set_{false}, analytic_{false}, other_{false}, host_{true};
 };
 

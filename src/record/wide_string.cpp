@@ -170,14 +170,16 @@ void FindWordBounds(TextView text, int start, int& begin, int& end) {
     }
 }
 
-void TrimBlanks(TextView text, Text& out) {
+TextView TrimmedBlanks(TextView text) {
     const size_t first = text.find_first_not_of(kBlank);
     if (first == TextView::npos) {
-        AssignPiece(out, text);  // empty or blanks only: unchanged
-        return;
+        return text;  // empty or blanks only: unchanged
     }
-    const size_t last = text.find_last_not_of(kBlank);
-    AssignPiece(out, text.substr(first, last - first + 1));
+    return text.substr(first, text.find_last_not_of(kBlank) - first + 1);
+}
+
+void TrimBlanks(TextView text, Text& out) {
+    AssignPiece(out, TrimmedBlanks(text));
 }
 
 void TrimBlanksAlt(TextView text, Text& out) {

@@ -40,6 +40,8 @@ void FindWordBounds(TextView text, int start, int& begin, int& end);
 
 // Trims and strips; out may be the input.
 void TrimBlanks(TextView text, Text& out);
+// TrimBlanks as a view into the text (one of blanks only, or empty, as it stands).
+TextView TrimmedBlanks(TextView text);
 void TrimBlanksAlt(TextView text, Text& out);
 void TrimTrailingBlanks(TextView text, Text& out);
 void TrimTrailingBlanksAlt(TextView text, Text& out);

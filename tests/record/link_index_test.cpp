@@ -176,6 +176,49 @@ std::vector<LinkIndexEntry> ReadEntries(const std::string& path) {
     return entries;
 }
 
+std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Each work file, once flushed, holds exactly its entries as the index gives them back,
+// each in its 820-byte layout, in order.
+void ExpectFilesHoldTheEntries(LinkIndex& index, const std::string& folder) {
+    index.Flush();
+    ASSERT_TRUE(index.ok()) << index.error();
+    const struct {
+        LinkFile file;
+        const char* name;
+    } files[] = {{LinkFile::kSet, "ISOSPC.SMH"},
+                 {LinkFile::kAnalytic, "ISOANL.SMH"},
+                 {LinkFile::kOther, "ISODRG.SMH"},
+                 {LinkFile::kHost, "ISOOSH.SMH"}};
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        std::string expected;
+        const auto entries = index.Entries(f.file);
+        for (size_t k = 0; k < entries.size(); ++k) {
+            expected += EncodeLinkEntry(entries[k]);
+        }
+        const std::string written = FileBytes(folder + "/" + f.name);
+        ASSERT_EQ(written.size(), expected.size());
+        for (size_t at = 0; at < expected.size(); at += kLinkEntrySize) {
+            ASSERT_EQ(written.substr(at, kLinkEntrySize), expected.substr(at, kLinkEntrySize))
+                << "entry " << at / kLinkEntrySize;
+        }
+    }
+    std::string offsets;
+    for (int32_t k = 1; k <= index.RecordCount(); ++k) {
+        const RecordOffsetEntry entry = index.OffsetOf(k);
+        for (const int32_t v : {entry.offset, entry.length}) {
+            for (int i = 0; i < 4; ++i) {
+                offsets.push_back(static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF));
+            }
+        }
+    }
+    EXPECT_EQ(FileBytes(folder + "/ISOCNV.SMH"), offsets);
+}
+
 Text Trim(const Text& t) {
     Text out;
     TrimBlanks(t, out);
@@ -225,6 +268,9 @@ TEST_F(LinkIndexTest, AnswersAsAWalkOfTheFilesAtEveryPoint) {
         }
         Scan(record);
         index_->Flush();  // the work files are whole once the index is flushed
+        if (k % 50 == 0 || k == 299) {
+            ExpectFilesHoldTheEntries(*index_, folder_);
+        }
         if (k % 10 == 0 || k == 299) {
             for (int probe = 0; probe <= k; probe += 3) {
                 const Text own = Trim(id(probe));
@@ -358,6 +404,7 @@ TEST(LinkIndexOnePass, TheScanFindsEveryLinkOfEveryTagInOrder) {
     EXPECT_EQ(Written(files.index(), LinkFile::kSet), set);
     EXPECT_EQ(Written(files.index(), LinkFile::kAnalytic), analytic);
     EXPECT_EQ(Written(files.index(), LinkFile::kOther), other);
+    ExpectFilesHoldTheEntries(files.index(), files.folder());
 }
 
 // The entries as appended, looked up by walking them all: what the packed index must
@@ -468,6 +515,22 @@ TEST(LinkIndexPacking, EveryLookupAnswersAsAWalkOfTheEntries) {
                 for (const Text& asked : {id, PlainIndex::Cut(id)}) {
                     const auto from = plain.Matching(file, asked, true);
                     EXPECT_EQ(index.EntriesFrom(file, asked), from);
+                    // The same through the identifier's number, entry by entry.
+                    const int64_t number = index.IdOf(asked);
+                    std::vector<uint32_t> walked;
+                    index.ForEachEntryFrom(file, number, [&](size_t k) {
+                        walked.push_back(static_cast<uint32_t>(k));
+                        EXPECT_EQ(index.TagOf(file, k), expected[k].tag);
+                        EXPECT_EQ(index.RecordNumberOf(file, k), expected[k].recordNumber);
+                    });
+                    EXPECT_EQ(walked, from);
+                    walked.clear();
+                    index.ForEachEntryLinkingTo(file, number, [&](size_t k) {
+                        walked.push_back(static_cast<uint32_t>(k));
+                        EXPECT_TRUE(index.IdIs(index.TrimmedId2Of(file, k),
+                                               PlainIndex::Trim(expected[k].id2)));
+                    });
+                    EXPECT_EQ(walked, index.EntriesLinkingTo(file, asked));
                     if (file == LinkFile::kHost) {
                         EXPECT_TRUE(index.EntriesLinkingTo(file, asked).empty());
                         EXPECT_EQ(index.FindHostEntry(asked),
@@ -481,6 +544,7 @@ TEST(LinkIndexPacking, EveryLookupAnswersAsAWalkOfTheEntries) {
                                 }
                             }
                             EXPECT_EQ(index.FindHostEntryOfType(asked, type), first);
+                            EXPECT_EQ(index.FindHostEntryOfType(number, type), first);
                         }
                     } else {
                         EXPECT_EQ(index.EntriesLinkingTo(file, asked),
@@ -490,6 +554,7 @@ TEST(LinkIndexPacking, EveryLookupAnswersAsAWalkOfTheEntries) {
             }
         }
     }
+    ExpectFilesHoldTheEntries(index, files.folder());
     for (size_t k = 0; k < offsets.size(); ++k) {
         const RecordOffsetEntry entry = index.OffsetOf(static_cast<int32_t>(k) + 1);
         EXPECT_EQ(entry.offset, offsets[k].offset);
