@@ -211,8 +211,7 @@ bool ReportedWhenMissing(int tag, RecordKind& k) {
 TextView FirstSubfieldA(int number, TextView tag, TextView record) {
     // The record under check is in scope with its subfield markers: read from its parse.
     if (const ParsedRecord* parsed = ScopedParseOf(record); parsed != nullptr) {
-        const ParsedRecord::Entry* entry = parsed->Find(number, 1);
-        return entry == nullptr ? TextView{} : parsed->Field(*entry).Subfield(u'a');
+        return FieldOfNumber(*parsed, number).Subfield(u'a');
     }
     return SubfieldOf(u"a", FieldOf(tag, record, 1));
 }
