@@ -84,13 +84,14 @@ void CollectVolumes(const LinkIndex& index, int64_t own) {
 void CollectSet(const LinkIndex& index, int64_t own) {
     long h = -1;
     index.ForEachEntryFrom(LinkFile::kSet, own, [&](size_t k) {
-        if (h >= 0 || index.TagOf(LinkFile::kSet, k) != kSetLinkTag) {
-            return;
+        if (index.TagOf(LinkFile::kSet, k) != kSetLinkTag) {
+            return true;
         }
         const int64_t setId = index.TrimmedId2Of(LinkFile::kSet, k);
         if (!index.IdIs(setId, kNoIdentifier)) {
             h = index.FindHostEntryOfType(setId, kHostEntrySet);
         }
+        return h < 0;  // the first set found
     });
     if (h >= 0) {
         SetLinkAt(g_multiVolumeLinks, 0,

@@ -533,31 +533,31 @@ LinkIndexEntry LinkIndex::EntryList::at(size_t k) const {
 void LinkIndex::TextChains::Add(uint32_t text, size_t k) {
     if (last_.size() <= text) {
         last_.resize(static_cast<size_t>(text) + 1, -1);
+        if (!dense_) {
+            repeated_.resize(last_.size(), false);
+        }
     }
     const int32_t previous = last_[text];
     if (dense_) {
         previous_.push_back(previous);
     } else {
-        if (hasPrevious_.size() <= k) {
-            hasPrevious_.resize(k + 1, false);
+        if (hasNext_.size() <= k) {
+            hasNext_.resize(k + 1, false);
         }
         if (previous >= 0) {
-            hasPrevious_[k] = true;
-            sparsePrevious_[static_cast<int32_t>(k)] = previous;
+            hasNext_[static_cast<size_t>(previous)] = true;
+            next_[previous] = static_cast<int32_t>(k);
+            if (!repeated_[text]) {
+                repeated_[text] = true;
+                first_[text] = previous;
+            }
         }
     }
     last_[text] = static_cast<int32_t>(k);
 }
 
-int32_t LinkIndex::TextChains::Previous(int32_t k) const {
-    if (dense_) {
-        return previous_[static_cast<size_t>(k)];
-    }
-    if (static_cast<size_t>(k) >= hasPrevious_.size() || !hasPrevious_[static_cast<size_t>(k)]) {
-        return -1;
-    }
-    const auto found = sparsePrevious_.find(k);
-    return found == sparsePrevious_.end() ? -1 : found->second;
+int32_t LinkIndex::TextChains::Next(int32_t k) const {
+    return hasNext_[static_cast<size_t>(k)] ? next_.at(k) : -1;
 }
 
 LinkIndex::EntryNumbers LinkIndex::TextChains::Of(int64_t text) const {
@@ -571,8 +571,12 @@ int32_t LinkIndex::TextChains::First(int64_t text) const {
     if (text < 0 || static_cast<size_t>(text) >= last_.size()) {
         return -1;
     }
-    int32_t first = last_[static_cast<size_t>(text)];
-    for (int32_t k = first; k >= 0; k = Previous(k)) {
+    const auto t = static_cast<size_t>(text);
+    if (!dense_) {
+        return repeated_[t] ? first_.at(static_cast<uint32_t>(t)) : last_[t];
+    }
+    int32_t first = last_[t];
+    for (int32_t k = first; k >= 0; k = previous_[static_cast<size_t>(k)]) {
         first = k;
     }
     return first;
@@ -666,9 +670,11 @@ long LinkIndex::FindHostEntryOfType(TextView id, int32_t type) const {
 long LinkIndex::FindHostEntryOfType(int64_t id, int32_t type) const {
     long found = -1;
     auto first = [&](size_t k) {
-        if (found < 0 && KindOf(host_, k).tag == type) {
-            found = static_cast<long>(k);
+        if (KindOf(host_, k).tag != type) {
+            return true;
         }
+        found = static_cast<long>(k);
+        return false;
     };
     host_.byId1.ForEach(id, first);
     return found;
@@ -1068,13 +1074,14 @@ void LoadSetRecord(TextView ownId, Text& out) {
     const LinkIndex& index = *g_linkIndex;
     long h = -1;
     index.ForEachEntryFrom(LinkFile::kSet, index.IdOf(ownId), [&](size_t k) {
-        if (h >= 0 || index.TagOf(LinkFile::kSet, k) != 461) {
-            return;
+        if (index.TagOf(LinkFile::kSet, k) != 461) {
+            return true;
         }
         const int64_t setId = index.TrimmedId2Of(LinkFile::kSet, k);
         if (!index.IdIs(setId, kMarkBoth)) {
             h = index.FindHostEntryOfType(setId, kHostEntrySet);
         }
+        return h < 0;
     });
     if (h < 0) {
         return;

@@ -524,6 +524,26 @@ TEST(LinkIndexPacking, EveryLookupAnswersAsAWalkOfTheEntries) {
                         EXPECT_EQ(index.RecordNumberOf(file, k), expected[k].recordNumber);
                     });
                     EXPECT_EQ(walked, from);
+                    // A walk ended by its visitor stops at the first entry it wants.
+                    for (const int32_t wanted : {461, 999}) {
+                        long first = -1;
+                        size_t visits = 0;
+                        index.ForEachEntryFrom(file, number, [&](size_t k) {
+                            ++visits;
+                            if (index.TagOf(file, k) != wanted) {
+                                return true;
+                            }
+                            first = static_cast<long>(k);
+                            return false;
+                        });
+                        const auto hit = std::find_if(from.begin(), from.end(), [&](uint32_t k) {
+                            return expected[k].tag == wanted;
+                        });
+                        EXPECT_EQ(first, hit == from.end() ? -1 : static_cast<long>(*hit));
+                        EXPECT_EQ(visits, hit == from.end()
+                                              ? from.size()
+                                              : static_cast<size_t>(hit - from.begin()) + 1);
+                    }
                     walked.clear();
                     index.ForEachEntryLinkingTo(file, number, [&](size_t k) {
                         walked.push_back(static_cast<uint32_t>(k));
