@@ -1,6 +1,7 @@
 #include "record/link_index.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <bitset>
 #include <cerrno>
@@ -657,6 +658,36 @@ void LinkIndex::AppendPacked(LinkFile file, const Packed& entry) {
     if (file != LinkFile::kHost) {
         entries.byId2.Add(texts_.TrimmedOf(entry.id2), k);
     }
+}
+
+size_t LinkIndex::PutRecordsLinkingTo(LinkFile which, int64_t id, int32_t tag,
+                                      std::vector<int>& list, size_t at) const {
+    if (which == LinkFile::kHost) {
+        return 0;
+    }
+    const EntryFile& file = FileOf(which);
+    std::array<bool, 256> wanted{};
+    for (size_t kind = 0; kind < file.kindTable.size(); ++kind) {
+        wanted[kind] = file.kindTable[kind].tag == tag;
+    }
+    const auto matches = [&](size_t k) {
+        const uint8_t kind = file.kinds[k];
+        return kind == kUnusual ? file.unusual.at(static_cast<uint32_t>(k)).kind.tag == tag
+                                : wanted[kind];
+    };
+    // Met last first: gathered, then put in order.
+    thread_local std::vector<int> found;
+    found.clear();
+    file.byId2.ForEachBack(id, [&](size_t k) {
+        if (matches(k)) {
+            found.push_back(file.recordNumber[k]);
+        }
+    });
+    if (list.size() < at + found.size()) {
+        list.resize(at + found.size(), 0);
+    }
+    std::reverse_copy(found.begin(), found.end(), list.begin() + static_cast<std::ptrdiff_t>(at));
+    return found.size();
 }
 
 long LinkIndex::FindHostEntry(TextView id) const {

@@ -149,6 +149,13 @@ class LinkIndex {
             FileOf(file).byId2.ForEach(id, f);
         }
     }
+    // Writes the record numbers of the entries whose trimmed id2 is the identifier and
+    // whose tag is tag into list from element at on, in order, as SetLinkAt would one by
+    // one (a longer list keeps the elements after them); gives back how many (set,
+    // analytic and other link files). A set shared by many records is read in one walk,
+    // with no entry built.
+    size_t PutRecordsLinkingTo(LinkFile file, int64_t id, int32_t tag, std::vector<int>& list,
+                               size_t at = 0) const;
 
   private:
     friend class LinkIndexer;
@@ -298,6 +305,18 @@ class LinkIndex {
                 if (!Visit(f, static_cast<size_t>(near[i - 1]))) {
                     return;
                 }
+            }
+        }
+
+        // Dense: calls f(k) for each entry that names the text, descending.
+        template <typename F>
+        void ForEachBack(int64_t text, F&& f) const {
+            if (!dense_ || text < 0 || static_cast<size_t>(text) >= last_.size()) {
+                return;
+            }
+            for (int32_t k = last_[static_cast<size_t>(text)]; k >= 0;
+                 k = previous_[static_cast<size_t>(k)]) {
+                f(static_cast<size_t>(k));
             }
         }
 

@@ -551,6 +551,21 @@ TEST(LinkIndexPacking, EveryLookupAnswersAsAWalkOfTheEntries) {
                                                PlainIndex::Trim(expected[k].id2)));
                     });
                     EXPECT_EQ(walked, index.EntriesLinkingTo(file, asked));
+                    // The record numbers of one tag put into a list as SetLinkAt puts
+                    // them one by one, after what stands before `at` and before what
+                    // stands after them.
+                    for (const size_t at : {size_t{0}, size_t{3}}) {
+                        std::vector<int> put(5, -7);
+                        std::vector<int> oneByOne = put;
+                        size_t i = at;
+                        for (const uint32_t k : walked) {
+                            if (expected[k].tag == 461) {
+                                SetLinkAt(oneByOne, i++, expected[k].recordNumber);
+                            }
+                        }
+                        EXPECT_EQ(index.PutRecordsLinkingTo(file, number, 461, put, at), i - at);
+                        EXPECT_EQ(put, oneByOne);
+                    }
                     if (file == LinkFile::kHost) {
                         EXPECT_TRUE(index.EntriesLinkingTo(file, asked).empty());
                         EXPECT_EQ(index.FindHostEntry(asked),
