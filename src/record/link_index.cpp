@@ -585,7 +585,7 @@ int32_t LinkIndex::TextChains::First(int64_t text) const {
 
 LinkIndex::EntryNumbers LinkIndex::Lookup(LinkFile which, TextView id, bool byId1) const {
     const EntryFile& file = FileOf(which);
-    const int64_t text = texts_.Find(id);
+    const int64_t text = IdOf(id);
     if (!byId1) {
         return which == LinkFile::kHost ? EntryNumbers() : file.byId2.Of(text);
     }
@@ -690,12 +690,19 @@ size_t LinkIndex::PutRecordsLinkingTo(LinkFile which, int64_t id, int32_t tag,
     return found.size();
 }
 
+int64_t LinkIndex::IdOf(TextView id) const {
+    if (recentNumber_ >= 0 && id == recentId_) {
+        return recentNumber_;
+    }
+    return texts_.Find(id);
+}
+
 long LinkIndex::FindHostEntry(TextView id) const {
-    return host_.byId1.First(texts_.Find(id));
+    return host_.byId1.First(IdOf(id));
 }
 
 long LinkIndex::FindHostEntryOfType(TextView id, int32_t type) const {
-    return FindHostEntryOfType(texts_.Find(id), type);
+    return FindHostEntryOfType(IdOf(id), type);
 }
 
 long LinkIndex::FindHostEntryOfType(int64_t id, int32_t type) const {
@@ -916,6 +923,8 @@ class LinkIndexer {
         if (!ownKnown_) {
             own_ = index_.texts_.Add(facts_.own);
             ownKnown_ = true;
+            index_.recentId_.assign(facts_.own);
+            index_.recentNumber_ = own_;
         }
         return own_;
     }

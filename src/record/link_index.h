@@ -125,7 +125,7 @@ class LinkIndex {
     // Lookups that build no entry, for readers that ask one record's links of a large
     // index: an identifier is found once and known by its number (-1 for one the index
     // has never met), and an entry's parts are read one at a time.
-    int64_t IdOf(TextView id) const { return texts_.Find(id); }
+    int64_t IdOf(TextView id) const;
     // The number of entry k's id2 trimmed of blanks (set, analytic and other link files).
     int64_t TrimmedId2Of(LinkFile file, size_t k) const {
         return texts_.TrimmedOf(Id2Of(FileOf(file), k));
@@ -393,6 +393,10 @@ class LinkIndex {
     std::unordered_map<int32_t, int32_t> longLengths_;
     std::deque<uint8_t> encodings_;
     Texts texts_;
+    // The identifier of the record last indexed and its number: the checks and the
+    // layout of that record look it up next, which then costs no search.
+    Text recentId_;
+    int64_t recentNumber_ = -1;
     // The marks of the host table's id2, added first.
     uint32_t markBoth_ = 0, markLinkOnly_ = 0, markRecordOnly_ = 0;
     EntryFile set_{false}, analytic_{false}, other_{false}, host_{true};
