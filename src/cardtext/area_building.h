@@ -2,22 +2,21 @@
 // src/cardtext.
 #pragma once
 
+#include "cardtext/card_text.h"
 #include "record/record_text.h"
 
 namespace vorlane {
 
 // Calls visit(fieldText, occurrence) for the occurrences of tag in record order. The walk
 // ends after the last occurrence, and also after one whose field text is empty.
+// Each field text is a view into the record.
 template <typename Visit>
 void ForEachAreaOccurrence(TextView tag, TextView record, Visit visit) {
-    Text field;
-    for (int n = 1; GetFieldLength(tag, record, n) >= 0; ++n) {
-        GetField(tag, record, field, n);
-        visit(field, n);
-        if (field.empty()) {
-            break;
-        }
-    }
+    int n = 0;
+    ForEachFieldOf(tag, record, [&](TextView field) {
+        visit(field, ++n);
+        return !field.empty();
+    });
 }
 
 // The punctuation of a series statement after its title: $d " = ", $e " : ", $f " / " for

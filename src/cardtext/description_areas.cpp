@@ -120,7 +120,7 @@ void FormatEditionArea(TextView record, TextView skipCodes, Text& out, int& resu
         return;
     }
     Text area = u"- ";
-    ForEachAreaOccurrence(tag, record, [&](const Text& field, int n) {
+    ForEachAreaOccurrence(tag, record, [&](TextView field, int n) {
         Text statement;
         BuildEditionStatement(field, skipCodes, statement);
         if (statement.empty()) {
@@ -148,7 +148,7 @@ void FormatMathematicalDataArea(TextView record, Text& out, int& result) {
     }
     Text statements;
     Text value;
-    ForEachAreaOccurrence(tag, record, [&](const Text& field, int) {
+    ForEachAreaOccurrence(tag, record, [&](TextView field, int) {
         GetSubfield(u"a", field, value);
         AppendSeparated(statements, statements.empty() ? u"" : u". ", value);
     });
@@ -168,7 +168,7 @@ void FormatPublicationArea(TextView record, TextView skipCodes, Text& out, int& 
         return;
     }
     Text publication;
-    ForEachAreaOccurrence(tag, record, [&](const Text& field, int) {
+    ForEachAreaOccurrence(tag, record, [&](TextView field, int) {
         // Only a 210 with a blank first indicator describes the publication of this item.
         if (field.empty() || field.front() != kBlank) {
             return;
@@ -192,7 +192,7 @@ void FormatPhysicalDescriptionArea(TextView record, TextView skipCodes, int cmMo
         return;
     }
     Text area = u"- ";
-    ForEachAreaOccurrence(tag, record, [&](const Text& field, int n) {
+    ForEachAreaOccurrence(tag, record, [&](TextView field, int n) {
         Text description;
         ForEachPrintedSubfield(field, skipCodes, [&](char16_t code, TextView value) {
             switch (code) {

@@ -424,14 +424,11 @@ void GetSetLinkField(TextView record, Text& out, int& result) {
 }
 
 void GetSetVolumeDesignation(TextView record, Text& out) {
-    Text link;
-    int result = kAreaAbsent;
-    GetSetLinkField(record, link, result);
+    // Views into the record: the first 461 (empty without one), its 200, its $v.
+    const TextView link = FieldOf(u"461", record, 1);
     Text designation;
-    if (result == kAreaProduced && !link.empty()) {
-        Text title;
-        GetEmbeddedField(u"200", link, title, 1);
-        GetSubfield(u"v", title, designation);
+    if (!link.empty()) {
+        designation.assign(SubfieldOf(u"v", EmbeddedFieldOf(u"200", link, 1)));
     }
     out.swap(designation);
 }

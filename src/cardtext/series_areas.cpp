@@ -63,7 +63,7 @@ void FormatTitleStatements(TextView tag, TextView record, TextView skipCodes, Te
         return;
     }
     Text area;
-    ForEachAreaOccurrence(tag, record, [&](const Text& field, int) {
+    ForEachAreaOccurrence(tag, record, [&](TextView field, int) {
         const Text statement = TitleStatement(field, skipCodes);
         if (statement.empty()) {
             return;
@@ -87,7 +87,7 @@ void FormatSeriesArea(TextView record, TextView skipCodes, Text& out, int& resul
         return;
     }
     Text area;
-    ForEachAreaOccurrence(tag, record, [&](const Text& field, int n) {
+    ForEachAreaOccurrence(tag, record, [&](TextView field, int n) {
         // The parentheses stand for every 225, also one that gives no text.
         area += n == 1 ? u"- (" : u" (";
         Text statement;

@@ -95,7 +95,7 @@ class ShelfMarkWalk {
         const Text department = DepartmentCharacters();
         if (GetFieldLength(tag_, record, 1) == -1) {
             Text siglum;
-            DepartmentSiglum(siglum);
+            DepartmentSiglumOf(department, siglum);
             if (siglum.empty()) {
                 result = kAreaAbsent;
                 return;
@@ -284,7 +284,10 @@ Text UserDepartmentCode() {
 }
 
 void DepartmentSiglum(Text& out) {
-    const Text characters = DepartmentCharacters();
+    DepartmentSiglumOf(DepartmentCharacters(), out);
+}
+
+void DepartmentSiglumOf(const Text& characters, Text& out) {
     const Text code2 = DepartmentCode(characters, 16);
     const Text code3 = DepartmentCode(characters, 17);
     const Text code4 = DepartmentCode(characters, 18);

@@ -39,6 +39,8 @@ Text UserDepartmentCode();
 // The siglum written for a record without holdings fields, from the user's department
 // code (DepartmentCharacters, upper-cased); empty when the code names none.
 void DepartmentSiglum(Text& out);
+// The same for department characters already read.
+void DepartmentSiglumOf(const Text& characters, Text& out);
 
 // result = 1 when the record's shelf marks (899, else 852; for a volume without any,
 // those of its set, read through the link index of the loaded file) begin with the

@@ -71,9 +71,7 @@ void TracingNumeral(int index, Text& out) {
 }
 
 bool IsStandardRecord(TextView record) {
-    Text code;
-    GetSubfield(u"a", FieldText(u"105", record, 1), code);
-    return CharAt(code, 5) == u'l';
+    return CharAt(SubfieldOf(u"a", FieldOf(u"105", record, 1)), 5) == u'l';
 }
 
 int ComputeManyAuthorsMode(TextView record) {

@@ -15,14 +15,13 @@ namespace {
 // not know is looked for row by row, which also rebuilds the index when the table turns
 // out to have the code. A table changed after the index was built is so answered as the
 // rows stand.
-template <size_t Slots>
+template <size_t Slots, size_t CodeLength>
 class CodeIndex {
   public:
-    CodeIndex(const std::array<Text, Slots>& table, size_t codeLength)
-        : table_(table), codeLength_(codeLength) {}
+    explicit CodeIndex(const std::array<Text, Slots>& table) : table_(table) {}
 
     bool Has(TextView code) {
-        if (code.size() != codeLength_) {
+        if (code.size() != CodeLength) {
             return false;  // no row matches a code of another length
         }
         if (!built_) {
@@ -33,12 +32,12 @@ class CodeIndex {
         const int slot = SlotOf(Key(code));
         if (slot >= 0) {
             const TextView row = table_[static_cast<size_t>(slot)];
-            if (row.size() >= codeLength_ && row.substr(0, codeLength_) == code) {
+            if (row.size() >= CodeLength && SameCode(row.data(), code.data())) {
                 return true;
             }
         }
         for (const Text& row : table_) {
-            if (RowHasCode(row, code, static_cast<int>(codeLength_))) {
+            if (RowHasCode(row, code, static_cast<int>(CodeLength))) {
                 Build();
                 return true;
             }
@@ -56,12 +55,22 @@ class CodeIndex {
         int slot = -1;  // -1: empty
     };
 
+    // The code's characters, of the table's length.
     static std::uint64_t Key(TextView code) {
         std::uint64_t key = 0;
-        for (const char16_t c : code) {
-            key = (key << 16) | c;
+        for (size_t i = 0; i < CodeLength; ++i) {
+            key = (key << 16) | code[i];
         }
         return key;
+    }
+
+    static bool SameCode(const char16_t* a, const char16_t* b) {
+        for (size_t i = 0; i < CodeLength; ++i) {
+            if (a[i] != b[i]) {
+                return false;
+            }
+        }
+        return true;
     }
 
     static size_t Home(std::uint64_t key) {
@@ -85,10 +94,10 @@ class CodeIndex {
         cells_.fill(Cell{});
         for (size_t slot = 0; slot < Slots; ++slot) {
             const Text& row = table_[slot];
-            if (row.size() < codeLength_) {
+            if (row.size() < CodeLength) {
                 continue;
             }
-            const std::uint64_t key = Key(TextView(row).substr(0, codeLength_));
+            const std::uint64_t key = Key(row);
             size_t cell = Home(key);
             while (cells_[cell].slot >= 0 && cells_[cell].key != key) {
                 cell = (cell + 1) & (kCells - 1);
@@ -102,7 +111,6 @@ class CodeIndex {
     }
 
     const std::array<Text, Slots>& table_;
-    size_t codeLength_;
     bool built_ = false;
     std::array<Cell, kCells> cells_{};
 };
@@ -110,17 +118,17 @@ class CodeIndex {
 }  // namespace
 
 bool IsLanguageCodeInTable(TextView code) {
-    thread_local CodeIndex<kLanguageTableSlots> index(g_languageTable, 3);
+    thread_local CodeIndex<kLanguageTableSlots, 3> index(g_languageTable);
     return index.Has(code);
 }
 
 bool IsCountryCodeInTable(TextView code) {
-    thread_local CodeIndex<kCountryCodeTableSlots> index(g_countryCodeTable, 2);
+    thread_local CodeIndex<kCountryCodeTableSlots, 2> index(g_countryCodeTable);
     return index.Has(code);
 }
 
 bool IsRelatorCodeInTable(TextView code) {
-    thread_local CodeIndex<kRelatorCodeTableSlots> index(g_relatorCodeTable, 3);
+    thread_local CodeIndex<kRelatorCodeTableSlots, 3> index(g_relatorCodeTable);
     return index.Has(code);
 }
 

@@ -3,6 +3,10 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <string>
 #include <vector>
 
@@ -225,7 +229,18 @@ bool IsPairAdmitted(TextView pairs, TextView value) {
     }
     std::uint32_t wanted = 0;
     std::memcpy(&wanted, value.data(), sizeof wanted);
-    for (size_t k = 0; k + 1 < pairs.size(); k += 2) {
+    size_t k = 0;
+#if defined(__SSE2__)
+    // Four codes at a time.
+    const __m128i wantedCodes = _mm_set1_epi32(static_cast<int>(wanted));
+    for (; k + 8 <= pairs.size(); k += 8) {
+        const __m128i codes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairs.data() + k));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(codes, wantedCodes)) != 0) {
+            return true;
+        }
+    }
+#endif
+    for (; k + 1 < pairs.size(); k += 2) {
         std::uint32_t code = 0;
         std::memcpy(&code, pairs.data() + k, sizeof code);
         if (code == wanted) {

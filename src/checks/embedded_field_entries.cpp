@@ -190,28 +190,27 @@ class StructureStrings {
             return own_;
         }
         // The entry's own sets serve the parts left as they were.
+        struct PartMembers {
+            TextView SubfieldRules::*text;
+            CodeSet SubfieldRules::*set;
+        };
+        static constexpr PartMembers kMembers[] = {
+            {&SubfieldRules::ind1Values, &SubfieldRules::ind1},
+            {&SubfieldRules::ind2Values, &SubfieldRules::ind2},
+            {&SubfieldRules::allowedSubfields, &SubfieldRules::allowed},
+            {&SubfieldRules::mandatorySubfields, &SubfieldRules::mandatory},
+            {&SubfieldRules::nonRepeatableSubfields, &SubfieldRules::nonRepeatable},
+        };
         thread_local SubfieldRules adjusted;
         adjusted = own_;
-        if ((changed_ & (1U << kInd1)) != 0) {
-            adjusted.ind1Values = texts_[kInd1];
-            adjusted.ind1 = CodeSet(texts_[kInd1]);
+        for (int part = kInd1; part <= kNonRepeatable; ++part) {
+            if ((changed_ & (1U << part)) != 0) {
+                adjusted.*kMembers[part].text = texts_[part];
+                adjusted.*kMembers[part].set = CodeSet(texts_[part]);
+            }
         }
-        if ((changed_ & (1U << kInd2)) != 0) {
-            adjusted.ind2Values = texts_[kInd2];
-            adjusted.ind2 = CodeSet(texts_[kInd2]);
-        }
-        if ((changed_ & (1U << kAllowed)) != 0) {
-            adjusted.allowedSubfields = texts_[kAllowed];
-            adjusted.allowed = CodeSet(texts_[kAllowed]);
-        }
-        if ((changed_ & (1U << kMandatory)) != 0) {
-            adjusted.mandatorySubfields = texts_[kMandatory];
-            adjusted.mandatory = CodeSet(texts_[kMandatory]);
-        }
-        if ((changed_ & (1U << kNonRepeatable)) != 0) {
-            adjusted.nonRepeatableSubfields = texts_[kNonRepeatable];
-            adjusted.nonRepeatable = CodeSet(texts_[kNonRepeatable]);
-        }
+        // No longer the entry's compiled rules, whatever is kept by them.
+        adjusted.compiling = 0;
         return adjusted;
     }
 
@@ -486,7 +485,9 @@ Text EmbeddedFieldBlock::ReportText() const {
 }
 
 int EmbeddedTagValue(TextView tag) {
-    return ReadDecimal(tag);
+    // Nearly every tag is three digits, which read as ReadDecimal reads them.
+    const int number = DigitTagNumberOf(tag);
+    return number >= 0 ? number : ReadDecimal(tag);
 }
 
 bool HasEmbeddedFieldEntry(int tagValue) {

@@ -82,6 +82,23 @@ bool IsSoundDate(TextView value, int expectedLength, int lowestYear, int highest
            (expectedLength <= 12 || !OutsideRange(two(12), 0, 60));
 }
 
+// Whether every character of a code passes the test: the codes records hold are nearly
+// always of the letters or digits they should be, and listed, and then have no finding.
+template <typename Test>
+bool AllOf(TextView code, Test test) {
+    for (const char16_t c : code) {
+        if (!test(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void NoFinding(int errNo, int& errNoOut, Text& out) {
+    errNoOut = errNo;
+    out.clear();
+}
+
 }  // namespace
 
 void CheckDate(TextView value, int errNo, int expectedLength, int& errNoOut, Text& out,
@@ -189,6 +206,10 @@ void CheckTime(TextView value, int errNo, int expectedLength, int& errNoOut, Tex
 }
 
 void CheckLanguageCode(TextView code, TextView subfield, int errNo, int& errNoOut, Text& out) {
+    if (code.size() == 3 && AllOf(code, IsLowerLatin) && IsLanguageCodeInTable(code)) {
+        NoFinding(errNo, errNoOut, out);
+        return;
+    }
     CheckReportBuilder report(errNo);
     if (code.empty()) {
         report.Finish(errNoOut, out);
@@ -222,6 +243,10 @@ void CheckLanguageCode(TextView code, TextView subfield, int errNo, int& errNoOu
 }
 
 void CheckCountryCode(TextView code, TextView subfield, int errNo, int& errNoOut, Text& out) {
+    if (code.size() == 2 && AllOf(code, IsUpperLatin) && IsCountryCodeInTable(code)) {
+        NoFinding(errNo, errNoOut, out);
+        return;
+    }
     CheckReportBuilder report(errNo);
     if (code.empty()) {
         report.Finish(errNoOut, out);
@@ -253,6 +278,10 @@ void CheckCountryCode(TextView code, TextView subfield, int errNo, int& errNoOut
 }
 
 void CheckRelatorCode(TextView code, int errNo, int& errNoOut, Text& out) {
+    if (code.size() == 3 && AllOf(code, IsDecimalDigit) && IsRelatorCodeInTable(code)) {
+        NoFinding(errNo, errNoOut, out);
+        return;
+    }
     CheckReportBuilder report(errNo);
     if (code.empty()) {
         report.Finish(errNoOut, out);

@@ -129,6 +129,19 @@ void LinkedCardCache::KeepNested(const NestedKey& key, const LinkedCardInputs& b
     nested_.push_front(NestedEntry{key, before, text, after});
 }
 
+bool LinkedCardCache::FindSetRecord(int recordNumber, RecordText& text) const {
+    if (setRecordNumber_ == 0 || setRecordNumber_ != recordNumber) {
+        return false;
+    }
+    text = setRecord_;
+    return true;
+}
+
+void LinkedCardCache::KeepSetRecord(int recordNumber, const RecordText& text) {
+    setRecordNumber_ = recordNumber;
+    setRecord_ = text;
+}
+
 LinkedCardCache* ActiveLinkedCardCache() {
     return g_activeCache;
 }

@@ -103,6 +103,11 @@ class LinkedCardCache {
     void KeepNested(const NestedKey& key, const LinkedCardInputs& before, const Text& text,
                     const LinkedCardInputs& after);
 
+    // The set record read last for a volume's card, by its record number: a set's volumes
+    // follow one another, and each reads the same set. The run's file does not change.
+    bool FindSetRecord(int recordNumber, RecordText& text) const;
+    void KeepSetRecord(int recordNumber, const RecordText& text);
+
     size_t volumeCardsKept() const { return volumes_.size(); }
     size_t nestedCardsKept() const { return nested_.size(); }
     // The cards handed back so far.
@@ -131,6 +136,8 @@ class LinkedCardCache {
     std::list<NestedEntry> nested_;  // most recently used first
     size_t volumesFound_ = 0;
     size_t nestedFound_ = 0;
+    int setRecordNumber_ = 0;  // 0: none kept
+    RecordText setRecord_;
 };
 
 // The cache of the batch pass in progress, or null.

@@ -274,8 +274,11 @@ void RenderRecordWith(Text& out, sys::InputFile& dataFile, DisplayMode mode, int
                 if (asVolume != 1 && g_listOptions[ListOption::CardWithFieldLayout] == 1) {
                     layout = FieldLayoutOf(decoded);
                 }
-                BuildCardOfKind(ChooseCardBuilder(decoded, asVolume), decoded, text, asVolume,
-                                volumeOrdinal);
+                // A volume on its set's card always takes the volume card, which reads
+                // nothing else of the choice: the set links need not be looked up.
+                const CardChoice choice = asVolume == 1 ? CardChoice{CardKind::MultiVolume, 0}
+                                                        : ChooseCardBuilder(decoded, asVolume);
+                BuildCardOfKind(choice, decoded, text, asVolume, volumeOrdinal);
                 if (asVolume != 1) {
                     DecorateCard(text, layout, identifier, recordNumber);
                 }

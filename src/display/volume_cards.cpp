@@ -1,6 +1,7 @@
 #include "display/volume_cards.h"
 
 #include <array>
+#include <cstring>
 
 #include "cardtext/card_lists.h"
 #include "cardtext/card_text.h"
@@ -78,8 +79,16 @@ void LookUpSet(TextView record, TextView own, SetOfVolume& set) {
         SetLinkAt(g_multiVolumeLinks, 0, entry.recordNumber);
         RecordText read;
         RecordLengthScope lengthOfSet(entry.length);
-        if (g_recordFetcher &&
+        LinkedCardCache* cache = ActiveLinkedCardCache();
+        bool fetched = cache != nullptr && cache->FindSetRecord(entry.recordNumber, read);
+        if (!fetched && g_recordFetcher &&
             g_recordFetcher(entry.recordNumber, {entry.offset, entry.length}, read)) {
+            fetched = true;
+            if (cache != nullptr) {
+                cache->KeepSetRecord(entry.recordNumber, read);
+            }
+        }
+        if (fetched) {
             set.record.swap(read);
             set.recordNumber = entry.recordNumber;
             set.recordLength = entry.length;
@@ -111,9 +120,7 @@ void BuildNestedSetCard(const SetOfVolume& set, int omitShelfMarks, Text& nested
 }  // namespace
 
 bool IsStandardsRecord(TextView record) {
-    Text field, codes;
-    GetField(u"105", record, field, 1);
-    GetSubfield(u"a", field, codes);
+    const TextView codes = SubfieldOf(u"a", FieldOf(u"105", record, 1));
     return codes.size() > 4 && codes[4] == u'l';
 }
 
@@ -192,10 +199,32 @@ Text CardSubjectBlock(TextView record, TextView setRecord, int setFound) {
     return text.empty() ? Text() : LineEnd() + LineEnd() + Wrapped(text, 7, 4);
 }
 
+namespace {
+
+// The classification numbers of a set record. The card of each of a set's volumes asks for
+// them in turn, so the last set's are kept, with its text: they depend on nothing else.
+const std::array<Text, kCardClassificationLineCount>& SetClassificationNumbers(TextView setRecord) {
+    thread_local Text lastSet;
+    thread_local std::array<Text, kCardClassificationLineCount> numbersOfLastSet;
+    thread_local bool kept = false;
+    // Compared as bytes: the character comparison goes one character at a time.
+    const bool same =
+        kept && lastSet.size() == setRecord.size() &&
+        std::memcmp(lastSet.data(), setRecord.data(), setRecord.size() * sizeof(char16_t)) == 0;
+    if (!same) {
+        numbersOfLastSet = CardClassificationNumbers(setRecord);
+        lastSet.assign(setRecord);
+        kept = true;
+    }
+    return numbersOfLastSet;
+}
+
+}  // namespace
+
 void AppendClassificationLines(TextView record, TextView setRecord, Text& out) {
     std::array<Text, kCardClassificationLineCount> ofSet;
     if (!setRecord.empty()) {
-        ofSet = CardClassificationNumbers(setRecord);
+        ofSet = SetClassificationNumbers(setRecord);
     }
     const std::array<Text, kCardClassificationLineCount> own = CardClassificationNumbers(record);
     const Text end = LineEnd();

@@ -1,5 +1,8 @@
 #include "record/record_decoding.h"
 
+#include <utility>
+
+#include "record/parsed_record.h"
 #include "record/text_lines.h"
 #include "sys/code_pages.h"
 #include "sys/utf8.h"
@@ -9,22 +12,18 @@ namespace {
 
 constexpr char16_t kReplacementCharacter = 0xFFFD;
 
-// The leader and the tags of a UTF-8 record are ASCII by the format. A byte outside
-// ASCII in them becomes U+FFFD on its own, so that they keep their positions (24
-// for the leader, 3 for a tag) and the leader check reports the byte; decoding such
-// a leader as UTF-8 would shift the whole directory.
-void AppendFixedPositions(std::string_view bytes, Text& out) {
-    const size_t at = out.size();
-    out.resize(at + bytes.size());
-    for (size_t k = 0; k < bytes.size(); ++k) {
-        const auto byte = static_cast<unsigned char>(bytes[k]);
-        out[at + k] = byte < 0x80 ? static_cast<char16_t>(byte) : kReplacementCharacter;
-    }
-}
-
 // Writes value in width characters as FormatZeroPadded writes it (zeros in front, the
 // first width digits of a longer number) and gives back the value of what it wrote.
 long long WriteZeroPadded(unsigned long long value, int width, char16_t* at) {
+    // The usual number fits its width and is written as it is.
+    if (value < (width == 4 ? 10000u : width == 5 ? 100000u : 0u)) {
+        auto rest = static_cast<unsigned>(value);
+        for (int k = width - 1; k >= 0; --k) {
+            at[k] = static_cast<char16_t>(u'0' + rest % 10);
+            rest /= 10;
+        }
+        return static_cast<long long>(value);
+    }
     int count = 1;
     for (unsigned long long rest = value; rest >= 10; rest /= 10) {
         ++count;
@@ -67,7 +66,6 @@ void DecodeRecord(RecordBytesView bytes, RecordText& out) {
             sys::DecodeCodePageInto(sys::CodePage::kCp1251, bytes, out);
             return;
         case kEncodingUtf8:
-            out.clear();
             ConvertUtf8RecordToWide(bytes, out);
             return;
         default:
@@ -87,31 +85,66 @@ void ConvertUtf8RecordToWide(RecordBytesView bytes, RecordText& out) {
         data =
             dataEnd > dataBegin ? bytes.substr(dataBegin, dataEnd - dataBegin) : std::string_view{};
     }
-
-    // Kept from record to record, as the scan keeps its decoded record.
-    thread_local Text newDirectory;
-    thread_local Text newData;
-    newDirectory.clear();
-    newData.clear();
-    newData.reserve(data.size() + directory.size());
-    long long start = 0;
     const size_t entries = directory.size() / kDirectoryEntryLength;
-    newDirectory.reserve(entries * kDirectoryEntryLength);
-    for (size_t k = 0; k < entries; ++k) {
-        const std::string_view entry =
-            directory.substr(k * kDirectoryEntryLength, kDirectoryEntryLength);
-        const long long length = ReadEntryNumber(entry.substr(3, 4));
-        const long long oldStart = ReadEntryNumber(entry.substr(7, 5));
-        if (length < 1 || oldStart < 0 ||
-            oldStart + length - 1 > static_cast<long long>(data.size())) {
-            continue;  // points outside the data: the structure checks report it
+    const auto entryAt = [directory](size_t k) {
+        return directory.substr(k * kDirectoryEntryLength, kDirectoryEntryLength);
+    };
+    // An entry that points outside the data is left out: the structure checks report it.
+    const auto inside = [&data](long long length, long long oldStart) {
+        return length >= 1 && oldStart >= 0 &&
+               oldStart + length - 1 <= static_cast<long long>(data.size());
+    };
+    // The length and the start of an entry, as ReadDecimalA reads them: from the parse of
+    // the bytes when the scan has made one, else from the entry's characters.
+    const ParsedRecordBytes* parsed = ScopedParseOf(bytes);
+    const auto numbersOf = [&](size_t k) {
+        if (parsed != nullptr) {
+            const DirectoryEntryBytes& stated = parsed->entries()[k];
+            return std::pair<long long, long long>(stated.length, stated.start);
         }
-        newData.push_back(kFieldTerminator);
-        const size_t fieldStart = newData.size();
-        sys::AppendDecodedUtf8(
-            data.substr(static_cast<size_t>(oldStart), static_cast<size_t>(length - 1)), newData);
-        const size_t fieldUnits = newData.size() - fieldStart;
-        char16_t rebuilt[kDirectoryEntryLength];
+        const std::string_view entry = entryAt(k);
+        return std::pair<long long, long long>(ReadEntryNumber(entry.substr(3, 4)),
+                                               ReadEntryNumber(entry.substr(7, 5)));
+    };
+    // The room the text needs at most: a field decodes to no more units than its bytes.
+    size_t kept = 0;
+    size_t fieldRoom = 0;
+    for (size_t k = 0; k < entries; ++k) {
+        const auto [length, oldStart] = numbersOf(k);
+        if (inside(length, oldStart)) {
+            ++kept;
+            fieldRoom += static_cast<size_t>(length);
+        }
+    }
+    // Written in place: the leader, the rebuilt directory, each field after U+001E, then
+    // U+001E U+001D. The storage is the caller's, reused from record to record, so only
+    // what lies beyond the text it held before is filled first.
+    const std::string_view leader = bytes.substr(0, kLeaderLength);
+    const size_t directoryAt = leader.size();
+    const size_t dataAt = directoryAt + kept * kDirectoryEntryLength;
+    out.resize(dataAt + fieldRoom + 2);
+    char16_t* const text = out.data();
+    // The leader and the tags are ASCII by the format. A byte outside ASCII in them
+    // becomes U+FFFD on its own, so that they keep their positions (24 for the leader, 3
+    // for a tag) and the leader check reports the byte; decoding such a leader as UTF-8
+    // would shift the whole directory.
+    for (size_t k = 0; k < leader.size(); ++k) {
+        const auto byte = static_cast<unsigned char>(leader[k]);
+        text[k] = byte < 0x80 ? static_cast<char16_t>(byte) : kReplacementCharacter;
+    }
+    char16_t* rebuilt = text + directoryAt;
+    char16_t* field = text + dataAt;
+    long long start = 0;
+    for (size_t k = 0; k < entries; ++k) {
+        const auto [length, oldStart] = numbersOf(k);
+        if (!inside(length, oldStart)) {
+            continue;
+        }
+        const std::string_view entry = entryAt(k);
+        *field++ = kFieldTerminator;
+        const size_t fieldUnits = sys::DecodeUtf8To(
+            data.substr(static_cast<size_t>(oldStart), static_cast<size_t>(length - 1)), field);
+        field += fieldUnits;
         for (size_t c = 0; c < 3; ++c) {
             const auto byte = static_cast<unsigned char>(entry[c]);
             rebuilt[c] = byte < 0x80 ? static_cast<char16_t>(byte) : kReplacementCharacter;
@@ -119,15 +152,11 @@ void ConvertUtf8RecordToWide(RecordBytesView bytes, RecordText& out) {
         // The next field starts after this one as its entry now reads.
         const long long lengthRead = WriteZeroPadded(fieldUnits + 1, 4, rebuilt + 3);
         start = WriteZeroPadded(static_cast<unsigned int>(start), 5, rebuilt + 7) + lengthRead;
-        newDirectory.append(rebuilt, kDirectoryEntryLength);
+        rebuilt += kDirectoryEntryLength;
     }
-
-    AppendFixedPositions(bytes.substr(0, kLeaderLength), out);
-    out.reserve(out.size() + newDirectory.size() + newData.size() + 2);
-    out += newDirectory;
-    out += newData;
-    out.push_back(kFieldTerminator);
-    out.push_back(kRecordTerminator);
+    *field++ = kFieldTerminator;
+    *field++ = kRecordTerminator;
+    out.resize(static_cast<size_t>(field - text));
 }
 
 void DecodeRecordBytes(RecordBytesView bytes, Text& out) {

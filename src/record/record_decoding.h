@@ -18,7 +18,7 @@ namespace vorlane {
 // ConvertUtf8RecordToWide; any other value gives the empty text.
 void DecodeRecord(RecordBytesView bytes, RecordText& out);
 
-// Appends the RecordText of an undecoded UTF-8 record to out (passed empty). Each
+// out = the RecordText of an undecoded UTF-8 record (its storage reused). Each
 // directory entry is rebuilt for its decoded field: the tag as it stands, the length
 // as the field's characters + 1 in 4 digits, the start as the running sum in 5 digits
 // (each cut to its first digits when longer). The fields follow in directory order,

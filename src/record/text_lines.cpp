@@ -1,10 +1,15 @@
 #include "record/text_lines.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "record/char_search.h"
 #include "sys/utf8.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace vorlane {
 
@@ -110,6 +115,36 @@ Text WrapLines(TextView text, int width, int firstIndent, int nextIndent, LineEn
     return out;
 }
 
+// Appends to starts the index of every character of line that is not a blank and
+// follows a blank or opens the line.
+void FindWordStarts(TextView line, std::vector<size_t>& starts) {
+    size_t i = 0;
+    bool afterBlank = true;
+#if defined(__SSE2__)
+    const __m128i blank = _mm_set1_epi16(static_cast<short>(u' '));
+    for (; i + 16 <= line.size(); i += 16) {
+        const auto* at = reinterpret_cast<const __m128i*>(line.data() + i);
+        const __m128i low = _mm_cmpeq_epi16(_mm_loadu_si128(at), blank);
+        const __m128i high = _mm_cmpeq_epi16(_mm_loadu_si128(at + 1), blank);
+        // Bit k: character i + k is a blank.
+        const auto blanks =
+            static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
+        const std::uint32_t before = (blanks << 1) | (afterBlank ? 1u : 0u);
+        for (std::uint32_t found = ~blanks & before & 0xFFFFu; found != 0; found &= found - 1) {
+            starts.push_back(i + static_cast<size_t>(__builtin_ctz(found)));
+        }
+        afterBlank = (blanks & 0x8000u) != 0;
+    }
+#endif
+    for (; i < line.size(); ++i) {
+        const bool isBlank = line[i] == u' ';
+        if (!isBlank && afterBlank) {
+            starts.push_back(i);
+        }
+        afterBlank = isBlank;
+    }
+}
+
 // Appends an indented line to out with blanks inserted in front of its words until it
 // is `target` long: one per word from the first word on, starting again at the first
 // after the last. Trailing blanks go first; a line that does not begin with white
@@ -123,15 +158,13 @@ void AppendPaddedLine(TextView line, int target, Text& out) {
         out.append(line);
         return;
     }
-    // The words are counted first, then the line is written once into its place with
-    // each word's blanks in front of it.
-    size_t words = 0;
-    bool afterBlank = true;
-    for (const char16_t c : line) {
-        const bool blank = c == u' ';
-        words += !blank && afterBlank ? 1 : 0;
-        afterBlank = blank;
-    }
+    // The starts of the words, found sixteen characters at a time where the machine
+    // allows; then the runs between them are copied once into place, each word's blanks
+    // in front of it.
+    thread_local std::vector<size_t> wordStarts;
+    wordStarts.clear();
+    FindWordStarts(line, wordStarts);
+    const size_t words = wordStarts.size();
     if (words < 2) {  // one word is never padded
         out.append(line);
         return;
@@ -142,18 +175,14 @@ void AppendPaddedLine(TextView line, int target, Text& out) {
     const size_t at = out.size();
     out.resize(at + static_cast<size_t>(target));
     char16_t* to = out.data() + at;
-    size_t w = 0;
-    afterBlank = true;
-    for (const char16_t c : line) {
-        const bool blank = c == u' ';
-        if (!blank && afterBlank) {
-            const size_t pad = each + (w < more ? 1 : 0);
-            to = std::fill_n(to, pad, u' ');
-            ++w;
-        }
-        *to++ = c;
-        afterBlank = blank;
+    size_t from = 0;
+    for (size_t w = 0; w < words; ++w) {
+        const size_t start = wordStarts[w];
+        to = std::copy(line.data() + from, line.data() + start, to);
+        to = std::fill_n(to, each + (w < more ? 1 : 0), u' ');
+        from = start;
     }
+    std::copy(line.data() + from, line.data() + line.size(), to);
 }
 
 // The lines of wrapped text (the line after a CR starts two characters on), each but the

@@ -2,6 +2,10 @@
 
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vorlane::sys {
 namespace {
 
@@ -67,16 +71,54 @@ std::u16string DecodeUtf8(std::string_view bytes) {
     return out;
 }
 
-void AppendDecodedUtf8(std::string_view bytes, std::u16string& out) {
-    // Never more units than bytes: a character of four bytes gives two units, every
-    // other character or ill-formed sequence one for at least one byte.
-    const size_t at = out.size();
-    out.resize(at + bytes.size());
-    char16_t* to = out.data() + at;
+size_t DecodeUtf8To(std::string_view bytes, char16_t* to) {
+    char16_t* const first = to;
     const auto* from = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t size = bytes.size();
     size_t i = 0;
     while (i < size) {
+#if defined(__SSE2__)
+        // The ASCII that starts the next sixteen bytes, widened at once. All sixteen are
+        // written: the room left is never less than the bytes left, and what lies past the
+        // ASCII is written over next. Inside a run of other characters it is not tried.
+        if (i + 16 <= size && from[i] < 0x80) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+            const __m128i zero = _mm_setzero_si128();
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi8(block, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 8), _mm_unpackhi_epi8(block, zero));
+            const auto upper = static_cast<unsigned>(_mm_movemask_epi8(block));
+            const size_t ascii = upper == 0 ? 16 : static_cast<size_t>(__builtin_ctz(upper));
+            to += ascii;
+            i += ascii;
+            if (ascii == 16) {
+                continue;
+            }
+        }
+        // The two-byte characters (Cyrillic) that start the next sixteen bytes, eight at a
+        // time: a lead byte C2-DF and a continuation byte in each sixteen-bit lane.
+        if (i + 16 <= size && from[i] >= 0xC2 && from[i] <= 0xDF) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+            const __m128i lead = _mm_and_si128(block, _mm_set1_epi16(0x00FF));
+            const __m128i next = _mm_srli_epi16(block, 8);
+            const __m128i leads = _mm_and_si128(_mm_cmpgt_epi16(lead, _mm_set1_epi16(0xC1)),
+                                                _mm_cmplt_epi16(lead, _mm_set1_epi16(0xE0)));
+            const __m128i continued =
+                _mm_cmpeq_epi16(_mm_and_si128(next, _mm_set1_epi16(0xC0)), _mm_set1_epi16(0x80));
+            const auto whole =
+                static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(leads, continued)));
+            _mm_storeu_si128(
+                reinterpret_cast<__m128i*>(to),
+                _mm_or_si128(_mm_slli_epi16(_mm_and_si128(lead, _mm_set1_epi16(0x1F)), 6),
+                             _mm_and_si128(next, _mm_set1_epi16(0x3F))));
+            const size_t characters =
+                whole == 0xFFFF ? 8 : static_cast<size_t>(__builtin_ctz(~whole)) / 2;
+            to += characters;
+            i += 2 * characters;
+            if (characters > 0) {
+                continue;
+            }
+        }
+#endif
         const unsigned char b0 = from[i];
         // ASCII and well-formed two-byte characters (Cyrillic) go straight through.
         if (b0 < 0x80) {
@@ -99,7 +141,15 @@ void AppendDecodedUtf8(std::string_view bytes, std::u16string& out) {
             *to++ = static_cast<char16_t>(cp);
         }
     }
-    out.resize(static_cast<size_t>(to - out.data()));
+    return static_cast<size_t>(to - first);
+}
+
+void AppendDecodedUtf8(std::string_view bytes, std::u16string& out) {
+    // Never more units than bytes: a character of four bytes gives two units, every
+    // other character or ill-formed sequence one for at least one byte.
+    const size_t at = out.size();
+    out.resize(at + bytes.size());
+    out.resize(at + DecodeUtf8To(bytes, out.data() + at));
 }
 
 size_t Utf16LengthOfUtf8(std::string_view bytes) {

@@ -13,6 +13,9 @@ namespace vorlane::sys {
 std::u16string DecodeUtf8(std::string_view bytes);
 // The same, appended to out.
 void AppendDecodedUtf8(std::string_view bytes, std::u16string& out);
+// The same written to to, which has room for bytes.size() units (never more are needed);
+// gives the units written.
+size_t DecodeUtf8To(std::string_view bytes, char16_t* to);
 
 // Number of UTF-16 units DecodeUtf8 would produce.
 size_t Utf16LengthOfUtf8(std::string_view bytes);

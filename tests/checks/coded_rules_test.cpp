@@ -57,6 +57,32 @@ TEST(LiteralSet, AdmitsWhatTheLiteralAdmits) {
     static_assert(kRule.ownSet.low == std::uint64_t{1} << '-');
 }
 
+// A pair list admits each of its codes wherever it stands, whatever the list's length (the
+// codes are compared several at a time), and nothing else: no code across two codes, no
+// odd character left at the end, no value of another length.
+TEST(IsPairAdmitted, EveryCodeOfListsOfEveryLength) {
+    for (int count = 0; count <= 20; ++count) {
+        Text list;
+        for (int k = 0; k < count; ++k) {
+            list += static_cast<char16_t>(u'a' + k);
+            list += static_cast<char16_t>(u'A' + k);
+        }
+        for (int k = 0; k < count; ++k) {
+            const char16_t code[] = {static_cast<char16_t>(u'a' + k),
+                                     static_cast<char16_t>(u'A' + k)};
+            EXPECT_TRUE(IsPairAdmitted(list, TextView(code, 2))) << count << " " << k;
+            const char16_t across[] = {static_cast<char16_t>(u'A' + k),
+                                       static_cast<char16_t>(u'a' + k + 1)};
+            EXPECT_FALSE(IsPairAdmitted(list, TextView(across, 2))) << count << " " << k;
+        }
+        EXPECT_FALSE(IsPairAdmitted(list, u"zZ"));
+        EXPECT_FALSE(IsPairAdmitted(list + u"z", u"zZ"));
+        EXPECT_FALSE(IsPairAdmitted(list, u"a"));
+        EXPECT_FALSE(IsPairAdmitted(list, u""));
+        EXPECT_TRUE(IsPairAdmitted(list + u"zZ", u"zZ"));
+    }
+}
+
 class CodedRulesTest : public CheckTest {
   protected:
     Lines Apply(const CodedRule& rule, TextView value) {

@@ -119,6 +119,22 @@ TEST_F(LinkedCardCacheTest, NestedSetCardsAreTheMostRecentlyUsedOnes) {
         << "the least recently used one made room";
 }
 
+TEST_F(LinkedCardCacheTest, TheSetRecordReadLastIsHandedBackForItsNumberOnly) {
+    LinkedCardCache cache;
+    RecordText text = u"untouched";
+    EXPECT_FALSE(cache.FindSetRecord(1, text)) << "nothing kept yet";
+    EXPECT_FALSE(cache.FindSetRecord(0, text));
+    EXPECT_EQ(text, u"untouched");
+    cache.KeepSetRecord(7, u"set seven");
+    ASSERT_TRUE(cache.FindSetRecord(7, text));
+    EXPECT_EQ(text, u"set seven");
+    EXPECT_FALSE(cache.FindSetRecord(8, text));
+    cache.KeepSetRecord(8, u"set eight");
+    EXPECT_FALSE(cache.FindSetRecord(7, text)) << "only the last one is kept";
+    ASSERT_TRUE(cache.FindSetRecord(8, text));
+    EXPECT_EQ(text, u"set eight");
+}
+
 // What a shown record leaves that a later card can read.
 struct Shown {
     std::string text;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "display/card_fixture.h"
@@ -98,6 +99,38 @@ TEST_F(VolumeCardTest, AVolumeShownWithItsSetOfTheFile) {
     EXPECT_EQ(card, Text(15, u' ') + u"ОФ А1" + kCrLf + nestedSet + kCrLf + kCrLf + kHeading +
                         kCrLf + Wrapped(kBody, 7, 4) + kCrLf + kCrLf +
                         u"       УДК  821.161.1 + 821.161.1-1");
+}
+
+// The cards of volumes of two sets in turn: each takes its own set's class numbers, also
+// when the other set's were read just before.
+TEST_F(VolumeCardTest, EachVolumeTakesTheClassNumbersOfItsOwnSet) {
+    file_.Add(Set());
+    file_.Add(RecordBuilder()
+                  .Leader(LeaderWith(u'm', u'1'))
+                  .Control("001", u"S2")
+                  .Field("200", u"1 ", {{'a', u"Избранное"}})
+                  .Field("675", u"  ", {{'a', u"94(470)"}})
+                  .BuildText());
+    const Text ofFirst = Volume().BuildText();
+    const Text ofSecond =
+        RecordBuilder()
+            .Leader(LeaderWith(u'm', u'2'))
+            .Control("001", u"V2")
+            .Field("200", u"1 ", {{'a', u"Письма"}})
+            .Field("461", u" 1", {Embedded("001", u"S2"), Embedded("200", u"1 ", {{'v', u"Т. 1"}})})
+            .Field("675", u"  ", {{'a', u"930.2"}})
+            .BuildText();
+    file_.Add(ofFirst);
+    file_.Add(ofSecond);
+    const Text firstLine = u"       УДК  821.161.1 + 821.161.1-1";
+    const Text secondLine = u"       УДК  94(470) + 930.2";
+    for (const auto& [volume, line] :
+         {std::pair{&ofFirst, &firstLine}, std::pair{&ofSecond, &secondLine},
+          std::pair{&ofFirst, &firstLine}}) {
+        const Text card = Card(*volume);
+        ASSERT_GE(card.size(), line->size());
+        EXPECT_EQ(card.substr(card.size() - line->size()), *line);
+    }
 }
 
 TEST_F(VolumeCardTest, AVolumeInsideItsSetsCard) {

@@ -167,10 +167,19 @@ TEST_F(BatchWorkersTest, LinkedRecordsCutAcrossChunksGiveTheOneProcessOutput) {
 }
 
 TEST_F(BatchWorkersTest, EveryRealFileGivesTheOneProcessOutput) {
+    // And three copies of TEST1 one after the other: the identifiers repeat, so each set
+    // shows the volumes of all three copies, and a volume's card is kept for its later
+    // showings by the linked-card cache of whichever process renders it.
+    std::string copies;
+    ASSERT_TRUE(sys::ReadWholeFile(testing::RealDataPath("nlr/TEST1.ISO"), copies).ok());
+    const std::string threeCopies = WriteInput(copies + copies + copies);
+    std::vector<std::string> paths = {threeCopies};
     for (const std::string& file : testing::RealRecordFiles()) {
+        paths.push_back(testing::RealDataPath(file));
+    }
+    for (const std::string& path : paths) {
         for (const char* form : kForms) {
-            SCOPED_TRACE(file + " " + form);
-            const std::string path = testing::RealDataPath(file);
+            SCOPED_TRACE(path + " " + form);
             BatchRunOptions one;
             one.workers = 1;
             const std::string expected = Outputs(path, form, one);

@@ -9,6 +9,7 @@
 #include "checks/record_structure.h"
 #include "record/parsed_record.h"
 #include "record/record_bytes.h"
+#include "record/record_decoding.h"
 #include "record/record_encoding.h"
 #include "record/shown_record.h"
 #include "settings/settings.h"
@@ -226,11 +227,19 @@ TEST_F(FileScanTest, WhatTheScanReadsOnceAnswersAsAFreshReading) {
         EXPECT_EQ(GetFieldLengthA("100", raw.bytes, 1), GetFieldLengthA("100", copy, 1)) << number;
         return scannedState;
     };
-    hooks.afterRecord = [&](const RawRecord&, const RecordText* decoded, int number, int) {
+    hooks.afterRecord = [&](const RawRecord& raw, const RecordText* decoded, int number, int) {
         ++records;
         if (decoded == nullptr) {
             return;
         }
+        // The text as a fresh decoding of a copy of the bytes gives it.
+        const std::string bytesCopy(raw.bytes);
+        Text again = u"left over";
+        {
+            const InputEncodingScope decodeBy(index_->EncodingOf(number));
+            DecodeRecord(bytesCopy, again);
+        }
+        EXPECT_EQ(again, *decoded) << number;
         const ParsedRecord* scoped = ScopedParseOf(*decoded);
         ASSERT_NE(scoped, nullptr) << number;
         vouched += scoped->controlFree() ? 1 : 0;
