@@ -942,56 +942,31 @@ class LinkIndexer {
     }
 
     // A 461 link to identifier id (a text number).
-    void RegisterSetLink(uint32_t id) {
-        // The entry whose trimmed id1 is the link's text as it stands.
-        const long k = index_.host_.byId1.First(id);
-        if (k < 0) {
-            index_.AppendPacked(LinkFile::kHost,
-                                {id, index_.markLinkOnly_, 1, kHostEntryPlaceholder, 0, 0, 0});
-            return;
-        }
-        LinkIndex::Packed e = index_.HostPackedOf(static_cast<size_t>(k));
-        if (e.tag == kHostEntryHost) {
-            e.tag = kHostEntrySet;
-        } else if (e.tag == kHostEntryPlaceholder && e.id2 == index_.markRecordOnly_) {
-            e.tag = kHostEntrySet;
-            e.flag = 1;
-            e.id2 = index_.markBoth_;
-        } else {
-            return;
-        }
-        index_.RewriteHostPacked(static_cast<size_t>(k), e);
-    }
-
-    // A record with Leader/08 "1" met.
-    void RegisterSetRecord() {
-        const long k = index_.host_.byId1.First(OwnNumber());
-        if (k < 0) {
-            index_.AppendPacked(LinkFile::kHost,
-                                Own(index_.markRecordOnly_, kHostEntryPlaceholder));
-            return;
-        }
-        const LinkIndex::Kind kind = index_.KindOf(index_.host_, static_cast<size_t>(k));
-        if (kind.tag == kHostEntryPlaceholder && kind.flag == 1) {
-            index_.RewriteHostPacked(static_cast<size_t>(k),
-                                     Own(index_.markBoth_, kHostEntrySet, kind.flag));
-        }
-    }
-
+    void RegisterSetLink(uint32_t id) { RegisterLink(id, 1, kHostEntryHost, kHostEntrySet); }
     // An analytic link (463 or 423) to identifier id (a text number).
-    void RegisterAnalyticLink(uint32_t id) {
+    void RegisterAnalyticLink(uint32_t id) { RegisterLink(id, 0, kHostEntrySet, kHostEntryHost); }
+    // A record with Leader/08 "1" met.
+    void RegisterSetRecord() { RegisterRecord(kHostEntrySet, true); }
+    // A record with Leader/08 "1" or "2" met.
+    void RegisterHostRecord() { RegisterRecord(kHostEntryHost, false); }
+
+    // A link of one type to identifier id: the host entry of the identifier, made with the
+    // link's flag when there is none, takes the type when it has the other type or stands
+    // for the record alone (then with the link's flag when that is set).
+    void RegisterLink(uint32_t id, int32_t flag, int32_t otherType, int32_t type) {
         // The entry whose trimmed id1 is the link's text as it stands.
         const long k = index_.host_.byId1.First(id);
         if (k < 0) {
             index_.AppendPacked(LinkFile::kHost,
-                                {id, index_.markLinkOnly_, 0, kHostEntryPlaceholder, 0, 0, 0});
+                                {id, index_.markLinkOnly_, flag, kHostEntryPlaceholder, 0, 0, 0});
             return;
         }
         LinkIndex::Packed e = index_.HostPackedOf(static_cast<size_t>(k));
-        if (e.tag == kHostEntrySet) {
-            e.tag = kHostEntryHost;
+        if (e.tag == otherType) {
+            e.tag = type;
         } else if (e.tag == kHostEntryPlaceholder && e.id2 == index_.markRecordOnly_) {
-            e.tag = kHostEntryHost;
+            e.tag = type;
+            e.flag = flag != 0 ? flag : e.flag;
             e.id2 = index_.markBoth_;
         } else {
             return;
@@ -999,8 +974,9 @@ class LinkIndexer {
         index_.RewriteHostPacked(static_cast<size_t>(k), e);
     }
 
-    // A record with Leader/08 "1" or "2" met.
-    void RegisterHostRecord() {
+    // The record as one of a type: its host entry, made when there is none, takes the
+    // type while it stands for links alone (only links with the flag set, for a set).
+    void RegisterRecord(int32_t type, bool flaggedOnly) {
         const long k = index_.host_.byId1.First(OwnNumber());
         if (k < 0) {
             index_.AppendPacked(LinkFile::kHost,
@@ -1008,9 +984,9 @@ class LinkIndexer {
             return;
         }
         const LinkIndex::Kind kind = index_.KindOf(index_.host_, static_cast<size_t>(k));
-        if (kind.tag == kHostEntryPlaceholder) {
+        if (kind.tag == kHostEntryPlaceholder && (!flaggedOnly || kind.flag == 1)) {
             index_.RewriteHostPacked(static_cast<size_t>(k),
-                                     Own(index_.markBoth_, kHostEntryHost, kind.flag));
+                                     Own(index_.markBoth_, type, kind.flag));
         }
     }
 
