@@ -640,6 +640,11 @@ RecordParseScope::RecordParseScope(std::u16string_view record)
 RecordParseScope::RecordParseScope(std::u16string_view record, const ParsedRecordBytes& decodedFrom)
     : parsed_(ParseAlikeAtNextDepth(record, decodedFrom)), scope_(parsed_) {}
 
+RecordParseScope::RecordParseScope(std::u16string_view record, bool controlFree)
+    : parsed_(ParseAtNextDepth(record)), scope_(parsed_) {
+    t_parsePool.parses[t_parsePool.depth - 1]->controlFree_ = controlFree;
+}
+
 RecordParseScope::~RecordParseScope() {
     --t_parsePool.depth;
 }
