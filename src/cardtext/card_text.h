@@ -29,18 +29,18 @@ int IsBriefRecord(TextView record);
 
 // Calls visit(fieldText) for the fields of a tag in directory order, as a loop of
 // GetFieldLength(tag, record, n) and GetField(tag, record, field, n) for n = 1, 2, ...
-// gives them, until visit returns false. The record's parse is looked up once when it is
-// in scope (the record shown and the records it links to are), which nothing the visitor
-// does can end.
+// gives them, until visit returns false. scoped is the record's parse in scope
+// (ScopedParseOf(record), which nothing the visitor does can end), looked up once by a
+// caller that reads many tags; without one each field is looked up as those calls do.
 template <typename Visit>
-void ForEachFieldOf(TextView tag, TextView record, Visit visit) {
-    if (const ParsedRecord* parsed = ScopedParseOf(record)) {
+void ForEachFieldIn(const ParsedRecord* scoped, TextView tag, TextView record, Visit visit) {
+    if (scoped != nullptr) {
         const int number = DigitTagNumberOf(tag);
-        if (number >= 0 && parsed->Count(number) == 0) {
+        if (number >= 0 && scoped->Count(number) == 0) {
             return;  // most tags asked for are not in the record
         }
-        for (int n = 1; parsed->FieldLength(tag, n) >= 0; ++n) {
-            if (!visit(parsed->FieldText(tag, n))) {
+        for (int n = 1; scoped->FieldLength(tag, n) >= 0; ++n) {
+            if (!visit(scoped->FieldText(tag, n))) {
                 return;
             }
         }
@@ -51,6 +51,12 @@ void ForEachFieldOf(TextView tag, TextView record, Visit visit) {
             return;
         }
     }
+}
+
+// The same, with the record's parse in scope looked up for this tag.
+template <typename Visit>
+void ForEachFieldOf(TextView tag, TextView record, Visit visit) {
+    ForEachFieldIn(ScopedParseOf(record), tag, record, visit);
 }
 
 }  // namespace vorlane

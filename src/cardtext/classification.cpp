@@ -74,7 +74,8 @@ using Chooser = std::function<bool(TextView fieldText, Text& number)>;
 
 // The common walk of the record-level lines.
 void CollectNumbers(TextView tag, TextView record, const Chooser& choose, Text& out, int& result) {
-    if (GetFieldLength(tag, record, 1) == -1) {
+    const ParsedRecord* scoped = ScopedParseOf(record);
+    if ((scoped != nullptr ? scoped->FieldLength(tag, 1) : GetFieldLength(tag, record, 1)) == -1) {
         result = kAreaAbsent;
         return;
     }

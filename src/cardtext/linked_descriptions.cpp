@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "cardtext/card_text.h"
 #include "cardtext/classification.h"
 #include "cardtext/field_text_areas.h"
 #include "cardtext/names.h"
@@ -499,24 +500,22 @@ void FormatFetchedRecordBrief(TextView record, TextView areaTags, Text& out, Tex
 
 void GetRecordSourceBase(TextView record, int& result) {
     int base = kSourceBaseNone;
-    Text field;
-    for (int j = 1; GetFieldLength(u"801", record, j) >= 0; ++j) {
-        GetField(u"801", record, field, j);
+    // The 801 fields as views into the record, up to the first empty one.
+    ForEachFieldOf(u"801", record, [&](TextView field) {
         if (field.empty()) {
-            break;
+            return false;
         }
         if (CharAt(field, 2) != u'1') {
-            continue;
+            return true;
         }
-        Text system;
-        GetSubfield(u"2", field, system);
+        const TextView system = SubfieldOf(u"2", field);
         if (system == u"wmulp_isis" || system == u"wmfet_isis") {
             base = kSourceBaseWmulpOrWmfet;
         } else if (system == u"nobe_isis") {
             base = kSourceBaseNobe;
         }
-        break;
-    }
+        return false;
+    });
     result = base;
 }
 

@@ -234,8 +234,9 @@ void FormatNotesByTagList(TextView record, Text& out, TextView tagList, int& res
                           int dashFirst) {
     Text text;
     bool fieldFound = false;
+    const ParsedRecord* scoped = ScopedParseOf(record);
     for (size_t at = 0; at + 3 <= tagList.size(); at += 3) {
-        ForEachFieldOf(tagList.substr(at, 3), record, [&](TextView field) {
+        ForEachFieldIn(scoped, tagList.substr(at, 3), record, [&](TextView field) {
             if (!fieldFound) {
                 fieldFound = true;
                 if (dashFirst == 1)

@@ -8,6 +8,7 @@
 // the record, the field or any global; they read g_ownHoldingsRecord.
 #pragma once
 
+#include "record/parsed_record.h"
 #include "record/record_text.h"
 
 namespace vorlane {
@@ -44,6 +45,14 @@ void CheckField181(TextView fieldData, int errNo, int& errNoOut, Text& out);
 void CheckField182(TextView fieldData, int errNo, int& errNoOut, Text& out);
 // The date of cataloguing in $c, up to the current UTC year (CurrentUtcYear).
 void CheckField801(TextView fieldData, int errNo, int& errNoOut, Text& out);
+
+// The same checks of 100, 105 and 801 on the field's view from the record's parse: its
+// subfields read from the markers the parse found.
+void CheckParsedField100(TextView record, const FieldView& field, int errNo, int& errNoOut,
+                         Text& out);
+void CheckParsedField105(const FieldView& field, int notHierarchyLevel1, int errNo, int& errNoOut,
+                         Text& out);
+void CheckParsedField801(const FieldView& field, int errNo, int& errNoOut, Text& out);
 
 // The entry of the record check and of the link field check: runs the coded-data check of
 // tag on one occurrence. record is the record at hand (100 and 106 read it, 105 takes its

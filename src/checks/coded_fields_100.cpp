@@ -9,6 +9,8 @@
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
 namespace vorlane {
+
+using namespace std::string_view_literals;
 namespace {
 
 constexpr int kLength100 = 36;
@@ -127,7 +129,11 @@ TextView ComparisonDate(TextView record) {
     // The record under check is in scope with its subfield markers: read from its parse.
     if (const ParsedRecord* parsed = ScopedParseOf(record); parsed != nullptr) {
         for (int n = 1;; ++n) {
-            const FieldView field = parsed->Field(u"801", n);
+            const ParsedRecord::Entry* entry = parsed->Find(801, n);
+            if (entry == nullptr) {
+                return {};
+            }
+            const FieldView field = parsed->Field(*entry);
             if (field.empty()) {
                 return {};
             }
@@ -269,11 +275,9 @@ void CheckPublicationDates(TextView a, CheckReportBuilder& report) {
     }
 }
 
-}  // namespace
-
-void CheckField100(TextView record, TextView fieldData, int errNo, int& errNoOut, Text& out) {
+// The check of field 100 on its first $a.
+void CheckField100Value(TextView record, TextView a, int errNo, int& errNoOut, Text& out) {
     const TextView comparisonDate = ComparisonDate(record);
-    const TextView a = SubfieldOf(u"a", fieldData);
     CheckReportBuilder report(errNo);
     if (a.empty()) {
         report.Finish(errNoOut, out);
@@ -301,16 +305,27 @@ void CheckField100(TextView record, TextView fieldData, int errNo, int& errNoOut
     CheckPublicationDates(value, report);
     ApplyRules(kTargetAudienceRules, value, report);
 
-    CheckLanguageCode(value.substr(22, 3), u"", report.Number(), last, lines);
+    CheckLanguageCode(value.substr(22, 3), TextView(), report.Number(), last, lines);
     report.Join(lines, last);
 
     ApplyRules(kTransliterationRules, value, report);
-    ApplyRules(value.substr(26, 2) == u"50"
+    ApplyRules(value.substr(26, 2) == u"50"sv
                    ? std::span<const CodedRule>(kAdditionalSetsAfterUnicode)
                    : std::span<const CodedRule>(kAdditionalSets),
                value, report);
     ApplyRules(kTitleScriptRules, value, report);
     report.Finish(errNoOut, out);
+}
+
+}  // namespace
+
+void CheckField100(TextView record, TextView fieldData, int errNo, int& errNoOut, Text& out) {
+    CheckField100Value(record, SubfieldOf(u"a"sv, fieldData), errNo, errNoOut, out);
+}
+
+void CheckParsedField100(TextView record, const FieldView& field, int errNo, int& errNoOut,
+                         Text& out) {
+    CheckField100Value(record, field.Subfield(u'a'), errNo, errNoOut, out);
 }
 
 }  // namespace vorlane

@@ -7,6 +7,8 @@
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
 namespace vorlane {
+
+using namespace std::string_view_literals;
 namespace {
 
 constexpr CodedRule kRules105[] = {
@@ -131,13 +133,13 @@ constexpr CodedRule kRules110[] = {
                  .cyrillic = false},
 };
 
-}  // namespace
-
-void CheckField105(TextView fieldData, int notHierarchyLevel1, int errNo, int& errNoOut,
-                   Text& out) {
+// The check of field 105 on its first $a; its $9 is read only when $a is there.
+template <typename SubfieldOfCode>
+void CheckField105Value(const SubfieldOfCode& subfield, int notHierarchyLevel1, int errNo,
+                        int& errNoOut, Text& out) {
     constexpr int kLength = 13;
     CheckReportBuilder report(errNo);
-    const TextView a = SubfieldOf(u"a", fieldData);
+    const TextView a = subfield(u'a');
     if (!a.empty()) {
         if (static_cast<int>(a.size()) != kLength) {
             report.Add(LengthMessage(u'a', kLength));
@@ -147,12 +149,26 @@ void CheckField105(TextView fieldData, int notHierarchyLevel1, int errNo, int& e
             report.Add(FillOnlyMessage(u'a'));
         }
         ApplyRules(kRules105, a, report);
-        const TextView code9 = SubfieldOf(u"9", fieldData);
+        const TextView code9 = subfield(u'9');
         if (!code9.empty()) {
             ApplyPairRule(kRule105Subfield9, code9, report);
         }
     }
     report.Finish(errNoOut, out);
+}
+
+}  // namespace
+
+void CheckField105(TextView fieldData, int notHierarchyLevel1, int errNo, int& errNoOut,
+                   Text& out) {
+    CheckField105Value([&](char16_t code) { return SubfieldOf(TextView(&code, 1), fieldData); },
+                       notHierarchyLevel1, errNo, errNoOut, out);
+}
+
+void CheckParsedField105(const FieldView& field, int notHierarchyLevel1, int errNo, int& errNoOut,
+                         Text& out) {
+    CheckField105Value([&](char16_t code) { return field.Subfield(code); }, notHierarchyLevel1,
+                       errNo, errNoOut, out);
 }
 
 void CheckField110(TextView fieldData, int errNo, int& errNoOut, Text& out) {

@@ -8,6 +8,8 @@
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
 namespace vorlane {
+
+using namespace std::string_view_literals;
 namespace {
 
 // The literals admit '|', which no list shown to the cataloguer mentions.
@@ -85,15 +87,27 @@ void CheckField182(TextView fieldData, int errNo, int& errNoOut, Text& out) {
     report.Finish(errNoOut, out);
 }
 
-void CheckField801(TextView fieldData, int errNo, int& errNoOut, Text& out) {
+namespace {
+
+// The date check of 801 on its first $c.
+void CheckField801Date(TextView c, int errNo, int& errNoOut, Text& out) {
     const int currentYear = CurrentUtcYear();
-    const TextView c = SubfieldOf(u"c", fieldData);
     if (c.empty()) {
         errNoOut = errNo;
         out.clear();
         return;
     }
     CheckDate(c, errNo, 8, errNoOut, out, 1950, currentYear);
+}
+
+}  // namespace
+
+void CheckField801(TextView fieldData, int errNo, int& errNoOut, Text& out) {
+    CheckField801Date(SubfieldOf(u"c"sv, fieldData), errNo, errNoOut, out);
+}
+
+void CheckParsedField801(const FieldView& field, int errNo, int& errNoOut, Text& out) {
+    CheckField801Date(field.Subfield(u'c'), errNo, errNoOut, out);
 }
 
 std::vector<CodedSubfieldTable> CodedSubfieldTables181To801() {

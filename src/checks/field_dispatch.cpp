@@ -544,10 +544,14 @@ const TagRoute& RouteOf(int tag) {
     return tag >= 0 && tag < kTagCount ? kRoutes[static_cast<size_t>(tag)] : kNoRoute;
 }
 
+constexpr char16_t kLanguageSubfieldCodeChar = u'z';
+constexpr TextView kLanguageSubfieldCode(&kLanguageSubfieldCodeChar, 1);
+
 // The content check of the entry, when it has one and its switch is on. Sets the record
-// flag that its findings set.
+// flag that its findings set. With the field's view from the parse, the checks that read
+// a subfield or two take them from its markers.
 void CheckContent(TextView record, int tag, ContentWay way, TextView fieldText,
-                  FieldCheckRecordState& state, int n, Text& out) {
+                  const FieldView* field, FieldCheckRecordState& state, int n, Text& out) {
     out.clear();
     int last = n;
     if (way == ContentWay::None) {
@@ -585,10 +589,18 @@ void CheckContent(TextView record, int tag, ContentWay way, TextView fieldText,
             return;
         }
         if (tag == 100) {
-            CheckField100(record, fieldText, n, last, out);
+            if (field != nullptr) {
+                CheckParsedField100(record, *field, n, last, out);
+            } else {
+                CheckField100(record, fieldText, n, last, out);
+            }
         } else if (tag == 105) {
             const int notHierarchyLevel1 = LeaderAt(record, 8) != u'1' ? 1 : 0;
-            CheckField105(fieldText, notHierarchyLevel1, n, last, out);
+            if (field != nullptr) {
+                CheckParsedField105(*field, notHierarchyLevel1, n, last, out);
+            } else {
+                CheckField105(fieldText, notHierarchyLevel1, n, last, out);
+            }
         } else if (tag == 106) {
             CheckField106(record, fieldText, n, last, out);
         } else {
@@ -597,20 +609,28 @@ void CheckContent(TextView record, int tag, ContentWay way, TextView fieldText,
         state.codedFieldFindings = state.codedFieldFindings || !out.empty();
         return;
     }
+    // The first subfield of a code, from the parse's markers when the view is there.
+    const auto first = [&](char16_t code) {
+        return field != nullptr ? field->Subfield(code) : SubfieldOf(TextView(&code, 1), fieldText);
+    };
     // The checks under no switch set no flag.
     if (tag == 211) {
-        CheckDate(SubfieldOf(u"a", fieldText), n, 8, last, out, 1950, 9999);
+        CheckDate(first(u'a'), n, 8, last, out, 1950, 9999);
     } else if (tag == 856) {
-        const TextView changed = SubfieldOf(u"e", fieldText);
+        const TextView changed = first(u'e');
         if (!changed.empty()) {
             CheckDate(changed, n, 12, last, out, 1950, 9999);
         }
     } else if (IsLanguageCodeTag(tag)) {
-        CheckLanguageCode(SubfieldOf(u"z", fieldText), u"z", n, last, out);
+        CheckLanguageCode(first(u'z'), kLanguageSubfieldCode, n, last, out);
     } else if (IsRelatorCodeTag(tag)) {
-        CheckRelatorCode(SubfieldOf(u"4", fieldText), n, last, out);
+        CheckRelatorCode(first(u'4'), n, last, out);
     } else if (tag == 801) {
-        CheckField801(fieldText, n, last, out);
+        if (field != nullptr) {
+            CheckParsedField801(*field, n, last, out);
+        } else {
+            CheckField801(fieldText, n, last, out);
+        }
     }
 }
 
@@ -687,7 +707,7 @@ void FieldCheckDispatch(TextView record, int tag, TextView tagText, int occurren
                             parts.structure, recordNumber, countFlag, markFlag, field);
         n = last;
     }
-    CheckContent(record, tag, route.content, fieldText, state, n, parts.content);
+    CheckContent(record, tag, route.content, fieldText, field, state, n, parts.content);
     if (markFlag == 1 && route.logs && !parts.IsEmpty()) {
         LogErrorRecordNumber(record, tagText, recordNumber);
     }

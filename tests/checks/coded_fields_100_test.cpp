@@ -230,6 +230,61 @@ TEST_F(Field100Test, ComparesTheDateOfEntryWithThe801OfTheCataloguingAgency) {
     }
 }
 
+// The record check hands 100, 105 and 801 the field's view from the parse: each reads its
+// subfields from the parse's markers and writes what it writes from the field's text,
+// on sound fields, faulty ones, repeated and missing subfields and a marker that ends the
+// field.
+TEST_F(Field100Test, TheParsedFieldGetsTheReportOfItsText) {
+    const Text marker(1, testing::kSubfieldMark);
+    const std::vector<Text> fields = {
+        Field100(kValid100),
+        Field100(With(8, u"x")),
+        Field100(u"short"),
+        Field({{u'a', u"2020"}, {u'a', kValid100}}),
+        Field({{u'b', u"x"}}),
+        Field({{u'9', u"zz"}, {u'a', u"y|||ac||||||b"}}),
+        Field({{u'a', u"ba||ac|||||rb"}, {u'9', u"x1"}}),
+        Field({{u'c', u"19991301"}}),
+        Field({{u'c', u"20200115"}, {u'c', u"x"}}),
+        u"  " + marker + u"a" + kValid100 + marker,
+        u"  " + marker + marker + u"a20200115",
+        u"  ",
+    };
+    for (const Text& fieldText : fields) {
+        SCOPED_TRACE(::testing::PrintToString(fieldText));
+        for (const char* tag : {"100", "105", "801"}) {
+            const Text record = RecordBuilder()
+                                    .Raw(tag, fieldText)
+                                    .Field("801", u" 1", {{u'c', u"20200115"}})
+                                    .BuildText();
+            const RecordParseScope scope(record);
+            const ParsedRecord* parsed = ScopedParseOf(record);
+            ASSERT_NE(parsed, nullptr);
+            const FieldView view = parsed->Field(Text(tag, tag + 3));
+            ASSERT_EQ(view.text(), fieldText);
+            Text fromText = u"old";
+            Text fromView = u"old";
+            int lastText = -1;
+            int lastView = -1;
+            if (tag == std::string_view("100")) {
+                CheckField100(record, fieldText, 2, lastText, fromText);
+                CheckParsedField100(record, view, 2, lastView, fromView);
+            } else if (tag == std::string_view("105")) {
+                for (int level : {0, 1}) {
+                    CheckField105(fieldText, level, 2, lastText, fromText);
+                    CheckParsedField105(view, level, 2, lastView, fromView);
+                    EXPECT_EQ(fromView, fromText) << tag << " level " << level;
+                }
+            } else {
+                CheckField801(fieldText, 2, lastText, fromText);
+                CheckParsedField801(view, 2, lastView, fromView);
+            }
+            EXPECT_EQ(fromView, fromText) << tag;
+            EXPECT_EQ(lastView, lastText) << tag;
+        }
+    }
+}
+
 TEST_F(Field100Test, ReadsTheYearAtEveryCall) {
     const Text field = Field100(With(0, u"2025"));
     int last = 0;
