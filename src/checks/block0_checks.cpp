@@ -6,6 +6,8 @@
 namespace vorlane {
 namespace {
 
+using namespace std::string_view_literals;
+
 bool IsDigit(char16_t ch) {
     return ch >= u'0' && ch <= u'9';
 }
@@ -27,8 +29,8 @@ constexpr size_t kField005FullStop = 14;
 // characters of admitted, nothing else.
 void CheckStandardNumber(TextView fieldText, TextView admitted, TextView message, int errNo,
                          int& errNoOut, Text& out) {
-    Text number;
-    GetSubfield(u"a", fieldText, number);
+    // Read in place: the report goes to out only when the walk is done.
+    const TextView number = SubfieldOf(u"a"sv, fieldText);
     Text report;
     int n = errNo;
     for (char16_t ch : number) {
@@ -109,37 +111,37 @@ void CheckField005(TextView fieldText, int errNo, Text& out) {
 }
 
 void CheckIsbn(TextView fieldText, int errNo, int& errNoOut, Text& out) {
-    CheckStandardNumber(fieldText, u"-X",
+    CheckStandardNumber(fieldText, u"-X"sv,
                         u"Неправильно заполнен ISBN! Возможны только цифры в группах или знак "
-                        u"дефис между группами",
+                        u"дефис между группами"sv,
                         errNo, errNoOut, out);
 }
 
 void CheckIssn(TextView fieldText, int errNo, int& errNoOut, Text& out) {
-    CheckStandardNumber(fieldText, u"-",
+    CheckStandardNumber(fieldText, u"-"sv,
                         u"Неправильно заполнен ISSN! Возможны только цифры в группах или знак "
-                        u"дефис между группами",
+                        u"дефис между группами"sv,
                         errNo, errNoOut, out);
 }
 
 void CheckIsmn(TextView fieldText, int errNo, int& errNoOut, Text& out) {
-    CheckStandardNumber(fieldText, u"-",
+    CheckStandardNumber(fieldText, u"-"sv,
                         u"Неправильно заполнен ISMN! Возможны только цифры в группах или знак "
-                        u"дефис между группами",
+                        u"дефис между группами"sv,
                         errNo, errNoOut, out);
 }
 
 void CheckIsrn(TextView fieldText, int errNo, int& errNoOut, Text& out) {
-    CheckStandardNumber(fieldText, u"-",
+    CheckStandardNumber(fieldText, u"-"sv,
                         u"Неправильно заполнен ISRN! Возможны только цифры в группах или знак "
-                        u"дефис между группами",
+                        u"дефис между группами"sv,
                         errNo, errNoOut, out);
 }
 
 void CheckIsrc(TextView fieldText, int errNo, int& errNoOut, Text& out) {
-    CheckStandardNumber(fieldText, u"-",
+    CheckStandardNumber(fieldText, u"-"sv,
                         u"Неправильно заполнен ISRC! Возможны только цифры в группах или знак "
-                        u"дефис между группами",
+                        u"дефис между группами"sv,
                         errNo, errNoOut, out);
 }
 

@@ -115,7 +115,7 @@ void JoinItem(Text& list, TextView item) {
     list += item;
 }
 
-TextView FirstSubfieldA(TextView tag, TextView record);
+TextView FirstSubfieldA(int number, TextView tag, TextView record);
 
 // What the exemptions of the mandatory-field list read of the record, each part read
 // the first time an exemption asks for it.
@@ -129,7 +129,7 @@ class RecordKind {
     // The first $a of 105.
     TextView codes105() {
         if (!read105_) {
-            codes105_ = FirstSubfieldA(u"105", record_);
+            codes105_ = FirstSubfieldA(105, u"105", record_);
             read105_ = true;
         }
         return codes105_;
@@ -137,14 +137,14 @@ class RecordKind {
     // 106 $a is exactly "s".
     bool electronic() {
         if (electronic_ < 0) {
-            electronic_ = FirstSubfieldA(u"106", record_) == u"s" ? 1 : 0;
+            electronic_ = FirstSubfieldA(106, u"106", record_) == u"s" ? 1 : 0;
         }
         return electronic_ == 1;
     }
     // 135 $a position 1 is "r".
     bool remoteAccess() {
         if (remoteAccess_ < 0) {
-            remoteAccess_ = At(FirstSubfieldA(u"135", record_), 1) == u'r' ? 1 : 0;
+            remoteAccess_ = At(FirstSubfieldA(135, u"135", record_), 1) == u'r' ? 1 : 0;
         }
         return remoteAccess_ == 1;
     }
@@ -207,7 +207,13 @@ bool ReportedWhenMissing(int tag, RecordKind& k) {
     }
 }
 
-TextView FirstSubfieldA(TextView tag, TextView record) {
+// The first $a of the first field of a tag (its number and its digits).
+TextView FirstSubfieldA(int number, TextView tag, TextView record) {
+    // The record under check is in scope with its subfield markers: read from its parse.
+    if (const ParsedRecord* parsed = ScopedParseOf(record); parsed != nullptr) {
+        const ParsedRecord::Entry* entry = parsed->Find(number, 1);
+        return entry == nullptr ? TextView{} : parsed->Field(*entry).Subfield(u'a');
+    }
     return SubfieldOf(u"a", FieldOf(tag, record, 1));
 }
 
@@ -224,9 +230,9 @@ bool RepetitionExcused(TextView tag, TextView fieldText, TextView record) {
         return At(fieldText, 0) == u'1';
     }
     if (tag == u"215") {
-        const TextView codes106 = FirstSubfieldA(u"106", record);
+        const TextView codes106 = FirstSubfieldA(106, u"106", record);
         return GetFieldLength(u"106", record, 1) >= 0 && At(codes106, 0) == u's' &&
-               At(FirstSubfieldA(u"135", record), 1) != u'r';
+               At(FirstSubfieldA(135, u"135", record), 1) != u'r';
     }
     return false;
 }

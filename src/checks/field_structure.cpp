@@ -11,7 +11,7 @@
 namespace vorlane {
 namespace {
 
-bool IsLatinLetter(char16_t c) {
+constexpr bool IsLatinLetter(char16_t c) {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
@@ -21,10 +21,10 @@ bool IsDigit(char16_t c) {
 
 // The numeric identifiers that belong at the start of a field ($3, $6, $7) and at its
 // end ($2, $4, $5).
-bool InStartGroup(char16_t c) {
+constexpr bool InStartGroup(char16_t c) {
     return c == u'3' || c == u'6' || c == u'7';
 }
-bool InEndGroup(char16_t c) {
+constexpr bool InEndGroup(char16_t c) {
     return c == u'2' || c == u'4' || c == u'5';
 }
 
@@ -120,32 +120,53 @@ struct SubfieldSummary {
     bool hasLinks = false;  // a $6, or a $9 whose value begins with "z"
 
     // The next subfield: its code, whether its value is empty, whether it begins with "z".
-    void Take(char16_t c, bool emptyValue, bool startsWithZ) {
+    // Taken for every subfield of every field: kept in the walk's loop.
+    [[gnu::always_inline]] inline void Take(char16_t c, bool emptyValue, bool startsWithZ) {
         ++place;
         codes.Add(c);
         sawEmpty = sawEmpty || emptyValue;
-        if (IsLatinLetter(c)) {
+        const CodeRole role = c < 128 ? kCodeRoles[c] : CodeRole::None;
+        if (role == CodeRole::None) {
+            return;
+        }
+        if (role == CodeRole::Letter) {
             if (firstLetterPlace == 0) {
                 firstLetterPlace = place;
             }
             lastLetterPlace = place;
             return;
         }
-        // Only the digits 2 to 9 have a part in the links and the groups.
-        if (c < u'2' || c > u'9') {
-            return;
-        }
         hasLinks = hasLinks || c == u'6' || (c == u'9' && startsWithZ);
-        if (InStartGroup(c)) {
+        if (role == CodeRole::StartGroup) {
             startGroup.Add(c);
             lastStartPlace = place;
-        } else if (InEndGroup(c)) {
+        } else if (role == CodeRole::EndGroup) {
             endGroup.Add(c);
             if (firstEndPlace == 0) {
                 firstEndPlace = place;
             }
         }
     }
+
+  private:
+    // What a code below 128 has a part in: the letters in the order of the letter
+    // subfields, the digits 2 to 9 in the links and the groups.
+    enum class CodeRole : std::uint8_t { None, Letter, StartGroup, EndGroup, OtherDigit };
+    static constexpr std::array<CodeRole, 128> kCodeRoles = [] {
+        std::array<CodeRole, 128> roles{};
+        for (char16_t c = 0; c < 128; ++c) {
+            if (IsLatinLetter(c)) {
+                roles[c] = CodeRole::Letter;
+            } else if (InStartGroup(c)) {
+                roles[c] = CodeRole::StartGroup;
+            } else if (InEndGroup(c)) {
+                roles[c] = CodeRole::EndGroup;
+            } else if (c >= u'2' && c <= u'9') {
+                roles[c] = CodeRole::OtherDigit;
+            }
+        }
+        return roles;
+    }();
 };
 
 // The character at a 0-based position; 0 outside the text.

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "checks/check_marks_fixture.h"
+#include "record/parsed_record.h"
 #include "support/record_builder.h"
 
 namespace vorlane {
@@ -45,12 +47,24 @@ class MandatoryFieldsTest : public FieldPresenceTest,
 TEST_P(MandatoryFieldsTest, NamesWhatTheKindOfRecordNeeds) {
     const MandatoryCase& c = GetParam();
     g_ownHoldingsRecord = c.ownHoldings;
-    Text out;
-    CheckMandatoryFields(c.record.BuildText(), c.list, out);
+    const Text record = c.record.BuildText();
     const Text missing = c.missing;
-    EXPECT_EQ(out, missing.empty()
-                       ? Text()
-                       : Line(1, u"В записи отсутствуют следующие обязательные поля: " + missing));
+    // Alone, and with the record in scope as the record check has it: the exemptions then
+    // read 105, 106 and 135 from its parse.
+    for (const bool inScope : {false, true}) {
+        std::optional<RecordParseScope> scope;
+        if (inScope) {
+            scope.emplace(record);
+        }
+        Text out;
+        CheckMandatoryFields(record, c.list, out);
+        EXPECT_EQ(out, missing.empty() ? Text()
+                                       : Line(1,
+                                              u"В записи отсутствуют следующие обязательные "
+                                              u"поля: " +
+                                                  missing))
+            << (inScope ? "in scope" : "alone");
+    }
 }
 
 RecordBuilder With(RecordBuilder builder, std::string_view tag, TextView a = u"x") {
