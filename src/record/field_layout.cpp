@@ -73,24 +73,20 @@ LinkIndexEntry EntryAt(const LinkIndex& index, LinkFile file, size_t k) {
 // The record's identifier is looked up once; the entries' parts are read where they
 // are kept, with no entry built.
 void CollectVolumes(const LinkIndex& index, int64_t own) {
-    size_t i = 0;
-    index.ForEachEntryLinkingTo(LinkFile::kSet, own, [&](size_t k) {
-        if (index.TagOf(LinkFile::kSet, k) == kSetLinkTag) {
-            SetLinkAt(g_multiVolumeLinks, i++, index.RecordNumberOf(LinkFile::kSet, k));
-        }
-    });
+    index.PutRecordsLinkingTo(LinkFile::kSet, own, kSetLinkTag, g_multiVolumeLinks);
 }
 
 void CollectSet(const LinkIndex& index, int64_t own) {
     long h = -1;
     index.ForEachEntryFrom(LinkFile::kSet, own, [&](size_t k) {
-        if (h >= 0 || index.TagOf(LinkFile::kSet, k) != kSetLinkTag) {
-            return;
+        if (index.TagOf(LinkFile::kSet, k) != kSetLinkTag) {
+            return true;
         }
         const int64_t setId = index.TrimmedId2Of(LinkFile::kSet, k);
         if (!index.IdIs(setId, kNoIdentifier)) {
             h = index.FindHostEntryOfType(setId, kHostEntrySet);
         }
+        return h < 0;  // the first set found
     });
     if (h >= 0) {
         SetLinkAt(g_multiVolumeLinks, 0,
@@ -106,11 +102,8 @@ void CollectAnalytics(const LinkIndex& index, int64_t own) {
         if (index.TagOf(LinkFile::kHost, h) != kHostEntryHost) {
             return;
         }
-        index.ForEachEntryLinkingTo(LinkFile::kAnalytic, own, [&](size_t k) {
-            if (index.TagOf(LinkFile::kAnalytic, k) == kAnalyticLinkTag) {
-                SetLinkAt(g_analyticLinks, j++, index.RecordNumberOf(LinkFile::kAnalytic, k));
-            }
-        });
+        j += index.PutRecordsLinkingTo(LinkFile::kAnalytic, own, kAnalyticLinkTag, g_analyticLinks,
+                                       j);
     });
 }
 

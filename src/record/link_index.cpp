@@ -1,6 +1,7 @@
 #include "record/link_index.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <bitset>
 #include <cerrno>
@@ -533,31 +534,31 @@ LinkIndexEntry LinkIndex::EntryList::at(size_t k) const {
 void LinkIndex::TextChains::Add(uint32_t text, size_t k) {
     if (last_.size() <= text) {
         last_.resize(static_cast<size_t>(text) + 1, -1);
+        if (!dense_) {
+            repeated_.resize(last_.size(), false);
+        }
     }
     const int32_t previous = last_[text];
     if (dense_) {
         previous_.push_back(previous);
     } else {
-        if (hasPrevious_.size() <= k) {
-            hasPrevious_.resize(k + 1, false);
+        if (hasNext_.size() <= k) {
+            hasNext_.resize(k + 1, false);
         }
         if (previous >= 0) {
-            hasPrevious_[k] = true;
-            sparsePrevious_[static_cast<int32_t>(k)] = previous;
+            hasNext_[static_cast<size_t>(previous)] = true;
+            next_[previous] = static_cast<int32_t>(k);
+            if (!repeated_[text]) {
+                repeated_[text] = true;
+                first_[text] = previous;
+            }
         }
     }
     last_[text] = static_cast<int32_t>(k);
 }
 
-int32_t LinkIndex::TextChains::Previous(int32_t k) const {
-    if (dense_) {
-        return previous_[static_cast<size_t>(k)];
-    }
-    if (static_cast<size_t>(k) >= hasPrevious_.size() || !hasPrevious_[static_cast<size_t>(k)]) {
-        return -1;
-    }
-    const auto found = sparsePrevious_.find(k);
-    return found == sparsePrevious_.end() ? -1 : found->second;
+int32_t LinkIndex::TextChains::Next(int32_t k) const {
+    return hasNext_[static_cast<size_t>(k)] ? next_.at(k) : -1;
 }
 
 LinkIndex::EntryNumbers LinkIndex::TextChains::Of(int64_t text) const {
@@ -571,8 +572,12 @@ int32_t LinkIndex::TextChains::First(int64_t text) const {
     if (text < 0 || static_cast<size_t>(text) >= last_.size()) {
         return -1;
     }
-    int32_t first = last_[static_cast<size_t>(text)];
-    for (int32_t k = first; k >= 0; k = Previous(k)) {
+    const auto t = static_cast<size_t>(text);
+    if (!dense_) {
+        return repeated_[t] ? first_.at(static_cast<uint32_t>(t)) : last_[t];
+    }
+    int32_t first = last_[t];
+    for (int32_t k = first; k >= 0; k = previous_[static_cast<size_t>(k)]) {
         first = k;
     }
     return first;
@@ -580,7 +585,7 @@ int32_t LinkIndex::TextChains::First(int64_t text) const {
 
 LinkIndex::EntryNumbers LinkIndex::Lookup(LinkFile which, TextView id, bool byId1) const {
     const EntryFile& file = FileOf(which);
-    const int64_t text = texts_.Find(id);
+    const int64_t text = IdOf(id);
     if (!byId1) {
         return which == LinkFile::kHost ? EntryNumbers() : file.byId2.Of(text);
     }
@@ -655,20 +660,59 @@ void LinkIndex::AppendPacked(LinkFile file, const Packed& entry) {
     }
 }
 
+size_t LinkIndex::PutRecordsLinkingTo(LinkFile which, int64_t id, int32_t tag,
+                                      std::vector<int>& list, size_t at) const {
+    if (which == LinkFile::kHost) {
+        return 0;
+    }
+    const EntryFile& file = FileOf(which);
+    std::array<bool, 256> wanted{};
+    for (size_t kind = 0; kind < file.kindTable.size(); ++kind) {
+        wanted[kind] = file.kindTable[kind].tag == tag;
+    }
+    const auto matches = [&](size_t k) {
+        const uint8_t kind = file.kinds[k];
+        return kind == kUnusual ? file.unusual.at(static_cast<uint32_t>(k)).kind.tag == tag
+                                : wanted[kind];
+    };
+    // Met last first: gathered, then put in order.
+    thread_local std::vector<int> found;
+    found.clear();
+    file.byId2.ForEachBack(id, [&](size_t k) {
+        if (matches(k)) {
+            found.push_back(file.recordNumber[k]);
+        }
+    });
+    if (list.size() < at + found.size()) {
+        list.resize(at + found.size(), 0);
+    }
+    std::reverse_copy(found.begin(), found.end(), list.begin() + static_cast<std::ptrdiff_t>(at));
+    return found.size();
+}
+
+int64_t LinkIndex::IdOf(TextView id) const {
+    if (recentNumber_ >= 0 && id == recentId_) {
+        return recentNumber_;
+    }
+    return texts_.Find(id);
+}
+
 long LinkIndex::FindHostEntry(TextView id) const {
-    return host_.byId1.First(texts_.Find(id));
+    return host_.byId1.First(IdOf(id));
 }
 
 long LinkIndex::FindHostEntryOfType(TextView id, int32_t type) const {
-    return FindHostEntryOfType(texts_.Find(id), type);
+    return FindHostEntryOfType(IdOf(id), type);
 }
 
 long LinkIndex::FindHostEntryOfType(int64_t id, int32_t type) const {
     long found = -1;
     auto first = [&](size_t k) {
-        if (found < 0 && KindOf(host_, k).tag == type) {
-            found = static_cast<long>(k);
+        if (KindOf(host_, k).tag != type) {
+            return true;
         }
+        found = static_cast<long>(k);
+        return false;
     };
     host_.byId1.ForEach(id, first);
     return found;
@@ -879,6 +923,8 @@ class LinkIndexer {
         if (!ownKnown_) {
             own_ = index_.texts_.Add(facts_.own);
             ownKnown_ = true;
+            index_.recentId_.assign(facts_.own);
+            index_.recentNumber_ = own_;
         }
         return own_;
     }
@@ -896,56 +942,31 @@ class LinkIndexer {
     }
 
     // A 461 link to identifier id (a text number).
-    void RegisterSetLink(uint32_t id) {
-        // The entry whose trimmed id1 is the link's text as it stands.
-        const long k = index_.host_.byId1.First(id);
-        if (k < 0) {
-            index_.AppendPacked(LinkFile::kHost,
-                                {id, index_.markLinkOnly_, 1, kHostEntryPlaceholder, 0, 0, 0});
-            return;
-        }
-        LinkIndex::Packed e = index_.HostPackedOf(static_cast<size_t>(k));
-        if (e.tag == kHostEntryHost) {
-            e.tag = kHostEntrySet;
-        } else if (e.tag == kHostEntryPlaceholder && e.id2 == index_.markRecordOnly_) {
-            e.tag = kHostEntrySet;
-            e.flag = 1;
-            e.id2 = index_.markBoth_;
-        } else {
-            return;
-        }
-        index_.RewriteHostPacked(static_cast<size_t>(k), e);
-    }
-
-    // A record with Leader/08 "1" met.
-    void RegisterSetRecord() {
-        const long k = index_.host_.byId1.First(OwnNumber());
-        if (k < 0) {
-            index_.AppendPacked(LinkFile::kHost,
-                                Own(index_.markRecordOnly_, kHostEntryPlaceholder));
-            return;
-        }
-        const LinkIndex::Kind kind = index_.KindOf(index_.host_, static_cast<size_t>(k));
-        if (kind.tag == kHostEntryPlaceholder && kind.flag == 1) {
-            index_.RewriteHostPacked(static_cast<size_t>(k),
-                                     Own(index_.markBoth_, kHostEntrySet, kind.flag));
-        }
-    }
-
+    void RegisterSetLink(uint32_t id) { RegisterLink(id, 1, kHostEntryHost, kHostEntrySet); }
     // An analytic link (463 or 423) to identifier id (a text number).
-    void RegisterAnalyticLink(uint32_t id) {
+    void RegisterAnalyticLink(uint32_t id) { RegisterLink(id, 0, kHostEntrySet, kHostEntryHost); }
+    // A record with Leader/08 "1" met.
+    void RegisterSetRecord() { RegisterRecord(kHostEntrySet, true); }
+    // A record with Leader/08 "1" or "2" met.
+    void RegisterHostRecord() { RegisterRecord(kHostEntryHost, false); }
+
+    // A link of one type to identifier id: the host entry of the identifier, made with the
+    // link's flag when there is none, takes the type when it has the other type or stands
+    // for the record alone (then with the link's flag when that is set).
+    void RegisterLink(uint32_t id, int32_t flag, int32_t otherType, int32_t type) {
         // The entry whose trimmed id1 is the link's text as it stands.
         const long k = index_.host_.byId1.First(id);
         if (k < 0) {
             index_.AppendPacked(LinkFile::kHost,
-                                {id, index_.markLinkOnly_, 0, kHostEntryPlaceholder, 0, 0, 0});
+                                {id, index_.markLinkOnly_, flag, kHostEntryPlaceholder, 0, 0, 0});
             return;
         }
         LinkIndex::Packed e = index_.HostPackedOf(static_cast<size_t>(k));
-        if (e.tag == kHostEntrySet) {
-            e.tag = kHostEntryHost;
+        if (e.tag == otherType) {
+            e.tag = type;
         } else if (e.tag == kHostEntryPlaceholder && e.id2 == index_.markRecordOnly_) {
-            e.tag = kHostEntryHost;
+            e.tag = type;
+            e.flag = flag != 0 ? flag : e.flag;
             e.id2 = index_.markBoth_;
         } else {
             return;
@@ -953,8 +974,9 @@ class LinkIndexer {
         index_.RewriteHostPacked(static_cast<size_t>(k), e);
     }
 
-    // A record with Leader/08 "1" or "2" met.
-    void RegisterHostRecord() {
+    // The record as one of a type: its host entry, made when there is none, takes the
+    // type while it stands for links alone (only links with the flag set, for a set).
+    void RegisterRecord(int32_t type, bool flaggedOnly) {
         const long k = index_.host_.byId1.First(OwnNumber());
         if (k < 0) {
             index_.AppendPacked(LinkFile::kHost,
@@ -962,9 +984,9 @@ class LinkIndexer {
             return;
         }
         const LinkIndex::Kind kind = index_.KindOf(index_.host_, static_cast<size_t>(k));
-        if (kind.tag == kHostEntryPlaceholder) {
+        if (kind.tag == kHostEntryPlaceholder && (!flaggedOnly || kind.flag == 1)) {
             index_.RewriteHostPacked(static_cast<size_t>(k),
-                                     Own(index_.markBoth_, kHostEntryHost, kind.flag));
+                                     Own(index_.markBoth_, type, kind.flag));
         }
     }
 
@@ -1068,13 +1090,14 @@ void LoadSetRecord(TextView ownId, Text& out) {
     const LinkIndex& index = *g_linkIndex;
     long h = -1;
     index.ForEachEntryFrom(LinkFile::kSet, index.IdOf(ownId), [&](size_t k) {
-        if (h >= 0 || index.TagOf(LinkFile::kSet, k) != 461) {
-            return;
+        if (index.TagOf(LinkFile::kSet, k) != 461) {
+            return true;
         }
         const int64_t setId = index.TrimmedId2Of(LinkFile::kSet, k);
         if (!index.IdIs(setId, kMarkBoth)) {
             h = index.FindHostEntryOfType(setId, kHostEntrySet);
         }
+        return h < 0;
     });
     if (h < 0) {
         return;

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -124,7 +125,7 @@ class LinkIndex {
     // Lookups that build no entry, for readers that ask one record's links of a large
     // index: an identifier is found once and known by its number (-1 for one the index
     // has never met), and an entry's parts are read one at a time.
-    int64_t IdOf(TextView id) const { return texts_.Find(id); }
+    int64_t IdOf(TextView id) const;
     // The number of entry k's id2 trimmed of blanks (set, analytic and other link files).
     int64_t TrimmedId2Of(LinkFile file, size_t k) const {
         return texts_.TrimmedOf(Id2Of(FileOf(file), k));
@@ -137,7 +138,7 @@ class LinkIndex {
     int32_t RecordNumberOf(LinkFile file, size_t k) const { return FileOf(file).recordNumber[k]; }
     long FindHostEntryOfType(int64_t id, int32_t type) const;
     // Calls f(k) for each entry whose trimmed id1 (EntriesFrom) or id2 (EntriesLinkingTo)
-    // is the identifier, in order.
+    // is the identifier, in order; an f that gives back a bool ends the walk with false.
     template <typename F>
     void ForEachEntryFrom(LinkFile file, int64_t id, F&& f) const {
         FileOf(file).byId1.ForEach(id, f);
@@ -148,6 +149,13 @@ class LinkIndex {
             FileOf(file).byId2.ForEach(id, f);
         }
     }
+    // Writes the record numbers of the entries whose trimmed id2 is the identifier and
+    // whose tag is tag into list from element at on, in order, as SetLinkAt would one by
+    // one (a longer list keeps the elements after them); gives back how many (set,
+    // analytic and other link files). A set shared by many records is read in one walk,
+    // with no entry built.
+    size_t PutRecordsLinkingTo(LinkFile file, int64_t id, int32_t tag, std::vector<int>& list,
+                               size_t at = 0) const;
 
   private:
     friend class LinkIndexer;
@@ -246,21 +254,32 @@ class LinkIndex {
         int32_t offset = 0;
         int32_t length = 0;
     };
-    // The entries that name each trimmed text: the last one by text number (-1 for
-    // none), and the one before each entry with the same text. Where few entries have
-    // one before them, only those are kept.
+    // The entries that name each trimmed text, by text number. Dense (many entries name
+    // one text: the volumes of a set): the last entry of each text and the one before
+    // each entry, walked back. Sparse (few entries name one text, and the lookups want
+    // the first): the first entry of each text and, only where there is one, the next.
     class TextChains {
       public:
         explicit TextChains(bool dense) : dense_(dense) {}
+        // Entry k, the next after every entry added before it, names the text.
         void Add(uint32_t text, size_t k);
         // The entries that name the text, ascending.
         EntryNumbers Of(int64_t text) const;
         // The first entry that names the text, or -1.
         int32_t First(int64_t text) const;
-        // Calls f(k) for each entry that names the text, ascending.
+        // Calls f(k) for each entry that names the text, ascending; an f that gives back
+        // a bool ends the walk with false.
         template <typename F>
         void ForEach(int64_t text, F& f) const {
             if (text < 0 || static_cast<size_t>(text) >= last_.size()) {
+                return;
+            }
+            if (!dense_) {
+                for (int32_t k = First(text); k >= 0; k = Next(k)) {
+                    if (!Visit(f, static_cast<size_t>(k))) {
+                        return;
+                    }
+                }
                 return;
             }
             // The chain runs from the last entry back: a short one is turned round on
@@ -269,7 +288,8 @@ class LinkIndex {
             uint32_t near[kNear];
             size_t count = 0;
             EntryNumbers far;
-            for (int32_t k = last_[static_cast<size_t>(text)]; k >= 0; k = Previous(k)) {
+            for (int32_t k = last_[static_cast<size_t>(text)]; k >= 0;
+                 k = previous_[static_cast<size_t>(k)]) {
                 if (count < kNear) {
                     near[count++] = static_cast<uint32_t>(k);
                 } else {
@@ -277,21 +297,49 @@ class LinkIndex {
                 }
             }
             for (size_t i = far.size(); i > 0; --i) {
-                f(static_cast<size_t>(far[i - 1]));
+                if (!Visit(f, static_cast<size_t>(far[i - 1]))) {
+                    return;
+                }
             }
             for (size_t i = count; i > 0; --i) {
-                f(static_cast<size_t>(near[i - 1]));
+                if (!Visit(f, static_cast<size_t>(near[i - 1]))) {
+                    return;
+                }
+            }
+        }
+
+        // Dense: calls f(k) for each entry that names the text, descending.
+        template <typename F>
+        void ForEachBack(int64_t text, F&& f) const {
+            if (!dense_ || text < 0 || static_cast<size_t>(text) >= last_.size()) {
+                return;
+            }
+            for (int32_t k = last_[static_cast<size_t>(text)]; k >= 0;
+                 k = previous_[static_cast<size_t>(k)]) {
+                f(static_cast<size_t>(k));
             }
         }
 
       private:
-        int32_t Previous(int32_t k) const;
+        template <typename F>
+        static bool Visit(F& f, size_t k) {
+            if constexpr (std::is_same_v<decltype(f(k)), bool>) {
+                return f(k);
+            } else {
+                f(k);
+                return true;
+            }
+        }
+        int32_t Next(int32_t k) const;
         bool dense_;
         std::deque<int32_t> last_;
-        std::deque<int32_t> previous_;
-        // Sparse: which entries have one before them, and that one.
-        std::vector<bool> hasPrevious_;
-        std::unordered_map<int32_t, int32_t> sparsePrevious_;
+        std::deque<int32_t> previous_;  // dense
+        // Sparse: which entries have a next one, and that one; which texts are named more
+        // than once, and their first entry.
+        std::vector<bool> hasNext_;
+        std::unordered_map<int32_t, int32_t> next_;
+        std::vector<bool> repeated_;
+        std::unordered_map<uint32_t, int32_t> first_;
     };
     // The entries of one link file, looked up by their trimmed id1 and id2. Many
     // entries name one id2 (the volumes of a set), few one id1.
@@ -345,6 +393,10 @@ class LinkIndex {
     std::unordered_map<int32_t, int32_t> longLengths_;
     std::deque<uint8_t> encodings_;
     Texts texts_;
+    // The identifier of the record last indexed and its number: the checks and the
+    // layout of that record look it up next, which then costs no search.
+    Text recentId_;
+    int64_t recentNumber_ = -1;
     // The marks of the host table's id2, added first.
     uint32_t markBoth_ = 0, markLinkOnly_ = 0, markRecordOnly_ = 0;
     EntryFile set_{false}, analytic_{false}, other_{false}, host_{true};

@@ -524,6 +524,26 @@ TEST(LinkIndexPacking, EveryLookupAnswersAsAWalkOfTheEntries) {
                         EXPECT_EQ(index.RecordNumberOf(file, k), expected[k].recordNumber);
                     });
                     EXPECT_EQ(walked, from);
+                    // A walk ended by its visitor stops at the first entry it wants.
+                    for (const int32_t wanted : {461, 999}) {
+                        long first = -1;
+                        size_t visits = 0;
+                        index.ForEachEntryFrom(file, number, [&](size_t k) {
+                            ++visits;
+                            if (index.TagOf(file, k) != wanted) {
+                                return true;
+                            }
+                            first = static_cast<long>(k);
+                            return false;
+                        });
+                        const auto hit = std::find_if(from.begin(), from.end(), [&](uint32_t k) {
+                            return expected[k].tag == wanted;
+                        });
+                        EXPECT_EQ(first, hit == from.end() ? -1 : static_cast<long>(*hit));
+                        EXPECT_EQ(visits, hit == from.end()
+                                              ? from.size()
+                                              : static_cast<size_t>(hit - from.begin()) + 1);
+                    }
                     walked.clear();
                     index.ForEachEntryLinkingTo(file, number, [&](size_t k) {
                         walked.push_back(static_cast<uint32_t>(k));
@@ -531,6 +551,21 @@ TEST(LinkIndexPacking, EveryLookupAnswersAsAWalkOfTheEntries) {
                                                PlainIndex::Trim(expected[k].id2)));
                     });
                     EXPECT_EQ(walked, index.EntriesLinkingTo(file, asked));
+                    // The record numbers of one tag put into a list as SetLinkAt puts
+                    // them one by one, after what stands before `at` and before what
+                    // stands after them.
+                    for (const size_t at : {size_t{0}, size_t{3}}) {
+                        std::vector<int> put(5, -7);
+                        std::vector<int> oneByOne = put;
+                        size_t i = at;
+                        for (const uint32_t k : walked) {
+                            if (expected[k].tag == 461) {
+                                SetLinkAt(oneByOne, i++, expected[k].recordNumber);
+                            }
+                        }
+                        EXPECT_EQ(index.PutRecordsLinkingTo(file, number, 461, put, at), i - at);
+                        EXPECT_EQ(put, oneByOne);
+                    }
                     if (file == LinkFile::kHost) {
                         EXPECT_TRUE(index.EntriesLinkingTo(file, asked).empty());
                         EXPECT_EQ(index.FindHostEntry(asked),
