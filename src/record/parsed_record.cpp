@@ -421,11 +421,12 @@ void BasicParsedRecord<Char>::ParseAlike(View record, const BasicParsedRecord<ch
         Parse(record);
         return;
     }
+    // Every piece of the bytes lies in them, and the record is as long: the same place
+    // in the record is always there.
     const char* base = bytes.record_.data();
-    const auto same = [&record, base](std::string_view piece) {
-        return piece.empty()
-                   ? View{}
-                   : record.substr(static_cast<size_t>(piece.data() - base), piece.size());
+    const Char* to = record.data();
+    const auto same = [to, base](std::string_view piece) {
+        return piece.empty() ? View{} : View(to + (piece.data() - base), piece.size());
     };
     for (const int number : used_) {
         count_[static_cast<size_t>(number)] = 0;
@@ -639,6 +640,11 @@ RecordParseScope::RecordParseScope(std::u16string_view record)
 
 RecordParseScope::RecordParseScope(std::u16string_view record, const ParsedRecordBytes& decodedFrom)
     : parsed_(ParseAlikeAtNextDepth(record, decodedFrom)), scope_(parsed_) {}
+
+RecordParseScope::RecordParseScope(std::u16string_view record, bool controlFree)
+    : parsed_(ParseAtNextDepth(record)), scope_(parsed_) {
+    t_parsePool.parses[t_parsePool.depth - 1]->controlFree_ = controlFree;
+}
 
 RecordParseScope::~RecordParseScope() {
     --t_parsePool.depth;

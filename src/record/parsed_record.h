@@ -213,6 +213,7 @@ class BasicParsedRecord {
     template <typename>
     friend class BasicParsedRecord;
     friend class RecordBytesParseScope;
+    friend class RecordParseScope;
     // Without markers every field shows none: for lookups of entries alone.
     void Parse(View record, bool markers);
     // Points the views at another record that begins with the same leader and directory
@@ -272,6 +273,10 @@ class RecordParseScope {
     explicit RecordParseScope(std::u16string_view record);
     // For a record decoded one character per byte from bytes parsed already (ParseAlike).
     RecordParseScope(std::u16string_view record, const ParsedRecordBytes& decodedFrom);
+    // For a record decoded from bytes its reader found free of control characters, by a
+    // decoding that makes none of a byte above 0x7F (UTF-8, where an ill-formed byte
+    // becomes U+FFFD): the parse vouches for it (controlFree).
+    RecordParseScope(std::u16string_view record, bool controlFree);
     ~RecordParseScope();
     RecordParseScope(const RecordParseScope&) = delete;
     RecordParseScope& operator=(const RecordParseScope&) = delete;

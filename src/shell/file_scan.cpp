@@ -57,9 +57,10 @@ ScanResult ScanInputFile(sys::InputFile& file, LinkIndex& index, const ScanHooks
         // the parse of the bytes serves; UTF-8 rebuilds the directory, which is read anew.
         const bool byteForByte =
             state != 2 && (encoding == kEncodingCp866 || encoding == kEncodingCp1251);
-        const RecordParseScope parsed = byteForByte
-                                            ? RecordParseScope(decoded, bytesParsed.parsed())
-                                            : RecordParseScope(decoded);
+        const RecordParseScope parsed =
+            byteForByte ? RecordParseScope(decoded, bytesParsed.parsed())
+                        : RecordParseScope(
+                              decoded, state != 2 && encoding == kEncodingUtf8 && raw.controlFree);
         g_indexEntry = {static_cast<int32_t>(raw.offset), static_cast<int32_t>(raw.length)};
         index.AppendRecordOffset(g_indexEntry, static_cast<uint8_t>(encoding));
         if (state != 2) {
