@@ -1,6 +1,7 @@
 // Field 100, general processing data: the 36 positions of $a.
 #include "checks/coded_fields.h"
 #include "checks/coded_rules.h"
+#include "checks/subfield_walk.h"
 #include "checks/value_checks.h"
 #include "record/parsed_record.h"
 
@@ -129,11 +130,7 @@ TextView ComparisonDate(TextView record) {
     // The record under check is in scope with its subfield markers: read from its parse.
     if (const ParsedRecord* parsed = ScopedParseOf(record); parsed != nullptr) {
         for (int n = 1;; ++n) {
-            const ParsedRecord::Entry* entry = parsed->Find(801, n);
-            if (entry == nullptr) {
-                return {};
-            }
-            const FieldView field = parsed->Field(*entry);
+            const FieldView field = FieldOfNumber(*parsed, 801, n);
             if (field.empty()) {
                 return {};
             }

@@ -378,9 +378,17 @@ void CheckLengthClasses(std::span<const LengthClass> classes, TextView fieldData
 }
 
 int SystemClockUtcYear() {
-    // The system clock counts from the epoch in UTC, so its days give the UTC date.
+    // The system clock counts from the epoch in UTC, so its days give the UTC date. The
+    // clock is read at every call; the day's year is worked out once a day (a check asks
+    // for it several times a record).
     const auto today = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
-    return static_cast<int>(std::chrono::year_month_day(today).year());
+    thread_local std::chrono::sys_days yearsDay{std::chrono::days::min()};
+    thread_local int year = 0;
+    if (today != yearsDay) {
+        year = static_cast<int>(std::chrono::year_month_day(today).year());
+        yearsDay = today;
+    }
+    return year;
 }
 
 CurrentYearSource g_currentYearSource = &SystemClockUtcYear;

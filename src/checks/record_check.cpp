@@ -11,6 +11,7 @@
 #include "checks/leader_check.h"
 #include "checks/record_structure.h"
 #include "checks/subfield_rules.h"
+#include "checks/subfield_walk.h"
 #include "record/code_tables.h"
 #include "record/field_layout.h"
 #include "record/lists.h"
@@ -274,6 +275,14 @@ bool IsUncheckedRecordType(TextView record) {
 }  // namespace
 
 int IsOwnHoldingsRecord(TextView record) {
+    // The record under check is in scope with its subfield markers: read from its parse.
+    if (const ParsedRecord* parsed = ScopedParseOf(record); parsed != nullptr) {
+        FieldView holdings = FieldOfNumber(*parsed, 852);
+        if (holdings.empty()) {
+            holdings = FieldOfNumber(*parsed, 899);
+        }
+        return holdings.Subfield(u'a') == kOwnHoldingsInstitution ? 1 : 0;
+    }
     TextView holdings = FieldOf(u"852", record);
     if (holdings.empty()) {
         holdings = FieldOf(u"899", record);

@@ -10,6 +10,13 @@
 
 namespace vorlane {
 
+// The n-th field of a three-digit tag, given as its number, in a record's parse, with its
+// subfield markers: the field FieldOf gives by the tag's digits, empty when there is none.
+inline FieldView FieldOfNumber(const ParsedRecord& parsed, int number, int n = 1) {
+    const ParsedRecord::Entry* entry = parsed.Find(number, n);
+    return entry == nullptr ? FieldView() : parsed.Field(*entry);
+}
+
 // The subfields of a field as NextSubfield takes them off its text, one call after the
 // other. Given the field's view from the record's parse, it reads the markers the parse
 // found instead of seeking them again.
