@@ -532,18 +532,20 @@ LinkIndexEntry LinkIndex::EntryList::at(size_t k) const {
 }
 
 void LinkIndex::TextChains::Add(uint32_t text, size_t k) {
-    if (last_.size() <= text) {
-        last_.resize(static_cast<size_t>(text) + 1, -1);
+    // Texts are numbered as they come, so the tables grow a few places at a time: one
+    // by one is cheaper than a resize.
+    while (last_.size() <= text) {
+        last_.push_back(-1);
         if (!dense_) {
-            repeated_.resize(last_.size(), false);
+            repeated_.push_back(false);
         }
     }
     const int32_t previous = last_[text];
     if (dense_) {
         previous_.push_back(previous);
     } else {
-        if (hasNext_.size() <= k) {
-            hasNext_.resize(k + 1, false);
+        while (hasNext_.size() <= k) {
+            hasNext_.push_back(false);
         }
         if (previous >= 0) {
             hasNext_[static_cast<size_t>(previous)] = true;
@@ -691,7 +693,9 @@ size_t LinkIndex::PutRecordsLinkingTo(LinkFile which, int64_t id, int32_t tag,
 }
 
 int64_t LinkIndex::IdOf(TextView id) const {
-    if (recentNumber_ >= 0 && id == recentId_) {
+    // Compared as bytes: the character comparison of the library goes one by one.
+    if (recentNumber_ >= 0 && id.size() == recentId_.size() &&
+        std::memcmp(id.data(), recentId_.data(), id.size() * sizeof(char16_t)) == 0) {
         return recentNumber_;
     }
     return texts_.Find(id);
