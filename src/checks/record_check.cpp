@@ -81,6 +81,9 @@ bool InScope(TextView record) {
 struct FieldVisit {
     int tag;
     int occurrence;
+    // The index of the directory entry the visit checks, when it is known to be the one
+    // a lookup of the tag and occurrence finds; -1 to look it up.
+    int entry;
 };
 
 // The three digits of every tag from 0 to 999, one after the other.
@@ -102,20 +105,30 @@ const std::array<char16_t, 3 * kTagCount>& TagDigitTable() {
 void FieldOrder(const ParsedRecord& parsed, std::vector<FieldVisit>& order) {
     order.clear();
     const size_t whole = parsed.WholeEntryCount();
+    bool allDigitTags = true;
     for (size_t k = 0; k < whole; ++k) {
         // A three-digit tag has its number in the entry already; any other reads as a
         // C conversion reads it.
         const auto& entry = parsed.entries()[k];
-        order.push_back({entry.number >= 0 ? entry.number : ReadDecimal(entry.tag), 0});
+        allDigitTags = allDigitTags && entry.number >= 0;
+        order.push_back(
+            {entry.number >= 0 ? entry.number : ReadDecimal(entry.tag), 0, static_cast<int>(k)});
     }
-    // A directory mostly lists its tags in order already.
+    // A directory mostly lists its tags in order already. Then, with every tag of three
+    // digits, the n-th visit of a tag is its n-th entry in the directory: the entry a
+    // lookup of the tag and occurrence finds. Otherwise each is looked up.
     const auto byTag = [](const FieldVisit& a, const FieldVisit& b) { return a.tag < b.tag; };
-    if (!std::is_sorted(order.begin(), order.end(), byTag)) {
+    const bool inOrder = std::is_sorted(order.begin(), order.end(), byTag);
+    if (!inOrder) {
         std::sort(order.begin(), order.end(), byTag);
     }
+    const bool entriesKnown = inOrder && allDigitTags;
     for (size_t i = 0; i < order.size(); ++i) {
         order[i].occurrence =
             i > 0 && order[i].tag == order[i - 1].tag ? order[i - 1].occurrence + 1 : 1;
+        if (!entriesKnown) {
+            order[i].entry = -1;
+        }
     }
 }
 
@@ -146,7 +159,8 @@ void CheckFields(TextView record, const FormatProfileArguments& profile, int rec
         // The field its three digits name, as a lookup by that text finds it (a visit of
         // a tag that is not three digits reads as a number and takes the field that
         // number's digits name, if any).
-        const int index = parsed->IndexOf(visit.tag, visit.occurrence);
+        const int index =
+            visit.entry >= 0 ? visit.entry : parsed->IndexOf(visit.tag, visit.occurrence);
         const FieldView field =
             index < 0 ? FieldView() : parsed->Field(parsed->entries()[static_cast<size_t>(index)]);
         FieldCheckDispatch(record, visit.tag, tagText, visit.occurrence, field.text(), profile,

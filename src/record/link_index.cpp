@@ -532,18 +532,20 @@ LinkIndexEntry LinkIndex::EntryList::at(size_t k) const {
 }
 
 void LinkIndex::TextChains::Add(uint32_t text, size_t k) {
-    if (last_.size() <= text) {
-        last_.resize(static_cast<size_t>(text) + 1, -1);
+    // Texts are numbered as they come, so the tables grow a few places at a time: one
+    // by one is cheaper than a resize.
+    while (last_.size() <= text) {
+        last_.push_back(-1);
         if (!dense_) {
-            repeated_.resize(last_.size(), false);
+            repeated_.push_back(false);
         }
     }
     const int32_t previous = last_[text];
     if (dense_) {
         previous_.push_back(previous);
     } else {
-        if (hasNext_.size() <= k) {
-            hasNext_.resize(k + 1, false);
+        while (hasNext_.size() <= k) {
+            hasNext_.push_back(false);
         }
         if (previous >= 0) {
             hasNext_[static_cast<size_t>(previous)] = true;
@@ -691,7 +693,9 @@ size_t LinkIndex::PutRecordsLinkingTo(LinkFile which, int64_t id, int32_t tag,
 }
 
 int64_t LinkIndex::IdOf(TextView id) const {
-    if (recentNumber_ >= 0 && id == recentId_) {
+    // Compared as bytes: the character comparison of the library goes one by one.
+    if (recentNumber_ >= 0 && id.size() == recentId_.size() &&
+        std::memcmp(id.data(), recentId_.data(), id.size() * sizeof(char16_t)) == 0) {
         return recentNumber_;
     }
     return texts_.Find(id);
@@ -889,7 +893,10 @@ class LinkIndexer {
         return status;
     }
 
-    void AnalyticLinks(int tag) {
+    // With repeated, the record's registration as a host is made again right after with
+    // nothing between that reaches its entry: a new entry is made as the second would
+    // leave it.
+    void AnalyticLinks(int tag, bool repeated = false) {
         if (facts_.level == u'a' && facts_.hierarchy == u'2') {
             ForEachLinkId(*facts_.parsed, tag, [&](TextView host) {
                 const uint32_t id = index_.texts_.Add(host);
@@ -898,7 +905,7 @@ class LinkIndexer {
             });
         }
         if (facts_.hierarchy == u'1' || facts_.hierarchy == u'2') {
-            RegisterHostRecord();
+            RegisterRecord(kHostEntryHost, false, repeated);
         }
     }
 
@@ -947,8 +954,6 @@ class LinkIndexer {
     void RegisterAnalyticLink(uint32_t id) { RegisterLink(id, 0, kHostEntrySet, kHostEntryHost); }
     // A record with Leader/08 "1" met.
     void RegisterSetRecord() { RegisterRecord(kHostEntrySet, true); }
-    // A record with Leader/08 "1" or "2" met.
-    void RegisterHostRecord() { RegisterRecord(kHostEntryHost, false); }
 
     // A link of one type to identifier id: the host entry of the identifier, made with the
     // link's flag when there is none, takes the type when it has the other type or stands
@@ -974,13 +979,16 @@ class LinkIndexer {
         index_.RewriteHostPacked(static_cast<size_t>(k), e);
     }
 
-    // The record as one of a type: its host entry, made when there is none, takes the
-    // type while it stands for links alone (only links with the flag set, for a set).
-    void RegisterRecord(int32_t type, bool flaggedOnly) {
+    // The record as one of a type (a record with Leader/08 "1" as a set, with "1" or "2"
+    // as a host): its host entry, made when there is none, takes the type while it stands
+    // for links alone (only links with the flag set, for a set). Made twice in a row, a
+    // new entry takes the type at once.
+    void RegisterRecord(int32_t type, bool flaggedOnly, bool twice = false) {
         const long k = index_.host_.byId1.First(OwnNumber());
         if (k < 0) {
             index_.AppendPacked(LinkFile::kHost,
-                                Own(index_.markRecordOnly_, kHostEntryPlaceholder));
+                                twice ? Own(index_.markBoth_, type)
+                                      : Own(index_.markRecordOnly_, kHostEntryPlaceholder));
             return;
         }
         const LinkIndex::Kind kind = index_.KindOf(index_.host_, static_cast<size_t>(k));
@@ -1027,7 +1035,10 @@ void IndexRecordLinks(TextView record, int recordNumber) {
     const LinkFacts facts = FactsOf(record);
     LinkIndexer indexer(*g_linkIndex, facts, recordNumber);
     indexer.SetLinks();
-    indexer.AnalyticLinks(463);
+    // The analytic links of 423 are all that could reach the record's host entry between
+    // its two registrations.
+    const bool links423 = facts.level == u'a' && facts.hierarchy == u'2' && facts.named.test(23);
+    indexer.AnalyticLinks(463, !links423);
     indexer.AnalyticLinks(423);
     indexer.OtherLinks();
 }

@@ -187,6 +187,12 @@ void DecodeCodePageInto(CodePage page, std::string_view bytes, std::u16string& o
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const StretchVectors vectors(stretches);
+    const __m128i topTwo = _mm_set1_epi8(static_cast<char>(0xC0));
+    const __m128i highOnly = _mm_set1_epi8(static_cast<char>(0x80));
+    const __m128i beforeLetters = _mm_set1_epi16(kCp1251Stretches.one.first - 1);
+    const __m128i letterAdd = _mm_set1_epi16(static_cast<short>(kCp1251Stretches.one.add));
+    static_assert(kCp1251Stretches.one.first == 0xC0 && kCp1251Stretches.one.last == 0xFF,
+                  "the letters of code page 1251 are the bytes with both top bits set");
     for (; i + 16 <= size; i += 16) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
         const __m128i low = _mm_unpacklo_epi8(block, zero);
@@ -195,6 +201,18 @@ void DecodeCodePageInto(CodePage page, std::string_view bytes, std::u16string& o
             // ASCII, which both pages keep as it is.
             _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), low);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 8), high);
+            continue;
+        }
+        // In code page 1251 the letters are the bytes whose two top bits are set: a block
+        // whose upper bytes all are letters is decoded by one test of the block.
+        if (page == CodePage::kCp1251 &&
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(block, topTwo), highOnly)) == 0) {
+            const auto letters = [&](__m128i units) {
+                return _mm_add_epi16(
+                    units, _mm_and_si128(_mm_cmpgt_epi16(units, beforeLetters), letterAdd));
+            };
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), letters(low));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 8), letters(high));
             continue;
         }
         if (!DecodeEightLinearly(low, vectors, to + i)) {

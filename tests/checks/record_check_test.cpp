@@ -326,6 +326,45 @@ TEST_F(RecordCheckTest, An010WithAWrongSubfieldAndALetterInItsIsbn) {
     EXPECT_EQ(g_errorRecordsByTag[10], 1);
 }
 
+// The fields of a tag are checked in the order the directory lists them, whether the
+// directory lists its tags in order or not: each 010 gets its own finding, the first
+// listed first.
+TEST_F(RecordCheckTest, FieldsOfATagAreCheckedInTheirDirectoryOrder) {
+    OnlyKinds({CheckKind::SubfieldCodes, CheckKind::FieldContents});
+    const auto isbnFault = [](RecordBuilder& builder) {
+        builder.Field("010", u"  ", {{'a', u"5-A"}});
+    };
+    const auto codeFault = [](RecordBuilder& builder) {
+        builder.Field("010", u"  ", {{'a', u"5-02"}, {'c', u"x"}});
+    };
+    const auto title = [](RecordBuilder& builder) { builder.Field("200", u"1 ", {{'a', u"T"}}); };
+    const std::string isbnLine = Numbered(1, kIsbnLine);
+    const std::string codeLine = Numbered(1,
+                                          "Идентификатор подполя 'c' недопустим для этого поля. "
+                                          "Допустимы следующие идентификаторы: '67abdz9'");
+    using Add = void (*)(RecordBuilder&);
+    const struct {
+        const char* name;
+        std::vector<Add> fields;
+        Lines expected;
+    } cases[] = {
+        {"in order", {isbnFault, codeFault, title}, {"010:", isbnLine, "010:", codeLine}},
+        {"in order, the other first", {codeFault, isbnFault}, {"010:", codeLine, "010:", isbnLine}},
+        {"out of order", {title, codeFault, isbnFault}, {"010:", codeLine, "010:", isbnLine}},
+        {"out of order, apart",
+         {isbnFault, title, codeFault},
+         {"010:", isbnLine, "010:", codeLine}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordBuilder builder = Rec(u'm', u'0', u"1");
+        for (const Add add : c.fields) {
+            add(builder);
+        }
+        EXPECT_EQ(ReportLines(Check(builder.BuildText(), 1)), c.expected);
+    }
+}
+
 TEST_F(RecordCheckTest, FieldsOfTagsSwitchedOffAreSkipped) {
     OnlyKinds({CheckKind::FieldContents});
     const Text record = Rec(u'm', u'0', u"1").Field("010", u"  ", {{'a', u"5-A"}}).BuildText();
