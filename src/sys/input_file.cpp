@@ -57,25 +57,29 @@ struct sigaction g_earlierBusAction {};
 // A bus error outside every mapping goes on as it would have without this handler.
 void PassOnBusError(int signal, siginfo_t* info, void* context) {
     const struct sigaction& earlier = g_earlierBusAction;
-    if ((earlier.sa_flags & SA_SIGINFO) != 0 && earlier.sa_sigaction != nullptr) {
-        earlier.sa_sigaction(signal, info, context);
+    if (earlier.sa_handler != SIG_DFL && earlier.sa_handler != SIG_IGN) {
+        if ((earlier.sa_flags & SA_SIGINFO) != 0) {
+            earlier.sa_sigaction(signal, info, context);
+        } else {
+            earlier.sa_handler(signal);
+        }
         return;
     }
-    if (earlier.sa_handler != SIG_DFL && earlier.sa_handler != SIG_IGN &&
-        earlier.sa_handler != nullptr) {
-        earlier.sa_handler(signal);
-        return;
+    if (earlier.sa_handler == SIG_IGN && info->si_code <= 0) {
+        return;  // sent by a program, and ignored before this handler was installed
     }
-    // The default action: the faulting access is made again on return and stops the
-    // program (an ignored bus error would only fault for ever).
+    // The default action, which stops the program (an ignored bus error of an access
+    // would only fault again for ever): raised again, it arrives as this handler returns.
     struct sigaction fallback {};
     fallback.sa_handler = SIG_DFL;
     sigemptyset(&fallback.sa_mask);
     ::sigaction(SIGBUS, &fallback, nullptr);
+    ::raise(SIGBUS);
 }
 
 void OnBusError(int signal, siginfo_t* info, void* context) {
-    const auto at = reinterpret_cast<std::uintptr_t>(info->si_addr);
+    // Only a fault of an access has an address; a bus error sent by a program has none.
+    const auto at = info->si_code > 0 ? reinterpret_cast<std::uintptr_t>(info->si_addr) : 0;
     for (GuardedRange& range : g_guardedRanges) {
         const std::uintptr_t begin = range.begin.load(std::memory_order_acquire);
         if (begin == 0 || at < begin || at >= range.end.load(std::memory_order_acquire)) {

@@ -2,11 +2,15 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
 
 #include <cstdint>
 #include <filesystem>
@@ -179,6 +183,36 @@ TEST(InputFile, AFileCutShortWhileOpenReadsZerosWhereItLostItsPages) {
         std::filesystem::last_write_time(temp.Path(), opened);
         EXPECT_TRUE(file.ChangedWhileOpen());
     }
+}
+
+// A bus error of any other memory is not taken for the input's: it stops the program as
+// it did before the handler came (or goes to the handler installed before it, as under
+// the address sanitizer, which then ends the program itself).
+TEST(InputFileDeathTest, ABusErrorOutsideTheInputStopsTheProgram) {
+    const std::string bytes = MarkedBytes(100000);
+    TempFile temp(bytes);
+    InputFile file;
+    ASSERT_TRUE(file.Open(temp.Path()));
+    TempFile other(bytes);
+    const auto stopped = [](int status) {
+        return (WIFSIGNALED(status) && WTERMSIG(status) == SIGBUS) ||
+               (WIFEXITED(status) && WEXITSTATUS(status) != 0);
+    };
+    EXPECT_EXIT(
+        {
+            const int descriptor = ::open(other.Path().c_str(), O_RDONLY);
+            void* pages = ::mmap(nullptr, bytes.size(), PROT_READ, MAP_PRIVATE, descriptor, 0);
+            if (pages == MAP_FAILED) {
+                std::_Exit(0);
+            }
+            ::ftruncate(::open(other.Path().c_str(), O_WRONLY), 0);
+            // The page is gone from the file: this read faults.
+            const char lost = static_cast<const volatile char*>(pages)[50000];
+            static_cast<void>(lost);
+            std::_Exit(0);
+        },
+        stopped, "");
+    EXPECT_FALSE(file.ChangedWhileOpen());
 }
 
 // Rewritten in place to its old size, the file raises no fault, but its pages may now
