@@ -326,6 +326,18 @@ void WriteRenderedInWorkers(BatchFile& output, ScanOutcomes& outcomes, int recor
     }
 }
 
+// A mapped input that another program cut short or wrote to during the run has given
+// some records that are not the file's: the run fails, and neither file replaces an
+// earlier one.
+bool InputChangedDuringRun(const CommandLine& line, std::ostream& errors) {
+    if (!g_inputFile.ChangedWhileOpen()) {
+        return false;
+    }
+    errors << "vorlane: входной файл «" << line.input
+           << "» изменился во время чтения; результаты неполны\n";
+    return true;
+}
+
 }  // namespace
 
 bool ParseBatchForm(const std::string& name, BatchForm& form) {
@@ -434,6 +446,10 @@ int RunBatch(const CommandLine& line, std::ostream& errors, const BatchRunOption
     if (!load.warnings.empty()) {
         errors << "vorlane: предупреждение: " << sys::EncodeUtf8(load.warnings) << "\n";
     }
+    if (InputChangedDuringRun(line, errors)) {
+        CloseLoadedFile();
+        return 2;
+    }
     const ScanResult& scan = g_loadedFile->scan;
     if (const std::u16string unread = DosEndOfFileWarning(scan, line.input); !unread.empty()) {
         errors << "vorlane: предупреждение: " << sys::EncodeUtf8(unread) << "\n";
@@ -448,6 +464,9 @@ int RunBatch(const CommandLine& line, std::ostream& errors, const BatchRunOption
     }
 
     if (line.hasOutputFile) {
+        if (options.beforeOutputPass) {
+            options.beforeOutputPass();
+        }
         LinkedCardCache linkedCards;
         const LinkedCardCacheScope keepLinkedCards(linkedCards);
         const KnownRawStatesScope scanned(outcomes.states());
@@ -466,9 +485,10 @@ int RunBatch(const CommandLine& line, std::ostream& errors, const BatchRunOption
                                    errors);
         }
     }
+    const bool changed = line.hasOutputFile && InputChangedDuringRun(line, errors);
     CloseLoadedFile();
     // Nothing replaces an earlier file unless both files are whole.
-    if (protocol.failed() || output.failed()) {
+    if (changed || protocol.failed() || output.failed()) {
         return 2;
     }
     if (!protocol.Finish(errors) || !output.Finish(errors)) {

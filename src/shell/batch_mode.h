@@ -10,6 +10,7 @@
 // Both files are UTF-16LE with a byte-order mark.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -34,6 +35,9 @@ struct BatchRunOptions {
     int faultChunk = -1;
     // When set: how the output pass ran (nothing is written to it by a one-process run).
     sys::WorkerRunReport* outputPass = nullptr;
+    // For the tests of an input changed by another program during the run: called as the
+    // output pass begins.
+    std::function<void()> beforeOutputPass;
 };
 
 // Both files are written under temporary names and take the place of any earlier file

@@ -1,8 +1,13 @@
-// The input file of a load, held in memory whole: it is read once, when it is opened,
-// so every position is a real byte offset of the file, whatever its line ends, and a
-// record anywhere in it (a linked one) is at hand without another read. A change made
-// to the file by another program while it is open is not seen: what was read stays
-// as it was until the file is opened again.
+// The input file of a load, held in memory whole, so every position is a real byte
+// offset of the file, whatever its line ends, and a record anywhere in it (a linked
+// one) is at hand without another read. A regular file is mapped read-only; anything
+// that cannot be mapped (a pipe, a file of /proc, an empty file) is read whole into
+// memory when it is opened.
+//
+// A mapped file that another program cuts short or writes over while it is open
+// never makes a read crash: a page the file has lost reads as zeros (the structure
+// checks then report the records it held), and ChangedWhileOpen() says so, for a run
+// to report its results incomplete. A file read into memory stays as it was read.
 //
 // The record readers take two things from the DOS text-mode stream the format's
 // files were made for, through ReadByte: a CR LF pair arrives as one LF (a record
@@ -17,6 +22,8 @@
 
 namespace vorlane::sys {
 
+class MappedContent;
+
 class InputFile {
   public:
     static constexpr int kEnd = -1;
@@ -29,8 +36,8 @@ class InputFile {
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
 
-    // Reads a file whole; false when it cannot be opened or read, or is larger than
-    // kLargestFile (errno then says why; the file is closed).
+    // Maps a file, or reads it whole; false when it cannot be opened or read, or is
+    // larger than kLargestFile (errno then says why; the file is closed).
     bool Open(const std::string& path);
     // Whether a file can be opened for reading, without reading it.
     static bool CanOpen(const std::string& path);
@@ -38,6 +45,10 @@ class InputFile {
     void OpenBytes(std::string bytes);
     void Close();
     bool IsOpen() const { return content_ != nullptr; }
+    // Whether the mapped file has been cut short or written to since it was opened: some
+    // of what was read may not be the file's content as it was. Always false for a file
+    // read into memory.
+    bool ChangedWhileOpen() const;
 
     // Size of the file in bytes, as read when it was opened.
     std::int64_t Size() const { return static_cast<std::int64_t>(size_); }
@@ -78,6 +89,8 @@ class InputFile {
     void Hold(std::shared_ptr<const void> content, const char* bytes, size_t size);
 
     std::shared_ptr<const void> content_;
+    // The mapping content_ holds, when the file is mapped.
+    const MappedContent* mapped_ = nullptr;
     const char* bytes_ = "";
     size_t size_ = 0;
     size_t at_ = 0;

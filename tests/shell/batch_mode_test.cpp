@@ -30,9 +30,9 @@ class BatchModeTest : public ::testing::Test {
     void WriteInput(const std::string& bytes) {
         std::ofstream(Path("in.iso"), std::ios::binary) << bytes;
     }
-    int Run(std::vector<std::string> args) {
+    int Run(std::vector<std::string> args, const BatchRunOptions& options = BatchRunOptions{}) {
         errors_.str("");
-        return RunBatch(ParseCommandLine(args), errors_);
+        return RunBatch(ParseCommandLine(args), errors_, options);
     }
     // A file written by batch mode, as text without its byte-order mark.
     std::u16string ReadUtf16(const char* name) const {
@@ -179,6 +179,37 @@ TEST_F(BatchModeTest, AnUnterminatedTailIsAWarningNotAFailure) {
     WriteInput(sound + sound.substr(0, 30));
     EXPECT_EQ(Run({"-I" + Path("in.iso"), "-K" + Path("k.txt")}), 0);
     EXPECT_NE(errors_.str().find("В ЗАПИСИ 2 ОБНАРУЖЕН СИМВОЛ КОНЦА ФАЙЛА"), std::string::npos);
+}
+
+// An input cut short by another program while the output pass reads it: the records it
+// lost read as zeros instead of crashing the run, which then fails with a message and
+// leaves the earlier files as they were, in one process and in workers alike.
+TEST_F(BatchModeTest, AnInputCutShortDuringTheRunLeavesTheEarlierFiles) {
+    std::string input;
+    for (int i = 1; i <= 300; ++i) {
+        input +=
+            Sound(u"R" + sys::DecodeUtf8(std::to_string(i))).BuildBytes(FixtureEncoding::kCp1251);
+    }
+    for (const int workers : {1, 2}) {
+        SCOPED_TRACE(workers);
+        WriteInput(input);
+        std::ofstream(Path("p.txt"), std::ios::binary) << "earlier protocol";
+        std::ofstream(Path("o.txt"), std::ios::binary) << "earlier output";
+        BatchRunOptions options;
+        options.workers = workers;
+        options.fewestRecords = 0;
+        options.beforeOutputPass = [this] { std::filesystem::resize_file(Path("in.iso"), 0); };
+        EXPECT_EQ(Run({"-I" + Path("in.iso"), "-E" + Path("p.txt"), "-K" + Path("o.txt")}, options),
+                  2);
+        EXPECT_NE(errors_.str().find("vorlane: входной файл «" + Path("in.iso") +
+                                     "» изменился во время чтения; результаты неполны\n"),
+                  std::string::npos)
+            << errors_.str();
+        std::ifstream protocol(Path("p.txt"), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(protocol), {}), "earlier protocol");
+        std::ifstream output(Path("o.txt"), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(output), {}), "earlier output");
+    }
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
 #include "sys/input_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
 
 #include <cstdint>
 #include <filesystem>
@@ -129,35 +134,112 @@ TEST(InputFile, CrLfDeepInALargeFile) {
     EXPECT_EQ(file.Tell(), 65537);
 }
 
-// The file is read when it is opened: what another program does to it afterwards (cut
-// it short, write over it) changes nothing of what is read, and never makes a read fail.
-// A large file is held in memory of its own pages; the memory outlives a Close for as
-// long as a record read from it keeps it.
-TEST(InputFile, ChangesMadeToTheFileAfterItIsOpenedAreNotSeen) {
-    for (const size_t size : {size_t{0}, size_t{100000}, (size_t{5} << 20) + 3}) {
-        std::string bytes(size, 'x');
-        for (size_t i = 0; i < size; i += 4093) {
-            bytes[i] = static_cast<char>('a' + i % 26);
-        }
-        bytes += "end";
+// Bytes of a file large enough to span many pages, with a mark every few thousand bytes
+// so that a page read from the wrong place shows.
+std::string MarkedBytes(size_t size) {
+    std::string bytes(size, 'x');
+    for (size_t i = 0; i < size; i += 4093) {
+        bytes[i] = static_cast<char>('a' + i % 26);
+    }
+    return bytes + "end";
+}
+
+// A file cut short while it is open: the part it lost reads as zeros, never as a crash,
+// and the file says it changed. What it kept reads as before. The content outlives a
+// Close for as long as a record read from it keeps it.
+TEST(InputFile, AFileCutShortWhileOpenReadsZerosWhereItLostItsPages) {
+    for (const size_t keep : {size_t{0}, size_t{10}, size_t{3} << 20}) {
+        const std::string bytes = MarkedBytes((size_t{5} << 20) + 3);
         TempFile temp(bytes);
         InputFile file;
-        ASSERT_TRUE(file.Open(temp.Path())) << size;
-        std::filesystem::resize_file(temp.Path(), 10);
-        {
-            std::ofstream over(temp.Path(), std::ios::binary | std::ios::trunc);
-            over << "other";
-        }
+        ASSERT_TRUE(file.Open(temp.Path()));
+        EXPECT_FALSE(file.ChangedWhileOpen());
+        std::filesystem::resize_file(temp.Path(), keep);
         EXPECT_EQ(file.Size(), static_cast<std::int64_t>(bytes.size()));
-        ASSERT_TRUE(file.Seek(static_cast<std::int64_t>(size)));
-        EXPECT_EQ(file.ReadByte(), 'e');
-        EXPECT_TRUE(file.Bytes() == bytes) << size;
-        EXPECT_TRUE(InputFile::CanOpen(temp.Path()));
         const std::shared_ptr<const void> kept = file.Content();
         const std::string_view view = file.Bytes();
         file.Close();
-        EXPECT_TRUE(view == bytes) << size;
+        std::string expected = bytes.substr(0, keep);
+        expected.resize(bytes.size(), '\0');
+        EXPECT_TRUE(view == expected) << keep;
+        // Reading the lost part again gives the same zeros.
+        EXPECT_EQ(view[view.size() - 1], '\0');
     }
+    {
+        const std::string bytes = MarkedBytes(100000);
+        TempFile temp(bytes);
+        InputFile file;
+        ASSERT_TRUE(file.Open(temp.Path()));
+        const auto opened = std::filesystem::last_write_time(temp.Path());
+        std::filesystem::resize_file(temp.Path(), 10);
+        ASSERT_TRUE(file.Seek(100000));
+        EXPECT_EQ(file.ReadByte(), 0);
+        // Grown back to its size and time: only the fault the read took tells.
+        std::filesystem::resize_file(temp.Path(), bytes.size());
+        std::filesystem::last_write_time(temp.Path(), opened);
+        EXPECT_TRUE(file.ChangedWhileOpen());
+    }
+}
+
+// Rewritten in place to its old size, the file raises no fault, but its pages may now
+// hold the new content: that too is a change while open.
+TEST(InputFile, AFileRewrittenInPlaceWhileOpenSaysItChanged) {
+    const std::string bytes = MarkedBytes(100000);
+    TempFile temp(bytes);
+    InputFile file;
+    ASSERT_TRUE(file.Open(temp.Path()));
+    const auto opened = std::filesystem::last_write_time(temp.Path());
+    {
+        std::ofstream over(temp.Path(), std::ios::binary | std::ios::trunc);
+        over << std::string(bytes.size(), 'y');
+    }
+    std::filesystem::last_write_time(temp.Path(), opened + std::chrono::seconds(1));
+    EXPECT_EQ(file.Size(), static_cast<std::int64_t>(bytes.size()));
+    EXPECT_TRUE(file.ChangedWhileOpen());
+}
+
+// What cannot be mapped is read as before: an empty file, a file of /proc whose size is
+// not known in advance, a pipe (which cannot be read whole and is refused).
+TEST(InputFile, WhatCannotBeMappedIsReadIntoMemory) {
+    {
+        TempFile empty("");
+        InputFile file;
+        ASSERT_TRUE(file.Open(empty.Path()));
+        EXPECT_EQ(file.Size(), 0);
+        EXPECT_EQ(file.ReadByte(), InputFile::kEnd);
+        EXPECT_FALSE(file.ChangedWhileOpen());
+    }
+    {
+        InputFile file;
+        ASSERT_TRUE(file.Open("/proc/self/status"));
+        EXPECT_FALSE(file.ChangedWhileOpen());
+    }
+    {
+        const std::string fifo = (std::filesystem::temp_directory_path() /
+                                  ("vorlane-input-fifo-" + std::to_string(::getpid())))
+                                     .string();
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        // Held open for writing, so that opening it to read does not wait for a writer.
+        const int writer = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+        ASSERT_GE(writer, 0);
+        ASSERT_EQ(::write(writer, "abc", 3), 3);
+        InputFile file;
+        EXPECT_FALSE(file.Open(fifo));
+        EXPECT_EQ(errno, ESPIPE);
+        EXPECT_FALSE(file.IsOpen());
+        ::close(writer);
+        std::filesystem::remove(fifo);
+    }
+}
+
+TEST(InputFile, AFileOverTheLargestIsRefused) {
+    TempFile temp("");
+    std::filesystem::resize_file(temp.Path(),
+                                 static_cast<std::uintmax_t>(InputFile::kLargestFile) + 1);
+    InputFile file;
+    EXPECT_FALSE(file.Open(temp.Path()));
+    EXPECT_EQ(errno, EFBIG);
+    EXPECT_FALSE(file.IsOpen());
 }
 
 TEST(InputFile, MissingFileDoesNotOpen) {
