@@ -126,6 +126,7 @@ std::unique_ptr<LinkIndex> LinkIndex::Create(const std::string& folder, std::str
                     sys::EncodeUtf8(sys::DescribeSystemError(errno));
             return nullptr;
         }
+        std::setvbuf(f.slot->stream, nullptr, _IONBF, 0);
         f.slot->pending.reserve(kPendingLimit + kLinkEntrySize);
     }
     index->markBoth_ = index->texts_.Add(kMarkBoth);
