@@ -288,13 +288,45 @@ BasicFieldView<Char> BasicFieldView<Char>::Slice(size_t from, size_t count) cons
 }
 
 template <typename Char>
-void BasicParsedRecord<Char>::Parse(View record, bool markers) {
+void BasicParsedRecord<Char>::ClearTags() {
     for (const int number : used_) {
         count_[static_cast<size_t>(number)] = 0;
     }
     used_.clear();
-    markerTotal_ = 0;
     order_.clear();
+}
+
+template <typename Char>
+void BasicParsedRecord<Char>::GroupByTag() {
+    for (const Entry& entry : entries_) {
+        if (entry.number >= 0 && count_[static_cast<size_t>(entry.number)]++ == 0) {
+            used_.push_back(entry.number);
+        }
+    }
+    // The entries grouped by tag, each group in directory order.
+    int next = 0;
+    for (const int number : used_) {
+        begin_[static_cast<size_t>(number)] = next;
+        next += count_[static_cast<size_t>(number)];
+    }
+    order_.resize(static_cast<size_t>(next));
+    // begin_ runs ahead as the entries are placed, then is put back.
+    for (size_t k = 0; k < entries_.size(); ++k) {
+        const int number = entries_[k].number;
+        if (number >= 0) {
+            order_[static_cast<size_t>(begin_[static_cast<size_t>(number)]++)] =
+                static_cast<int>(k);
+        }
+    }
+    for (const int number : used_) {
+        begin_[static_cast<size_t>(number)] -= count_[static_cast<size_t>(number)];
+    }
+}
+
+template <typename Char>
+void BasicParsedRecord<Char>::Parse(View record, bool markers) {
+    ClearTags();
+    markerTotal_ = 0;
     wholeCount_ = 0;
     record_ = record;
     directory_ = {};
@@ -390,29 +422,79 @@ void BasicParsedRecord<Char>::Parse(View record, bool markers) {
         if (entry.whole) {
             ++wholeCount_;
         }
-        if (entry.number >= 0 && count_[static_cast<size_t>(entry.number)]++ == 0) {
-            used_.push_back(entry.number);
-        }
     }
+    GroupByTag();
+}
 
-    // The entries grouped by tag, each group in directory order.
-    int next = 0;
-    for (const int number : used_) {
-        begin_[static_cast<size_t>(number)] = next;
-        next += count_[static_cast<size_t>(number)];
-    }
-    order_.resize(static_cast<size_t>(next));
-    // begin_ runs ahead as the entries are placed, then is put back.
-    for (size_t k = 0; k < entries_.size(); ++k) {
-        const int number = entries_[k].number;
-        if (number >= 0) {
-            order_[static_cast<size_t>(begin_[static_cast<size_t>(number)]++)] =
-                static_cast<int>(k);
+template <typename Char>
+void BasicParsedRecord<Char>::ParseWritten(View record, std::span<const int> fieldSizes) {
+    const size_t terminator = kLeader + fieldSizes.size() * kEntrySize;
+    // The data area holds each field and its terminator; the numbers must fit their digits
+    // to read as the sizes.
+    size_t dataSize = 0;
+    for (const int size : fieldSizes) {
+        if (size < 0 || size + 1 > 9999 || dataSize > 99999) {
+            Parse(record);
+            return;
         }
+        dataSize += static_cast<size_t>(size) + 1;
     }
-    for (const int number : used_) {
-        begin_[static_cast<size_t>(number)] -= count_[static_cast<size_t>(number)];
+    if (record.size() != terminator + dataSize + 2 ||
+        FirstOf(record.substr(0, terminator + 1), kFieldEnd) != terminator) {
+        Parse(record);
+        return;
     }
+    ClearTags();
+    record_ = record;
+    terminator_ = static_cast<long long>(terminator);
+    valid_ = true;
+    directory_ = record.substr(kLeader, terminator - kLeader);
+    data_ = dataSize > 0 ? record.substr(terminator + 1, dataSize) : View{};
+    markersRead_ = true;
+    controlFree_ = false;
+    if (markers_.size() < data_.size()) {
+        markers_.resize(data_.size());
+    }
+    markerTotal_ =
+        static_cast<int>(IndexesOf(data_, kSubfieldMark, markers_.data()) - markers_.data());
+    wholeCount_ = fieldSizes.size();
+    entries_.resize(fieldSizes.size());
+    // The fields follow each other, and so do their markers.
+    int start = 0;
+    int cursor = 0;
+    for (size_t k = 0; k < fieldSizes.size(); ++k) {
+        const View text = directory_.substr(k * kEntrySize, kEntrySize);
+        const int size = fieldSizes[k];
+        Entry& entry = entries_[k];
+        entry.tag = text.substr(0, 3);
+        entry.lengthText = text.substr(3, 4);
+        entry.startText = text.substr(7, 5);
+        entry.number = DigitTagNumberOf(entry.tag);
+        entry.whole = true;
+        entry.hasLength = true;
+        entry.length = size + 1;
+        entry.statedLength = size + 1;
+        entry.start = start;
+        entry.statedStart = start;
+        entry.fieldBegin = -1;
+        entry.fieldSize = 0;
+        entry.firstMarker = 0;
+        entry.markerCount = 0;
+        if (size > 0) {
+            entry.fieldBegin = start;
+            entry.fieldSize = size;
+            while (cursor < markerTotal_ && markers_[static_cast<size_t>(cursor)] < start) {
+                ++cursor;
+            }
+            entry.firstMarker = cursor;
+            while (cursor < markerTotal_ && markers_[static_cast<size_t>(cursor)] < start + size) {
+                ++cursor;
+            }
+            entry.markerCount = cursor - entry.firstMarker;
+        }
+        start += size + 1;
+    }
+    GroupByTag();
 }
 
 template <typename Char>
@@ -428,9 +510,7 @@ void BasicParsedRecord<Char>::ParseAlike(View record, const BasicParsedRecord<ch
     const auto same = [to, base](std::string_view piece) {
         return piece.empty() ? View{} : View(to + (piece.data() - base), piece.size());
     };
-    for (const int number : used_) {
-        count_[static_cast<size_t>(number)] = 0;
-    }
+    ClearTags();
     used_ = bytes.used_;
     for (const int number : used_) {
         count_[static_cast<size_t>(number)] = bytes.count_[static_cast<size_t>(number)];
@@ -627,6 +707,13 @@ const ParsedRecord& ParseAlikeAtNextDepth(std::u16string_view record,
     return parsed;
 }
 
+const ParsedRecord& ParseWrittenAtNextDepth(std::u16string_view record,
+                                            std::span<const int> fieldSizes) {
+    ParsedRecord& parsed = t_parsePool.Next();
+    parsed.ParseWritten(record, fieldSizes);
+    return parsed;
+}
+
 const ParsedRecordBytes& ParseBytesAtNextDepth(std::string_view record) {
     ParsedRecordBytes& parsed = t_bytesParsePool.Next();
     parsed.Parse(record);
@@ -643,6 +730,12 @@ RecordParseScope::RecordParseScope(std::u16string_view record, const ParsedRecor
 
 RecordParseScope::RecordParseScope(std::u16string_view record, bool controlFree)
     : parsed_(ParseAtNextDepth(record)), scope_(parsed_) {
+    t_parsePool.parses[t_parsePool.depth - 1]->controlFree_ = controlFree;
+}
+
+RecordParseScope::RecordParseScope(std::u16string_view record, std::span<const int> fieldSizes,
+                                   bool controlFree)
+    : parsed_(ParseWrittenAtNextDepth(record, fieldSizes)), scope_(parsed_) {
     t_parsePool.parses[t_parsePool.depth - 1]->controlFree_ = controlFree;
 }
 

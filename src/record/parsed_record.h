@@ -18,6 +18,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -163,6 +164,15 @@ class BasicParsedRecord {
     // Parses the record itself when the lengths differ or the bytes were parsed without
     // their markers.
     void ParseAlike(View record, const BasicParsedRecord<char>& bytes);
+    // Reads a record whose writer laid it out itself: the leader, one entry of twelve
+    // characters for each field of fieldSizes (the tag, then the field's size + 1 in four
+    // digits and its start in the data area in five, the fields in directory order, one
+    // after the other), the directory's terminator, each field followed by U+001E, then
+    // U+001D. The answers are those of Parse(record), found without reading the directory
+    // or looking for the fields. Parses the record itself when it is not of that length,
+    // when a U+001E stands before the directory's end, or when a number would not fit
+    // its digits.
+    void ParseWritten(View record, std::span<const int> fieldSizes);
 
     View record() const { return record_; }
     // Whether the record has a directory: a first field terminator at or after the
@@ -219,6 +229,10 @@ class BasicParsedRecord {
     // Points the views at another record that begins with the same leader and directory
     // and has the same length (the markers are not carried over).
     void Rebase(View record);
+    // Clears the tag tables of the record read before.
+    void ClearTags();
+    // Fills the tag tables from entries_.
+    void GroupByTag();
 
     View record_;
     View directory_;
@@ -277,6 +291,8 @@ class RecordParseScope {
     // decoding that makes none of a byte above 0x7F (UTF-8, where an ill-formed byte
     // becomes U+FFFD): the parse vouches for it (controlFree).
     RecordParseScope(std::u16string_view record, bool controlFree);
+    // For a record its decoder laid out (ParseWritten), with the same vouching.
+    RecordParseScope(std::u16string_view record, std::span<const int> fieldSizes, bool controlFree);
     ~RecordParseScope();
     RecordParseScope(const RecordParseScope&) = delete;
     RecordParseScope& operator=(const RecordParseScope&) = delete;

@@ -74,7 +74,10 @@ void DecodeRecord(RecordBytesView bytes, RecordText& out) {
     }
 }
 
-void ConvertUtf8RecordToWide(RecordBytesView bytes, RecordText& out) {
+void ConvertUtf8RecordToWide(RecordBytesView bytes, RecordText& out, std::vector<int>* fieldSizes) {
+    if (fieldSizes != nullptr) {
+        fieldSizes->clear();
+    }
     const int first = FindSubstringA(bytes, std::string_view(&kFieldTerminatorByte, 1));
     std::string_view directory;
     std::string_view data;
@@ -145,6 +148,9 @@ void ConvertUtf8RecordToWide(RecordBytesView bytes, RecordText& out) {
         const size_t fieldUnits = sys::DecodeUtf8To(
             data.substr(static_cast<size_t>(oldStart), static_cast<size_t>(length - 1)), field);
         field += fieldUnits;
+        if (fieldSizes != nullptr) {
+            fieldSizes->push_back(static_cast<int>(fieldUnits));
+        }
         for (size_t c = 0; c < 3; ++c) {
             const auto byte = static_cast<unsigned char>(entry[c]);
             rebuilt[c] = byte < 0x80 ? static_cast<char16_t>(byte) : kReplacementCharacter;

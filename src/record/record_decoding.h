@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "record/record_bytes.h"
 #include "record/record_encoding.h"
@@ -24,8 +25,11 @@ void DecodeRecord(RecordBytesView bytes, RecordText& out);
 // (each cut to its first digits when longer). The fields follow in directory order,
 // each after U+001E, then U+001E U+001D. An empty field is kept; only an entry that
 // points outside the data is left out (the structure checks report it). The leader
-// keeps its record length and base address as the bytes have them.
-void ConvertUtf8RecordToWide(RecordBytesView bytes, RecordText& out);
+// keeps its record length and base address as the bytes have them. fieldSizes, when
+// given, gets the characters of each field written, in directory order: what a parse of
+// out needs beyond out itself (ParsedRecord::ParseWritten).
+void ConvertUtf8RecordToWide(RecordBytesView bytes, RecordText& out,
+                             std::vector<int>* fieldSizes = nullptr);
 
 // out = the whole byte string decoded by g_inputEncoding (UTF-8 plainly, without
 // rebuilding a directory), for messages about records that cannot be parsed; out

@@ -1,6 +1,7 @@
 #include "shell/file_scan.h"
 
 #include <string>
+#include <vector>
 
 #include "record/parsed_record.h"
 #include "record/record_decoding.h"
@@ -25,6 +26,7 @@ ScanResult ScanInputFile(sys::InputFile& file, LinkIndex& index, const ScanHooks
     }
     RawRecord raw;
     RecordText decoded;
+    std::vector<int> fieldSizes;
     while (true) {
         const RecordRead read = ReadRecordBytes(file, raw);
         if (read != RecordRead::kComplete && read != RecordRead::kTooLong) {
@@ -45,7 +47,10 @@ ScanResult ScanInputFile(sys::InputFile& file, LinkIndex& index, const ScanHooks
             state = 2;
         }
 
-        if (state != 2) {
+        const bool utf8 = state != 2 && encoding == kEncodingUtf8;
+        if (utf8) {
+            ConvertUtf8RecordToWide(raw.bytes, decoded, &fieldSizes);
+        } else if (state != 2) {
             // Written over whole: the text of the record before only lends its storage.
             InputEncodingScope decodeBy(encoding);
             DecodeRecord(raw.bytes, decoded);
@@ -54,13 +59,14 @@ ScanResult ScanInputFile(sys::InputFile& file, LinkIndex& index, const ScanHooks
         }
         // Parsed once for the link index and the hooks (the checks): the text stays as
         // decoded until the next record is read. A code page keeps every byte's place, so
-        // the parse of the bytes serves; UTF-8 rebuilds the directory, which is read anew.
+        // the parse of the bytes serves; UTF-8 rebuilds the directory, whose layout its
+        // decoder tells.
         const bool byteForByte =
             state != 2 && (encoding == kEncodingCp866 || encoding == kEncodingCp1251);
         const RecordParseScope parsed =
             byteForByte ? RecordParseScope(decoded, bytesParsed.parsed())
-                        : RecordParseScope(
-                              decoded, state != 2 && encoding == kEncodingUtf8 && raw.controlFree);
+            : utf8      ? RecordParseScope(decoded, fieldSizes, raw.controlFree)
+                        : RecordParseScope(decoded, false);
         g_indexEntry = {static_cast<int32_t>(raw.offset), static_cast<int32_t>(raw.length)};
         index.AppendRecordOffset(g_indexEntry, static_cast<uint8_t>(encoding));
         if (state != 2) {

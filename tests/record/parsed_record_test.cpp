@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "record/record_bytes.h"
+#include "record/record_decoding.h"
 #include "record/record_text.h"
 #include "support/parse_description.h"
 #include "support/record_builder.h"
@@ -285,6 +286,91 @@ TEST(ParsedRecord, TakenOverFromTheBytesAsParsedFromTheText) {
     alike.ParseAlike(records[0], bytesParse);
     parsed.Parse(records[0]);
     EXPECT_EQ(testing::DescribeParse(alike), testing::DescribeParse(parsed));
+}
+
+// A UTF-8 record's decoder tells the size of each field it wrote: the parse built from
+// them answers as a parse of the decoded text, whatever the bytes were.
+TEST(ParsedRecord, WrittenByTheUtf8DecodingAsParsedFromTheText) {
+    std::vector<std::string> records;
+    for (const Fixture& f : BrokenDirectories()) {
+        // The directory counts characters, not bytes: fields are cut inside characters.
+        records.push_back(sys::EncodeUtf8(f.record));
+    }
+    RecordBuilder edges;
+    edges.Control("001", u"Ё")
+        .Field("200", u"1 ", {{u'я', u"ЁЖ"}, {'a', u"𝄞"}, {'b', u"ё"}})
+        .Raw("300", Text(u"Ж") + testing::kSubfieldMark)
+        .Raw("301", Text(1, testing::kSubfieldMark) + u"Жж𝄞")
+        .Raw("302", u"")
+        .Raw("A0\u0416", u"тег не цифры");
+    records.push_back(edges.BuildBytes(FixtureEncoding::kUtf8));
+    RecordBuilder shifted = edges;  // a start one byte into a character
+    shifted.OverrideStart(1, "00004");
+    records.push_back(shifted.BuildBytes(FixtureEncoding::kUtf8));
+    // Ill-formed UTF-8 inside fields: a lone continuation byte, a cut sequence, an
+    // overlong form, a surrogate, a byte that never starts one.
+    const std::string good =
+        RecordBuilder(edges).Raw("900", u"ABCDEF").BuildBytes(FixtureEncoding::kUtf8);
+    for (const char* bad : {"\x80", "\xD0", "\xC0\xAF", "\xED\xA0\x80", "\xFF", "\xF0\x9D\x84"}) {
+        std::string bytes = good;
+        const size_t at = bytes.rfind("ABCDEF");
+        bytes.replace(at + 2, std::string_view(bad).size(), bad);
+        records.push_back(bytes);
+    }
+    // A terminator in the leader or in a tag, a field too long for four digits, a data
+    // area too long for five.
+    std::string early = good;
+    early[5] = '\x1E';
+    records.push_back(early);
+    records.push_back(RecordBuilder(edges)
+                          .Raw("3\x1E"
+                               "5",
+                               u"x")
+                          .BuildBytes(FixtureEncoding::kUtf8));
+    records.push_back(RecordBuilder()
+                          .Raw("200", Text(9998, u'x'))
+                          .Raw("201", Text(9999, u'y'))
+                          .BuildBytes(FixtureEncoding::kUtf8));
+    RecordBuilder many;
+    for (int k = 0; k < 12; ++k) {
+        many.Raw("330", Text(9000, u'z'));
+    }
+    records.push_back(many.BuildBytes(FixtureEncoding::kUtf8));
+    records.push_back("");
+    records.push_back("short");
+    // Every record of the real files, UTF-8 or not.
+    for (const char* file :
+         {"nlr/TEST1.ISO", "nlr/TEST2.ISO", "nlr/ur.iso", "neb/damaged-rsl-10-broken.mrc",
+          "neb/rgb-01002988236-rusmarc.iso", "neb/rgb-01003543129-1-series.iso",
+          "neb/rgb-01003543129-2-series.iso", "neb/rgb-01010085686-set.iso", "neb/7-rusmarc.mrc",
+          "neb/nlr-005177748.mrc", "neb/rusmarc2marc.mrc", "marcrecord/rusmarc_1.iso",
+          "marcrecord/rusmarc_2.iso", "unimarc-fr/bib.mrc"}) {
+        const std::string all = testing::ReadFileBytes(testing::RealDataPath(file));
+        for (size_t from = 0; from < all.size();) {
+            const size_t end = std::min(all.find('\x1D', from), all.size() - 1) + 1;
+            records.push_back(all.substr(from, end - from));
+            from = end;
+        }
+    }
+    RecordText decoded;
+    std::vector<int> sizes;
+    ParsedRecord written;
+    ParsedRecord parsed;
+    for (const std::string& bytes : records) {
+        ConvertUtf8RecordToWide(bytes, decoded, &sizes);
+        written.ParseWritten(decoded, sizes);
+        parsed.Parse(decoded);
+        ASSERT_EQ(testing::DescribeParse(written), testing::DescribeParse(parsed))
+            << bytes.substr(0, 40);
+        EXPECT_FALSE(written.controlFree());
+        // The parse the scan puts in scope for such a record, vouched or not.
+        for (const bool controlFree : {false, true}) {
+            const RecordParseScope scope(decoded, sizes, controlFree);
+            EXPECT_EQ(&scope.parsed(), ScopedParseOf(decoded));
+            EXPECT_EQ(scope.parsed().controlFree(), controlFree);
+            EXPECT_EQ(testing::DescribeParse(scope.parsed()), testing::DescribeParse(parsed));
+        }
+    }
 }
 
 TEST(ParsedRecord, EntriesAsTheDirectoryStatesThem) {
