@@ -427,7 +427,8 @@ void BasicParsedRecord<Char>::Parse(View record, bool markers) {
 }
 
 template <typename Char>
-void BasicParsedRecord<Char>::ParseWritten(View record, std::span<const int> fieldSizes) {
+void BasicParsedRecord<Char>::ParseWritten(View record, std::span<const int> fieldSizes,
+                                           const BasicParsedRecord<char>* bytes) {
     const size_t terminator = kLeader + fieldSizes.size() * kEntrySize;
     // The data area holds each field and its terminator; the numbers must fit their digits
     // to read as the sizes.
@@ -445,6 +446,9 @@ void BasicParsedRecord<Char>::ParseWritten(View record, std::span<const int> fie
         return;
     }
     ClearTags();
+    // The bytes' entries are these, in the same order, when there are as many: the decoding
+    // keeps every entry that names a field, and only a last entry cut short names none.
+    const bool sameTags = bytes != nullptr && bytes->entries_.size() == fieldSizes.size();
     record_ = record;
     terminator_ = static_cast<long long>(terminator);
     valid_ = true;
@@ -455,8 +459,10 @@ void BasicParsedRecord<Char>::ParseWritten(View record, std::span<const int> fie
     if (markers_.size() < data_.size()) {
         markers_.resize(data_.size());
     }
-    markerTotal_ =
+    const int* const markers = markers_.data();
+    const int markerTotal =
         static_cast<int>(IndexesOf(data_, kSubfieldMark, markers_.data()) - markers_.data());
+    markerTotal_ = markerTotal;
     wholeCount_ = fieldSizes.size();
     entries_.resize(fieldSizes.size());
     // The fields follow each other, and so do their markers.
@@ -469,7 +475,7 @@ void BasicParsedRecord<Char>::ParseWritten(View record, std::span<const int> fie
         entry.tag = text.substr(0, 3);
         entry.lengthText = text.substr(3, 4);
         entry.startText = text.substr(7, 5);
-        entry.number = DigitTagNumberOf(entry.tag);
+        entry.number = sameTags ? bytes->entries_[k].number : DigitTagNumberOf(entry.tag);
         entry.whole = true;
         entry.hasLength = true;
         entry.length = size + 1;
@@ -483,18 +489,28 @@ void BasicParsedRecord<Char>::ParseWritten(View record, std::span<const int> fie
         if (size > 0) {
             entry.fieldBegin = start;
             entry.fieldSize = size;
-            while (cursor < markerTotal_ && markers_[static_cast<size_t>(cursor)] < start) {
+            while (cursor < markerTotal && markers[cursor] < start) {
                 ++cursor;
             }
             entry.firstMarker = cursor;
-            while (cursor < markerTotal_ && markers_[static_cast<size_t>(cursor)] < start + size) {
+            const int end = start + size;
+            while (cursor < markerTotal && markers[cursor] < end) {
                 ++cursor;
             }
             entry.markerCount = cursor - entry.firstMarker;
         }
         start += size + 1;
     }
-    GroupByTag();
+    if (!sameTags) {
+        GroupByTag();
+        return;
+    }
+    used_ = bytes->used_;
+    for (const int number : used_) {
+        count_[static_cast<size_t>(number)] = bytes->count_[static_cast<size_t>(number)];
+        begin_[static_cast<size_t>(number)] = bytes->begin_[static_cast<size_t>(number)];
+    }
+    order_ = bytes->order_;
 }
 
 template <typename Char>
@@ -708,9 +724,10 @@ const ParsedRecord& ParseAlikeAtNextDepth(std::u16string_view record,
 }
 
 const ParsedRecord& ParseWrittenAtNextDepth(std::u16string_view record,
-                                            std::span<const int> fieldSizes) {
+                                            std::span<const int> fieldSizes,
+                                            const ParsedRecordBytes* decodedFrom) {
     ParsedRecord& parsed = t_parsePool.Next();
-    parsed.ParseWritten(record, fieldSizes);
+    parsed.ParseWritten(record, fieldSizes, decodedFrom);
     return parsed;
 }
 
@@ -734,8 +751,8 @@ RecordParseScope::RecordParseScope(std::u16string_view record, bool controlFree)
 }
 
 RecordParseScope::RecordParseScope(std::u16string_view record, std::span<const int> fieldSizes,
-                                   bool controlFree)
-    : parsed_(ParseWrittenAtNextDepth(record, fieldSizes)), scope_(parsed_) {
+                                   bool controlFree, const ParsedRecordBytes* decodedFrom)
+    : parsed_(ParseWrittenAtNextDepth(record, fieldSizes, decodedFrom)), scope_(parsed_) {
     t_parsePool.parses[t_parsePool.depth - 1]->controlFree_ = controlFree;
 }
 

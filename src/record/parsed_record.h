@@ -171,8 +171,11 @@ class BasicParsedRecord {
     // U+001D. The answers are those of Parse(record), found without reading the directory
     // or looking for the fields. Parses the record itself when it is not of that length,
     // when a U+001E stands before the directory's end, or when a number would not fit
-    // its digits.
-    void ParseWritten(View record, std::span<const int> fieldSizes);
+    // its digits. bytes, when given, is the parse of the bytes the record was decoded
+    // from, entry for entry with the tags' ASCII characters kept: when it has as many
+    // entries, its tag tables serve.
+    void ParseWritten(View record, std::span<const int> fieldSizes,
+                      const BasicParsedRecord<char>* bytes = nullptr);
 
     View record() const { return record_; }
     // Whether the record has a directory: a first field terminator at or after the
@@ -292,7 +295,8 @@ class RecordParseScope {
     // becomes U+FFFD): the parse vouches for it (controlFree).
     RecordParseScope(std::u16string_view record, bool controlFree);
     // For a record its decoder laid out (ParseWritten), with the same vouching.
-    RecordParseScope(std::u16string_view record, std::span<const int> fieldSizes, bool controlFree);
+    RecordParseScope(std::u16string_view record, std::span<const int> fieldSizes, bool controlFree,
+                     const ParsedRecordBytes* decodedFrom = nullptr);
     ~RecordParseScope();
     RecordParseScope(const RecordParseScope&) = delete;
     RecordParseScope& operator=(const RecordParseScope&) = delete;

@@ -65,8 +65,8 @@ ScanResult ScanInputFile(sys::InputFile& file, LinkIndex& index, const ScanHooks
             state != 2 && (encoding == kEncodingCp866 || encoding == kEncodingCp1251);
         const RecordParseScope parsed =
             byteForByte ? RecordParseScope(decoded, bytesParsed.parsed())
-            : utf8      ? RecordParseScope(decoded, fieldSizes, raw.controlFree)
-                        : RecordParseScope(decoded, false);
+            : utf8 ? RecordParseScope(decoded, fieldSizes, raw.controlFree, &bytesParsed.parsed())
+                   : RecordParseScope(decoded, false);
         g_indexEntry = {static_cast<int32_t>(raw.offset), static_cast<int32_t>(raw.length)};
         index.AppendRecordOffset(g_indexEntry, static_cast<uint8_t>(encoding));
         if (state != 2) {

@@ -354,18 +354,24 @@ TEST(ParsedRecord, WrittenByTheUtf8DecodingAsParsedFromTheText) {
     }
     RecordText decoded;
     std::vector<int> sizes;
+    ParsedRecordBytes bytesParse;
     ParsedRecord written;
     ParsedRecord parsed;
     for (const std::string& bytes : records) {
         ConvertUtf8RecordToWide(bytes, decoded, &sizes);
-        written.ParseWritten(decoded, sizes);
         parsed.Parse(decoded);
+        written.ParseWritten(decoded, sizes);
         ASSERT_EQ(testing::DescribeParse(written), testing::DescribeParse(parsed))
             << bytes.substr(0, 40);
         EXPECT_FALSE(written.controlFree());
+        // With the tag tables of the bytes' parse, as the scan builds it.
+        bytesParse.Parse(bytes);
+        written.ParseWritten(decoded, sizes, &bytesParse);
+        ASSERT_EQ(testing::DescribeParse(written), testing::DescribeParse(parsed))
+            << bytes.substr(0, 40);
         // The parse the scan puts in scope for such a record, vouched or not.
         for (const bool controlFree : {false, true}) {
-            const RecordParseScope scope(decoded, sizes, controlFree);
+            const RecordParseScope scope(decoded, sizes, controlFree, &bytesParse);
             EXPECT_EQ(&scope.parsed(), ScopedParseOf(decoded));
             EXPECT_EQ(scope.parsed().controlFree(), controlFree);
             EXPECT_EQ(testing::DescribeParse(scope.parsed()), testing::DescribeParse(parsed));
