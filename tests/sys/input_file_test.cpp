@@ -187,7 +187,8 @@ TEST(InputFile, AFileCutShortWhileOpenReadsZerosWhereItLostItsPages) {
 
 // A bus error of any other memory is not taken for the input's: it stops the program as
 // it did before the handler came (or goes to the handler installed before it, as under
-// the address sanitizer, which then ends the program itself).
+// the address sanitizer, which then ends the program itself: with an exit status, or
+// with SIGABRT when it is told to abort on an error).
 TEST(InputFileDeathTest, ABusErrorOutsideTheInputStopsTheProgram) {
     const std::string bytes = MarkedBytes(100000);
     TempFile temp(bytes);
@@ -195,7 +196,8 @@ TEST(InputFileDeathTest, ABusErrorOutsideTheInputStopsTheProgram) {
     ASSERT_TRUE(file.Open(temp.Path()));
     TempFile other(bytes);
     const auto stopped = [](int status) {
-        return (WIFSIGNALED(status) && WTERMSIG(status) == SIGBUS) ||
+        return (WIFSIGNALED(status) &&
+                (WTERMSIG(status) == SIGBUS || WTERMSIG(status) == SIGABRT)) ||
                (WIFEXITED(status) && WEXITSTATUS(status) != 0);
     };
     EXPECT_EXIT(
