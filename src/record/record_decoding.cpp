@@ -1,5 +1,7 @@
 #include "record/record_decoding.h"
 
+#include <array>
+#include <cstring>
 #include <utility>
 
 #include "record/parsed_record.h"
@@ -12,16 +14,34 @@ namespace {
 
 constexpr char16_t kReplacementCharacter = 0xFFFD;
 
+// "00" to "99", two characters a number.
+constexpr std::array<char16_t, 200> kDigitPairs = [] {
+    std::array<char16_t, 200> pairs{};
+    for (int v = 0; v < 100; ++v) {
+        pairs[static_cast<size_t>(2 * v)] = static_cast<char16_t>(u'0' + v / 10);
+        pairs[static_cast<size_t>(2 * v + 1)] = static_cast<char16_t>(u'0' + v % 10);
+    }
+    return pairs;
+}();
+
+// The four digits of a number below 10000, zeros in front.
+void WriteFourDigits(unsigned value, char16_t* at) {
+    std::memcpy(at, &kDigitPairs[2 * (value / 100)], 2 * sizeof(char16_t));
+    std::memcpy(at + 2, &kDigitPairs[2 * (value % 100)], 2 * sizeof(char16_t));
+}
+
 // Writes value in width characters as FormatZeroPadded writes it (zeros in front, the
 // first width digits of a longer number) and gives back the value of what it wrote.
 long long WriteZeroPadded(unsigned long long value, int width, char16_t* at) {
     // The usual number fits its width and is written as it is.
-    if (value < (width == 4 ? 10000u : width == 5 ? 100000u : 0u)) {
-        auto rest = static_cast<unsigned>(value);
-        for (int k = width - 1; k >= 0; --k) {
-            at[k] = static_cast<char16_t>(u'0' + rest % 10);
-            rest /= 10;
-        }
+    if (width == 4 && value < 10000u) {
+        WriteFourDigits(static_cast<unsigned>(value), at);
+        return static_cast<long long>(value);
+    }
+    if (width == 5 && value < 100000u) {
+        const auto rest = static_cast<unsigned>(value);
+        at[0] = static_cast<char16_t>(u'0' + rest / 10000);
+        WriteFourDigits(rest % 10000, at + 1);
         return static_cast<long long>(value);
     }
     int count = 1;
@@ -151,9 +171,18 @@ void ConvertUtf8RecordToWide(RecordBytesView bytes, RecordText& out, std::vector
         if (fieldSizes != nullptr) {
             fieldSizes->push_back(static_cast<int>(fieldUnits));
         }
-        for (size_t c = 0; c < 3; ++c) {
-            const auto byte = static_cast<unsigned char>(entry[c]);
-            rebuilt[c] = byte < 0x80 ? static_cast<char16_t>(byte) : kReplacementCharacter;
+        const auto tag0 = static_cast<unsigned char>(entry[0]);
+        const auto tag1 = static_cast<unsigned char>(entry[1]);
+        const auto tag2 = static_cast<unsigned char>(entry[2]);
+        if ((tag0 | tag1 | tag2) < 0x80) {
+            rebuilt[0] = tag0;
+            rebuilt[1] = tag1;
+            rebuilt[2] = tag2;
+        } else {
+            for (size_t c = 0; c < 3; ++c) {
+                const auto byte = static_cast<unsigned char>(entry[c]);
+                rebuilt[c] = byte < 0x80 ? static_cast<char16_t>(byte) : kReplacementCharacter;
+            }
         }
         // The next field starts after this one as its entry now reads.
         const long long lengthRead = WriteZeroPadded(fieldUnits + 1, 4, rebuilt + 3);
