@@ -48,7 +48,8 @@ const TagList& ListedTags(TextView list) {
     thread_local size_t last = 0;
     for (Split& split : splits) {
         if (split.made && split.list.size() == list.size() &&
-            std::memcmp(split.list.data(), list.data(), list.size() * sizeof(char16_t)) == 0) {
+            (list.empty() ||
+             std::memcmp(split.list.data(), list.data(), list.size() * sizeof(char16_t)) == 0)) {
             return split.tags;
         }
     }

@@ -208,9 +208,9 @@ const std::array<Text, kCardClassificationLineCount>& SetClassificationNumbers(T
     thread_local std::array<Text, kCardClassificationLineCount> numbersOfLastSet;
     thread_local bool kept = false;
     // Compared as bytes: the character comparison goes one character at a time.
-    const bool same =
-        kept && lastSet.size() == setRecord.size() &&
-        std::memcmp(lastSet.data(), setRecord.data(), setRecord.size() * sizeof(char16_t)) == 0;
+    const bool same = kept && lastSet.size() == setRecord.size() &&
+                      (setRecord.empty() || std::memcmp(lastSet.data(), setRecord.data(),
+                                                        setRecord.size() * sizeof(char16_t)) == 0);
     if (!same) {
         numbersOfLastSet = CardClassificationNumbers(setRecord);
         lastSet.assign(setRecord);

@@ -694,9 +694,11 @@ size_t LinkIndex::PutRecordsLinkingTo(LinkFile which, int64_t id, int32_t tag,
 }
 
 int64_t LinkIndex::IdOf(TextView id) const {
-    // Compared as bytes: the character comparison of the library goes one by one.
+    // Compared as bytes: the character comparison of the library goes one by one. An
+    // empty view may have no data at all, which memcmp must not be given.
     if (recentNumber_ >= 0 && id.size() == recentId_.size() &&
-        std::memcmp(id.data(), recentId_.data(), id.size() * sizeof(char16_t)) == 0) {
+        (id.empty() ||
+         std::memcmp(id.data(), recentId_.data(), id.size() * sizeof(char16_t)) == 0)) {
         return recentNumber_;
     }
     return texts_.Find(id);

@@ -72,6 +72,14 @@ TEST_F(LinkIndexTest, VolumeBeforeItsSet) {
     EXPECT_EQ(g_multiVolumeLinks.at(0), 2);
 }
 
+// An empty identifier asked as a view with no data (as a field that is not there gives)
+// is found as the empty text is, also when the record just indexed has an empty one.
+TEST_F(LinkIndexTest, AnEmptyIdentifierWithoutDataIsFoundAsTheEmptyText) {
+    Scan(LinkTo("461", u"SET", Rec(u'm', u'2', u"")));
+    EXPECT_EQ(index_->IdOf(TextView()), index_->IdOf(TextView(u"")));
+    EXPECT_EQ(index_->FindHostEntry(TextView()), index_->FindHostEntry(TextView(u"")));
+}
+
 TEST_F(LinkIndexTest, SetBeforeItsVolume) {
     Scan(Rec(u'm', u'1', u"SET").BuildText());
     // Table D runs twice in the set's own scan: placeholder, then a host entry.
