@@ -2,12 +2,13 @@
 # The batch benchmark against yaz-marcdump, from one run: three files generated from
 # samples/TEST1.ISO (cp1251 with identifiers of their own per copy, cp866 and UTF-8;
 # tools/make_bench_files.py), each read by vorlane -E, -E -K -FFRMDUL and -E -K -FPROVERF
-# and by yaz-marcdump -o line. Prints records/s, the ratio of each vorlane run to
-# yaz-marcdump, the size of the input, the peak memory, and in bytes a record the peak
-# beyond the input itself: the peak less the input file's size, less what a run of the
-# first 81 records needs beyond its own (smaller) input, divided by the record count. The
-# input's own bytes are left out: the program may hold the whole input in memory, and the
-# figure is what it needs beyond that. Below zero while the input is read in blocks.
+# and by yaz-marcdump -o line, each timed as the fastest of a few runs. Prints records/s,
+# the ratio of each vorlane run to yaz-marcdump, the size of the input, the peak memory,
+# and in bytes a record the peak beyond the input itself: the peak less the input file's
+# size, less what a run of the first 81 records needs beyond its own (smaller) input,
+# divided by the record count. The input's own bytes are left out: the program may hold
+# the whole input in memory, and the figure is what it needs beyond that. Below zero while
+# the input is read in blocks.
 # Usage: tools/batch_bench.sh VORLANE_BINARY [records per file, default 100000]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,11 +18,24 @@ command -v yaz-marcdump >/dev/null || { echo "yaz-marcdump is not installed" >&2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Seconds and peak kilobytes of one run, its outputs thrown away.
+# Each run is timed this many times (VORLANE_BENCH_REPEAT, default 3); the fastest time
+# and the largest peak are kept. A virtual machine's speed drifts from one second to the
+# next, and the fastest of a few runs is the least disturbed figure of each program alike.
+repeat=${VORLANE_BENCH_REPEAT:-3}
+
+# Seconds (the fastest) and peak kilobytes (the largest) of the runs, outputs thrown away.
 measure() {
-  /usr/bin/time -o "$work/time" -f "%e %M" "$@" >/dev/null 2>"$work/stderr" || {
-    echo "failed: $*" >&2; cat "$work/stderr" >&2; exit 1; }
-  cat "$work/time"
+  local best="" peak=0 seconds kilobytes
+  for ((k = 0; k < repeat; ++k)); do
+    /usr/bin/time -o "$work/time" -f "%e %M" "$@" >/dev/null 2>"$work/stderr" || {
+      echo "failed: $*" >&2; cat "$work/stderr" >&2; exit 1; }
+    read -r seconds kilobytes <"$work/time"
+    if [ -z "$best" ] || awk -v a="$seconds" -v b="$best" 'BEGIN { exit !(a < b) }'; then
+      best=$seconds
+    fi
+    [ "$kilobytes" -gt "$peak" ] && peak=$kilobytes
+  done
+  echo "$best $peak"
 }
 
 # Size of a file in bytes.

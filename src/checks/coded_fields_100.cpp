@@ -169,6 +169,12 @@ DateState StateOfDate(TextView date, int firstPos, Classify classify) {
     return state;
 }
 
+// Four decimal digits as a number.
+int FourDigits(TextView digits) {
+    return ((digits[0] - u'0') * 10 + (digits[1] - u'0')) * 100 + (digits[2] - u'0') * 10 +
+           (digits[3] - u'0');
+}
+
 bool TypeIsOneOf(char16_t type, TextView types) {
     return types.find(type) != TextView::npos;
 }
@@ -184,7 +190,7 @@ void CheckPublicationDates(TextView a, CheckReportBuilder& report) {
         if (own && c == u'-') {
             return true;
         }
-        return c == kBlank && TypeIsOneOf(type, u"abcegu");
+        return c == kBlank && TypeIsOneOf(type, u"abcegu"sv);
     });
     const DateState state2 = StateOfDate(date2, 13, [&](char16_t c, int pos) {
         // A date of type j ends with the day, which may be left open.
@@ -194,7 +200,7 @@ void CheckPublicationDates(TextView a, CheckReportBuilder& report) {
         if (own && c == u'-') {
             return true;
         }
-        if (c == kBlank && TypeIsOneOf(type, u"bcdegu")) {
+        if (c == kBlank && TypeIsOneOf(type, u"bcdegu"sv)) {
             return true;
         }
         return c == u'#';
@@ -206,13 +212,15 @@ void CheckPublicationDates(TextView a, CheckReportBuilder& report) {
         report.Add(u"В поле 2-ой даты в одной из позиций обнаружена не цифра");
     }
 
+    // The years are compared only when both dates are clean: four digits each, which
+    // read as ReadDecimal would read them.
     const bool bothClean = state1 == DateState::kClean && state2 == DateState::kClean;
-    const int year1 = ReadDecimal(date1);
-    const int year2 = ReadDecimal(date2);
-    const bool date2Blank = date2 == u"    " || (own && date2 == u"----");
+    const int year1 = bothClean ? FourDigits(date1) : 0;
+    const int year2 = bothClean ? FourDigits(date2) : 0;
+    const bool date2Blank = date2 == u"    "sv || (own && date2 == u"----"sv);
     switch (type) {
         case u'a':
-            if (date2 != u"9999") {
+            if (date2 != u"9999"sv) {
                 report.Add(u"При коде 'a' 2-я дата должна быть числом 9999");
             }
             break;
@@ -259,8 +267,8 @@ void CheckPublicationDates(TextView a, CheckReportBuilder& report) {
             break;
         }
         case u'u': {
-            const bool blanks = date1 == u"    " && date2 == u"    ";
-            const bool dashes = own && date1 == u"----" && date2 == u"----";
+            const bool blanks = date1 == u"    "sv && date2 == u"    "sv;
+            const bool dashes = own && date1 == u"----"sv && date2 == u"----"sv;
             if (!blanks && !dashes) {
                 report.Add(
                     u"При коде 'u' позиции для 1-ой и 2-ой даты должны быть заполнены пробелами");

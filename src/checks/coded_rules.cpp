@@ -12,6 +12,7 @@
 
 #include "record/record_text.h"
 #include "record/text_lines.h"
+#include "sys/clock.h"
 
 namespace vorlane {
 namespace {
@@ -377,18 +378,31 @@ void CheckLengthClasses(std::span<const LengthClass> classes, TextView fieldData
     }
 }
 
-int SystemClockUtcYear() {
-    // The system clock counts from the epoch in UTC, so its days give the UTC date. The
-    // clock is read at every call; the day's year is worked out once a day (a check asks
-    // for it several times a record).
-    const auto today = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
-    thread_local std::chrono::sys_days yearsDay{std::chrono::days::min()};
+int UtcYearAt(std::int64_t secondsSinceEpoch) {
+    // A year lasts a year: the year worked out last is kept with the seconds where it
+    // begins and where the next begins, and a time outside them (the clock past New
+    // Year's midnight, or set back) has its year worked out again.
+    thread_local std::int64_t yearBegins = 0;
+    thread_local std::int64_t nextYearBegins = 0;  // empty bounds: nothing kept yet
     thread_local int year = 0;
-    if (today != yearsDay) {
-        year = static_cast<int>(std::chrono::year_month_day(today).year());
-        yearsDay = today;
+    if (secondsSinceEpoch < yearBegins || secondsSinceEpoch >= nextYearBegins) {
+        using namespace std::chrono;
+        const sys_seconds now{seconds{secondsSinceEpoch}};
+        const std::chrono::year thisYear = year_month_day(floor<days>(now)).year();
+        const auto begins = [](std::chrono::year y) {
+            return duration_cast<seconds>(sys_days(y / January / 1).time_since_epoch()).count();
+        };
+        year = static_cast<int>(thisYear);
+        yearBegins = begins(thisYear);
+        nextYearBegins = begins(thisYear + years{1});
     }
     return year;
+}
+
+int SystemClockUtcYear() {
+    // The system clock counts from the epoch in UTC. A check asks for the year several
+    // times a record: the clock's coarse reading serves, which costs a memory read.
+    return UtcYearAt(sys::CoarseUtcSeconds());
 }
 
 CurrentYearSource g_currentYearSource = &SystemClockUtcYear;

@@ -15,6 +15,8 @@
 #include "record/text_lines.h"
 
 namespace vorlane {
+using namespace std::string_view_literals;
+
 namespace {
 
 // How an entry comes to the five strings of the structure check, and the rule messages
@@ -255,7 +257,7 @@ bool ContainsLinkToRecord(EmbeddedFieldContext& context) {
         context.linksToRecord = 0;
         for (int k = 0; k < link.MarkerCount(); ++k) {
             if (link.CodeAt(k) == u'1' &&
-                link.text().substr(static_cast<size_t>(link.Marker(k)) + 2, 3) == u"001") {
+                link.text().substr(static_cast<size_t>(link.Marker(k)) + 2, 3) == u"001"sv) {
                 context.linksToRecord = 1;
                 break;
             }
@@ -267,7 +269,7 @@ bool ContainsLinkToRecord(EmbeddedFieldContext& context) {
         size_t from = 0;
         for (int at; (at = FindMarkedCode(text.substr(from), u'1', 1)) >= 0;) {
             const size_t marker = from + static_cast<size_t>(at);
-            if (text.substr(marker + 2, 3) == u"001") {
+            if (text.substr(marker + 2, 3) == u"001"sv) {
                 context.linksToRecord = 1;
                 break;
             }
@@ -328,7 +330,7 @@ void Prepare(Preparation preparation, EmbeddedFieldContext& context, const Embed
             if (ContainsLinkToRecord(context)) {
                 // The title of a record that the link names: the record itself holds it.
                 strings.Set(StructureStrings::kMandatory, u"");
-            } else if (context.linkTag == u"481" || context.linkTag == u"482") {
+            } else if (context.linkTag == u"481"sv || context.linkTag == u"482"sv) {
                 if (!hasD) {
                     strings.SetWithout(StructureStrings::kMandatory,
                                        strings.Get(StructureStrings::kMandatory), u"z");
@@ -371,14 +373,14 @@ void Prepare(Preparation preparation, EmbeddedFieldContext& context, const Embed
             }
             return;
         case Preparation::kFixed500:
-            if (context.linkTag == u"604") {
+            if (context.linkTag == u"604"sv) {
                 strings.Set(StructureStrings::kAllowed, u"367abhijklmnqrsuwxyz2");
                 strings.Set(StructureStrings::kMandatory, u"a2");
                 strings.Set(StructureStrings::kNonRepeatable, u"367akmquw2");
             }
             return;
         case Preparation::kFixed501: {
-            const bool inSubject = context.linkTag == u"604";
+            const bool inSubject = context.linkTag == u"604"sv;
             strings.Set(StructureStrings::kInd1, u"012");
             strings.Set(StructureStrings::kInd2, u" ");
             strings.Set(StructureStrings::kAllowed,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "checks/block0_checks.h"
 #include "checks/check_report.h"
@@ -13,6 +14,7 @@
 #include "checks/value_checks.h"
 #include "record/error_line.h"
 #include "record/lists.h"
+#include "record/record_text.h"
 
 namespace vorlane {
 
@@ -634,10 +636,10 @@ void CheckContent(TextView record, int tag, ContentWay way, TextView fieldText,
     }
 }
 
-void DispatchLinkField(TextView record, int tag, TextView tagText, int occurrence,
-                       TextView fieldText, const FormatProfileArguments& profile, int recordNumber,
-                       int countFlag, int markFlag, FieldCheckParts& parts,
-                       const FieldView* field) {
+[[gnu::noinline]] void DispatchLinkField(TextView record, int tag, TextView tagText, int occurrence,
+                                         TextView fieldText, const FormatProfileArguments& profile,
+                                         int recordNumber, int countFlag, int markFlag,
+                                         FieldCheckParts& parts, const FieldView* field) {
     // A link field's own strings are fixed: its first indicator blank, any subfield
     // allowed, and the embedded fields ($1) mandatory.
     static const SubfieldRules kLinkRules(u" ", u"01", u"", u"1", u"");
@@ -652,6 +654,68 @@ void DispatchLinkField(TextView record, int tag, TextView tagText, int occurrenc
                    profile.mandatorySubfields, profile.nonRepeatableSubfields, parts.content,
                    recordNumber, countFlag, markFlag);
     if (markFlag == 1 && !parts.IsEmpty()) {
+        LogErrorRecordNumber(record, tagText, recordNumber);
+    }
+}
+
+// The three digits of every tag from 0 to 999, one after the other.
+const std::array<char16_t, 3 * kTagCount>& TagDigitTable() {
+    static const std::array<char16_t, 3 * kTagCount> table = [] {
+        std::array<char16_t, 3 * kTagCount> digits{};
+        for (size_t tag = 0; tag < kTagCount; ++tag) {
+            digits[3 * tag] = static_cast<char16_t>(u'0' + tag / 100);
+            digits[3 * tag + 1] = static_cast<char16_t>(u'0' + tag / 10 % 10);
+            digits[3 * tag + 2] = static_cast<char16_t>(u'0' + tag % 10);
+        }
+        return digits;
+    }();
+    return table;
+}
+
+// A tag from 0 to 999 as its three digits.
+TextView TagDigits(int tag) {
+    return TextView(TagDigitTable().data() + 3 * static_cast<size_t>(tag), 3);
+}
+
+// The dispatch of one field, kept in the field loop of the record: every field passes.
+[[gnu::always_inline]] inline void DispatchField(
+    TextView record, int tag, const TagRoute& route, TextView tagText, int occurrence,
+    TextView fieldText, const FormatProfileArguments& profile, int recordNumber, int countFlag,
+    int markFlag, FieldCheckRecordState& state, FieldCheckParts& parts, const FieldView* field) {
+    // Emptied, not replaced: the buffers are kept from field to field.
+    parts.consistency.clear();
+    parts.structure.clear();
+    parts.content.clear();
+    if (route.link) {
+        DispatchLinkField(record, tag, tagText, occurrence, fieldText, profile, recordNumber,
+                          countFlag, markFlag, parts, field);
+        return;
+    }
+    if (!route.entry) {
+        return;
+    }
+    int n = 0;
+    CheckConsistency(record, tag, fieldText, state, n, parts.consistency);
+    // Field 005 is a control field: it has no structure to check.
+    if (tag != 5) {
+        const SubfieldRules& tagRules =
+            ProfileRulesOfTag(profile.ind1Values, profile.ind2Values, profile.allowedSubfields,
+                              profile.mandatorySubfields, profile.nonRepeatableSubfields, tag);
+        const ProfileAdjustment adjustment = AdjustmentOf(record, tag, fieldText);
+        const SubfieldRules& rules =
+            adjustment.IsEmpty() ? tagRules : AdjustedRules(tagRules, adjustment);
+        // Most fields have nothing to report, which the parse's markers tell at once.
+        if (field == nullptr || !FieldStructureSurelyClean(tagText, rules, *field)) {
+            int last = n;
+            CheckFieldStructureInFull(record, fieldText, tagText, occurrence, n, last, rules,
+                                      parts.structure, recordNumber, countFlag, markFlag, field);
+            n = last;
+        }
+    }
+    if (route.content != ContentWay::None) {
+        CheckContent(record, tag, route.content, fieldText, field, state, n, parts.content);
+    }
+    if (markFlag == 1 && route.logs && !parts.IsEmpty()) {
         LogErrorRecordNumber(record, tagText, recordNumber);
     }
 }
@@ -680,36 +744,71 @@ void FieldCheckDispatch(TextView record, int tag, TextView tagText, int occurren
                         TextView fieldText, const FormatProfileArguments& profile, int recordNumber,
                         int countFlag, int markFlag, FieldCheckRecordState& state,
                         FieldCheckParts& parts, const FieldView* field) {
-    // Emptied, not replaced: the buffers are kept from field to field.
-    parts.consistency.clear();
-    parts.structure.clear();
-    parts.content.clear();
-    const TagRoute& route = RouteOf(tag);
-    if (route.link) {
-        DispatchLinkField(record, tag, tagText, occurrence, fieldText, profile, recordNumber,
-                          countFlag, markFlag, parts, field);
+    DispatchField(record, tag, RouteOf(tag), tagText, occurrence, fieldText, profile, recordNumber,
+                  countFlag, markFlag, state, parts, field);
+}
+
+void DispatchRecordFields(TextView record, const ParsedRecord& parsed,
+                          const FormatProfileArguments& profile, int recordNumber, int countFlag,
+                          int markFlag, FieldCheckRecordState& state, FieldFindingsSink& sink) {
+    FieldCheckParts parts;
+    const auto visit = [&](int tag, int occurrence, int entry) {
+        if (tag < 0 || tag >= kTagCount || g_tagSwitches[static_cast<size_t>(tag)] != 1) {
+            return;
+        }
+        const TagRoute& route = kRoutes[static_cast<size_t>(tag)];
+        if (!route.entry && !route.link) {
+            return;
+        }
+        const TextView tagText = TagDigits(tag);
+        // The field its three digits name, as a lookup by that text finds it (a visit of
+        // a tag that is not three digits reads as a number and takes the field that
+        // number's digits name, if any).
+        const int index = entry >= 0 ? entry : parsed.IndexOf(tag, occurrence);
+        const FieldView field =
+            index < 0 ? FieldView() : parsed.Field(parsed.entries()[static_cast<size_t>(index)]);
+        DispatchField(record, tag, route, tagText, occurrence, field.text(), profile, recordNumber,
+                      countFlag, markFlag, state, parts, &field);
+        if (!parts.IsEmpty()) {
+            sink.Take(tag, tagText, parts);
+        }
+    };
+    const size_t whole = parsed.WholeEntryCount();
+    const auto& entries = parsed.entries();
+    // A directory mostly lists its tags in order, each of three digits: then the n-th
+    // visit of a tag is its n-th entry in the directory, the entry a lookup of the tag
+    // and occurrence finds, and the entries are visited as they stand.
+    bool plain = true;
+    for (size_t k = 0; k < whole && plain; ++k) {
+        plain = entries[k].number >= 0 && (k == 0 || entries[k - 1].number <= entries[k].number);
+    }
+    if (plain) {
+        int occurrence = 0;
+        for (size_t k = 0; k < whole; ++k) {
+            const int tag = entries[k].number;
+            occurrence = k > 0 && entries[k - 1].number == tag ? occurrence + 1 : 1;
+            visit(tag, occurrence, static_cast<int>(k));
+        }
         return;
     }
-    if (!route.entry) {
-        return;
+    // Otherwise the tags read as numbers (as GetDirectoryTags reads them) are sorted,
+    // and each visit looks its field up.
+    struct Visit {
+        int tag;
+        int occurrence;
+    };
+    thread_local std::vector<Visit> order;
+    order.clear();
+    for (size_t k = 0; k < whole; ++k) {
+        const auto& entry = entries[k];
+        order.push_back({entry.number >= 0 ? entry.number : ReadDecimal(entry.tag), 0});
     }
-    int n = 0;
-    CheckConsistency(record, tag, fieldText, state, n, parts.consistency);
-    // Field 005 is a control field: it has no structure to check.
-    if (tag != 5) {
-        const SubfieldRules& tagRules =
-            ProfileRulesOfTag(profile.ind1Values, profile.ind2Values, profile.allowedSubfields,
-                              profile.mandatorySubfields, profile.nonRepeatableSubfields, tag);
-        const ProfileAdjustment adjustment = AdjustmentOf(record, tag, fieldText);
-        int last = n;
-        CheckFieldStructure(record, fieldText, tagText, occurrence, n, last,
-                            adjustment.IsEmpty() ? tagRules : AdjustedRules(tagRules, adjustment),
-                            parts.structure, recordNumber, countFlag, markFlag, field);
-        n = last;
-    }
-    CheckContent(record, tag, route.content, fieldText, field, state, n, parts.content);
-    if (markFlag == 1 && route.logs && !parts.IsEmpty()) {
-        LogErrorRecordNumber(record, tagText, recordNumber);
+    std::sort(order.begin(), order.end(),
+              [](const Visit& a, const Visit& b) { return a.tag < b.tag; });
+    for (size_t i = 0; i < order.size(); ++i) {
+        order[i].occurrence =
+            i > 0 && order[i].tag == order[i - 1].tag ? order[i - 1].occurrence + 1 : 1;
+        visit(order[i].tag, order[i].occurrence, -1);
     }
 }
 

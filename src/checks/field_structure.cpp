@@ -104,6 +104,25 @@ class CodeCounts {
     Text* wide_ = nullptr;
 };
 
+// What a code below 128 has a part in: the letters in the order of the letter
+// subfields, the digits 2 to 9 in the links and the groups.
+enum class CodeRole : std::uint8_t { None, Letter, StartGroup, EndGroup, OtherDigit };
+constexpr std::array<CodeRole, 128> kCodeRoles = [] {
+    std::array<CodeRole, 128> roles{};
+    for (char16_t c = 0; c < 128; ++c) {
+        if (IsLatinLetter(c)) {
+            roles[c] = CodeRole::Letter;
+        } else if (InStartGroup(c)) {
+            roles[c] = CodeRole::StartGroup;
+        } else if (InEndGroup(c)) {
+            roles[c] = CodeRole::EndGroup;
+        } else if (c >= u'2' && c <= u'9') {
+            roles[c] = CodeRole::OtherDigit;
+        }
+    }
+    return roles;
+}();
+
 // What the structure check reads of a field's subfields, taken in one walk: their codes,
 // the places (counted from 1 in the order of the subfields) of the letter subfields and
 // of the numeric groups, whether any value is empty and whether any is a link subfield.
@@ -147,26 +166,6 @@ struct SubfieldSummary {
             }
         }
     }
-
-  private:
-    // What a code below 128 has a part in: the letters in the order of the letter
-    // subfields, the digits 2 to 9 in the links and the groups.
-    enum class CodeRole : std::uint8_t { None, Letter, StartGroup, EndGroup, OtherDigit };
-    static constexpr std::array<CodeRole, 128> kCodeRoles = [] {
-        std::array<CodeRole, 128> roles{};
-        for (char16_t c = 0; c < 128; ++c) {
-            if (IsLatinLetter(c)) {
-                roles[c] = CodeRole::Letter;
-            } else if (InStartGroup(c)) {
-                roles[c] = CodeRole::StartGroup;
-            } else if (InEndGroup(c)) {
-                roles[c] = CodeRole::EndGroup;
-            } else if (c >= u'2' && c <= u'9') {
-                roles[c] = CodeRole::OtherDigit;
-            }
-        }
-        return roles;
-    }();
 };
 
 // The character at a 0-based position; 0 outside the text.
@@ -317,9 +316,164 @@ void CheckFieldStructure(TextView record, TextView fieldText, TextView tag, int 
                         recordNumber, countFlag, markFlag);
 }
 
+namespace {
+
+// The bit of a code below 64 in the low word of the codes met.
+constexpr std::uint64_t LowBit(char16_t c) {
+    return std::uint64_t{1} << c;
+}
+// The numeric identifiers whose order is checked ($2 to $7), and the link subfields.
+constexpr std::uint64_t kGroupCodes =
+    LowBit(u'2') | LowBit(u'3') | LowBit(u'4') | LowBit(u'5') | LowBit(u'6') | LowBit(u'7');
+
+// Whether the numeric identifiers of a field with markers stand out of order, read as
+// the full check's walk reads them (the caller has seen that no marker follows a marker
+// at once and none ends the field).
+bool GroupsOutOfOrder(TextView text, const FieldView& field) {
+    bool anyLetter = false;
+    bool endSeen = false;
+    bool lastIsStart = false;  // of the letters and the start group, the last is a start one
+    bool endBeforeLetters = false;
+    bool descending = false;
+    char16_t lastStart = 0;
+    char16_t lastEnd = 0;
+    const int count = field.MarkerCount();
+    for (int k = 0; k < count; ++k) {
+        const char16_t c = text[static_cast<size_t>(field.Marker(k)) + 1];
+        switch (kCodeRoles[c]) {
+            case CodeRole::Letter:
+                endBeforeLetters = endBeforeLetters || (endSeen && !anyLetter);
+                anyLetter = true;
+                lastIsStart = false;
+                break;
+            case CodeRole::StartGroup:
+                descending = descending || c < lastStart;
+                lastStart = c;
+                lastIsStart = true;
+                break;
+            case CodeRole::EndGroup:
+                descending = descending || c < lastEnd;
+                lastEnd = c;
+                endSeen = true;
+                break;
+            default:
+                break;
+        }
+    }
+    return lastIsStart || endBeforeLetters || descending;
+}
+
+// Whether a $9 of the field begins with "z" (a link subfield), under the same terms.
+bool HasZLinkNine(TextView text, const FieldView& field) {
+    const int count = field.MarkerCount();
+    for (int k = 0; k < count; ++k) {
+        const size_t mark = static_cast<size_t>(field.Marker(k));
+        const size_t end = k + 1 < count ? static_cast<size_t>(field.Marker(k + 1)) : text.size();
+        if (text[mark + 1] == u'9' && end > mark + 2 && text[mark + 2] == u'z') {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool FieldStructureSurelyClean(TextView tag, const SubfieldRules& rules, const FieldView& field) {
+    const TextView text = field.text();
+    const int count = field.MarkerCount();
+    // Without a subfield the field has its line whatever the switches.
+    if (count == 0) {
+        return false;
+    }
+    const size_t size = text.size();
+    // The walk: each subfield's code, and whether its value is empty. The codes met
+    // below 128 as bits (the low word for 0-63, the high for 64-127) and those met again.
+    std::uint64_t seenLow = 0;
+    std::uint64_t seenHigh = 0;
+    std::uint64_t twiceLow = 0;
+    std::uint64_t twiceHigh = 0;
+    bool anyEmpty = false;
+    size_t mark = static_cast<size_t>(field.Marker(0));
+    for (int k = 1; k <= count; ++k) {
+        const size_t next = k < count ? static_cast<size_t>(field.Marker(k)) : size;
+        // A marker right after a marker, or one that ends the field, is left to the full
+        // walk, and so is a code from 128 on.
+        if (next < mark + 2) {
+            return false;
+        }
+        const char16_t c = text[mark + 1];
+        if (c >= 128) {
+            return false;
+        }
+        anyEmpty = anyEmpty || next == mark + 2;
+        const std::uint64_t bit = std::uint64_t{1} << (c & 63);
+        if (c < 64) {
+            twiceLow |= seenLow & bit;
+            seenLow |= bit;
+        } else {
+            twiceHigh |= seenHigh & bit;
+            seenHigh |= bit;
+        }
+        mark = next;
+    }
+    if (CheckKindOn(CheckKind::Indicators)) {
+        if (field.Marker(0) != 2) {
+            return false;
+        }
+        // Both indicators are there: the first marker stands after them.
+        if (!rules.ind1Values.empty() && text[0] != 0 && !rules.ind1.Has(text[0])) {
+            return false;
+        }
+        if (!rules.ind2Values.empty() && text[1] != 0 && !rules.ind2.Has(text[1])) {
+            return false;
+        }
+    }
+    // The link subfields: a $6, or a $9 that begins with "z".
+    if (((seenLow & LowBit(u'6')) != 0 ||
+         ((seenLow & LowBit(u'9')) != 0 && HasZLinkNine(text, field))) &&
+        CheckKindOn(CheckKind::LinkSubfields)) {
+        return false;
+    }
+    // Link fields carry their embedded fields in $1 and have no order of their own.
+    if ((seenLow & kGroupCodes) != 0 && CheckKindOn(CheckKind::SubfieldOrder) &&
+        At(tag, 0) != u'4' &&
+        !(tag.size() == 3 && tag[0] == u'6' && tag[1] == u'0' && tag[2] == u'4') &&
+        GroupsOutOfOrder(text, field)) {
+        return false;
+    }
+    const std::array<std::uint64_t, 2> seen = {seenLow, seenHigh};
+    const bool checkAllowed = !rules.allowedSubfields.empty();
+    if (checkAllowed && CheckKindOn(CheckKind::SubfieldCodes) && !rules.allowed.HasAll(seen, {})) {
+        return false;
+    }
+    if (!rules.mandatorySubfields.empty() && CheckKindOn(CheckKind::MandatorySubfields) &&
+        !rules.mandatory.SubsetOf(seen)) {
+        return false;
+    }
+    if (CheckKindOn(CheckKind::NonRepeatableSubfields) &&
+        rules.nonRepeatable.AnyOf({twiceLow, twiceHigh})) {
+        return false;
+    }
+    return !(checkAllowed && anyEmpty && CheckKindOn(CheckKind::EmptySubfields));
+}
+
 void CheckFieldStructure(TextView record, TextView fieldText, TextView tag, int occurrence,
                          int errNo, int& errNoOut, const SubfieldRules& rules, Text& out,
                          int recordNumber, int countFlag, int markFlag, const FieldView* field) {
+    // Most fields have nothing to report: decided from the parse's markers alone.
+    if (field != nullptr && FieldStructureSurelyClean(tag, rules, *field)) {
+        out.clear();
+        errNoOut = errNo;
+        return;
+    }
+    CheckFieldStructureInFull(record, fieldText, tag, occurrence, errNo, errNoOut, rules, out,
+                              recordNumber, countFlag, markFlag, field);
+}
+
+void CheckFieldStructureInFull(TextView record, TextView fieldText, TextView tag, int occurrence,
+                               int errNo, int& errNoOut, const SubfieldRules& rules, Text& out,
+                               int recordNumber, int countFlag, int markFlag,
+                               const FieldView* field) {
     // The report is written in place: no caller's field text lies in its output.
     Text& report = out;
     report.clear();

@@ -28,6 +28,21 @@ void CheckFieldStructure(TextView record, TextView fieldText, TextView tag, int 
                          int recordNumber, int countFlag, int markFlag,
                          const FieldView* field = nullptr);
 
+// Whether the structure check of the field (its view in the record's parse, tag its
+// three characters) against the rules writes nothing under the switches in force: one
+// walk over the parse's markers with no text built. true only when the full check would
+// find nothing (then it also marks and counts nothing); false when it may find something,
+// and also for the few fields whose walk it leaves to the full check (a marker right
+// after a marker or ending the field, a code from 128 on, a link subfield to follow).
+bool FieldStructureSurelyClean(TextView tag, const SubfieldRules& rules, const FieldView& field);
+
+// CheckFieldStructure against compiled rules without the shortcut above: the check
+// itself, for the tests that hold the shortcut to it.
+void CheckFieldStructureInFull(TextView record, TextView fieldText, TextView tag, int occurrence,
+                               int errNo, int& errNoOut, const SubfieldRules& rules, Text& out,
+                               int recordNumber, int countFlag, int markFlag,
+                               const FieldView* field = nullptr);
+
 // Replaces out with the findings on one $6 value of the field of tag and occurrence:
 // its form, and the field it links to and that field's link back. Lines numbered from
 // errNo + 1; errNoOut receives the last number used.

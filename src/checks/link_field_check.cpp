@@ -10,6 +10,8 @@
 #include "record/text_lines.h"
 
 namespace vorlane {
+using namespace std::string_view_literals;
+
 namespace {
 
 // The undefined embedded tags are listed up to this length, eleven tags; one more tag
@@ -125,7 +127,7 @@ void CheckLinkField(int errNo, int& errNoOut, TextView tag, TextView record, Tex
         const TextView embedded = spans[n];
         // An embedded field shorter than a tag has no tag at all.
         const TextView embeddedTag = embedded.size() >= 3 ? embedded.substr(0, 3) : TextView{};
-        if (embeddedTag == u"001") {
+        if (embeddedTag == u"001"sv) {
             linksToRecord = true;
             if (embedded.size() == 3) {
                 JoinToPart(embeddedPart,
@@ -158,13 +160,13 @@ void CheckLinkField(int errNo, int& errNoOut, TextView tag, TextView record, Tex
         CountFaultyRecord(countFlag, CheckKind::CodedFields);
     }
 
-    const bool setOrHostLink = tag == u"461" || tag == u"463";
-    if (linksToRecord && tag == u"461" && hierarchy != u'2') {
+    const bool setOrHostLink = tag == u"461"sv || tag == u"463"sv;
+    if (linksToRecord && tag == u"461"sv && hierarchy != u'2') {
         JoinToPart(linkPart, NumberedLine(++linkNumber,
                                           u"В записи на физическую единицу код иерархического "
                                           u"уровня в маркере должен иметь значение, равное '2'"));
     }
-    if (linksToRecord && tag == u"463" && hierarchy != u'1' && hierarchy != u'2') {
+    if (linksToRecord && tag == u"463"sv && hierarchy != u'1' && hierarchy != u'2') {
         JoinToPart(linkPart,
                    NumberedLine(++linkNumber,
                                 u" Для записи с иерархическими связями значение кода "

@@ -151,6 +151,15 @@ TEST_F(Field100Test, DatesOfPublication) {
              Dates(u'g', u"2019", u"2019"),
              {u"При коде 'g' 1-я дата должна быть меньше 2-ой"}},
             {"g in order", Dates(u'g', u"2018", u"2019"), {}},
+            // The years are read as numbers, leading zeros and all.
+            {"b across a thousand", Dates(u'b', u"0999", u"1000"), {}},
+            {"b with 1000 before 0999",
+             Dates(u'b', u"1000", u"0999"),
+             {u"При коде 'b' 2-я дата должна быть больше 1-ой"}},
+            {"f from 0000", Dates(u'f', u"0000", u"0001"), {}},
+            // An accepted blank leaves the dates unordered: they are not both clean.
+            {"e with an open first date", Dates(u'e', u"19  ", u"2019"), {}},
+            {"b with an open second date", Dates(u'b', u"2019", u"20  "), {}},
             {"a with a blank second date",
              Dates(u'a', u"2019", u"    "),
              {date2Faulty, u"При коде 'a' 2-я дата должна быть числом 9999"}},

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
 #include "check_test_support.h"
+#include "sys/clock.h"
 
 // The rules below name only the members that differ from their defaults; GCC 12 takes that
 // for a forgotten member even in designated initializers.
@@ -14,6 +19,59 @@ namespace {
 using testing::CheckTest;
 using testing::Messages;
 using Lines = std::vector<std::string>;
+
+// The year of a time worked out afresh, as the clock's year was before it kept one.
+int PlainUtcYear(std::int64_t seconds) {
+    using namespace std::chrono;
+    const sys_seconds at{std::chrono::seconds{seconds}};
+    return static_cast<int>(year_month_day(floor<days>(at)).year());
+}
+
+// The kept year must be the time's own on either side of each New Year's midnight, in
+// whatever order the times come (the clock moves on, or is set back), and far from now.
+TEST(UtcYearAt, IsTheYearOfEveryTimeAroundNewYear) {
+    using namespace std::chrono;
+    const auto newYear = [](int y) {
+        return duration_cast<std::chrono::seconds>(
+                   sys_days(year{y} / January / 1).time_since_epoch())
+            .count();
+    };
+    std::vector<std::int64_t> times;
+    for (const int y : {1900, 1969, 1970, 1971, 2000, 2024, 2025, 2026, 2027, 2028, 2100, 9999}) {
+        for (const std::int64_t offset : {-86400LL, -2LL, -1LL, 0LL, 1LL, 2LL, 86400LL}) {
+            times.push_back(newYear(y) + offset);
+        }
+    }
+    // Forward, backward, and to and fro across one midnight.
+    std::vector<std::int64_t> order = times;
+    order.insert(order.end(), times.rbegin(), times.rend());
+    const std::int64_t midnight = newYear(2027);
+    for (int k = 0; k < 6; ++k) {
+        order.push_back(midnight - 1 + k % 2);
+    }
+    order.push_back(0);
+    order.push_back(-1);
+    for (const std::int64_t t : order) {
+        EXPECT_EQ(UtcYearAt(t), PlainUtcYear(t)) << "at " << t;
+    }
+}
+
+TEST(SystemClockUtcYear, IsTheYearOfTheClock) {
+    const auto precise = [] {
+        return std::chrono::duration_cast<std::chrono::seconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    };
+    const std::int64_t before = precise();
+    const std::int64_t coarse = sys::CoarseUtcSeconds();
+    const int year = SystemClockUtcYear();
+    const std::int64_t after = precise();
+    // The coarse reading lags by a tick at most, never leads.
+    EXPECT_GE(coarse, before - 1);
+    EXPECT_LE(coarse, after);
+    EXPECT_GE(year, PlainUtcYear(before - 1));
+    EXPECT_LE(year, PlainUtcYear(after));
+}
 
 TEST(WithCyrillicNote, FollowsTheWordForRefused) {
     EXPECT_EQ(WithCyrillicNote(u"' в поз.4 недопустимо. Допустимы"),
