@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "checks/block0_checks.h"
 #include "checks/check_report.h"
@@ -13,6 +14,7 @@
 #include "checks/value_checks.h"
 #include "record/error_line.h"
 #include "record/lists.h"
+#include "record/record_text.h"
 
 namespace vorlane {
 
@@ -133,9 +135,11 @@ bool AnyCodeIn(TextView codes, TextView set) {
                        [set](char16_t ch) { return CharInSet(set, ch) != 0; });
 }
 
-// Whether the first subfield with the code has a non-empty value.
-bool HasSubfield(TextView fieldText, TextView code) {
-    return !SubfieldOf(code, fieldText).empty();
+// Whether the first subfield with the code has a non-empty value; from the parse's
+// markers when the field's view is there.
+bool HasSubfield(TextView fieldText, const FieldView* field, char16_t code) {
+    return field != nullptr ? !field->Subfield(code).empty()
+                            : !SubfieldOf(TextView(&code, 1), fieldText).empty();
 }
 
 // A consistency rule: when it does not hold, its message becomes the next line.
@@ -159,13 +163,16 @@ constexpr TextView kLeader6E = u"В маркере в поз.6 должен ст
 constexpr TextView kLeader6EF = u"В маркере в поз.6 должен стоять код 'e' или 'f'";
 constexpr TextView k106S = u"Значение кода в 106 поле в подполе 'a' должно быть равно 's'";
 
-void CheckConsistency(TextView record, int tag, TextView fieldText, FieldCheckRecordState& state,
-                      int& n, Text& out) {
-    const char16_t type = LeaderAt(record, 6);
-    const char16_t level = LeaderAt(record, 7);
+// Inline into the field loop: most tags have no rule, and for them this is one jump.
+[[gnu::always_inline]] inline void CheckConsistency(TextView record, int tag, TextView fieldText,
+                                                    FieldCheckRecordState& state, int& n,
+                                                    Text& out) {
+    // The leader's type and level, read by the rules that compare them.
+    const auto type = [record] { return LeaderAt(record, 6); };
+    const auto level = [record] { return LeaderAt(record, 7); };
     switch (tag) {
         case 13:
-            Rule(type == u'c', kLeader6C, n, out);
+            Rule(type() == u'c', kLeader6C, n, out);
             break;
         case 14: {
             const TextView system = SubfieldOf(u"2", fieldText);
@@ -174,7 +181,7 @@ void CheckConsistency(TextView record, int tag, TextView fieldText, FieldCheckRe
             break;
         }
         case 16:
-            Rule(CharInSet(u"gij", type) != 0,
+            Rule(CharInSet(u"gij", type()) != 0,
                  u"В маркере в поз.6 должен стоять код из списка 'gij'", n, out);
             break;
         case 29:
@@ -188,8 +195,8 @@ void CheckConsistency(TextView record, int tag, TextView fieldText, FieldCheckRe
                  out);
             break;
         case 105:
-            Rule(type == u'a', u"В маркере в поз.6 должен стоять код 'a'", n, out);
-            Rule(CharInSet(u"ma9", level) != 0,
+            Rule(type() == u'a', u"В маркере в поз.6 должен стоять код 'a'", n, out);
+            Rule(CharInSet(u"ma9", level()) != 0,
                  u"В маркере в поз.7 должен стоять код 'm' (для аналитов - 'a')", n, out);
             break;
         case 110:
@@ -197,33 +204,33 @@ void CheckConsistency(TextView record, int tag, TextView fieldText, FieldCheckRe
         case 520:
         case 530:
         case 531:
-            Rule(level == u's', kLeader7S, n, out);
+            Rule(level() == u's', kLeader7S, n, out);
             break;
         case 115:
-            Rule(type == u'g', u"В маркере в поз.6 должен стоять код 'g'", n, out);
+            Rule(type() == u'g', u"В маркере в поз.6 должен стоять код 'g'", n, out);
             break;
         case 116:
-            Rule(CharInSet(u"kr", type) != 0, u"В маркере в поз.6 должен стоять код 'k' или 'r'", n,
-                 out);
+            Rule(CharInSet(u"kr", type()) != 0, u"В маркере в поз.6 должен стоять код 'k' или 'r'",
+                 n, out);
             break;
         case 120:
         case 121:
         case 123:
         case 124:
-            Rule(CharInSet(u"ef", type) != 0, kLeader6EF, n, out);
+            Rule(CharInSet(u"ef", type()) != 0, kLeader6EF, n, out);
             break;
         case 125:
         case 127:
-            Rule(CharInSet(u"cij", type) != 0,
+            Rule(CharInSet(u"cij", type()) != 0,
                  u"В маркере в поз.6 должен стоять код 'c' или 'i' или 'j'", n, out);
             break;
         case 126:
-            Rule(CharInSet(u"ij", type) != 0, u"В маркере в поз.6 должен стоять код 'i' или 'j'", n,
-                 out);
+            Rule(CharInSet(u"ij", type()) != 0, u"В маркере в поз.6 должен стоять код 'i' или 'j'",
+                 n, out);
             break;
         case 128:
-            Rule(CharInSet(u"cj", type) != 0, u"В маркере в поз.6 должен стоять код 'c' или 'j'", n,
-                 out);
+            Rule(CharInSet(u"cj", type()) != 0, u"В маркере в поз.6 должен стоять код 'c' или 'j'",
+                 n, out);
             break;
         case 130:
             Rule(Field106Code(record) == u't',
@@ -231,7 +238,7 @@ void CheckConsistency(TextView record, int tag, TextView fieldText, FieldCheckRe
             break;
         case 131:
         case 206:
-            Rule(type == u'e', kLeader6E, n, out);
+            Rule(type() == u'e', kLeader6E, n, out);
             break;
         case 135:
         case 336:
@@ -239,7 +246,7 @@ void CheckConsistency(TextView record, int tag, TextView fieldText, FieldCheckRe
             Rule(Field106Code(record) == u's', k106S, n, out);
             break;
         case 208:
-            Rule(type == u'c', kLeader6C, n, out);
+            Rule(type() == u'c', kLeader6C, n, out);
             break;
         case 210: {
             ++state.field210Count;
@@ -270,11 +277,12 @@ void CheckConsistency(TextView record, int tag, TextView fieldText, FieldCheckRe
                  n, out);
             break;
         case 326:
-            Rule(level == u's', u"Значение кода в маркере в поз. 7 должно быть равно 's'", n, out);
+            Rule(level() == u's', u"Значение кода в маркере в поз. 7 должно быть равно 's'", n,
+                 out);
             break;
         case 509:
-            Rule(CharInSet(u"ef", type) != 0, u"В маркере в поз.6 должен стоять код из списка 'ef'",
-                 n, out);
+            Rule(CharInSet(u"ef", type()) != 0,
+                 u"В маркере в поз.6 должен стоять код из списка 'ef'", n, out);
             break;
         default:
             break;
@@ -407,16 +415,17 @@ bool SetLinkWithoutSummaryTitle(TextView record) {
 
 // Inline into the dispatch: most tags have no adjustment, and for them this is one jump.
 [[gnu::always_inline]] inline ProfileAdjustment AdjustmentOf(TextView record, int tag,
-                                                             TextView fieldText) {
+                                                             TextView fieldText,
+                                                             const FieldView* field) {
     ProfileAdjustment p;
     switch (tag) {
         case 20:
         case 21:
         case 22:
             // With both present the second rule wins.
-            if (HasSubfield(fieldText, u"b")) {
+            if (HasSubfield(fieldText, field, u'b')) {
                 p.mandatoryTaken = u"z";
-            } else if (HasSubfield(fieldText, u"z")) {
+            } else if (HasSubfield(fieldText, field, u'z')) {
                 p.mandatoryTaken = u"b";
             }
             break;
@@ -429,7 +438,7 @@ bool SetLinkWithoutSummaryTitle(TextView record) {
             }
             break;
         case 36:
-            if (!HasSubfield(fieldText, u"p")) {
+            if (!HasSubfield(fieldText, field, u'p')) {
                 p.mandatoryTaken = u"dm2";
             }
             break;
@@ -439,7 +448,7 @@ bool SetLinkWithoutSummaryTitle(TextView record) {
             }
             break;
         case 200:
-            if (!HasSubfield(fieldText, u"d")) {
+            if (!HasSubfield(fieldText, field, u'd')) {
                 p.mandatoryTaken = u"z";
             }
             if (g_ownHoldingsRecord == 1) {
@@ -448,7 +457,7 @@ bool SetLinkWithoutSummaryTitle(TextView record) {
             }
             break;
         case 206:
-            if (HasSubfield(fieldText, u"b")) {
+            if (HasSubfield(fieldText, field, u'b')) {
                 p.mandatoryTaken = u"a";
             }
             break;
@@ -464,7 +473,7 @@ bool SetLinkWithoutSummaryTitle(TextView record) {
             }
             break;
         case 225:
-            if (!HasSubfield(fieldText, u"d")) {
+            if (!HasSubfield(fieldText, field, u'd')) {
                 p.mandatoryTaken = u"z";
             }
             break;
@@ -480,7 +489,7 @@ bool SetLinkWithoutSummaryTitle(TextView record) {
             }
             break;
         case 615:
-            p.mandatoryTaken = HasSubfield(fieldText, u"n") ? u"a" : u"n";
+            p.mandatoryTaken = HasSubfield(fieldText, field, u'n') ? u"a" : u"n";
             break;
         case 886:
             if (CharInSet(u"12", FirstChar(fieldText)) == 0) {
@@ -634,10 +643,10 @@ void CheckContent(TextView record, int tag, ContentWay way, TextView fieldText,
     }
 }
 
-void DispatchLinkField(TextView record, int tag, TextView tagText, int occurrence,
-                       TextView fieldText, const FormatProfileArguments& profile, int recordNumber,
-                       int countFlag, int markFlag, FieldCheckParts& parts,
-                       const FieldView* field) {
+[[gnu::noinline]] void DispatchLinkField(TextView record, int tag, TextView tagText, int occurrence,
+                                         TextView fieldText, const FormatProfileArguments& profile,
+                                         int recordNumber, int countFlag, int markFlag,
+                                         FieldCheckParts& parts, const FieldView* field) {
     // A link field's own strings are fixed: its first indicator blank, any subfield
     // allowed, and the embedded fields ($1) mandatory.
     static const SubfieldRules kLinkRules(u" ", u"01", u"", u"1", u"");
@@ -652,6 +661,73 @@ void DispatchLinkField(TextView record, int tag, TextView tagText, int occurrenc
                    profile.mandatorySubfields, profile.nonRepeatableSubfields, parts.content,
                    recordNumber, countFlag, markFlag);
     if (markFlag == 1 && !parts.IsEmpty()) {
+        LogErrorRecordNumber(record, tagText, recordNumber);
+    }
+}
+
+// The three digits of every tag from 0 to 999, one after the other.
+const std::array<char16_t, 3 * kTagCount>& TagDigitTable() {
+    static const std::array<char16_t, 3 * kTagCount> table = [] {
+        std::array<char16_t, 3 * kTagCount> digits{};
+        for (size_t tag = 0; tag < kTagCount; ++tag) {
+            digits[3 * tag] = static_cast<char16_t>(u'0' + tag / 100);
+            digits[3 * tag + 1] = static_cast<char16_t>(u'0' + tag / 10 % 10);
+            digits[3 * tag + 2] = static_cast<char16_t>(u'0' + tag % 10);
+        }
+        return digits;
+    }();
+    return table;
+}
+
+// A tag from 0 to 999 as its three digits.
+TextView TagDigits(int tag) {
+    return TextView(TagDigitTable().data() + 3 * static_cast<size_t>(tag), 3);
+}
+
+// The dispatch of one field, kept in the field loop of the record: every field passes.
+[[gnu::always_inline]] inline void DispatchField(
+    TextView record, int tag, const TagRoute& route, TextView tagText, int occurrence,
+    TextView fieldText, const FormatProfileArguments& profile, int recordNumber, int countFlag,
+    int markFlag, FieldCheckRecordState& state, FieldCheckParts& parts, const FieldView* field,
+    bool scopeCovers) {
+    // Emptied, not replaced: the buffers are kept from field to field.
+    parts.consistency.clear();
+    parts.structure.clear();
+    parts.content.clear();
+    if (route.link) {
+        DispatchLinkField(record, tag, tagText, occurrence, fieldText, profile, recordNumber,
+                          countFlag, markFlag, parts, field);
+        return;
+    }
+    if (!route.entry) {
+        return;
+    }
+    int n = 0;
+    CheckConsistency(record, tag, fieldText, state, n, parts.consistency);
+    // Field 005 is a control field: it has no structure to check.
+    if (tag != 5) {
+        const SubfieldRules* scoped = scopeCovers ? ScopedRulesOfTag(tag) : nullptr;
+        const SubfieldRules& tagRules =
+            scoped != nullptr
+                ? *scoped
+                : ProfileRulesOfTag(profile.ind1Values, profile.ind2Values,
+                                    profile.allowedSubfields, profile.mandatorySubfields,
+                                    profile.nonRepeatableSubfields, tag);
+        const ProfileAdjustment adjustment = AdjustmentOf(record, tag, fieldText, field);
+        const SubfieldRules& rules =
+            adjustment.IsEmpty() ? tagRules : AdjustedRules(tagRules, adjustment);
+        // Most fields have nothing to report, which the parse's markers tell at once.
+        if (field == nullptr || !FieldStructureSurelyClean(tagText, rules, *field)) {
+            int last = n;
+            CheckFieldStructureInFull(record, fieldText, tagText, occurrence, n, last, rules,
+                                      parts.structure, recordNumber, countFlag, markFlag, field);
+            n = last;
+        }
+    }
+    if (route.content != ContentWay::None) {
+        CheckContent(record, tag, route.content, fieldText, field, state, n, parts.content);
+    }
+    if (markFlag == 1 && route.logs && !parts.IsEmpty()) {
         LogErrorRecordNumber(record, tagText, recordNumber);
     }
 }
@@ -680,36 +756,77 @@ void FieldCheckDispatch(TextView record, int tag, TextView tagText, int occurren
                         TextView fieldText, const FormatProfileArguments& profile, int recordNumber,
                         int countFlag, int markFlag, FieldCheckRecordState& state,
                         FieldCheckParts& parts, const FieldView* field) {
-    // Emptied, not replaced: the buffers are kept from field to field.
-    parts.consistency.clear();
-    parts.structure.clear();
-    parts.content.clear();
-    const TagRoute& route = RouteOf(tag);
-    if (route.link) {
-        DispatchLinkField(record, tag, tagText, occurrence, fieldText, profile, recordNumber,
-                          countFlag, markFlag, parts, field);
+    DispatchField(record, tag, RouteOf(tag), tagText, occurrence, fieldText, profile, recordNumber,
+                  countFlag, markFlag, state, parts, field, false);
+}
+
+void DispatchRecordFields(TextView record, const ParsedRecord& parsed,
+                          const FormatProfileArguments& profile, int recordNumber, int countFlag,
+                          int markFlag, FieldCheckRecordState& state, FieldFindingsSink& sink) {
+    FieldCheckParts parts;
+    // Nothing writes the settings while a record is checked: when the record check's
+    // scope is over the profile's columns, each tag's rules are one look-up.
+    const bool scopeCovers =
+        ProfileRulesScopeCovers(profile.ind1Values, profile.ind2Values, profile.allowedSubfields,
+                                profile.mandatorySubfields, profile.nonRepeatableSubfields);
+    // Kept in both loops below: every field passes.
+    const auto visit = [&](int tag, int occurrence, int entry) __attribute__((always_inline)) {
+        if (tag < 0 || tag >= kTagCount || g_tagSwitches[static_cast<size_t>(tag)] != 1) {
+            return;
+        }
+        const TagRoute& route = kRoutes[static_cast<size_t>(tag)];
+        if (!route.entry && !route.link) {
+            return;
+        }
+        const TextView tagText = TagDigits(tag);
+        // The field its three digits name, as a lookup by that text finds it (a visit of
+        // a tag that is not three digits reads as a number and takes the field that
+        // number's digits name, if any).
+        const int index = entry >= 0 ? entry : parsed.IndexOf(tag, occurrence);
+        const FieldView field =
+            index < 0 ? FieldView() : parsed.Field(parsed.entries()[static_cast<size_t>(index)]);
+        DispatchField(record, tag, route, tagText, occurrence, field.text(), profile, recordNumber,
+                      countFlag, markFlag, state, parts, &field, scopeCovers);
+        if (!parts.IsEmpty()) {
+            sink.Take(tag, tagText, parts);
+        }
+    };
+    const size_t whole = parsed.WholeEntryCount();
+    const auto& entries = parsed.entries();
+    // A directory mostly lists its tags in order, each of three digits: then the n-th
+    // visit of a tag is its n-th entry in the directory, the entry a lookup of the tag
+    // and occurrence finds, and the entries are visited as they stand.
+    bool plain = true;
+    for (size_t k = 0; k < whole && plain; ++k) {
+        plain = entries[k].number >= 0 && (k == 0 || entries[k - 1].number <= entries[k].number);
+    }
+    if (plain) {
+        int occurrence = 0;
+        for (size_t k = 0; k < whole; ++k) {
+            const int tag = entries[k].number;
+            occurrence = k > 0 && entries[k - 1].number == tag ? occurrence + 1 : 1;
+            visit(tag, occurrence, static_cast<int>(k));
+        }
         return;
     }
-    if (!route.entry) {
-        return;
+    // Otherwise the tags read as numbers (as GetDirectoryTags reads them) are sorted,
+    // and each visit looks its field up.
+    struct Visit {
+        int tag;
+        int occurrence;
+    };
+    thread_local std::vector<Visit> order;
+    order.clear();
+    for (size_t k = 0; k < whole; ++k) {
+        const auto& entry = entries[k];
+        order.push_back({entry.number >= 0 ? entry.number : ReadDecimal(entry.tag), 0});
     }
-    int n = 0;
-    CheckConsistency(record, tag, fieldText, state, n, parts.consistency);
-    // Field 005 is a control field: it has no structure to check.
-    if (tag != 5) {
-        const SubfieldRules& tagRules =
-            ProfileRulesOfTag(profile.ind1Values, profile.ind2Values, profile.allowedSubfields,
-                              profile.mandatorySubfields, profile.nonRepeatableSubfields, tag);
-        const ProfileAdjustment adjustment = AdjustmentOf(record, tag, fieldText);
-        int last = n;
-        CheckFieldStructure(record, fieldText, tagText, occurrence, n, last,
-                            adjustment.IsEmpty() ? tagRules : AdjustedRules(tagRules, adjustment),
-                            parts.structure, recordNumber, countFlag, markFlag, field);
-        n = last;
-    }
-    CheckContent(record, tag, route.content, fieldText, field, state, n, parts.content);
-    if (markFlag == 1 && route.logs && !parts.IsEmpty()) {
-        LogErrorRecordNumber(record, tagText, recordNumber);
+    std::sort(order.begin(), order.end(),
+              [](const Visit& a, const Visit& b) { return a.tag < b.tag; });
+    for (size_t i = 0; i < order.size(); ++i) {
+        order[i].occurrence =
+            i > 0 && order[i].tag == order[i - 1].tag ? order[i - 1].occurrence + 1 : 1;
+        visit(order[i].tag, order[i].occurrence, -1);
     }
 }
 

@@ -65,4 +65,24 @@ void FieldCheckDispatch(TextView record, int tag, TextView tagText, int occurren
                         int countFlag, int markFlag, FieldCheckRecordState& state,
                         FieldCheckParts& parts, const FieldView* field = nullptr);
 
+// Where the field loop of a record hands on the findings of each field that has any, in
+// the order the fields are checked: the record check writes them into its report.
+class FieldFindingsSink {
+  public:
+    virtual void Take(int tag, TextView tagText, const FieldCheckParts& parts) = 0;
+
+  protected:
+    ~FieldFindingsSink() = default;
+};
+
+// Runs the checks of every field of the record (parsed, its parse with subfield markers)
+// whose tag the tag switches (g_tagSwitches) take in, as FieldCheckDispatch runs them: in
+// ascending order of the tags read as numbers (a tag that is not three digits as a C
+// conversion reads it), within a tag in directory order, each with its occurrence among
+// the fields of its tag. A field whose tag has neither an entry nor the link fields' way
+// is passed over, as the dispatch does nothing for it.
+void DispatchRecordFields(TextView record, const ParsedRecord& parsed,
+                          const FormatProfileArguments& profile, int recordNumber, int countFlag,
+                          int markFlag, FieldCheckRecordState& state, FieldFindingsSink& sink);
+
 }  // namespace vorlane

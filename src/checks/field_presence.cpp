@@ -1,7 +1,6 @@
 #include "checks/field_presence.h"
 
 #include <array>
-#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -76,20 +75,6 @@ class DirectoryTagCounts {
   public:
     explicit DirectoryTagCounts(TextView record)
         : record_(record), scoped_(ScopedParseOf(record)) {}
-    // Counts every three-digit tag once, up to twice, so that a long list of tags is run
-    // through without a lookup for each (the complete entries come first).
-    void CountUpToTwice() {
-        const ParsedRecord* parsed = Parse();
-        const size_t whole = parsed == nullptr ? 0 : parsed->WholeEntryCount();
-        for (size_t k = 0; k < whole; ++k) {
-            const int number = parsed->entries()[k].number;
-            if (number >= 0 && upToTwice_[static_cast<size_t>(number)] < 2) {
-                ++upToTwice_[static_cast<size_t>(number)];
-            }
-        }
-    }
-    // After CountUpToTwice: 0, 1, or 2 for a three-digit tag that stands more than once.
-    int UpToTwice(int number) const { return upToTwice_[static_cast<size_t>(number)]; }
     int CountOf(int number) const {
         const ParsedRecord* parsed = Parse();
         return parsed == nullptr ? 0 : parsed->WholeCount(number);
@@ -116,7 +101,6 @@ class DirectoryTagCounts {
     }
     TextView record_;
     const ParsedRecord* scoped_;
-    std::array<std::uint8_t, kTagCount> upToTwice_{};
 };
 
 // The character at a 0-based position of a text; 0 outside it.
@@ -301,17 +285,14 @@ void CheckMandatoryFields(TextView record, TextView mandatoryFields, Text& out) 
 }
 
 void CheckNonRepeatableFields(TextView record, TextView nonRepeatableFields, Text& out) {
-    DirectoryTagCounts present(record);
-    present.CountUpToTwice();
+    const DirectoryTagCounts present(record);
     Text repeated;
     const TagList& listed = ListedTags(nonRepeatableFields);
     for (size_t item = 0; item < listed.tags.size(); ++item) {
         const Text& tag = listed.tags[item];
         const int number = listed.numbers[item];
         // Only a tag that stands twice or more is counted out.
-        const int occurrences = number < 0                      ? present.Count(tag)
-                                : present.UpToTwice(number) < 2 ? present.UpToTwice(number)
-                                                                : present.CountOf(number);
+        const int occurrences = number < 0 ? present.Count(tag) : present.CountOf(number);
         // Only the verdict on the last occurrence counts.
         const bool lastRepeated =
             occurrences >= 2 && !RepetitionExcused(tag, FieldOf(tag, record, occurrences), record);

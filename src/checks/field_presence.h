@@ -90,4 +90,9 @@ inline void IsTagUndefined(TextView tag, int& undefined) {
                     : 1;
 }
 
+// The same for a three-digit tag by its number (0 to 999).
+inline bool IsTagNumberUndefined(int number) {
+    return number < 900 && !field_presence_detail::kDefinedTags[static_cast<size_t>(number)];
+}
+
 }  // namespace vorlane

@@ -104,6 +104,25 @@ class CodeCounts {
     Text* wide_ = nullptr;
 };
 
+// What a code below 128 has a part in: the letters in the order of the letter
+// subfields, the digits 2 to 9 in the links and the groups.
+enum class CodeRole : std::uint8_t { None, Letter, StartGroup, EndGroup, OtherDigit };
+constexpr std::array<CodeRole, 128> kCodeRoles = [] {
+    std::array<CodeRole, 128> roles{};
+    for (char16_t c = 0; c < 128; ++c) {
+        if (IsLatinLetter(c)) {
+            roles[c] = CodeRole::Letter;
+        } else if (InStartGroup(c)) {
+            roles[c] = CodeRole::StartGroup;
+        } else if (InEndGroup(c)) {
+            roles[c] = CodeRole::EndGroup;
+        } else if (c >= u'2' && c <= u'9') {
+            roles[c] = CodeRole::OtherDigit;
+        }
+    }
+    return roles;
+}();
+
 // What the structure check reads of a field's subfields, taken in one walk: their codes,
 // the places (counted from 1 in the order of the subfields) of the letter subfields and
 // of the numeric groups, whether any value is empty and whether any is a link subfield.
@@ -147,26 +166,6 @@ struct SubfieldSummary {
             }
         }
     }
-
-  private:
-    // What a code below 128 has a part in: the letters in the order of the letter
-    // subfields, the digits 2 to 9 in the links and the groups.
-    enum class CodeRole : std::uint8_t { None, Letter, StartGroup, EndGroup, OtherDigit };
-    static constexpr std::array<CodeRole, 128> kCodeRoles = [] {
-        std::array<CodeRole, 128> roles{};
-        for (char16_t c = 0; c < 128; ++c) {
-            if (IsLatinLetter(c)) {
-                roles[c] = CodeRole::Letter;
-            } else if (InStartGroup(c)) {
-                roles[c] = CodeRole::StartGroup;
-            } else if (InEndGroup(c)) {
-                roles[c] = CodeRole::EndGroup;
-            } else if (c >= u'2' && c <= u'9') {
-                roles[c] = CodeRole::OtherDigit;
-            }
-        }
-        return roles;
-    }();
 };
 
 // The character at a 0-based position; 0 outside the text.
@@ -317,9 +316,77 @@ void CheckFieldStructure(TextView record, TextView fieldText, TextView tag, int 
                         recordNumber, countFlag, markFlag);
 }
 
+namespace field_structure_detail {
+
+// Whether the numeric identifiers of a field with markers stand out of order, read as
+// the full check's walk reads them (the caller has seen that no marker follows a marker
+// at once and none ends the field).
+bool GroupsOutOfOrder(TextView text, const FieldView& field) {
+    bool anyLetter = false;
+    bool endSeen = false;
+    bool lastIsStart = false;  // of the letters and the start group, the last is a start one
+    bool endBeforeLetters = false;
+    bool descending = false;
+    char16_t lastStart = 0;
+    char16_t lastEnd = 0;
+    const int count = field.MarkerCount();
+    for (int k = 0; k < count; ++k) {
+        const char16_t c = text[static_cast<size_t>(field.Marker(k)) + 1];
+        switch (kCodeRoles[c]) {
+            case CodeRole::Letter:
+                endBeforeLetters = endBeforeLetters || (endSeen && !anyLetter);
+                anyLetter = true;
+                lastIsStart = false;
+                break;
+            case CodeRole::StartGroup:
+                descending = descending || c < lastStart;
+                lastStart = c;
+                lastIsStart = true;
+                break;
+            case CodeRole::EndGroup:
+                descending = descending || c < lastEnd;
+                lastEnd = c;
+                endSeen = true;
+                break;
+            default:
+                break;
+        }
+    }
+    return lastIsStart || endBeforeLetters || descending;
+}
+
+// Whether a $9 of the field begins with "z" (a link subfield), under the same terms.
+bool HasZLinkNine(TextView text, const FieldView& field) {
+    const int count = field.MarkerCount();
+    for (int k = 0; k < count; ++k) {
+        const size_t mark = static_cast<size_t>(field.Marker(k));
+        const size_t end = k + 1 < count ? static_cast<size_t>(field.Marker(k + 1)) : text.size();
+        if (text[mark + 1] == u'9' && end > mark + 2 && text[mark + 2] == u'z') {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace field_structure_detail
+
 void CheckFieldStructure(TextView record, TextView fieldText, TextView tag, int occurrence,
                          int errNo, int& errNoOut, const SubfieldRules& rules, Text& out,
                          int recordNumber, int countFlag, int markFlag, const FieldView* field) {
+    // Most fields have nothing to report: decided from the parse's markers alone.
+    if (field != nullptr && FieldStructureSurelyClean(tag, rules, *field)) {
+        out.clear();
+        errNoOut = errNo;
+        return;
+    }
+    CheckFieldStructureInFull(record, fieldText, tag, occurrence, errNo, errNoOut, rules, out,
+                              recordNumber, countFlag, markFlag, field);
+}
+
+void CheckFieldStructureInFull(TextView record, TextView fieldText, TextView tag, int occurrence,
+                               int errNo, int& errNoOut, const SubfieldRules& rules, Text& out,
+                               int recordNumber, int countFlag, int markFlag,
+                               const FieldView* field) {
     // The report is written in place: no caller's field text lies in its output.
     Text& report = out;
     report.clear();

@@ -76,111 +76,41 @@ bool InScope(TextView record) {
     return g_recordScope == kScopeFullRecordsOnly && CharAt(record, 18) == kBlank;
 }
 
-// The fields in the order they are checked: ascending tag, and within a tag in directory
-// order, each with its occurrence number among the fields of its tag.
-struct FieldVisit {
-    int tag;
-    int occurrence;
-    // The index of the directory entry the visit checks, when it is known to be the one
-    // a lookup of the tag and occurrence finds; -1 to look it up.
-    int entry;
+// The findings of the fields, each field's under its tag.
+class FieldReport final : public FieldFindingsSink {
+  public:
+    FieldReport(RecordReport& report, int countFlag) : report_(report), countFlag_(countFlag) {}
+
+    void Take(int tag, TextView tagText, const FieldCheckParts& parts) override {
+        report_.Separator();
+        report_.Append(tagText);
+        report_.Append(u":");
+        for (const Text* part : {&parts.consistency, &parts.structure, &parts.content}) {
+            if (!part->empty()) {
+                report_.LineEnd();
+                report_.Append(*part);
+            }
+        }
+        if (countFlag_ == 1) {
+            ++g_errorRecordsByTag[static_cast<size_t>(tag)];
+        }
+    }
+
+  private:
+    RecordReport& report_;
+    int countFlag_;
 };
-
-// The three digits of every tag from 0 to 999, one after the other.
-const std::array<char16_t, 3 * kTagCount>& TagDigitTable() {
-    static const std::array<char16_t, 3 * kTagCount> table = [] {
-        std::array<char16_t, 3 * kTagCount> digits{};
-        for (size_t tag = 0; tag < kTagCount; ++tag) {
-            digits[3 * tag] = static_cast<char16_t>(u'0' + tag / 100);
-            digits[3 * tag + 1] = static_cast<char16_t>(u'0' + tag / 10 % 10);
-            digits[3 * tag + 2] = static_cast<char16_t>(u'0' + tag % 10);
-        }
-        return digits;
-    }();
-    return table;
-}
-
-// The visits of a record into order, a buffer the caller keeps: the tags of the
-// directory's complete entries read as numbers (as GetDirectoryTags reads them), sorted.
-void FieldOrder(const ParsedRecord& parsed, std::vector<FieldVisit>& order) {
-    order.clear();
-    const size_t whole = parsed.WholeEntryCount();
-    bool allDigitTags = true;
-    for (size_t k = 0; k < whole; ++k) {
-        // A three-digit tag has its number in the entry already; any other reads as a
-        // C conversion reads it.
-        const auto& entry = parsed.entries()[k];
-        allDigitTags = allDigitTags && entry.number >= 0;
-        order.push_back(
-            {entry.number >= 0 ? entry.number : ReadDecimal(entry.tag), 0, static_cast<int>(k)});
-    }
-    // A directory mostly lists its tags in order already. Then, with every tag of three
-    // digits, the n-th visit of a tag is its n-th entry in the directory: the entry a
-    // lookup of the tag and occurrence finds. Otherwise each is looked up.
-    const auto byTag = [](const FieldVisit& a, const FieldVisit& b) { return a.tag < b.tag; };
-    const bool inOrder = std::is_sorted(order.begin(), order.end(), byTag);
-    if (!inOrder) {
-        std::sort(order.begin(), order.end(), byTag);
-    }
-    const bool entriesKnown = inOrder && allDigitTags;
-    for (size_t i = 0; i < order.size(); ++i) {
-        order[i].occurrence =
-            i > 0 && order[i].tag == order[i - 1].tag ? order[i - 1].occurrence + 1 : 1;
-        if (!entriesKnown) {
-            order[i].entry = -1;
-        }
-    }
-}
-
-// A tag from 0 to 999 as its three digits.
-TextView TagDigits(int tag) {
-    return TextView(TagDigitTable().data() + 3 * static_cast<size_t>(tag), 3);
-}
-
-bool TagSwitchedOn(int tag) {
-    return tag >= 0 && tag < kTagCount && g_tagSwitches[static_cast<size_t>(tag)] == 1;
-}
 
 void CheckFields(TextView record, const FormatProfileArguments& profile, int recordNumber,
                  int countFlag, int markFlag, FieldCheckRecordState& state, RecordReport& report) {
-    thread_local std::vector<FieldVisit> order;
-    FieldCheckParts parts;
     // The record check puts the record's parse in scope before it comes here.
     const ParsedRecord* parsed = ScopedParseOf(record);
     if (parsed == nullptr) {
         return;
     }
-    FieldOrder(*parsed, order);
-    for (const FieldVisit& visit : order) {
-        if (!TagSwitchedOn(visit.tag)) {
-            continue;
-        }
-        const TextView tagText = TagDigits(visit.tag);
-        // The field its three digits name, as a lookup by that text finds it (a visit of
-        // a tag that is not three digits reads as a number and takes the field that
-        // number's digits name, if any).
-        const int index =
-            visit.entry >= 0 ? visit.entry : parsed->IndexOf(visit.tag, visit.occurrence);
-        const FieldView field =
-            index < 0 ? FieldView() : parsed->Field(parsed->entries()[static_cast<size_t>(index)]);
-        FieldCheckDispatch(record, visit.tag, tagText, visit.occurrence, field.text(), profile,
-                           recordNumber, countFlag, markFlag, state, parts, &field);
-        if (parts.IsEmpty()) {
-            continue;
-        }
-        report.Separator();
-        report.Append(tagText);
-        report.Append(u":");
-        for (const Text* part : {&parts.consistency, &parts.structure, &parts.content}) {
-            if (!part->empty()) {
-                report.LineEnd();
-                report.Append(*part);
-            }
-        }
-        if (countFlag == 1) {
-            ++g_errorRecordsByTag[static_cast<size_t>(visit.tag)];
-        }
-    }
+    FieldReport fieldReport(report, countFlag);
+    DispatchRecordFields(record, *parsed, profile, recordNumber, countFlag, markFlag, state,
+                         fieldReport);
 }
 
 // The record-level sections and the field loop, in their order.

@@ -7,10 +7,6 @@
 #include <string>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "checks/check_marks.h"
 #include "checks/field_presence.h"
 #include "record/char_search.h"
@@ -63,51 +59,6 @@ const ParsedRecordBytes& BytesParseOf(RawRecordView raw) {
     thread_local ParsedRecordBytes own;
     own.Parse(raw);
     return own;
-}
-
-// How many field terminators stand in a text.
-size_t CountFieldTerminators(RawRecordView text) {
-    size_t count = 0;
-    size_t at = 0;
-#if defined(__SSE2__)
-    // Each byte lane counts its hits (a match is -1, so subtracting it adds one), at most
-    // 255 blocks before the lanes are summed.
-    const __m128i terminator = _mm_set1_epi8(kFieldTerminatorByte);
-    while (at + 16 <= text.size()) {
-        __m128i lanes = _mm_setzero_si128();
-        for (int blocks = 0; blocks < 255 && at + 16 <= text.size(); ++blocks, at += 16) {
-            const __m128i block =
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(block, terminator));
-        }
-        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
-        count += static_cast<size_t>(_mm_cvtsi128_si32(sums)) +
-                 static_cast<size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
-    }
-#endif
-    for (; at < text.size(); ++at) {
-        count += text[at] == kFieldTerminatorByte ? 1 : 0;
-    }
-    return count;
-}
-
-// Whether the fields of the entries lie end to end from the start of the data area (data
-// as the raw check reads it, from the directory's terminator on), each of two bytes or
-// more and closed by its own terminator, and no other terminator stands in the data.
-// Then no field's extent holds a terminator, and the byte before every field is one:
-// the walk of the entries would find neither fault, so it need not look for them.
-bool FieldsLieEndToEnd(std::span<const DirectoryEntryBytes> entries, RawRecordView data) {
-    long long next = 0;
-    for (const DirectoryEntryBytes& entry : entries) {
-        const long long end = entry.statedStart + entry.statedLength;
-        if (entry.statedStart != next || entry.statedLength < 2 ||
-            end >= static_cast<long long>(data.size()) ||
-            data[static_cast<size_t>(end)] != kFieldTerminatorByte) {
-            return false;
-        }
-        next = end;
-    }
-    return !data.empty() && CountFieldTerminators(data.substr(1)) == entries.size();
 }
 
 // The decoded record's directory, from its parse (the one in scope for the record being
@@ -171,14 +122,22 @@ void AddUndefinedTag(Text& list, TextView tag) {
 
 void CheckRawRecordStructure(RawRecordView raw, int errNo, Text& out, int recordNumber,
                              int countFlag, int markFlag, int& state) {
-    const size_t nul = raw.find('\0');
-    if (nul != RawRecordView::npos) {
-        raw = raw.substr(0, nul);
+    // A record its reader found free of control characters holds no NUL.
+    const ParsedRecordBytes* scoped = ScopedParseOf(raw);
+    if (scoped == nullptr || !scoped->controlFree()) {
+        const size_t nul = raw.find('\0');
+        if (nul != RawRecordView::npos) {
+            raw = raw.substr(0, nul);
+        }
     }
-    const Directory<char> dir = DirectoryOf(raw, BytesParseOf(raw));
+    const ParsedRecordBytes& parsed = BytesParseOf(raw);
+    const Directory<char> dir = DirectoryOf(raw, parsed);
     const bool structureKind = CheckKindOn(CheckKind::RecordStructure);
-    // The usual record needs no look inside its fields (see FieldsLieEndToEnd).
-    const bool endToEnd = FieldsLieEndToEnd(dir.entries, dir.data);
+    // The usual record needs no look inside its fields: when its fields lie end to end,
+    // each closed by its own terminator and with no other terminator among them, no
+    // field's extent holds a terminator and one stands before every field, so the walk
+    // of the entries would find neither fault. The parse found whether they do.
+    const bool endToEnd = parsed.fieldsEndToEnd();
     int found = kRawStructureSound;
     RawRecordView tagBytes;
     for (const DirectoryEntryBytes& entry : dir.entries) {
@@ -265,7 +224,12 @@ void CheckDirectory(TextView record, int errNo, Text& out, int recordNumber, int
     for (const DirectoryEntry& entry : dir.entries) {
         int undefined = 0;
         if (tagsKind) {
-            IsTagUndefined(entry.tag, undefined);
+            // A three-digit tag by its number, read once by the parse.
+            if (entry.number >= 0) {
+                undefined = IsTagNumberUndefined(entry.number) ? 1 : 0;
+            } else {
+                IsTagUndefined(entry.tag, undefined);
+            }
         }
         if (structureKind) {
             if (!FollowsFieldTerminator(dir.data, entry.statedStart)) {

@@ -48,23 +48,28 @@ bool ReadDigitEntry(const char* text, int& tag, int& length, int& start) {
     std::uint32_t tail = 0;
     std::memcpy(&head, text, 8);
     std::memcpy(&tail, text + 8, 4);
-    // A byte holds a digit when its high nibble reads 3 and adding 6 to its low nibble
-    // does not carry out of it.
-    constexpr std::uint64_t kHighs = 0xF0F0F0F0F0F0F0F0ULL;
-    constexpr std::uint64_t kThrees = 0x3030303030303030ULL;
+    // A byte is a digit when it has no high bit, adding 0x46 sets none (it is below 0x3A)
+    // and taking 0x30 away borrows nothing (it is 0x30 or more). The lowest byte that is
+    // not a digit always shows: every byte below it is a digit and carries or borrows
+    // nothing into it.
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
     const std::uint64_t other =
-        ((head & kHighs) ^ kThrees) | (((head + 0x0606060606060606ULL) & kHighs) ^ kThrees) |
-        ((tail & 0xF0F0F0F0U) ^ 0x30303030U) | (((tail + 0x06060606U) & 0xF0F0F0F0U) ^ 0x30303030U);
-    if (other != 0) {
+        ((head + 0x4646464646464646ULL) | (head - 0x3030303030303030ULL) | head) & kHighBits;
+    const std::uint32_t otherTail =
+        ((tail + 0x46464646U) | (tail - 0x30303030U) | tail) & 0x80808080U;
+    if ((other | otherTail) != 0) {
         return false;
     }
     const std::uint64_t d = head & 0x0F0F0F0F0F0F0F0FULL;
     const std::uint32_t e = tail & 0x0F0F0F0FU;
-    const auto at = [d](int k) { return static_cast<int>((d >> (8 * k)) & 0xFF); };
-    const auto atTail = [e](int k) { return static_cast<int>((e >> (8 * k)) & 0xFF); };
-    tag = at(0) * 100 + at(1) * 10 + at(2);
-    length = at(3) * 1000 + at(4) * 100 + at(5) * 10 + at(6);
-    start = at(7) * 10000 + atTail(0) * 1000 + atTail(1) * 100 + atTail(2) * 10 + atTail(3);
+    // Byte k of a pair word holds ten times digit k and digit k + 1 (99 at most: nothing
+    // carries from byte to byte).
+    const std::uint64_t pairs = d * 10 + (d >> 8);
+    const std::uint32_t tailPairs = e * 10 + (e >> 8);
+    tag = static_cast<int>((pairs & 0xFF) * 10 + ((d >> 16) & 0xFF));
+    length = static_cast<int>(((pairs >> 24) & 0xFF) * 100 + ((pairs >> 40) & 0xFF));
+    start =
+        static_cast<int>((d >> 56) * 10000 + (tailPairs & 0xFF) * 100 + ((tailPairs >> 16) & 0xFF));
     return true;
 }
 
@@ -189,6 +194,103 @@ int* IndexesOf(std::basic_string_view<Char> text, int ch, int* out) {
     return out;
 }
 
+// How many bits each byte value has set.
+constexpr std::array<std::uint8_t, 256> kBitsSet = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (int value = 1; value < 256; ++value) {
+        table[static_cast<size_t>(value)] =
+            static_cast<std::uint8_t>(table[static_cast<size_t>(value >> 1)] + (value & 1));
+    }
+    return table;
+}();
+
+// The subfield markers and field terminators of a text, found in one pass: the index of
+// every marker goes to marks and of every terminator to ends, in order, with the number of
+// markers before it to before; the counts go to markCount and endCount. The room, one
+// index a character in each table, is the caller's.
+template <typename Char>
+void IndexMarksAndEnds(std::basic_string_view<Char> text, int* marks, int* ends, int* before,
+                       int& markCount, int& endCount) {
+    const Char* data = text.data();
+    const int size = static_cast<int>(text.size());
+    int markAt = 0;
+    int endAt = 0;
+    // The hits of up to 32 characters from at, a bit each: the terminators first, each
+    // with the markers before it (those found before and those of these bits below it).
+    const auto write = [&](int at, std::uint32_t markBits, std::uint32_t endBits) {
+        while (endBits != 0) {
+            const int bit = __builtin_ctz(endBits);
+            const std::uint32_t below = markBits & ((std::uint32_t{1} << bit) - 1);
+            ends[endAt] = at + bit;
+            before[endAt] = markAt + kBitsSet[below & 0xFF] + kBitsSet[(below >> 8) & 0xFF] +
+                            kBitsSet[(below >> 16) & 0xFF] + kBitsSet[below >> 24];
+            ++endAt;
+            endBits &= endBits - 1;
+        }
+        while (markBits != 0) {
+            marks[markAt++] = at + __builtin_ctz(markBits);
+            markBits &= markBits - 1;
+        }
+    };
+    int at = 0;
+#if defined(__SSE2__)
+    constexpr int kBlock = 16;
+    const __m128i mark = sizeof(Char) == 1 ? _mm_set1_epi8(static_cast<char>(kSubfieldMark))
+                                           : _mm_set1_epi16(static_cast<short>(kSubfieldMark));
+    const __m128i end = sizeof(Char) == 1 ? _mm_set1_epi8(static_cast<char>(kFieldEnd))
+                                          : _mm_set1_epi16(static_cast<short>(kFieldEnd));
+    // Sixteen characters a mask, a bit each; thirty-two of them a step.
+    const auto masksAt = [data, mark, end](int from, std::uint32_t& markBits,
+                                           std::uint32_t& endBits) {
+        const auto* block = reinterpret_cast<const __m128i*>(data + from);
+        if constexpr (sizeof(Char) == 1) {
+            const __m128i chars = _mm_loadu_si128(block);
+            markBits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chars, mark)));
+            endBits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chars, end)));
+        } else {
+            const __m128i low = _mm_loadu_si128(block);
+            const __m128i high = _mm_loadu_si128(block + 1);
+            markBits = static_cast<std::uint32_t>(_mm_movemask_epi8(
+                _mm_packs_epi16(_mm_cmpeq_epi16(low, mark), _mm_cmpeq_epi16(high, mark))));
+            endBits = static_cast<std::uint32_t>(_mm_movemask_epi8(
+                _mm_packs_epi16(_mm_cmpeq_epi16(low, end), _mm_cmpeq_epi16(high, end))));
+        }
+    };
+    std::uint32_t markBits = 0;
+    std::uint32_t endBits = 0;
+    std::uint32_t markHigh = 0;
+    std::uint32_t endHigh = 0;
+    for (; at + 2 * kBlock <= size; at += 2 * kBlock) {
+        masksAt(at, markBits, endBits);
+        masksAt(at + kBlock, markHigh, endHigh);
+        if ((markBits | endBits | markHigh | endHigh) != 0) {
+            write(at, markBits | (markHigh << kBlock), endBits | (endHigh << kBlock));
+        }
+    }
+    if (at + kBlock <= size) {
+        masksAt(at, markBits, endBits);
+        write(at, markBits, endBits);
+        at += kBlock;
+    }
+    if (at < size && size >= kBlock) {
+        // The last block ends with the text; its characters before at are done.
+        const int from = size - kBlock;
+        masksAt(from, markBits, endBits);
+        write(at, markBits >> (at - from), endBits >> (at - from));
+        at = size;
+    }
+#endif
+    for (; at < size; ++at) {
+        if (data[at] == static_cast<Char>(kSubfieldMark)) {
+            write(at, 1, 0);
+        } else if (data[at] == static_cast<Char>(kFieldEnd)) {
+            write(at, 0, 1);
+        }
+    }
+    markCount = markAt;
+    endCount = endAt;
+}
+
 // The index of the first occurrence of a character, npos when there is none.
 template <typename Char>
 size_t FirstOf(std::basic_string_view<Char> text, int ch) {
@@ -293,7 +395,7 @@ void BasicParsedRecord<Char>::ClearTags() {
         count_[static_cast<size_t>(number)] = 0;
     }
     used_.clear();
-    order_.clear();
+    // order_ keeps its size: the grouping writes every place it reads.
 }
 
 template <typename Char>
@@ -324,10 +426,38 @@ void BasicParsedRecord<Char>::GroupByTag() {
 }
 
 template <typename Char>
+void BasicParsedRecord<Char>::GroupInOrder() {
+    // Each tag's entries stand together and the groups in the order of their tags: the
+    // grouping is the directory order itself, each group beginning at its first entry.
+    const int size = static_cast<int>(entries_.size());
+    order_.resize(entries_.size());
+    if (used_.capacity() < entries_.size()) {
+        used_.reserve(entries_.size());
+    }
+    // Through plain pointers: a store to the tables does not make the vectors be read again.
+    const Entry* const entries = entries_.data();
+    int* const order = order_.data();
+    int* const count = count_.data();
+    int* const begin = begin_.data();
+    int last = -1;
+    for (int k = 0; k < size; ++k) {
+        const int number = entries[k].number;
+        order[k] = k;
+        if (number != last) {
+            used_.push_back(number);
+            begin[number] = k;
+            last = number;
+        }
+        ++count[number];
+    }
+}
+
+template <typename Char>
 void BasicParsedRecord<Char>::Parse(View record, bool markers) {
     ClearTags();
     markerTotal_ = 0;
     wholeCount_ = 0;
+    endToEnd_ = false;
     record_ = record;
     directory_ = {};
     data_ = {};
@@ -347,83 +477,136 @@ void BasicParsedRecord<Char>::Parse(View record, bool markers) {
     }
     markersRead_ = markers;
     controlFree_ = false;
+    // The field terminators of the data area, with the markers before each: fields that
+    // lie end to end find their markers from them.
+    int endTotal = 0;
     if (markers) {
-        // Room for a marker at every character, written without a check each; the table
-        // only grows, so a record no longer than one before needs no new room.
+        // Room for a marker (and a terminator) at every character, written without a
+        // check each; the tables only grow, so a record no longer than one before needs
+        // no new room.
         if (markers_.size() < data_.size()) {
             markers_.resize(data_.size());
         }
-        const int* end = IndexesOf(data_, kSubfieldMark, markers_.data());
-        markerTotal_ = static_cast<int>(end - markers_.data());
+        // The other parses fill markers_ alone.
+        if (ends_.size() < data_.size()) {
+            ends_.resize(data_.size());
+            marksBeforeEnd_.resize(data_.size());
+        }
+        IndexMarksAndEnds(data_, markers_.data(), ends_.data(), marksBeforeEnd_.data(),
+                          markerTotal_, endTotal);
     }
 
     // Every field of every entry is set below: the table keeps its size from record to
     // record, so that only a longer directory than any before has entries to make.
-    entries_.resize((directory_.size() + kEntrySize - 1) / kEntrySize);
-    // The markers of the fields in turn: fields mostly follow each other in the data area.
-    int cursor = 0;
+    const size_t entryCount = (directory_.size() + kEntrySize - 1) / kEntrySize;
+    entries_.resize(entryCount);
     const int markerTotal = markerTotal_;
-    const auto markersEnd = markers_.begin() + markerTotal;
-    for (size_t at = 0; at < directory_.size(); at += kEntrySize) {
-        const View text = directory_.substr(at, kEntrySize);
-        Entry& entry = entries_[at / kEntrySize];
+    const int* const marks = markers_.data();
+    const int* const ends = ends_.data();
+    const int* const before = marksBeforeEnd_.data();
+    // Whether the entries, as the structure checks read them, name fields that lie end to
+    // end from the start of the data area, each closed by its own terminator, with no
+    // other terminator in the data (see fieldsEndToEnd()).
+    bool endToEnd = markers && dataEnd > found &&
+                    static_cast<size_t>(endTotal) == directory_.size() / kEntrySize;
+    long long nextStated = 0;
+    // Where the next field begins when the fields lie end to end.
+    int nextBegin = 0;
+    // Whether the tags are three digits each, in ascending order.
+    bool inOrder = true;
+    int lastNumber = 0;
+    size_t wholeCount = 0;
+    const long long dataSize = static_cast<long long>(data_.size());
+    const Char* const directory = directory_.data();
+    const size_t directorySize = directory_.size();
+    // Each entry's numbers are worked out in locals and stored once.
+    for (size_t k = 0; k < entryCount; ++k) {
+        const size_t at = k * kEntrySize;
+        Entry& entry = entries_[k];
         int number = -1;
         int length = -1;
         int start = -1;
-        if (text.size() == kEntrySize && ReadDigitEntry(text.data(), number, length, start)) {
+        bool whole = true;
+        bool hasLength = true;
+        long long statedLength = 0;
+        long long statedStart = 0;
+        if (directorySize - at >= kEntrySize &&
+            ReadDigitEntry(directory + at, number, length, start)) {
             // The usual entry: twelve characters, its numbers all digits.
-            entry.tag = text.substr(0, 3);
-            entry.lengthText = text.substr(3, 4);
-            entry.startText = text.substr(7, 5);
-            entry.number = number;
-            entry.whole = true;
-            entry.hasLength = true;
-            entry.length = length;
-            entry.statedLength = length;
-            entry.start = start;
-            entry.statedStart = start;
+            entry.tag = View(directory + at, 3);
+            entry.lengthText = View(directory + at + 3, 4);
+            entry.startText = View(directory + at + 7, 5);
+            statedLength = length;
+            statedStart = start;
         } else {
+            const View text = directory_.substr(at, kEntrySize);
             entry.tag = Piece(text, 0, 3);
             entry.lengthText = Piece(text, 3, 4);
             entry.startText = Piece(text, 7, 5);
-            entry.number = DigitTagNumberOf(entry.tag);
-            entry.whole = text.size() == kEntrySize;
-            entry.hasLength = !entry.lengthText.empty();
-            entry.length = entry.hasLength ? ReadDecimalOf(entry.lengthText) : 0;
-            entry.start = entry.hasLength ? ReadDecimalOf(entry.startText) : 0;
-            entry.statedLength = ReadStatedNumber(entry.lengthText);
-            entry.statedStart = ReadStatedNumber(entry.startText);
+            number = DigitTagNumberOf(entry.tag);
+            whole = text.size() == kEntrySize;
+            hasLength = !entry.lengthText.empty();
+            length = hasLength ? ReadDecimalOf(entry.lengthText) : 0;
+            start = hasLength ? ReadDecimalOf(entry.startText) : 0;
+            statedLength = ReadStatedNumber(entry.lengthText);
+            statedStart = ReadStatedNumber(entry.startText);
         }
-        entry.fieldBegin = -1;
-        entry.fieldSize = 0;
-        entry.firstMarker = 0;
-        entry.markerCount = 0;
-        if (entry.hasLength && entry.length >= 2 && entry.start >= 0 &&
-            static_cast<long long>(entry.start) + entry.length - 1 <=
-                static_cast<long long>(data_.size())) {
-            entry.fieldBegin = entry.start;
-            entry.fieldSize = entry.length - 1;
-            if (cursor > 0 && markers_[static_cast<size_t>(cursor - 1)] >= entry.fieldBegin) {
-                cursor = static_cast<int>(
-                    std::lower_bound(markers_.begin(), markersEnd, entry.fieldBegin) -
-                    markers_.begin());
-            }
-            while (cursor < markerTotal &&
-                   markers_[static_cast<size_t>(cursor)] < entry.fieldBegin) {
-                ++cursor;
-            }
-            entry.firstMarker = cursor;
-            const int end = entry.fieldBegin + entry.fieldSize;
-            while (cursor < markerTotal && markers_[static_cast<size_t>(cursor)] < end) {
-                ++cursor;
-            }
-            entry.markerCount = cursor - entry.firstMarker;
+        entry.number = number;
+        entry.whole = whole;
+        entry.hasLength = hasLength;
+        entry.length = length;
+        entry.start = start;
+        entry.statedLength = statedLength;
+        entry.statedStart = statedStart;
+        inOrder = inOrder && number >= lastNumber;
+        lastNumber = number;
+        if (whole) {
+            // Only whole entries come before this one: k counts them, and ends[k] is there
+            // while k is below endTotal, which endToEnd ensures.
+            endToEnd = endToEnd && statedStart == nextStated && statedLength >= 2 &&
+                       statedStart + statedLength - 1 == ends[k];
+            nextStated = statedStart + statedLength;
+            ++wholeCount;
         }
-        if (entry.whole) {
-            ++wholeCount_;
+        int fieldBegin = -1;
+        int fieldSize = 0;
+        int firstMarker = 0;
+        int markerCount = 0;
+        if (hasLength && length >= 2 && start >= 0 &&
+            static_cast<long long>(start) + length - 1 <= dataSize) {
+            fieldBegin = start;
+            fieldSize = length - 1;
+            const int fieldEnd = fieldBegin + fieldSize;
+            if (static_cast<int>(k) < endTotal && fieldBegin == nextBegin && fieldEnd == ends[k]) {
+                // The field follows the one before and ends at the k-th terminator: the
+                // markers before its start are those before the terminator that precedes
+                // it.
+                firstMarker = k == 0 ? 0 : before[k - 1];
+                markerCount = before[k] - firstMarker;
+                nextBegin = fieldEnd + 1;
+            } else {
+                firstMarker = static_cast<int>(
+                    std::lower_bound(marks, marks + markerTotal, fieldBegin) - marks);
+                markerCount = static_cast<int>(
+                    std::lower_bound(marks + firstMarker, marks + markerTotal, fieldEnd) -
+                    (marks + firstMarker));
+                nextBegin = -1;
+            }
+        } else {
+            nextBegin = -1;
         }
+        entry.fieldBegin = fieldBegin;
+        entry.fieldSize = fieldSize;
+        entry.firstMarker = firstMarker;
+        entry.markerCount = markerCount;
     }
-    GroupByTag();
+    wholeCount_ = wholeCount;
+    endToEnd_ = endToEnd;
+    if (inOrder) {
+        GroupInOrder();
+    } else {
+        GroupByTag();
+    }
 }
 
 template <typename Char>
@@ -456,6 +639,7 @@ void BasicParsedRecord<Char>::ParseWritten(View record, std::span<const int> fie
     data_ = dataSize > 0 ? record.substr(terminator + 1, dataSize) : View{};
     markersRead_ = true;
     controlFree_ = false;
+    endToEnd_ = false;
     if (markers_.size() < data_.size()) {
         markers_.resize(data_.size());
     }
@@ -535,6 +719,7 @@ void BasicParsedRecord<Char>::ParseAlike(View record, const BasicParsedRecord<ch
     order_ = bytes.order_;
     markersRead_ = true;
     controlFree_ = bytes.controlFree_;
+    endToEnd_ = false;
     markerTotal_ = bytes.markerTotal_;
     if (markers_.size() < static_cast<size_t>(markerTotal_)) {
         markers_.resize(static_cast<size_t>(markerTotal_));
@@ -582,21 +767,6 @@ void BasicParsedRecord<Char>::Rebase(View record) {
         entry.lengthText = moved(entry.lengthText, at + 3);
         entry.startText = moved(entry.startText, at + 7);
     }
-}
-
-template <typename Char>
-int BasicParsedRecord<Char>::Count(int number) const {
-    return number >= 0 && number < 1000 ? count_[static_cast<size_t>(number)] : 0;
-}
-
-template <typename Char>
-int BasicParsedRecord<Char>::WholeCount(int number) const {
-    const int count = Count(number);
-    // Only the last entry can be cut short.
-    if (count > 0 && !entries_.back().whole && entries_.back().number == number) {
-        return count - 1;
-    }
-    return count;
 }
 
 template <typename Char>

@@ -199,6 +199,13 @@ class BasicParsedRecord {
     const std::vector<Entry>& entries() const { return entries_; }
     // The entries of all twelve characters (every entry but one cut short at the end).
     size_t WholeEntryCount() const { return wholeCount_; }
+    // Whether the parse of a record with its markers found that the whole entries, their
+    // numbers read as the structure checks read them, name fields of two characters or
+    // more that lie end to end from the start of the data area, each closed by its own
+    // terminator, and that the data area holds no other terminator: then no field's
+    // extent holds a terminator and a terminator stands before every field. false when
+    // they do not, and for a parse without markers or taken over from another.
+    bool fieldsEndToEnd() const { return endToEnd_; }
 
     // The n-th (1-based) entry of a tag, as GetField looks it up: nullptr when there is
     // none. A tag that is not three digits is compared as text.
@@ -206,8 +213,17 @@ class BasicParsedRecord {
     const Entry* Find(int number, int n = 1) const;
     // How many entries have that three-digit tag; WholeCount only those of twelve
     // characters (the structure checks' and presence checks' count).
-    int Count(int number) const;
-    int WholeCount(int number) const;
+    int Count(int number) const {
+        return number >= 0 && number < 1000 ? count_[static_cast<size_t>(number)] : 0;
+    }
+    int WholeCount(int number) const {
+        const int count = Count(number);
+        // Only the last entry can be cut short.
+        if (count > 0 && !entries_.back().whole && entries_.back().number == number) {
+            return count - 1;
+        }
+        return count;
+    }
     // The index in entries() of the n-th entry of a three-digit tag, -1 when none.
     int IndexOf(int number, int n = 1) const;
 
@@ -236,6 +252,8 @@ class BasicParsedRecord {
     void ClearTags();
     // Fills the tag tables from entries_.
     void GroupByTag();
+    // The same for entries whose tags are all three digits, in ascending order.
+    void GroupInOrder();
 
     View record_;
     View directory_;
@@ -249,6 +267,11 @@ class BasicParsedRecord {
     int markerTotal_ = 0;
     bool markersRead_ = false;
     bool controlFree_ = false;
+    bool endToEnd_ = false;
+    // The field terminators of the data area, as data indexes, and the number of markers
+    // before each: the first of them, as the parse with markers found them.
+    std::vector<int> ends_;
+    std::vector<int> marksBeforeEnd_;
     // The entries of each three-digit tag: order_[begin_[t] .. begin_[t] + count_[t]).
     std::vector<int> order_;
     std::vector<int> used_;  // the tag numbers with entries, to clear the tables

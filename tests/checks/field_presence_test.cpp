@@ -283,11 +283,13 @@ TEST(IsTagUndefined, DefinedTagsAndTheLocalBlock) {
 
 TEST(IsTagUndefined, ListHoldsTwoHundredAndTwoTags) {
     int defined = 0;
-    for (int tag = 0; tag < 900; ++tag) {
+    for (int tag = 0; tag < 1000; ++tag) {
         Text text = FromAscii(std::to_string(1000 + tag).substr(1));
         int undefined = 0;
         IsTagUndefined(text, undefined);
-        defined += undefined == 0 ? 1 : 0;
+        defined += undefined == 0 && tag < 900 ? 1 : 0;
+        // The directory check asks by the number its parse read.
+        EXPECT_EQ(IsTagNumberUndefined(tag), undefined == 1) << tag;
     }
     EXPECT_EQ(defined, 202);
 }

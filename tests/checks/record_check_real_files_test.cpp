@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "checks/driver_test_support.h"
+#include "checks/field_structure.h"
 #include "checks/record_check.h"
 #include "checks/record_structure.h"
 #include "record/link_index.h"
+#include "record/parsed_record.h"
 #include "record/record_encoding.h"
 #include "record/shown_record.h"
 #include "shell/file_scan.h"
@@ -24,6 +26,7 @@ namespace {
 using testing::RealDataPath;
 using testing::driver::Numbered;
 using testing::driver::ReportLines;
+using testing::driver::U8;
 using Lines = std::vector<std::string>;
 
 struct LoadedRecord {
@@ -123,6 +126,70 @@ TEST_F(RealFilesCheckTest, EveryRecordOfEveryFileIsChecked) {
     EXPECT_GT(withFindings, 0);
     // The sets of TEST1 find their volumes through the link index.
     EXPECT_GT(withVolumes, 0);
+}
+
+// The shortcut of the structure check decides every field of every real record as the
+// full check does: each field it calls clean has no finding under any switch of the
+// check, and nearly every field without finding is decided at once.
+TEST_F(RealFilesCheckTest, TheStructureShortcutAgreesWithTheFullCheckOnEveryField) {
+    const SubfieldRules linkRules(u" ", u"01", u"", u"1", u"");
+    const SubfieldRules link604Rules(u" ", u" ", u"", u"1", u"");
+    constexpr CheckKind kKinds[] = {
+        CheckKind::All,
+        CheckKind::Indicators,
+        CheckKind::LinkSubfields,
+        CheckKind::SubfieldOrder,
+        CheckKind::SubfieldCodes,
+        CheckKind::MandatorySubfields,
+        CheckKind::NonRepeatableSubfields,
+        CheckKind::EmptySubfields,
+    };
+    int fields = 0;
+    int withoutFinding = 0;
+    int decidedClean = 0;
+    for (const std::string& name : testing::RealRecordFiles()) {
+        SCOPED_TRACE(name);
+        const std::vector<LoadedRecord> records = Load(name);
+        for (size_t n = 0; n < records.size(); ++n) {
+            const RecordText& record = records[n].decoded;
+            const ParsedRecord parsed(record);
+            for (const ParsedRecord::Entry& entry : parsed.entries()) {
+                const int tag = entry.number;
+                if (tag < 0 || tag == 5 || (!HasFieldCheckEntry(tag) && !IsCheckedLinkField(tag))) {
+                    continue;
+                }
+                const FieldView field = parsed.Field(entry);
+                const SubfieldRules& rules =
+                    !IsCheckedLinkField(tag)
+                        ? ProfileRulesOfTag(g_ind1Values, g_ind2Values, g_allowedSubfields,
+                                            g_mandatorySubfields, g_nonRepeatableSubfields, tag)
+                    : tag == 604 ? link604Rules
+                                 : linkRules;
+                for (const CheckKind off : kKinds) {
+                    g_checkKinds.fill(1);
+                    if (off != CheckKind::All) {
+                        g_checkKinds[off] = 0;
+                    }
+                    Text full;
+                    int last = 0;
+                    CheckFieldStructureInFull(record, field.text(), entry.tag, 1, 0, last, rules,
+                                              full, 1, 0, 0, &field);
+                    const bool clean = FieldStructureSurelyClean(entry.tag, rules, field);
+                    if (clean) {
+                        EXPECT_EQ(full, u"") << U8(entry.tag) << " of record " << n + 1;
+                    }
+                    if (off == CheckKind::All) {
+                        ++fields;
+                        withoutFinding += full.empty() ? 1 : 0;
+                        decidedClean += clean ? 1 : 0;
+                    }
+                }
+            }
+        }
+    }
+    g_checkKinds.fill(1);
+    EXPECT_GT(fields, 2000);
+    EXPECT_GT(decidedClean, withoutFinding * 9 / 10);
 }
 
 class RealRecordReportTest : public RealFilesCheckTest {

@@ -11,7 +11,9 @@
 #include "checks/field_presence.h"
 #include "checks/field_structure.h"
 #include "checks/leader_check.h"
+#include "record/parsed_record.h"
 #include "settings/default_format_profile.h"
+#include "support/mutated_records.h"
 #include "support/record_builder.h"
 #include "sys/code_pages.h"
 #include "sys/utf8.h"
@@ -205,6 +207,33 @@ TEST_F(StructureCheckTest, RawStructureAsThePlainWalkOnSmallBreaks) {
             int state = -1;
             CheckRawRecordStructure(record, 0, out, 1, 0, 0, state);
             ASSERT_EQ(state, PlainRawState(record, kind)) << "kind " << kind << ": " << record;
+        }
+    }
+}
+
+// Every record of the real files and copies of them broken at random, checked as the scan
+// checks them (the parse of the bytes in scope, vouched free of control characters when
+// the reader would) and as any other caller does: the plain walk's state each time.
+TEST_F(StructureCheckTest, RawStructureAsThePlainWalkOnMutatedRealRecords) {
+    const std::vector<std::string> records = testing::MutatedRealRecords();
+    ASSERT_GT(records.size(), 200u);
+    for (const int kind : {0, 1}) {
+        SetKind(CheckKind::RecordStructure, kind);
+        for (const std::string& record : records) {
+            // The bytes of a record end at its first NUL.
+            const int expected = PlainRawState(record.substr(0, record.find('\0')), kind);
+            Text out;
+            int state = -1;
+            CheckRawRecordStructure(record, 0, out, 1, 0, 0, state);
+            ASSERT_EQ(state, expected) << "kind " << kind << ": " << record;
+            // No byte but the last below the record terminator: what the reader vouches.
+            const bool controlFree = std::none_of(record.begin(), record.end() - 1, [](char c) {
+                return static_cast<unsigned char>(c) < 0x1D;
+            });
+            const RecordBytesParseScope scope(record, controlFree);
+            state = -1;
+            CheckRawRecordStructure(record, 0, out, 1, 0, 0, state);
+            ASSERT_EQ(state, expected) << "in scope, kind " << kind << ": " << record;
         }
     }
 }

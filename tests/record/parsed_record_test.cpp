@@ -12,6 +12,7 @@
 #include "record/record_bytes.h"
 #include "record/record_decoding.h"
 #include "record/record_text.h"
+#include "support/mutated_records.h"
 #include "support/parse_description.h"
 #include "support/record_builder.h"
 #include "sys/code_pages.h"
@@ -377,6 +378,163 @@ TEST(ParsedRecord, WrittenByTheUtf8DecodingAsParsedFromTheText) {
             EXPECT_EQ(testing::DescribeParse(scope.parsed()), testing::DescribeParse(parsed));
         }
     }
+}
+
+// The parse as a plain reading states it, entry by entry with nothing found ahead: each
+// entry's pieces and numbers, where its field lies and how many markers stand before and
+// in it (counted in the data area), the entries of each tag, and whether the fields lie
+// end to end as the structure checks read the numbers. The parse, which reads the
+// directory's digits twelve at a time, finds the markers and terminators in one pass,
+// places the markers of fields that follow each other by their terminators and groups
+// tags that come in order without sorting, must answer just this.
+template <typename Char>
+void ExpectParsedAsThePlainReading(std::basic_string_view<Char> record, const std::string& where) {
+    using View = std::basic_string_view<Char>;
+    BasicParsedRecord<Char> parsed;
+    parsed.Parse(record);
+    const size_t first = record.find(static_cast<Char>(0x1E));
+    if (first == View::npos || first < 24) {
+        ASSERT_FALSE(parsed.valid()) << where;
+        ASSERT_TRUE(parsed.entries().empty()) << where;
+        return;
+    }
+    ASSERT_TRUE(parsed.valid()) << where;
+    const View directory = record.substr(24, first - 24);
+    const View data = record.size() - 1 > first + 1
+                          ? record.substr(first + 1, record.size() - 2 - first)
+                          : View{};
+    const auto piece = [](View entry, size_t from, size_t count) {
+        return from + count > entry.size() ? View{} : entry.substr(from, count);
+    };
+    const auto stated = [](View text) {
+        size_t i = 0;
+        while (i < text.size() && text[i] == ' ') {
+            ++i;
+        }
+        return ReadDigitRun(text, i);
+    };
+    const auto markersIn = [&data](size_t from, size_t to) {
+        return static_cast<int>(std::count(data.begin() + static_cast<long>(from),
+                                           data.begin() + static_cast<long>(to),
+                                           static_cast<Char>(0x1F)));
+    };
+    const size_t entryCount = (directory.size() + 11) / 12;
+    ASSERT_EQ(parsed.entries().size(), entryCount) << where;
+    size_t whole = 0;
+    std::vector<std::vector<int>> byTag(1000);
+    // The structure checks' reading: from the directory's own terminator on.
+    const View checked =
+        record.size() - 1 > first ? record.substr(first, record.size() - 1 - first) : View{};
+    bool endToEnd = !checked.empty();
+    long long next = 0;
+    for (size_t k = 0; k < entryCount; ++k) {
+        const View entry = directory.substr(k * 12, 12);
+        const auto& got = parsed.entries()[k];
+        const std::string at = where + " entry " + std::to_string(k);
+        const View tag = piece(entry, 0, 3);
+        const View lengthText = piece(entry, 3, 4);
+        const View startText = piece(entry, 7, 5);
+        ASSERT_EQ(got.tag, tag) << at;
+        ASSERT_EQ(got.tag.data(), tag.empty() ? got.tag.data() : tag.data()) << at;
+        ASSERT_EQ(got.lengthText, lengthText) << at;
+        ASSERT_EQ(got.startText, startText) << at;
+        ASSERT_EQ(got.number, DigitTagNumberOf(tag)) << at;
+        ASSERT_EQ(got.whole, entry.size() == 12) << at;
+        ASSERT_EQ(got.hasLength, !lengthText.empty()) << at;
+        const int length = lengthText.empty() ? 0 : ReadDecimalOf(lengthText);
+        const int start = lengthText.empty() ? 0 : ReadDecimalOf(startText);
+        ASSERT_EQ(got.length, length) << at;
+        ASSERT_EQ(got.start, start) << at;
+        ASSERT_EQ(got.statedLength, stated(lengthText)) << at;
+        ASSERT_EQ(got.statedStart, stated(startText)) << at;
+        const bool inside = !lengthText.empty() && length >= 2 && start >= 0 &&
+                            start + length - 1LL <= static_cast<long long>(data.size());
+        ASSERT_EQ(got.fieldBegin, inside ? start : -1) << at;
+        ASSERT_EQ(got.fieldSize, inside ? length - 1 : 0) << at;
+        ASSERT_EQ(got.firstMarker, inside ? markersIn(0, static_cast<size_t>(start)) : 0) << at;
+        ASSERT_EQ(got.markerCount, inside ? markersIn(static_cast<size_t>(start),
+                                                      static_cast<size_t>(start + length - 1))
+                                          : 0)
+            << at;
+        if (got.number >= 0) {
+            byTag[static_cast<size_t>(got.number)].push_back(static_cast<int>(k));
+        }
+        if (entry.size() == 12) {
+            ++whole;
+            const long long statedLength = stated(lengthText);
+            const long long statedStart = stated(startText);
+            const long long end = statedStart + statedLength;
+            endToEnd = endToEnd && statedStart == next && statedLength >= 2 &&
+                       end < static_cast<long long>(checked.size()) &&
+                       checked[static_cast<size_t>(end)] == static_cast<Char>(0x1E);
+            next = end;
+        }
+    }
+    ASSERT_EQ(parsed.WholeEntryCount(), whole) << where;
+    const size_t terminators =
+        static_cast<size_t>(std::count(data.begin(), data.end(), static_cast<Char>(0x1E)));
+    ASSERT_EQ(parsed.fieldsEndToEnd(), endToEnd && terminators == whole) << where;
+    for (int number = 0; number < 1000; ++number) {
+        const std::vector<int>& entries = byTag[static_cast<size_t>(number)];
+        ASSERT_EQ(parsed.Count(number), static_cast<int>(entries.size())) << where << " " << number;
+        for (size_t n = 0; n <= entries.size(); ++n) {
+            ASSERT_EQ(parsed.IndexOf(number, static_cast<int>(n) + 1),
+                      n < entries.size() ? entries[n] : -1)
+                << where << " " << number << " #" << n + 1;
+        }
+    }
+}
+
+TEST(ParsedRecord, ParsedAsThePlainReadingOnBrokenAndMutatedRecords) {
+    std::vector<std::string> records;
+    for (const Fixture& f : BrokenDirectories()) {
+        std::string bytes;
+        for (const char16_t c : f.record) {
+            bytes.push_back(static_cast<char>(c < 0x80 ? c : u'?'));
+        }
+        records.push_back(bytes);
+    }
+    // Tags in order and out of it, repeated, and a non-digit tag among them.
+    for (const char* tags : {"001100200200200700", "700200001200", "001A01100", "100100100"}) {
+        RecordBuilder builder;
+        for (const char* tag = tags; *tag != '\0'; tag += 3) {
+            builder.Field(std::string(tag, 3), u"  ", {{'a', u"x"}, {'b', u"yz"}});
+        }
+        records.push_back(builder.BuildBytes(FixtureEncoding::kCp1251));
+    }
+    const std::vector<std::string> mutated = testing::MutatedRealRecords();
+    records.insert(records.end(), mutated.begin(), mutated.end());
+    ASSERT_GT(records.size(), 200u);
+    // Both ways of placing the markers and of grouping the tags are taken, many times.
+    size_t endToEnd = 0;
+    size_t inOrder = 0;
+    ParsedRecordBytes parsed;
+    for (size_t k = 0; k < records.size(); ++k) {
+        const std::string& bytes = records[k];
+        const std::string where = "record " + std::to_string(k);
+        parsed.Parse(bytes);
+        endToEnd += parsed.fieldsEndToEnd() ? 1 : 0;
+        inOrder +=
+            std::is_sorted(parsed.entries().begin(), parsed.entries().end(),
+                           [](const auto& a, const auto& b) { return a.number < b.number; }) &&
+                    std::all_of(parsed.entries().begin(), parsed.entries().end(),
+                                [](const auto& e) { return e.number >= 0; })
+                ? 1
+                : 0;
+        ExpectParsedAsThePlainReading<char>(bytes, where);
+        Text text;
+        for (const char c : bytes) {
+            text.push_back(static_cast<unsigned char>(c));
+        }
+        ExpectParsedAsThePlainReading<char16_t>(text, where + " as text");
+        if (::testing::Test::HasFatalFailure()) {
+            return;
+        }
+    }
+    EXPECT_GT(endToEnd, 100u);
+    EXPECT_GT(records.size() - endToEnd, 100u);
+    EXPECT_GT(inOrder, 100u);
+    EXPECT_GT(records.size() - inOrder, 50u);
 }
 
 TEST(ParsedRecord, EntriesAsTheDirectoryStatesThem) {
