@@ -135,9 +135,11 @@ bool AnyCodeIn(TextView codes, TextView set) {
                        [set](char16_t ch) { return CharInSet(set, ch) != 0; });
 }
 
-// Whether the first subfield with the code has a non-empty value.
-bool HasSubfield(TextView fieldText, TextView code) {
-    return !SubfieldOf(code, fieldText).empty();
+// Whether the first subfield with the code has a non-empty value; from the parse's
+// markers when the field's view is there.
+bool HasSubfield(TextView fieldText, const FieldView* field, char16_t code) {
+    return field != nullptr ? !field->Subfield(code).empty()
+                            : !SubfieldOf(TextView(&code, 1), fieldText).empty();
 }
 
 // A consistency rule: when it does not hold, its message becomes the next line.
@@ -161,13 +163,16 @@ constexpr TextView kLeader6E = u"В маркере в поз.6 должен ст
 constexpr TextView kLeader6EF = u"В маркере в поз.6 должен стоять код 'e' или 'f'";
 constexpr TextView k106S = u"Значение кода в 106 поле в подполе 'a' должно быть равно 's'";
 
-void CheckConsistency(TextView record, int tag, TextView fieldText, FieldCheckRecordState& state,
-                      int& n, Text& out) {
-    const char16_t type = LeaderAt(record, 6);
-    const char16_t level = LeaderAt(record, 7);
+// Inline into the field loop: most tags have no rule, and for them this is one jump.
+[[gnu::always_inline]] inline void CheckConsistency(TextView record, int tag, TextView fieldText,
+                                                    FieldCheckRecordState& state, int& n,
+                                                    Text& out) {
+    // The leader's type and level, read by the rules that compare them.
+    const auto type = [record] { return LeaderAt(record, 6); };
+    const auto level = [record] { return LeaderAt(record, 7); };
     switch (tag) {
         case 13:
-            Rule(type == u'c', kLeader6C, n, out);
+            Rule(type() == u'c', kLeader6C, n, out);
             break;
         case 14: {
             const TextView system = SubfieldOf(u"2", fieldText);
@@ -176,7 +181,7 @@ void CheckConsistency(TextView record, int tag, TextView fieldText, FieldCheckRe
             break;
         }
         case 16:
-            Rule(CharInSet(u"gij", type) != 0,
+            Rule(CharInSet(u"gij", type()) != 0,
                  u"В маркере в поз.6 должен стоять код из списка 'gij'", n, out);
             break;
         case 29:
@@ -190,8 +195,8 @@ void CheckConsistency(TextView record, int tag, TextView fieldText, FieldCheckRe
                  out);
             break;
         case 105:
-            Rule(type == u'a', u"В маркере в поз.6 должен стоять код 'a'", n, out);
-            Rule(CharInSet(u"ma9", level) != 0,
+            Rule(type() == u'a', u"В маркере в поз.6 должен стоять код 'a'", n, out);
+            Rule(CharInSet(u"ma9", level()) != 0,
                  u"В маркере в поз.7 должен стоять код 'm' (для аналитов - 'a')", n, out);
             break;
         case 110:
@@ -199,33 +204,33 @@ void CheckConsistency(TextView record, int tag, TextView fieldText, FieldCheckRe
         case 520:
         case 530:
         case 531:
-            Rule(level == u's', kLeader7S, n, out);
+            Rule(level() == u's', kLeader7S, n, out);
             break;
         case 115:
-            Rule(type == u'g', u"В маркере в поз.6 должен стоять код 'g'", n, out);
+            Rule(type() == u'g', u"В маркере в поз.6 должен стоять код 'g'", n, out);
             break;
         case 116:
-            Rule(CharInSet(u"kr", type) != 0, u"В маркере в поз.6 должен стоять код 'k' или 'r'", n,
-                 out);
+            Rule(CharInSet(u"kr", type()) != 0, u"В маркере в поз.6 должен стоять код 'k' или 'r'",
+                 n, out);
             break;
         case 120:
         case 121:
         case 123:
         case 124:
-            Rule(CharInSet(u"ef", type) != 0, kLeader6EF, n, out);
+            Rule(CharInSet(u"ef", type()) != 0, kLeader6EF, n, out);
             break;
         case 125:
         case 127:
-            Rule(CharInSet(u"cij", type) != 0,
+            Rule(CharInSet(u"cij", type()) != 0,
                  u"В маркере в поз.6 должен стоять код 'c' или 'i' или 'j'", n, out);
             break;
         case 126:
-            Rule(CharInSet(u"ij", type) != 0, u"В маркере в поз.6 должен стоять код 'i' или 'j'", n,
-                 out);
+            Rule(CharInSet(u"ij", type()) != 0, u"В маркере в поз.6 должен стоять код 'i' или 'j'",
+                 n, out);
             break;
         case 128:
-            Rule(CharInSet(u"cj", type) != 0, u"В маркере в поз.6 должен стоять код 'c' или 'j'", n,
-                 out);
+            Rule(CharInSet(u"cj", type()) != 0, u"В маркере в поз.6 должен стоять код 'c' или 'j'",
+                 n, out);
             break;
         case 130:
             Rule(Field106Code(record) == u't',
@@ -233,7 +238,7 @@ void CheckConsistency(TextView record, int tag, TextView fieldText, FieldCheckRe
             break;
         case 131:
         case 206:
-            Rule(type == u'e', kLeader6E, n, out);
+            Rule(type() == u'e', kLeader6E, n, out);
             break;
         case 135:
         case 336:
@@ -241,7 +246,7 @@ void CheckConsistency(TextView record, int tag, TextView fieldText, FieldCheckRe
             Rule(Field106Code(record) == u's', k106S, n, out);
             break;
         case 208:
-            Rule(type == u'c', kLeader6C, n, out);
+            Rule(type() == u'c', kLeader6C, n, out);
             break;
         case 210: {
             ++state.field210Count;
@@ -272,11 +277,12 @@ void CheckConsistency(TextView record, int tag, TextView fieldText, FieldCheckRe
                  n, out);
             break;
         case 326:
-            Rule(level == u's', u"Значение кода в маркере в поз. 7 должно быть равно 's'", n, out);
+            Rule(level() == u's', u"Значение кода в маркере в поз. 7 должно быть равно 's'", n,
+                 out);
             break;
         case 509:
-            Rule(CharInSet(u"ef", type) != 0, u"В маркере в поз.6 должен стоять код из списка 'ef'",
-                 n, out);
+            Rule(CharInSet(u"ef", type()) != 0,
+                 u"В маркере в поз.6 должен стоять код из списка 'ef'", n, out);
             break;
         default:
             break;
@@ -409,16 +415,17 @@ bool SetLinkWithoutSummaryTitle(TextView record) {
 
 // Inline into the dispatch: most tags have no adjustment, and for them this is one jump.
 [[gnu::always_inline]] inline ProfileAdjustment AdjustmentOf(TextView record, int tag,
-                                                             TextView fieldText) {
+                                                             TextView fieldText,
+                                                             const FieldView* field) {
     ProfileAdjustment p;
     switch (tag) {
         case 20:
         case 21:
         case 22:
             // With both present the second rule wins.
-            if (HasSubfield(fieldText, u"b")) {
+            if (HasSubfield(fieldText, field, u'b')) {
                 p.mandatoryTaken = u"z";
-            } else if (HasSubfield(fieldText, u"z")) {
+            } else if (HasSubfield(fieldText, field, u'z')) {
                 p.mandatoryTaken = u"b";
             }
             break;
@@ -431,7 +438,7 @@ bool SetLinkWithoutSummaryTitle(TextView record) {
             }
             break;
         case 36:
-            if (!HasSubfield(fieldText, u"p")) {
+            if (!HasSubfield(fieldText, field, u'p')) {
                 p.mandatoryTaken = u"dm2";
             }
             break;
@@ -441,7 +448,7 @@ bool SetLinkWithoutSummaryTitle(TextView record) {
             }
             break;
         case 200:
-            if (!HasSubfield(fieldText, u"d")) {
+            if (!HasSubfield(fieldText, field, u'd')) {
                 p.mandatoryTaken = u"z";
             }
             if (g_ownHoldingsRecord == 1) {
@@ -450,7 +457,7 @@ bool SetLinkWithoutSummaryTitle(TextView record) {
             }
             break;
         case 206:
-            if (HasSubfield(fieldText, u"b")) {
+            if (HasSubfield(fieldText, field, u'b')) {
                 p.mandatoryTaken = u"a";
             }
             break;
@@ -466,7 +473,7 @@ bool SetLinkWithoutSummaryTitle(TextView record) {
             }
             break;
         case 225:
-            if (!HasSubfield(fieldText, u"d")) {
+            if (!HasSubfield(fieldText, field, u'd')) {
                 p.mandatoryTaken = u"z";
             }
             break;
@@ -482,7 +489,7 @@ bool SetLinkWithoutSummaryTitle(TextView record) {
             }
             break;
         case 615:
-            p.mandatoryTaken = HasSubfield(fieldText, u"n") ? u"a" : u"n";
+            p.mandatoryTaken = HasSubfield(fieldText, field, u'n') ? u"a" : u"n";
             break;
         case 886:
             if (CharInSet(u"12", FirstChar(fieldText)) == 0) {
@@ -681,7 +688,8 @@ TextView TagDigits(int tag) {
 [[gnu::always_inline]] inline void DispatchField(
     TextView record, int tag, const TagRoute& route, TextView tagText, int occurrence,
     TextView fieldText, const FormatProfileArguments& profile, int recordNumber, int countFlag,
-    int markFlag, FieldCheckRecordState& state, FieldCheckParts& parts, const FieldView* field) {
+    int markFlag, FieldCheckRecordState& state, FieldCheckParts& parts, const FieldView* field,
+    bool scopeCovers) {
     // Emptied, not replaced: the buffers are kept from field to field.
     parts.consistency.clear();
     parts.structure.clear();
@@ -698,10 +706,14 @@ TextView TagDigits(int tag) {
     CheckConsistency(record, tag, fieldText, state, n, parts.consistency);
     // Field 005 is a control field: it has no structure to check.
     if (tag != 5) {
+        const SubfieldRules* scoped = scopeCovers ? ScopedRulesOfTag(tag) : nullptr;
         const SubfieldRules& tagRules =
-            ProfileRulesOfTag(profile.ind1Values, profile.ind2Values, profile.allowedSubfields,
-                              profile.mandatorySubfields, profile.nonRepeatableSubfields, tag);
-        const ProfileAdjustment adjustment = AdjustmentOf(record, tag, fieldText);
+            scoped != nullptr
+                ? *scoped
+                : ProfileRulesOfTag(profile.ind1Values, profile.ind2Values,
+                                    profile.allowedSubfields, profile.mandatorySubfields,
+                                    profile.nonRepeatableSubfields, tag);
+        const ProfileAdjustment adjustment = AdjustmentOf(record, tag, fieldText, field);
         const SubfieldRules& rules =
             adjustment.IsEmpty() ? tagRules : AdjustedRules(tagRules, adjustment);
         // Most fields have nothing to report, which the parse's markers tell at once.
@@ -745,14 +757,20 @@ void FieldCheckDispatch(TextView record, int tag, TextView tagText, int occurren
                         int countFlag, int markFlag, FieldCheckRecordState& state,
                         FieldCheckParts& parts, const FieldView* field) {
     DispatchField(record, tag, RouteOf(tag), tagText, occurrence, fieldText, profile, recordNumber,
-                  countFlag, markFlag, state, parts, field);
+                  countFlag, markFlag, state, parts, field, false);
 }
 
 void DispatchRecordFields(TextView record, const ParsedRecord& parsed,
                           const FormatProfileArguments& profile, int recordNumber, int countFlag,
                           int markFlag, FieldCheckRecordState& state, FieldFindingsSink& sink) {
     FieldCheckParts parts;
-    const auto visit = [&](int tag, int occurrence, int entry) {
+    // Nothing writes the settings while a record is checked: when the record check's
+    // scope is over the profile's columns, each tag's rules are one look-up.
+    const bool scopeCovers =
+        ProfileRulesScopeCovers(profile.ind1Values, profile.ind2Values, profile.allowedSubfields,
+                                profile.mandatorySubfields, profile.nonRepeatableSubfields);
+    // Kept in both loops below: every field passes.
+    const auto visit = [&](int tag, int occurrence, int entry) __attribute__((always_inline)) {
         if (tag < 0 || tag >= kTagCount || g_tagSwitches[static_cast<size_t>(tag)] != 1) {
             return;
         }
@@ -768,7 +786,7 @@ void DispatchRecordFields(TextView record, const ParsedRecord& parsed,
         const FieldView field =
             index < 0 ? FieldView() : parsed.Field(parsed.entries()[static_cast<size_t>(index)]);
         DispatchField(record, tag, route, tagText, occurrence, field.text(), profile, recordNumber,
-                      countFlag, markFlag, state, parts, &field);
+                      countFlag, markFlag, state, parts, &field, scopeCovers);
         if (!parts.IsEmpty()) {
             sink.Take(tag, tagText, parts);
         }

@@ -316,15 +316,7 @@ void CheckFieldStructure(TextView record, TextView fieldText, TextView tag, int 
                         recordNumber, countFlag, markFlag);
 }
 
-namespace {
-
-// The bit of a code below 64 in the low word of the codes met.
-constexpr std::uint64_t LowBit(char16_t c) {
-    return std::uint64_t{1} << c;
-}
-// The numeric identifiers whose order is checked ($2 to $7), and the link subfields.
-constexpr std::uint64_t kGroupCodes =
-    LowBit(u'2') | LowBit(u'3') | LowBit(u'4') | LowBit(u'5') | LowBit(u'6') | LowBit(u'7');
+namespace field_structure_detail {
 
 // Whether the numeric identifiers of a field with markers stand out of order, read as
 // the full check's walk reads them (the caller has seen that no marker follows a marker
@@ -376,86 +368,7 @@ bool HasZLinkNine(TextView text, const FieldView& field) {
     return false;
 }
 
-}  // namespace
-
-bool FieldStructureSurelyClean(TextView tag, const SubfieldRules& rules, const FieldView& field) {
-    const TextView text = field.text();
-    const int count = field.MarkerCount();
-    // Without a subfield the field has its line whatever the switches.
-    if (count == 0) {
-        return false;
-    }
-    const size_t size = text.size();
-    // The walk: each subfield's code, and whether its value is empty. The codes met
-    // below 128 as bits (the low word for 0-63, the high for 64-127) and those met again.
-    std::uint64_t seenLow = 0;
-    std::uint64_t seenHigh = 0;
-    std::uint64_t twiceLow = 0;
-    std::uint64_t twiceHigh = 0;
-    bool anyEmpty = false;
-    size_t mark = static_cast<size_t>(field.Marker(0));
-    for (int k = 1; k <= count; ++k) {
-        const size_t next = k < count ? static_cast<size_t>(field.Marker(k)) : size;
-        // A marker right after a marker, or one that ends the field, is left to the full
-        // walk, and so is a code from 128 on.
-        if (next < mark + 2) {
-            return false;
-        }
-        const char16_t c = text[mark + 1];
-        if (c >= 128) {
-            return false;
-        }
-        anyEmpty = anyEmpty || next == mark + 2;
-        const std::uint64_t bit = std::uint64_t{1} << (c & 63);
-        if (c < 64) {
-            twiceLow |= seenLow & bit;
-            seenLow |= bit;
-        } else {
-            twiceHigh |= seenHigh & bit;
-            seenHigh |= bit;
-        }
-        mark = next;
-    }
-    if (CheckKindOn(CheckKind::Indicators)) {
-        if (field.Marker(0) != 2) {
-            return false;
-        }
-        // Both indicators are there: the first marker stands after them.
-        if (!rules.ind1Values.empty() && text[0] != 0 && !rules.ind1.Has(text[0])) {
-            return false;
-        }
-        if (!rules.ind2Values.empty() && text[1] != 0 && !rules.ind2.Has(text[1])) {
-            return false;
-        }
-    }
-    // The link subfields: a $6, or a $9 that begins with "z".
-    if (((seenLow & LowBit(u'6')) != 0 ||
-         ((seenLow & LowBit(u'9')) != 0 && HasZLinkNine(text, field))) &&
-        CheckKindOn(CheckKind::LinkSubfields)) {
-        return false;
-    }
-    // Link fields carry their embedded fields in $1 and have no order of their own.
-    if ((seenLow & kGroupCodes) != 0 && CheckKindOn(CheckKind::SubfieldOrder) &&
-        At(tag, 0) != u'4' &&
-        !(tag.size() == 3 && tag[0] == u'6' && tag[1] == u'0' && tag[2] == u'4') &&
-        GroupsOutOfOrder(text, field)) {
-        return false;
-    }
-    const std::array<std::uint64_t, 2> seen = {seenLow, seenHigh};
-    const bool checkAllowed = !rules.allowedSubfields.empty();
-    if (checkAllowed && CheckKindOn(CheckKind::SubfieldCodes) && !rules.allowed.HasAll(seen, {})) {
-        return false;
-    }
-    if (!rules.mandatorySubfields.empty() && CheckKindOn(CheckKind::MandatorySubfields) &&
-        !rules.mandatory.SubsetOf(seen)) {
-        return false;
-    }
-    if (CheckKindOn(CheckKind::NonRepeatableSubfields) &&
-        rules.nonRepeatable.AnyOf({twiceLow, twiceHigh})) {
-        return false;
-    }
-    return !(checkAllowed && anyEmpty && CheckKindOn(CheckKind::EmptySubfields));
-}
+}  // namespace field_structure_detail
 
 void CheckFieldStructure(TextView record, TextView fieldText, TextView tag, int occurrence,
                          int errNo, int& errNoOut, const SubfieldRules& rules, Text& out,

@@ -4,6 +4,10 @@
 // $6 and $9, each part under its own kind of check.
 #pragma once
 
+#include <array>
+#include <cstdint>
+
+#include "checks/check_marks.h"
 #include "checks/subfield_rules.h"
 #include "record/parsed_record.h"
 #include "record/record_text.h"
@@ -34,7 +38,9 @@ void CheckFieldStructure(TextView record, TextView fieldText, TextView tag, int 
 // find nothing (then it also marks and counts nothing); false when it may find something,
 // and also for the few fields whose walk it leaves to the full check (a marker right
 // after a marker or ending the field, a code from 128 on, a link subfield to follow).
-bool FieldStructureSurelyClean(TextView tag, const SubfieldRules& rules, const FieldView& field);
+// Inline, with its walk, beside the checks that ask it for every field.
+inline bool FieldStructureSurelyClean(TextView tag, const SubfieldRules& rules,
+                                      const FieldView& field);
 
 // CheckFieldStructure against compiled rules without the shortcut above: the check
 // itself, for the tests that hold the shortcut to it.
@@ -52,5 +58,107 @@ void CheckLinkSubfield6(TextView record, int errNo, int& errNoOut, TextView tag,
 // The same for one $9 value.
 void CheckLinkSubfield9(TextView record, int errNo, int& errNoOut, TextView tag, int occurrence,
                         TextView value, Text& out);
+
+namespace field_structure_detail {
+
+// The bit of a code below 64 in the low word of the codes met.
+constexpr std::uint64_t LowBit(char16_t c) {
+    return std::uint64_t{1} << c;
+}
+// The numeric identifiers whose order is checked ($2 to $7).
+constexpr std::uint64_t kGroupCodes =
+    LowBit(u'2') | LowBit(u'3') | LowBit(u'4') | LowBit(u'5') | LowBit(u'6') | LowBit(u'7');
+
+// Whether the numeric identifiers of a field stand out of order, read as the full
+// check's walk reads them (no marker follows a marker at once, none ends the field).
+bool GroupsOutOfOrder(TextView text, const FieldView& field);
+// Whether a $9 of the field begins with "z" (a link subfield), under the same terms.
+bool HasZLinkNine(TextView text, const FieldView& field);
+
+}  // namespace field_structure_detail
+
+inline bool FieldStructureSurelyClean(TextView tag, const SubfieldRules& rules,
+                                      const FieldView& field) {
+    using field_structure_detail::LowBit;
+    const TextView text = field.text();
+    const int count = field.MarkerCount();
+    // Without a subfield the field has its line whatever the switches.
+    if (count == 0) {
+        return false;
+    }
+    const size_t size = text.size();
+    // The walk: each subfield's code, and whether its value is empty. The codes met
+    // below 128 as bits (the low word for 0-63, the high for 64-127) and those met again;
+    // all the codes or-ed together, to tell a code from 128 on.
+    std::uint64_t seenLow = 0;
+    std::uint64_t seenHigh = 0;
+    std::uint64_t twiceLow = 0;
+    std::uint64_t twiceHigh = 0;
+    unsigned codes = 0;
+    bool anyEmpty = false;
+    size_t mark = static_cast<size_t>(field.Marker(0));
+    for (int k = 1; k <= count; ++k) {
+        const size_t next = k < count ? static_cast<size_t>(field.Marker(k)) : size;
+        // A marker right after a marker, or one that ends the field, is left to the full
+        // walk, and so is a code from 128 on.
+        if (next < mark + 2) {
+            return false;
+        }
+        const char16_t c = text[mark + 1];
+        codes |= c;
+        anyEmpty = anyEmpty || next == mark + 2;
+        const std::uint64_t bit = std::uint64_t{1} << (c & 63);
+        if (c < 64) {
+            twiceLow |= seenLow & bit;
+            seenLow |= bit;
+        } else {
+            twiceHigh |= seenHigh & bit;
+            seenHigh |= bit;
+        }
+        mark = next;
+    }
+    if (codes >= 128) {
+        return false;
+    }
+    if (CheckKindOn(CheckKind::Indicators)) {
+        if (field.Marker(0) != 2) {
+            return false;
+        }
+        // Both indicators are there: the first marker stands after them.
+        if (!rules.ind1Values.empty() && text[0] != 0 && !rules.ind1.Has(text[0])) {
+            return false;
+        }
+        if (!rules.ind2Values.empty() && text[1] != 0 && !rules.ind2.Has(text[1])) {
+            return false;
+        }
+    }
+    // The link subfields: a $6, or a $9 that begins with "z".
+    if (((seenLow & LowBit(u'6')) != 0 ||
+         ((seenLow & LowBit(u'9')) != 0 && field_structure_detail::HasZLinkNine(text, field))) &&
+        CheckKindOn(CheckKind::LinkSubfields)) {
+        return false;
+    }
+    // Link fields carry their embedded fields in $1 and have no order of their own.
+    if ((seenLow & field_structure_detail::kGroupCodes) != 0 &&
+        CheckKindOn(CheckKind::SubfieldOrder) && !(!tag.empty() && tag[0] == u'4') &&
+        !(tag.size() == 3 && tag[0] == u'6' && tag[1] == u'0' && tag[2] == u'4') &&
+        field_structure_detail::GroupsOutOfOrder(text, field)) {
+        return false;
+    }
+    const std::array<std::uint64_t, 2> seen = {seenLow, seenHigh};
+    const bool checkAllowed = !rules.allowedSubfields.empty();
+    if (checkAllowed && CheckKindOn(CheckKind::SubfieldCodes) && !rules.allowed.HasAll(seen, {})) {
+        return false;
+    }
+    if (!rules.mandatorySubfields.empty() && CheckKindOn(CheckKind::MandatorySubfields) &&
+        !rules.mandatory.SubsetOf(seen)) {
+        return false;
+    }
+    if (CheckKindOn(CheckKind::NonRepeatableSubfields) &&
+        rules.nonRepeatable.AnyOf({twiceLow, twiceHigh})) {
+        return false;
+    }
+    return !(checkAllowed && anyEmpty && CheckKindOn(CheckKind::EmptySubfields));
+}
 
 }  // namespace vorlane

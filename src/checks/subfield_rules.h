@@ -133,6 +133,32 @@ inline const SubfieldRules& ProfileRulesOfTag(const ProfileColumn& ind1Values,
         ind1Values, ind2Values, allowedSubfields, mandatorySubfields, nonRepeatableSubfields, tag);
 }
 
+// Whether the ProfileRulesScope in force on the thread is over these five columns: then
+// ScopedRulesOfTag may answer for them. For a caller that asks the rules of many tags.
+inline bool ProfileRulesScopeCovers(const ProfileColumn& ind1Values,
+                                    const ProfileColumn& ind2Values,
+                                    const ProfileColumn& allowedSubfields,
+                                    const ProfileColumn& mandatorySubfields,
+                                    const ProfileColumn& nonRepeatableSubfields) {
+    const subfield_rules_detail::ScopeState& scope = subfield_rules_detail::t_scope;
+    return scope.round != 0 && scope.columns[0] == &ind1Values && scope.columns[1] == &ind2Values &&
+           scope.columns[2] == &allowedSubfields && scope.columns[3] == &mandatorySubfields &&
+           scope.columns[4] == &nonRepeatableSubfields;
+}
+
+// The rules ProfileRulesOfTag gives for the tag over the columns of the scope in force,
+// when the scope covers them (ProfileRulesScopeCovers) and the tag's entry was checked
+// against them in its round already; nullptr otherwise (ask ProfileRulesOfTag).
+inline const SubfieldRules* ScopedRulesOfTag(int tag) {
+    const int entry = ProfileEntryOfTag(tag);
+    if (entry < 0 || entry >= kProfileEntryCount) {
+        return nullptr;
+    }
+    const subfield_rules_detail::CheckedRules& checked =
+        subfield_rules_detail::t_checked[static_cast<size_t>(entry)];
+    return checked.round == subfield_rules_detail::t_scope.round ? checked.rules : nullptr;
+}
+
 // While it lives, on its thread, the five columns given are taken as unchanged: each
 // compiled entry is checked against them at its first use only. For the check of one
 // record, during which nothing writes the settings (a record is checked against the

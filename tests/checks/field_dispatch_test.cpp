@@ -10,6 +10,7 @@
 #include "checks/driver_test_support.h"
 #include "checks/link_field_check.h"
 #include "record/error_line.h"
+#include "record/parsed_record.h"
 #include "support/record_builder.h"
 
 namespace vorlane {
@@ -25,16 +26,34 @@ const char kIsbnLine[] =
 
 class FieldDispatchTest : public testing::driver::CheckSettingsTest {
   protected:
-    // Dispatches occurrence n of the tag of the record with the profile in force.
+    // Dispatches occurrence n of the tag of the record with the profile in force, with the
+    // field's view in the record's parse as the record check hands it; the same dispatch
+    // from the field's text alone (neither counting nor marking) must find the same.
     FieldCheckParts Dispatch(TextView record, int tag, int n = 1, int markFlag = 0,
                              int countFlag = 0) {
         Text tagText = FromAscii(std::to_string(tag));
         tagText.insert(0, 3 - tagText.size(), u'0');
         const Text fieldText = FieldText(tagText, record, n);
+        FieldCheckRecordState byTextState = state_;
+        FieldCheckParts byText;
+        byText.structure = u"left over";
+        FieldCheckDispatch(record, tag, tagText, n, fieldText, ProfileInForce(), 1, 0, 0,
+                           byTextState, byText);
+
+        const ParsedRecord parsed(record);
+        const ParsedRecord::Entry* entry = parsed.Find(tagText, n);
+        const FieldView field = entry == nullptr ? FieldView() : parsed.Field(*entry);
+        EXPECT_EQ(field.text(), fieldText);
         FieldCheckParts parts;
         parts.consistency = u"left over";
-        FieldCheckDispatch(record, tag, tagText, n, fieldText, ProfileInForce(), 1, countFlag,
-                           markFlag, state_, parts);
+        FieldCheckDispatch(record, tag, tagText, n, field.text(), ProfileInForce(), 1, countFlag,
+                           markFlag, state_, parts, &field);
+        EXPECT_EQ(parts.consistency, byText.consistency);
+        EXPECT_EQ(parts.structure, byText.structure);
+        EXPECT_EQ(parts.content, byText.content);
+        EXPECT_EQ(state_.codedFieldFindings, byTextState.codedFieldFindings);
+        EXPECT_EQ(state_.contentFindings, byTextState.contentFindings);
+        EXPECT_EQ(state_.field210Count, byTextState.field210Count);
         return parts;
     }
 
