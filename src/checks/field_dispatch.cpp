@@ -511,8 +511,10 @@ bool SetLinkWithoutSummaryTitle(TextView record) {
 }
 
 // The rules a field of an entry that adjusts its strings is checked against.
-const SubfieldRules& RulesOfField(TextView record, int tag, TextView fieldText,
-                                  const FieldView* field, const SubfieldRules& tagRules) {
+[[gnu::always_inline]] inline const SubfieldRules& RulesOfField(TextView record, int tag,
+                                                                TextView fieldText,
+                                                                const FieldView* field,
+                                                                const SubfieldRules& tagRules) {
     const ProfileAdjustment adjustment = AdjustmentOf(record, tag, fieldText, field);
     return adjustment.IsEmpty() ? tagRules : AdjustedRules(tag, tagRules, adjustment);
 }
@@ -710,22 +712,19 @@ constexpr TextView kLanguageSubfieldCode(&kLanguageSubfieldCodeChar, 1);
 }
 
 // The three digits of every tag from 0 to 999, one after the other.
-const std::array<char16_t, 3 * kTagCount>& TagDigitTable() {
-    static const std::array<char16_t, 3 * kTagCount> table = [] {
-        std::array<char16_t, 3 * kTagCount> digits{};
-        for (size_t tag = 0; tag < kTagCount; ++tag) {
-            digits[3 * tag] = static_cast<char16_t>(u'0' + tag / 100);
-            digits[3 * tag + 1] = static_cast<char16_t>(u'0' + tag / 10 % 10);
-            digits[3 * tag + 2] = static_cast<char16_t>(u'0' + tag % 10);
-        }
-        return digits;
-    }();
-    return table;
-}
+constexpr std::array<char16_t, 3 * kTagCount> kTagDigits = [] {
+    std::array<char16_t, 3 * kTagCount> digits{};
+    for (size_t tag = 0; tag < kTagCount; ++tag) {
+        digits[3 * tag] = static_cast<char16_t>(u'0' + tag / 100);
+        digits[3 * tag + 1] = static_cast<char16_t>(u'0' + tag / 10 % 10);
+        digits[3 * tag + 2] = static_cast<char16_t>(u'0' + tag % 10);
+    }
+    return digits;
+}();
 
 // A tag from 0 to 999 as its three digits.
 TextView TagDigits(int tag) {
-    return TextView(TagDigitTable().data() + 3 * static_cast<size_t>(tag), 3);
+    return TextView(kTagDigits.data() + 3 * static_cast<size_t>(tag), 3);
 }
 
 // The dispatch of one field, kept in the field loop of the record: every field passes.
@@ -846,15 +845,21 @@ void DispatchRecordFields(TextView record, const ParsedRecord& parsed,
     // A directory mostly lists its tags in order, each of three digits: then the n-th
     // visit of a tag is its n-th entry in the directory, the entry a lookup of the tag
     // and occurrence finds, and the entries are visited as they stand.
+    // (A tag that is not three digits has the number -1, below every other.)
     bool plain = true;
-    for (size_t k = 0; k < whole && plain; ++k) {
-        plain = entries[k].number >= 0 && (k == 0 || entries[k - 1].number <= entries[k].number);
+    int previous = 0;
+    for (size_t k = 0; k < whole; ++k) {
+        const int number = entries[k].number;
+        plain = plain && number >= previous;
+        previous = number;
     }
     if (plain) {
         int occurrence = 0;
+        previous = -1;
         for (size_t k = 0; k < whole; ++k) {
             const int tag = entries[k].number;
-            occurrence = k > 0 && entries[k - 1].number == tag ? occurrence + 1 : 1;
+            occurrence = tag == previous ? occurrence + 1 : 1;
+            previous = tag;
             visit(tag, occurrence, static_cast<int>(k));
         }
         return;
