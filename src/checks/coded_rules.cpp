@@ -76,13 +76,34 @@ void AppendJoined(Text& list, TextView item) {
     list += item;
 }
 
+// Whether pos is a position of the value: past its end a position has the empty value.
+bool Inside(TextView value, int pos) {
+    return pos >= 0 && static_cast<size_t>(pos) < value.size();
+}
+
+// Whether a literal admits the value of position pos, read as one character: the empty
+// value of a position past the end is always admitted, as by LiteralSet::Admits.
+bool AdmitsAt(const LiteralSet& set, TextView literal, TextView value, int pos) {
+    return !Inside(value, pos) || set.AdmitsChar(literal, value[static_cast<size_t>(pos)]);
+}
+
 struct RuleApplier {
     TextView value;
     CheckReportBuilder& report;
 
-    void operator()(const PositionRule& rule) const {
-        ApplyPosition(rule, PositionValue(value, rule.pos), report);
+    // ApplyPosition on the value of the rule's position, which is only cut out of the
+    // value for the message of a refusal.
+    bool ApplyPositionAt(const PositionRule& rule) const {
+        const bool own = UsesOwn(rule.own);
+        if (AdmitsAt(own ? rule.ownSet : rule.literalSet, own ? rule.own : rule.literal, value,
+                     rule.pos)) {
+            return true;
+        }
+        RefusePosition(rule, PositionValue(value, rule.pos), report);
+        return false;
     }
+
+    void operator()(const PositionRule& rule) const { ApplyPositionAt(rule); }
 
     void operator()(const GroupRule& rule) const {
         const bool own = UsesOwn(rule.own);
@@ -91,7 +112,7 @@ struct RuleApplier {
         // Most groups admit every position: the list of refusals is only made for one
         // that does not.
         int pos = rule.first;
-        while (pos <= rule.last && set.Admits(literal, PositionValue(value, pos))) {
+        while (pos <= rule.last && AdmitsAt(set, literal, value, pos)) {
             ++pos;
         }
         if (pos > rule.last) {
@@ -116,8 +137,7 @@ struct RuleApplier {
             }
             return;
         }
-        const bool headAdmitted =
-            ApplyPosition(rule.head, PositionValue(value, rule.head.pos), report);
+        const bool headAdmitted = ApplyPositionAt(rule.head);
         if (headAdmitted && AnyFill(first, last)) {
             report.Add(rule.fillForbidden);
         }
@@ -295,13 +315,32 @@ bool ApplyPairRule(const PairRule& rule, TextView shown, CheckReportBuilder& rep
     return ApplyPair(rule, shown, report);
 }
 
+namespace {
+// std::visit by a test of the alternative, the most common first: the applier's calls
+// are then made in place rather than through a table of functions.
+[[gnu::always_inline]] inline void ApplyWith(const RuleApplier& apply, const CodedRule& rule) {
+    if (const auto* position = std::get_if<PositionRule>(&rule)) {
+        apply(*position);
+    } else if (const auto* pair = std::get_if<PairRule>(&rule)) {
+        apply(*pair);
+    } else if (const auto* group = std::get_if<GroupRule>(&rule)) {
+        apply(*group);
+    } else if (const auto* fill = std::get_if<FillDependency>(&rule)) {
+        apply(*fill);
+    } else {
+        std::visit(apply, rule);
+    }
+}
+}  // namespace
+
 void ApplyRule(const CodedRule& rule, TextView value, CheckReportBuilder& report) {
-    std::visit(RuleApplier{value, report}, rule);
+    ApplyWith(RuleApplier{value, report}, rule);
 }
 
 void ApplyRules(std::span<const CodedRule> rules, TextView value, CheckReportBuilder& report) {
+    const RuleApplier apply{value, report};
     for (const CodedRule& rule : rules) {
-        ApplyRule(rule, value, report);
+        ApplyWith(apply, rule);
     }
 }
 

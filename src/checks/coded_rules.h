@@ -65,7 +65,10 @@ struct LiteralSet {
         if (value.size() != 1) {
             return literal.find(value) != TextView::npos;
         }
-        const char16_t c = value[0];
+        return AdmitsChar(literal, value[0]);
+    }
+    // The same for a value of one character.
+    bool AdmitsChar(TextView literal, char16_t c) const {
         if (c < 64) {
             return ((low >> c) & 1U) != 0;
         }

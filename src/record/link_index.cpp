@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <bitset>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "record/parsed_record.h"
 #include "record/shown_record.h"
@@ -17,9 +20,13 @@
 
 namespace vorlane {
 
-const std::vector<int> kOtherLinkTags = {421, 422, 430, 440, 431, 441, 432, 442, 433,
-                                         443, 434, 444, 436, 446, 451, 452, 453, 454,
-                                         455, 456, 462, 470, 488, 481, 482};
+namespace {
+constexpr std::array<int, 25> kOtherLinkTagList = {421, 422, 430, 440, 431, 441, 432, 442, 433,
+                                                   443, 434, 444, 436, 446, 451, 452, 453, 454,
+                                                   455, 456, 462, 470, 488, 481, 482};
+}  // namespace
+
+const std::vector<int> kOtherLinkTags(kOtherLinkTagList.begin(), kOtherLinkTagList.end());
 
 LinkIndex* g_linkIndex = nullptr;
 RecordFetcher g_recordFetcher;
@@ -338,7 +345,18 @@ void LinkIndex::Texts::PutUtf16(uint32_t number, char* out) const {
         }
         return;
     }
-    for (size_t i = 0; i < stored.length; ++i) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen characters at a time, each byte followed by a zero byte, all inside the text.
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= stored.length; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(stored.narrow + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i), _mm_unpacklo_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i + 16),
+                         _mm_unpackhi_epi8(bytes, zero));
+    }
+#endif
+    for (; i < stored.length; ++i) {
         out[2 * i] = stored.narrow[i];
         out[2 * i + 1] = 0;
     }
@@ -766,10 +784,25 @@ struct LinkFacts {
     TextView own;           // the same, trimmed of blanks
     char16_t level = 0;
     char16_t hierarchy = 0;
-    // The tags 400-499 that some directory entry names (by their last two digits): a
-    // tag that is not there has no field, so its walk is passed over.
-    std::bitset<100> named;
+    // The other link tags that some directory entry names, a bit each in the order of
+    // kOtherLinkTags, and whether one names 423: a tag that is not there has no field,
+    // so its walk is passed over.
+    std::uint32_t otherLinks = 0;
+    bool names423 = false;
 };
+
+constexpr std::uint32_t kBitOf423 = std::uint32_t{1} << kOtherLinkTagList.size();
+
+// By the last two digits of a tag 400-499: its bit among the other link tags, kBitOf423
+// for 423, 0 for the rest.
+constexpr std::array<std::uint32_t, 100> kLinkTagBits = [] {
+    std::array<std::uint32_t, 100> bits{};
+    for (size_t k = 0; k < kOtherLinkTagList.size(); ++k) {
+        bits[static_cast<size_t>(kOtherLinkTagList[k] - 400)] = std::uint32_t{1} << k;
+    }
+    bits[23] = kBitOf423;
+    return bits;
+}();
 
 // The parse of a record for the indexers: the one in scope during a scan, else one made
 // here (kept per thread, so that a caller without a scope allocates little).
@@ -785,11 +818,16 @@ LinkFacts FactsOf(TextView record) {
     facts.own = TrimmedBlanks(facts.ownUntrimmed);
     facts.level = CharAt(record, 8);
     facts.hierarchy = CharAt(record, 9);
+    std::uint32_t bits = 0;
     for (const DirectoryEntry& entry : facts.parsed->entries()) {
-        if (entry.number >= 400 && entry.number <= 499) {
-            facts.named.set(static_cast<size_t>(entry.number - 400));
+        // A tag that is not three digits has the number -1, far outside 400-499.
+        const auto fromBlock4 = static_cast<unsigned>(entry.number - 400);
+        if (fromBlock4 < kLinkTagBits.size()) {
+            bits |= kLinkTagBits[fromBlock4];
         }
     }
+    facts.otherLinks = bits & (kBitOf423 - 1);
+    facts.names423 = (bits & kBitOf423) != 0;
     return facts;
 }
 
@@ -913,13 +951,9 @@ class LinkIndexer {
     }
 
     void OtherLinks() {
-        if (facts_.named.none()) {
-            return;
-        }
-        for (const int tag : kOtherLinkTags) {
-            if (!facts_.named.test(static_cast<size_t>(tag - 400))) {
-                continue;
-            }
+        // The tags named, in the order of kOtherLinkTags.
+        for (std::uint32_t bits = facts_.otherLinks; bits != 0; bits &= bits - 1) {
+            const int tag = kOtherLinkTagList[static_cast<size_t>(std::countr_zero(bits))];
             ForEachLinkId(*facts_.parsed, tag, [&](TextView linked) {
                 LinkIndex::Packed entry = Own(index_.texts_.Add(linked), tag);
                 entry.id1 = OwnUntrimmedNumber();
@@ -1040,7 +1074,7 @@ void IndexRecordLinks(TextView record, int recordNumber) {
     indexer.SetLinks();
     // The analytic links of 423 are all that could reach the record's host entry between
     // its two registrations.
-    const bool links423 = facts.level == u'a' && facts.hierarchy == u'2' && facts.named.test(23);
+    const bool links423 = facts.level == u'a' && facts.hierarchy == u'2' && facts.names423;
     indexer.AnalyticLinks(463, !links423);
     indexer.AnalyticLinks(423);
     indexer.OtherLinks();

@@ -10,7 +10,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "record/chunked_array.h"
 #include "record/record_text.h"
 
 namespace vorlane {
@@ -214,7 +214,7 @@ class LinkIndex {
         size_t wideUsed_ = kChunk;
         // Where each text's length stands, its characters after it: the chunk offset,
         // with kWide for a wide text.
-        std::deque<uint32_t> where_;
+        ChunkedArray<uint32_t> where_;
         std::vector<bool> untrimmed_;                     // the text has blanks at an end
         std::unordered_map<uint32_t, uint32_t> trimmed_;  // of the untrimmed texts
         // Open addressing: a text's number + 1 (0 for an empty slot) and its hash, which
@@ -332,8 +332,8 @@ class LinkIndex {
         }
         int32_t Next(int32_t k) const;
         bool dense_;
-        std::deque<int32_t> last_;
-        std::deque<int32_t> previous_;  // dense
+        ChunkedArray<int32_t> last_;
+        ChunkedArray<int32_t> previous_;  // dense
         // Sparse: which entries have a next one, and that one; which texts are named more
         // than once, and their first entry.
         std::vector<bool> hasNext_;
@@ -347,10 +347,10 @@ class LinkIndex {
         explicit EntryFile(bool id2ByKind) : id2ByKind(id2ByKind) {}
         size_t size() const { return kinds.size(); }
         bool id2ByKind;
-        std::deque<uint32_t> id1;
-        std::deque<uint32_t> id2;  // unless id2ByKind
-        std::deque<int32_t> recordNumber;
-        std::deque<uint8_t> kinds;
+        ChunkedArray<uint32_t> id1;
+        ChunkedArray<uint32_t> id2;  // unless id2ByKind
+        ChunkedArray<int32_t> recordNumber;
+        ChunkedArray<uint8_t> kinds;
         std::vector<Kind> kindTable;
         std::unordered_map<uint32_t, Numbers> unusual;
         TextChains byId1{false};
@@ -388,10 +388,10 @@ class LinkIndex {
     // at most 99,999 bytes by the format, rarely more than a few thousand); a longer one
     // is kept aside, its length here kLongRecord.
     static constexpr uint16_t kLongRecord = 0xFFFF;
-    std::deque<int32_t> offsets_;
-    std::deque<uint16_t> lengths_;
+    ChunkedArray<int32_t> offsets_;
+    ChunkedArray<uint16_t> lengths_;
     std::unordered_map<int32_t, int32_t> longLengths_;
-    std::deque<uint8_t> encodings_;
+    ChunkedArray<uint8_t> encodings_;
     Texts texts_;
     // The identifier of the record last indexed and its number: the checks and the
     // layout of that record look it up next, which then costs no search.

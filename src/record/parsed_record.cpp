@@ -612,6 +612,25 @@ void BasicParsedRecord<Char>::Parse(View record, bool markers) {
 template <typename Char>
 void BasicParsedRecord<Char>::ParseWritten(View record, std::span<const int> fieldSizes,
                                            const BasicParsedRecord<char>* bytes) {
+    ParseWrittenWith(record, fieldSizes, nullptr, 0, nullptr, bytes);
+}
+
+template <typename Char>
+void BasicParsedRecord<Char>::ParseWritten(View record, const WrittenLayout& layout,
+                                           const BasicParsedRecord<char>* bytes) {
+    const bool markers =
+        layout.markersFound && layout.fieldMarkers.size() == layout.fieldSizes.size() &&
+        layout.markerTotal >= 0 && static_cast<size_t>(layout.markerTotal) <= layout.markers.size();
+    ParseWrittenWith(record, layout.fieldSizes, markers ? layout.markers.data() : nullptr,
+                     markers ? layout.markerTotal : 0,
+                     markers ? layout.fieldMarkers.data() : nullptr, bytes);
+}
+
+template <typename Char>
+void BasicParsedRecord<Char>::ParseWrittenWith(View record, std::span<const int> fieldSizes,
+                                               const int* markers, int markerTotal,
+                                               const int* fieldMarkers,
+                                               const BasicParsedRecord<char>* bytes) {
     const size_t terminator = kLeader + fieldSizes.size() * kEntrySize;
     // The data area holds each field and its terminator; the numbers must fit their digits
     // to read as the sizes.
@@ -640,25 +659,32 @@ void BasicParsedRecord<Char>::ParseWritten(View record, std::span<const int> fie
     markersRead_ = true;
     controlFree_ = false;
     endToEnd_ = false;
-    if (markers_.size() < data_.size()) {
-        markers_.resize(data_.size());
+    if (markers != nullptr) {
+        if (markers_.size() < static_cast<size_t>(markerTotal)) {
+            markers_.resize(static_cast<size_t>(markerTotal));
+        }
+        std::copy_n(markers, markerTotal, markers_.begin());
+    } else {
+        if (markers_.size() < data_.size()) {
+            markers_.resize(data_.size());
+        }
+        markerTotal =
+            static_cast<int>(IndexesOf(data_, kSubfieldMark, markers_.data()) - markers_.data());
     }
-    const int* const markers = markers_.data();
-    const int markerTotal =
-        static_cast<int>(IndexesOf(data_, kSubfieldMark, markers_.data()) - markers_.data());
     markerTotal_ = markerTotal;
+    const int* const found = markers_.data();
     wholeCount_ = fieldSizes.size();
     entries_.resize(fieldSizes.size());
     // The fields follow each other, and so do their markers.
+    const Char* text = directory_.data();
     int start = 0;
     int cursor = 0;
-    for (size_t k = 0; k < fieldSizes.size(); ++k) {
-        const View text = directory_.substr(k * kEntrySize, kEntrySize);
+    for (size_t k = 0; k < fieldSizes.size(); ++k, text += kEntrySize) {
         const int size = fieldSizes[k];
         Entry& entry = entries_[k];
-        entry.tag = text.substr(0, 3);
-        entry.lengthText = text.substr(3, 4);
-        entry.startText = text.substr(7, 5);
+        entry.tag = View(text, 3);
+        entry.lengthText = View(text + 3, 4);
+        entry.startText = View(text + 7, 5);
         entry.number = sameTags ? bytes->entries_[k].number : DigitTagNumberOf(entry.tag);
         entry.whole = true;
         entry.hasLength = true;
@@ -673,15 +699,21 @@ void BasicParsedRecord<Char>::ParseWritten(View record, std::span<const int> fie
         if (size > 0) {
             entry.fieldBegin = start;
             entry.fieldSize = size;
-            while (cursor < markerTotal && markers[cursor] < start) {
-                ++cursor;
+            if (fieldMarkers != nullptr) {
+                entry.firstMarker = cursor;
+                entry.markerCount = fieldMarkers[k];
+                cursor += fieldMarkers[k];
+            } else {
+                while (cursor < markerTotal && found[cursor] < start) {
+                    ++cursor;
+                }
+                entry.firstMarker = cursor;
+                const int end = start + size;
+                while (cursor < markerTotal && found[cursor] < end) {
+                    ++cursor;
+                }
+                entry.markerCount = cursor - entry.firstMarker;
             }
-            entry.firstMarker = cursor;
-            const int end = start + size;
-            while (cursor < markerTotal && markers[cursor] < end) {
-                ++cursor;
-            }
-            entry.markerCount = cursor - entry.firstMarker;
         }
         start += size + 1;
     }
@@ -901,6 +933,13 @@ const ParsedRecord& ParseWrittenAtNextDepth(std::u16string_view record,
     return parsed;
 }
 
+const ParsedRecord& ParseLaidOutAtNextDepth(std::u16string_view record, const WrittenLayout& layout,
+                                            const ParsedRecordBytes* decodedFrom) {
+    ParsedRecord& parsed = t_parsePool.Next();
+    parsed.ParseWritten(record, layout, decodedFrom);
+    return parsed;
+}
+
 const ParsedRecordBytes& ParseBytesAtNextDepth(std::string_view record) {
     ParsedRecordBytes& parsed = t_bytesParsePool.Next();
     parsed.Parse(record);
@@ -923,6 +962,12 @@ RecordParseScope::RecordParseScope(std::u16string_view record, bool controlFree)
 RecordParseScope::RecordParseScope(std::u16string_view record, std::span<const int> fieldSizes,
                                    bool controlFree, const ParsedRecordBytes* decodedFrom)
     : parsed_(ParseWrittenAtNextDepth(record, fieldSizes, decodedFrom)), scope_(parsed_) {
+    t_parsePool.parses[t_parsePool.depth - 1]->controlFree_ = controlFree;
+}
+
+RecordParseScope::RecordParseScope(std::u16string_view record, const WrittenLayout& layout,
+                                   bool controlFree, const ParsedRecordBytes* decodedFrom)
+    : parsed_(ParseLaidOutAtNextDepth(record, layout, decodedFrom)), scope_(parsed_) {
     t_parsePool.parses[t_parsePool.depth - 1]->controlFree_ = controlFree;
 }
 

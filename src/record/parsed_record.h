@@ -142,6 +142,18 @@ struct BasicDirectoryEntry {
     int markerCount = 0;
 };
 
+// What the writer of a record that lays it out itself tells of it (ParseWritten): the size
+// of each field it wrote, in directory order, and, when it found them as it wrote, every
+// subfield marker of the data area (as data indexes, in order: the first markerTotal of
+// markers) and how many of them lie in each field.
+struct WrittenLayout {
+    std::vector<int> fieldSizes;
+    bool markersFound = false;
+    std::vector<int> markers;
+    int markerTotal = 0;
+    std::vector<int> fieldMarkers;
+};
+
 template <typename Char>
 class BasicParsedRecord {
   public:
@@ -175,6 +187,10 @@ class BasicParsedRecord {
     // from, entry for entry with the tags' ASCII characters kept: when it has as many
     // entries, its tag tables serve.
     void ParseWritten(View record, std::span<const int> fieldSizes,
+                      const BasicParsedRecord<char>* bytes = nullptr);
+    // The same from a layout; where it has the markers, they serve too, and the data area
+    // is not read at all.
+    void ParseWritten(View record, const WrittenLayout& layout,
                       const BasicParsedRecord<char>* bytes = nullptr);
 
     View record() const { return record_; }
@@ -254,6 +270,10 @@ class BasicParsedRecord {
     void GroupByTag();
     // The same for entries whose tags are all three digits, in ascending order.
     void GroupInOrder();
+    // ParseWritten, with the markers of the layout when markers is not nullptr.
+    void ParseWrittenWith(View record, std::span<const int> fieldSizes, const int* markers,
+                          int markerTotal, const int* fieldMarkers,
+                          const BasicParsedRecord<char>* bytes);
 
     View record_;
     View directory_;
@@ -319,6 +339,8 @@ class RecordParseScope {
     RecordParseScope(std::u16string_view record, bool controlFree);
     // For a record its decoder laid out (ParseWritten), with the same vouching.
     RecordParseScope(std::u16string_view record, std::span<const int> fieldSizes, bool controlFree,
+                     const ParsedRecordBytes* decodedFrom = nullptr);
+    RecordParseScope(std::u16string_view record, const WrittenLayout& layout, bool controlFree,
                      const ParsedRecordBytes* decodedFrom = nullptr);
     ~RecordParseScope();
     RecordParseScope(const RecordParseScope&) = delete;

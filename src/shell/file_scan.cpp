@@ -26,7 +26,7 @@ ScanResult ScanInputFile(sys::InputFile& file, LinkIndex& index, const ScanHooks
     }
     RawRecord raw;
     RecordText decoded;
-    std::vector<int> fieldSizes;
+    WrittenLayout layout;
     while (true) {
         const RecordRead read = ReadRecordBytes(file, raw);
         if (read != RecordRead::kComplete && read != RecordRead::kTooLong) {
@@ -49,7 +49,7 @@ ScanResult ScanInputFile(sys::InputFile& file, LinkIndex& index, const ScanHooks
 
         const bool utf8 = state != 2 && encoding == kEncodingUtf8;
         if (utf8) {
-            ConvertUtf8RecordToWide(raw.bytes, decoded, &fieldSizes);
+            ConvertUtf8RecordToWide(raw.bytes, decoded, layout);
         } else if (state != 2) {
             // Written over whole: the text of the record before only lends its storage.
             InputEncodingScope decodeBy(encoding);
@@ -65,8 +65,8 @@ ScanResult ScanInputFile(sys::InputFile& file, LinkIndex& index, const ScanHooks
             state != 2 && (encoding == kEncodingCp866 || encoding == kEncodingCp1251);
         const RecordParseScope parsed =
             byteForByte ? RecordParseScope(decoded, bytesParsed.parsed())
-            : utf8 ? RecordParseScope(decoded, fieldSizes, raw.controlFree, &bytesParsed.parsed())
-                   : RecordParseScope(decoded, false);
+            : utf8      ? RecordParseScope(decoded, layout, raw.controlFree, &bytesParsed.parsed())
+                        : RecordParseScope(decoded, false);
         g_indexEntry = {static_cast<int32_t>(raw.offset), static_cast<int32_t>(raw.length)};
         index.AppendRecordOffset(g_indexEntry, static_cast<uint8_t>(encoding));
         if (state != 2) {

@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "check_test_support.h"
@@ -152,6 +154,172 @@ class CodedRulesTest : public CheckTest {
         return Messages(out);
     }
 };
+
+// The rules applied the plain way, as they are defined: a literal admits the values that
+// occur in it (IsAdmitted), a pair list the codes it holds, each value cut out of the
+// subfield as Mid cuts it. The applier of the checks must give the same report for every
+// value of every rule table.
+struct PlainApplier {
+    TextView value;
+    CheckReportBuilder& report;
+
+    bool Position(const PositionRule& rule, TextView shown) const {
+        if (IsAdmitted(ChooseLiteral(rule.literal, rule.own), shown)) {
+            return true;
+        }
+        report.Add(rule.head, shown,
+                   ChooseTail(rule.tail, rule.cyrillic, shown, rule.cyrillicTail));
+        return false;
+    }
+    bool Pair(const PairRule& rule, TextView shown) const {
+        if (IsPairAdmitted(ChooseLiteral(rule.pairs, rule.own), shown)) {
+            return true;
+        }
+        report.Add(rule.head, shown, ChooseTail(rule.tail, rule.cyrillic, shown));
+        return false;
+    }
+    bool AllFill(int first, int last) const {
+        for (int pos = first; pos <= last; ++pos) {
+            if (!IsFillAt(value, pos)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    bool AnyFill(int first, int last) const {
+        for (int pos = first; pos <= last; ++pos) {
+            if (IsFillAt(value, pos)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    void operator()(const PositionRule& rule) const {
+        Position(rule, PositionValue(value, rule.pos));
+    }
+    void operator()(const GroupRule& rule) const {
+        const TextView literal = ChooseLiteral(rule.literal, rule.own);
+        Text refused;
+        for (int pos = rule.first; pos <= rule.last; ++pos) {
+            const TextView v = PositionValue(value, pos);
+            if (!IsAdmitted(literal, v)) {
+                refused += refused.empty() ? u"" : u", ";
+                refused += v;
+            }
+        }
+        if (!refused.empty()) {
+            report.Add(rule.head, refused, ChooseTail(rule.tail, rule.cyrillic, refused));
+        }
+    }
+    void operator()(const FillDependency& rule) const {
+        if (IsFillAt(value, rule.head.pos)) {
+            if (!AllFill(rule.dependents.first, rule.dependents.last)) {
+                report.Add(rule.fillRequired);
+            }
+            return;
+        }
+        if (Position(rule.head, PositionValue(value, rule.head.pos)) &&
+            AnyFill(rule.dependents.first, rule.dependents.last)) {
+            report.Add(rule.fillForbidden);
+        }
+        (*this)(rule.dependents);
+    }
+    void operator()(const PairRule& rule) const { Pair(rule, StretchValue(value, rule.pos, 2)); }
+    void operator()(const PairGroupRule& rule) const {
+        const TextView pairs = ChooseLiteral(rule.pairs, rule.own);
+        Text refused;
+        bool any = false;
+        for (int pos = rule.first; pos < rule.last; pos += 2) {
+            const TextView v = StretchValue(value, pos, 2);
+            if (!IsPairAdmitted(pairs, v)) {
+                refused += refused.empty() ? u"" : u", ";
+                refused += v;
+                any = true;
+            }
+        }
+        if (any) {
+            report.Add(rule.head, refused, ChooseTail(rule.tail, rule.cyrillic, refused));
+        }
+    }
+    void operator()(const PairHeadDependency& rule) const {
+        const int head = rule.head.pos;
+        if (IsFillAt(value, head)) {
+            if (!AllFill(head + 1, rule.lastDependent)) {
+                report.Add(rule.fillRequired);
+            }
+            return;
+        }
+        if (Pair(rule.head, StretchValue(value, head, 2)) &&
+            AnyFill(head + 1, rule.lastDependent)) {
+            report.Add(rule.fillForbidden);
+        }
+        (*this)(rule.dependents);
+    }
+    // The stretch and digit-run rules have one way of being applied: the check's own.
+    void operator()(const StretchRule& rule) const { ApplyRule(CodedRule(rule), value, report); }
+    void operator()(const DigitRunRule& rule) const { ApplyRule(CodedRule(rule), value, report); }
+};
+
+// Values made from a rule table's own characters and the ones it refuses, of every length
+// around the subfield's: each position drawn from the literals, '|', '-', a blank, a
+// Cyrillic letter, a marker, a character above Latin-1, by a fixed sequence.
+std::vector<Text> ValuesFor(const CodedSubfield& subfield, int count) {
+    Text alphabet = u"|- #0123456789abcdefghijklmnopqrstuvwxyzXY\u0430\u0451\u001f\u00e9\u4e00";
+    for (const CodedRule& rule : subfield.rules) {
+        std::visit(
+            [&](const auto& r) {
+                using R = std::decay_t<decltype(r)>;
+                if constexpr (std::is_same_v<R, PositionRule> || std::is_same_v<R, GroupRule>) {
+                    alphabet += r.literal;
+                    alphabet += r.own;
+                } else if constexpr (std::is_same_v<R, PairRule> ||
+                                     std::is_same_v<R, PairGroupRule>) {
+                    alphabet += r.pairs;
+                }
+            },
+            rule);
+    }
+    const int longest = subfield.length > 0 ? subfield.length : 40;
+    std::vector<Text> values;
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1103515245U + 12345U;
+        return seed >> 8;
+    };
+    for (int k = 0; k < count; ++k) {
+        // Most values of the subfield's length, the others shorter or longer.
+        const int length = k % 4 == 0 ? static_cast<int>(next() % (longest + 3)) : longest;
+        Text value;
+        const char16_t fill = k % 7 == 0 ? u'|' : 0;
+        for (int i = 0; i < length; ++i) {
+            value += fill != 0 && next() % 3 != 0 ? fill : alphabet[next() % alphabet.size()];
+        }
+        values.push_back(value);
+    }
+    return values;
+}
+
+TEST_F(CodedRulesTest, TheRulesOfEveryTableReportAsTheirPlainReading) {
+    for (const CodedSubfieldTable& table : CodedSubfieldTables()) {
+        const CodedSubfield& subfield = *table.subfield;
+        for (const Text& value : ValuesFor(subfield, 400)) {
+            for (const int own : {0, 1}) {
+                g_ownHoldingsRecord = own;
+                CheckReportBuilder fast(3);
+                ApplyRules(subfield.rules, value, fast);
+                CheckReportBuilder plain(3);
+                const PlainApplier apply{value, plain};
+                for (const CodedRule& rule : subfield.rules) {
+                    std::visit(apply, rule);
+                }
+                ASSERT_EQ(testing::U8(fast.Lines()), testing::U8(plain.Lines()))
+                    << testing::U8(table.tag) << " $" << static_cast<char>(subfield.code) << " own "
+                    << own << " value '" << testing::U8(value) << "'";
+                ASSERT_EQ(fast.Number(), plain.Number());
+            }
+        }
+    }
+}
 
 constexpr TextView kTail = u"' в поз.0 недопустимо. Допустимы следующие значения: 'ab|'";
 

@@ -448,20 +448,12 @@ std::string Describe(const LinkIndexEntry& e) {
 // by many entries; flags and tags of every size; offsets that are and are not those of the
 // record) go in at random, with lookups between them.
 TEST(LinkIndexPacking, EveryLookupAnswersAsAWalkOfTheEntries) {
-    const std::vector<Text> ids = {u"A",
-                                   u" A",
-                                   u"A ",
-                                   u"B",
-                                   u"идентификатор",
-                                   u"ид ",
-                                   u"",
-                                   u"  ",
-                                   u"NULL",
-                                   u"NULL-1",
-                                   Text(250, u'x'),
-                                   Text(199, u'x') + u"y",
-                                   Text(u"\u4E2D") + Text(198, u'z'),
-                                   Text(1, u'\0') + u"N"};
+    const std::vector<Text> ids = {u"A", u" A", u"A ", u"B", u"идентификатор", u"ид ", u"", u"  ",
+                                   u"NULL", u"NULL-1", Text(250, u'x'), Text(199, u'x') + u"y",
+                                   Text(u"\u4E2D") + Text(198, u'z'), Text(1, u'\0') + u"N",
+                                   // Kept a byte a character, and written out 16 at a time.
+                                   Text(u"\u00e9\u00ff") + Text(29, u'\u00a0') + u"\u0080end",
+                                   Text(16, u'q'), Text(15, u'r') + u" "};
     const std::vector<int32_t> numbers = {0, 1, -1, 461, 999, 65536, 70000, -70000};
     std::mt19937 rng(20261227);
     const auto pick = [&rng](size_t n) { return static_cast<size_t>(rng() % n); };
