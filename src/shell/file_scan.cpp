@@ -37,9 +37,13 @@ ScanResult ScanInputFile(sys::InputFile& file, LinkIndex& index, const ScanHooks
         }
         const int number = ++result.recordCount;
         // The bytes parsed once for the field that tells their encoding, the structure
-        // check of the bytes and, for a code page, the parse of the decoded record.
-        const RecordBytesParseScope bytesParsed(raw.bytes, raw.controlFree);
+        // check of the bytes and, for a code page, the parse of the decoded record, which
+        // alone needs the subfield markers of the bytes.
+        RecordBytesParseScope bytesParsed(raw.bytes, raw.controlFree, false);
         const RecordEncoding encoding = ScanRecordEncoding(raw.bytes, number);
+        if (encoding == kEncodingCp866 || encoding == kEncodingCp1251) {
+            bytesParsed.ReadMarkers();
+        }
         g_recordLength = static_cast<int>(raw.length);
         int state = hooks.rawStructureState ? hooks.rawStructureState(raw, number) : 0;
         if (read == RecordRead::kTooLong) {

@@ -501,10 +501,9 @@ TEST(ParsedRecord, WrittenByTheUtf8DecodingAsParsedFromTheText) {
 // places the markers of fields that follow each other by their terminators and groups
 // tags that come in order without sorting, must answer just this.
 template <typename Char>
-void ExpectParsedAsThePlainReading(std::basic_string_view<Char> record, const std::string& where) {
+void ExpectParsedAsThePlainReading(const BasicParsedRecord<Char>& parsed,
+                                   std::basic_string_view<Char> record, const std::string& where) {
     using View = std::basic_string_view<Char>;
-    BasicParsedRecord<Char> parsed;
-    parsed.Parse(record);
     const size_t first = record.find(static_cast<Char>(0x1E));
     if (first == View::npos || first < 24) {
         ASSERT_FALSE(parsed.valid()) << where;
@@ -634,12 +633,20 @@ TEST(ParsedRecord, ParsedAsThePlainReadingOnBrokenAndMutatedRecords) {
                                 [](const auto& e) { return e.number >= 0; })
                 ? 1
                 : 0;
-        ExpectParsedAsThePlainReading<char>(bytes, where);
+        ExpectParsedAsThePlainReading<char>(parsed, bytes, where);
+        {
+            // As the scan parses the bytes: their layout first, their markers when asked.
+            RecordBytesParseScope scope(bytes, false, false);
+            EXPECT_EQ(scope.parsed().fieldsEndToEnd(), parsed.fieldsEndToEnd()) << where;
+            scope.ReadMarkers();
+            ExpectParsedAsThePlainReading<char>(scope.parsed(), bytes, where + " in two steps");
+        }
         Text text;
         for (const char c : bytes) {
             text.push_back(static_cast<unsigned char>(c));
         }
-        ExpectParsedAsThePlainReading<char16_t>(text, where + " as text");
+        const ParsedRecord parsedText(text);
+        ExpectParsedAsThePlainReading<char16_t>(parsedText, text, where + " as text");
         if (::testing::Test::HasFatalFailure()) {
             return;
         }
