@@ -79,6 +79,8 @@ class DirectoryTagCounts {
         const ParsedRecord* parsed = Parse();
         return parsed == nullptr ? 0 : parsed->WholeCount(number);
     }
+    // Whether a three-digit tag stands in a complete entry.
+    bool Has(int number) const { return CountOf(number) > 0; }
     int Count(TextView tag) const {
         const int number = DigitTagNumber(tag);
         if (number >= 0) {
@@ -253,10 +255,11 @@ void CheckMandatoryFields(TextView record, TextView mandatoryFields, Text& out) 
     bool has852 = false;
     bool has899 = false;
     const TagList& listed = ListedTags(mandatoryFields);
-    for (size_t k = 0; k < listed.tags.size(); ++k) {
+    const size_t listedCount = listed.tags.size();
+    for (size_t k = 0; k < listedCount; ++k) {
         const Text& tag = listed.tags[k];
         const int number = listed.numbers[k];
-        if (number >= 0 ? present.CountOf(number) > 0 : present.Contains(tag)) {
+        if (number >= 0 ? present.Has(number) : present.Contains(tag)) {
             has229 = has229 || number == 229;
             has239 = has239 || number == 239;
             has852 = has852 || number == 852;

@@ -87,11 +87,11 @@ bool FollowsFieldTerminator(View data, long long start) {
                static_cast<typename View::value_type>(kFieldTerminator);
 }
 
+// A field other than 001 and 003 shorter than four characters. Those two tags are the
+// three-digit tags numbered 1 and 3, as the parse read them.
 template <typename Char>
 bool IsShortField(const BasicDirectoryEntry<Char>& entry) {
-    const bool controlNumber = entry.tag.size() == 3 && entry.tag[0] == '0' &&
-                               entry.tag[1] == '0' && (entry.tag[2] == '1' || entry.tag[2] == '3');
-    return !controlNumber && entry.statedLength < 4;
+    return entry.statedLength < 4 && entry.number != 1 && entry.number != 3;
 }
 
 Text Decimal(int n) {
@@ -140,31 +140,41 @@ void CheckRawRecordStructure(RawRecordView raw, int errNo, Text& out, int record
     const bool endToEnd = parsed.fieldsEndToEnd();
     int found = kRawStructureSound;
     RawRecordView tagBytes;
-    for (const DirectoryEntryBytes& entry : dir.entries) {
-        // The byte before the field and the field's first (length - 2) bytes: a
-        // terminator among the bytes of the field means its directory length is too long.
-        // The message names this entry, the one whose extent holds the terminator.
-        const RawRecordView probe =
-            endToEnd ? RawRecordView()
-                     : DataPiece(dir.data, entry.statedStart, entry.statedLength - 1);
-        if (probe.size() > 1 &&
-            std::memchr(probe.data() + 1, kFieldTerminatorByte, probe.size() - 1) != nullptr) {
-            found = kRawLengthError;
-            tagBytes = entry.tag;
-            break;
+    const auto finding = [&found, &tagBytes](int what, const DirectoryEntryBytes& entry) {
+        found = what;
+        tagBytes = entry.tag;
+    };
+    if (endToEnd) {
+        // Only a short field can be found, and only under the record-structure kind.
+        for (size_t k = 0; structureKind && k < dir.entries.size(); ++k) {
+            if (IsShortField(dir.entries[k])) {
+                finding(kRawShortField, dir.entries[k]);
+                break;
+            }
         }
-        if (!structureKind) {
-            continue;
-        }
-        if (!endToEnd && !FollowsFieldTerminator(dir.data, entry.statedStart)) {
-            found = kRawOffsetError;
-            tagBytes = entry.tag;
-            break;
-        }
-        if (IsShortField(entry)) {
-            found = kRawShortField;
-            tagBytes = entry.tag;
-            break;
+    } else {
+        for (const DirectoryEntryBytes& entry : dir.entries) {
+            // The byte before the field and the field's first (length - 2) bytes: a
+            // terminator among the bytes of the field means its directory length is too
+            // long. The message names this entry, the one whose extent holds the terminator.
+            const RawRecordView probe =
+                DataPiece(dir.data, entry.statedStart, entry.statedLength - 1);
+            if (probe.size() > 1 &&
+                std::memchr(probe.data() + 1, kFieldTerminatorByte, probe.size() - 1) != nullptr) {
+                finding(kRawLengthError, entry);
+                break;
+            }
+            if (!structureKind) {
+                continue;
+            }
+            if (!FollowsFieldTerminator(dir.data, entry.statedStart)) {
+                finding(kRawOffsetError, entry);
+                break;
+            }
+            if (IsShortField(entry)) {
+                finding(kRawShortField, entry);
+                break;
+            }
         }
     }
     state = found;

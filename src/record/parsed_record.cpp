@@ -194,103 +194,6 @@ int* IndexesOf(std::basic_string_view<Char> text, int ch, int* out) {
     return out;
 }
 
-// How many bits each byte value has set.
-constexpr std::array<std::uint8_t, 256> kBitsSet = [] {
-    std::array<std::uint8_t, 256> table{};
-    for (int value = 1; value < 256; ++value) {
-        table[static_cast<size_t>(value)] =
-            static_cast<std::uint8_t>(table[static_cast<size_t>(value >> 1)] + (value & 1));
-    }
-    return table;
-}();
-
-// The subfield markers and field terminators of a text, found in one pass: the index of
-// every marker goes to marks and of every terminator to ends, in order, with the number of
-// markers before it to before; the counts go to markCount and endCount. The room, one
-// index a character in each table, is the caller's.
-template <typename Char>
-void IndexMarksAndEnds(std::basic_string_view<Char> text, int* marks, int* ends, int* before,
-                       int& markCount, int& endCount) {
-    const Char* data = text.data();
-    const int size = static_cast<int>(text.size());
-    int markAt = 0;
-    int endAt = 0;
-    // The hits of up to 32 characters from at, a bit each: the terminators first, each
-    // with the markers before it (those found before and those of these bits below it).
-    const auto write = [&](int at, std::uint32_t markBits, std::uint32_t endBits) {
-        while (endBits != 0) {
-            const int bit = __builtin_ctz(endBits);
-            const std::uint32_t below = markBits & ((std::uint32_t{1} << bit) - 1);
-            ends[endAt] = at + bit;
-            before[endAt] = markAt + kBitsSet[below & 0xFF] + kBitsSet[(below >> 8) & 0xFF] +
-                            kBitsSet[(below >> 16) & 0xFF] + kBitsSet[below >> 24];
-            ++endAt;
-            endBits &= endBits - 1;
-        }
-        while (markBits != 0) {
-            marks[markAt++] = at + __builtin_ctz(markBits);
-            markBits &= markBits - 1;
-        }
-    };
-    int at = 0;
-#if defined(__SSE2__)
-    constexpr int kBlock = 16;
-    const __m128i mark = sizeof(Char) == 1 ? _mm_set1_epi8(static_cast<char>(kSubfieldMark))
-                                           : _mm_set1_epi16(static_cast<short>(kSubfieldMark));
-    const __m128i end = sizeof(Char) == 1 ? _mm_set1_epi8(static_cast<char>(kFieldEnd))
-                                          : _mm_set1_epi16(static_cast<short>(kFieldEnd));
-    // Sixteen characters a mask, a bit each; thirty-two of them a step.
-    const auto masksAt = [data, mark, end](int from, std::uint32_t& markBits,
-                                           std::uint32_t& endBits) {
-        const auto* block = reinterpret_cast<const __m128i*>(data + from);
-        if constexpr (sizeof(Char) == 1) {
-            const __m128i chars = _mm_loadu_si128(block);
-            markBits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chars, mark)));
-            endBits = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chars, end)));
-        } else {
-            const __m128i low = _mm_loadu_si128(block);
-            const __m128i high = _mm_loadu_si128(block + 1);
-            markBits = static_cast<std::uint32_t>(_mm_movemask_epi8(
-                _mm_packs_epi16(_mm_cmpeq_epi16(low, mark), _mm_cmpeq_epi16(high, mark))));
-            endBits = static_cast<std::uint32_t>(_mm_movemask_epi8(
-                _mm_packs_epi16(_mm_cmpeq_epi16(low, end), _mm_cmpeq_epi16(high, end))));
-        }
-    };
-    std::uint32_t markBits = 0;
-    std::uint32_t endBits = 0;
-    std::uint32_t markHigh = 0;
-    std::uint32_t endHigh = 0;
-    for (; at + 2 * kBlock <= size; at += 2 * kBlock) {
-        masksAt(at, markBits, endBits);
-        masksAt(at + kBlock, markHigh, endHigh);
-        if ((markBits | endBits | markHigh | endHigh) != 0) {
-            write(at, markBits | (markHigh << kBlock), endBits | (endHigh << kBlock));
-        }
-    }
-    if (at + kBlock <= size) {
-        masksAt(at, markBits, endBits);
-        write(at, markBits, endBits);
-        at += kBlock;
-    }
-    if (at < size && size >= kBlock) {
-        // The last block ends with the text; its characters before at are done.
-        const int from = size - kBlock;
-        masksAt(from, markBits, endBits);
-        write(at, markBits >> (at - from), endBits >> (at - from));
-        at = size;
-    }
-#endif
-    for (; at < size; ++at) {
-        if (data[at] == static_cast<Char>(kSubfieldMark)) {
-            write(at, 1, 0);
-        } else if (data[at] == static_cast<Char>(kFieldEnd)) {
-            write(at, 0, 1);
-        }
-    }
-    markCount = markAt;
-    endCount = endAt;
-}
-
 // The index of the first occurrence of a character, npos when there is none.
 template <typename Char>
 size_t FirstOf(std::basic_string_view<Char> text, int ch) {
@@ -453,9 +356,10 @@ void BasicParsedRecord<Char>::GroupInOrder() {
 }
 
 template <typename Char>
-void BasicParsedRecord<Char>::Parse(View record, bool markers) {
+void BasicParsedRecord<Char>::Parse(View record, Reading reading) {
     ClearTags();
     markerTotal_ = 0;
+    endTotal_ = 0;
     wholeCount_ = 0;
     endToEnd_ = false;
     record_ = record;
@@ -464,8 +368,11 @@ void BasicParsedRecord<Char>::Parse(View record, bool markers) {
     const size_t found = FirstOf(record, kFieldEnd);
     terminator_ = found == View::npos ? -1 : static_cast<long long>(found);
     valid_ = found != View::npos && found >= kLeader;
+    markersRead_ = false;
+    controlFree_ = false;
     if (!valid_) {
         entries_.clear();
+        markersRead_ = reading == Reading::kMarkers;
         return;
     }
     directory_ = record.substr(kLeader, found - kLeader);
@@ -475,43 +382,27 @@ void BasicParsedRecord<Char>::Parse(View record, bool markers) {
     if (dataEnd > dataBegin) {
         data_ = record.substr(dataBegin, dataEnd - dataBegin);
     }
-    markersRead_ = markers;
-    controlFree_ = false;
-    // The field terminators of the data area, with the markers before each: fields that
-    // lie end to end find their markers from them.
-    int endTotal = 0;
-    if (markers) {
-        // Room for a marker (and a terminator) at every character, written without a
-        // check each; the tables only grow, so a record no longer than one before needs
-        // no new room.
-        if (markers_.size() < data_.size()) {
-            markers_.resize(data_.size());
-        }
-        // The other parses fill markers_ alone.
+    const bool layout = reading != Reading::kEntries;
+    if (layout) {
+        // Room for a terminator at every character, written without a check each; the
+        // table only grows, so a record no longer than one before needs no new room.
         if (ends_.size() < data_.size()) {
             ends_.resize(data_.size());
-            marksBeforeEnd_.resize(data_.size());
         }
-        IndexMarksAndEnds(data_, markers_.data(), ends_.data(), marksBeforeEnd_.data(),
-                          markerTotal_, endTotal);
+        endTotal_ = static_cast<int>(IndexesOf(data_, kFieldEnd, ends_.data()) - ends_.data());
     }
 
     // Every field of every entry is set below: the table keeps its size from record to
     // record, so that only a longer directory than any before has entries to make.
     const size_t entryCount = (directory_.size() + kEntrySize - 1) / kEntrySize;
     entries_.resize(entryCount);
-    const int markerTotal = markerTotal_;
-    const int* const marks = markers_.data();
     const int* const ends = ends_.data();
-    const int* const before = marksBeforeEnd_.data();
     // Whether the entries, as the structure checks read them, name fields that lie end to
     // end from the start of the data area, each closed by its own terminator, with no
     // other terminator in the data (see fieldsEndToEnd()).
-    bool endToEnd = markers && dataEnd > found &&
-                    static_cast<size_t>(endTotal) == directory_.size() / kEntrySize;
+    bool endToEnd = layout && dataEnd > found &&
+                    static_cast<size_t>(endTotal_) == directory_.size() / kEntrySize;
     long long nextStated = 0;
-    // Where the next field begins when the fields lie end to end.
-    int nextBegin = 0;
     // Whether the tags are three digits each, in ascending order.
     bool inOrder = true;
     int lastNumber = 0;
@@ -519,10 +410,11 @@ void BasicParsedRecord<Char>::Parse(View record, bool markers) {
     const long long dataSize = static_cast<long long>(data_.size());
     const Char* const directory = directory_.data();
     const size_t directorySize = directory_.size();
+    Entry* const entries = entries_.data();
     // Each entry's numbers are worked out in locals and stored once.
     for (size_t k = 0; k < entryCount; ++k) {
         const size_t at = k * kEntrySize;
-        Entry& entry = entries_[k];
+        Entry& entry = entries[k];
         int number = -1;
         int length = -1;
         int start = -1;
@@ -562,43 +454,18 @@ void BasicParsedRecord<Char>::Parse(View record, bool markers) {
         lastNumber = number;
         if (whole) {
             // Only whole entries come before this one: k counts them, and ends[k] is there
-            // while k is below endTotal, which endToEnd ensures.
+            // while k is below endTotal_, which endToEnd ensures.
             endToEnd = endToEnd && statedStart == nextStated && statedLength >= 2 &&
                        statedStart + statedLength - 1 == ends[k];
             nextStated = statedStart + statedLength;
             ++wholeCount;
         }
-        int fieldBegin = -1;
-        int fieldSize = 0;
-        int firstMarker = 0;
-        int markerCount = 0;
-        if (hasLength && length >= 2 && start >= 0 &&
-            static_cast<long long>(start) + length - 1 <= dataSize) {
-            fieldBegin = start;
-            fieldSize = length - 1;
-            const int fieldEnd = fieldBegin + fieldSize;
-            if (static_cast<int>(k) < endTotal && fieldBegin == nextBegin && fieldEnd == ends[k]) {
-                // The field follows the one before and ends at the k-th terminator: the
-                // markers before its start are those before the terminator that precedes
-                // it.
-                firstMarker = k == 0 ? 0 : before[k - 1];
-                markerCount = before[k] - firstMarker;
-                nextBegin = fieldEnd + 1;
-            } else {
-                firstMarker = static_cast<int>(
-                    std::lower_bound(marks, marks + markerTotal, fieldBegin) - marks);
-                markerCount = static_cast<int>(
-                    std::lower_bound(marks + firstMarker, marks + markerTotal, fieldEnd) -
-                    (marks + firstMarker));
-                nextBegin = -1;
-            }
-        } else {
-            nextBegin = -1;
-        }
-        entry.fieldBegin = fieldBegin;
-        entry.fieldSize = fieldSize;
-        entry.firstMarker = firstMarker;
-        entry.markerCount = markerCount;
+        const bool inside = hasLength && length >= 2 && start >= 0 &&
+                            static_cast<long long>(start) + length - 1 <= dataSize;
+        entry.fieldBegin = inside ? start : -1;
+        entry.fieldSize = inside ? length - 1 : 0;
+        entry.firstMarker = 0;
+        entry.markerCount = 0;
     }
     wholeCount_ = wholeCount;
     endToEnd_ = endToEnd;
@@ -607,11 +474,94 @@ void BasicParsedRecord<Char>::Parse(View record, bool markers) {
     } else {
         GroupByTag();
     }
+    if (reading == Reading::kMarkers) {
+        ReadMarkers();
+    }
+}
+
+template <typename Char>
+void BasicParsedRecord<Char>::ReadMarkers() {
+    if (markersRead_) {
+        return;
+    }
+    markersRead_ = true;
+    if (!valid_) {
+        return;
+    }
+    // Room for a marker at every character, as for the terminators.
+    if (markers_.size() < data_.size()) {
+        markers_.resize(data_.size());
+    }
+    const int* const marks = markers_.data();
+    const int markerTotal =
+        static_cast<int>(IndexesOf(data_, kSubfieldMark, markers_.data()) - marks);
+    markerTotal_ = markerTotal;
+    // The markers before each terminator, the two lists walked together (a parse of the
+    // entries alone has no terminators, and its fields find their markers one by one).
+    const int endTotal = endTotal_;
+    const int* const ends = ends_.data();
+    if (marksBeforeEnd_.size() < static_cast<size_t>(endTotal)) {
+        marksBeforeEnd_.resize(static_cast<size_t>(endTotal));
+    }
+    int* const before = marksBeforeEnd_.data();
+    int cursor = 0;
+    for (int j = 0; j < endTotal; ++j) {
+        while (cursor < markerTotal && marks[cursor] < ends[j]) {
+            ++cursor;
+        }
+        before[j] = cursor;
+    }
+    // Where the next field begins when the fields lie end to end.
+    int nextBegin = 0;
+    const size_t entryCount = entries_.size();
+    Entry* const entries = entries_.data();
+    for (size_t k = 0; k < entryCount; ++k) {
+        Entry& entry = entries[k];
+        const int fieldBegin = entry.fieldBegin;
+        if (fieldBegin < 0) {
+            nextBegin = -1;
+            continue;
+        }
+        const int fieldEnd = fieldBegin + entry.fieldSize;
+        if (static_cast<int>(k) < endTotal && fieldBegin == nextBegin && fieldEnd == ends[k]) {
+            // The field follows the one before and ends at the k-th terminator: the
+            // markers before its start are those before the terminator that precedes it.
+            entry.firstMarker = k == 0 ? 0 : before[k - 1];
+            entry.markerCount = before[k] - entry.firstMarker;
+            nextBegin = fieldEnd + 1;
+        } else {
+            entry.firstMarker =
+                static_cast<int>(std::lower_bound(marks, marks + markerTotal, fieldBegin) - marks);
+            entry.markerCount = static_cast<int>(
+                std::lower_bound(marks + entry.firstMarker, marks + markerTotal, fieldEnd) -
+                (marks + entry.firstMarker));
+            nextBegin = -1;
+        }
+    }
 }
 
 template <typename Char>
 void BasicParsedRecord<Char>::ParseWritten(View record, std::span<const int> fieldSizes,
                                            const BasicParsedRecord<char>* bytes) {
+    ParseWrittenWith(record, fieldSizes, nullptr, 0, nullptr, bytes);
+}
+
+template <typename Char>
+void BasicParsedRecord<Char>::ParseWritten(View record, const WrittenLayout& layout,
+                                           const BasicParsedRecord<char>* bytes) {
+    const bool markers =
+        layout.markersFound && layout.fieldMarkers.size() == layout.fieldSizes.size() &&
+        layout.markerTotal >= 0 && static_cast<size_t>(layout.markerTotal) <= layout.markers.size();
+    ParseWrittenWith(record, layout.fieldSizes, markers ? layout.markers.data() : nullptr,
+                     markers ? layout.markerTotal : 0,
+                     markers ? layout.fieldMarkers.data() : nullptr, bytes);
+}
+
+template <typename Char>
+void BasicParsedRecord<Char>::ParseWrittenWith(View record, std::span<const int> fieldSizes,
+                                               const int* markers, int markerTotal,
+                                               const int* fieldMarkers,
+                                               const BasicParsedRecord<char>* bytes) {
     const size_t terminator = kLeader + fieldSizes.size() * kEntrySize;
     // The data area holds each field and its terminator; the numbers must fit their digits
     // to read as the sizes.
@@ -640,25 +590,32 @@ void BasicParsedRecord<Char>::ParseWritten(View record, std::span<const int> fie
     markersRead_ = true;
     controlFree_ = false;
     endToEnd_ = false;
-    if (markers_.size() < data_.size()) {
-        markers_.resize(data_.size());
+    if (markers != nullptr) {
+        if (markers_.size() < static_cast<size_t>(markerTotal)) {
+            markers_.resize(static_cast<size_t>(markerTotal));
+        }
+        std::copy_n(markers, markerTotal, markers_.begin());
+    } else {
+        if (markers_.size() < data_.size()) {
+            markers_.resize(data_.size());
+        }
+        markerTotal =
+            static_cast<int>(IndexesOf(data_, kSubfieldMark, markers_.data()) - markers_.data());
     }
-    const int* const markers = markers_.data();
-    const int markerTotal =
-        static_cast<int>(IndexesOf(data_, kSubfieldMark, markers_.data()) - markers_.data());
     markerTotal_ = markerTotal;
+    const int* const found = markers_.data();
     wholeCount_ = fieldSizes.size();
     entries_.resize(fieldSizes.size());
     // The fields follow each other, and so do their markers.
+    const Char* text = directory_.data();
     int start = 0;
     int cursor = 0;
-    for (size_t k = 0; k < fieldSizes.size(); ++k) {
-        const View text = directory_.substr(k * kEntrySize, kEntrySize);
+    for (size_t k = 0; k < fieldSizes.size(); ++k, text += kEntrySize) {
         const int size = fieldSizes[k];
         Entry& entry = entries_[k];
-        entry.tag = text.substr(0, 3);
-        entry.lengthText = text.substr(3, 4);
-        entry.startText = text.substr(7, 5);
+        entry.tag = View(text, 3);
+        entry.lengthText = View(text + 3, 4);
+        entry.startText = View(text + 7, 5);
         entry.number = sameTags ? bytes->entries_[k].number : DigitTagNumberOf(entry.tag);
         entry.whole = true;
         entry.hasLength = true;
@@ -673,15 +630,21 @@ void BasicParsedRecord<Char>::ParseWritten(View record, std::span<const int> fie
         if (size > 0) {
             entry.fieldBegin = start;
             entry.fieldSize = size;
-            while (cursor < markerTotal && markers[cursor] < start) {
-                ++cursor;
+            if (fieldMarkers != nullptr) {
+                entry.firstMarker = cursor;
+                entry.markerCount = fieldMarkers[k];
+                cursor += fieldMarkers[k];
+            } else {
+                while (cursor < markerTotal && found[cursor] < start) {
+                    ++cursor;
+                }
+                entry.firstMarker = cursor;
+                const int end = start + size;
+                while (cursor < markerTotal && found[cursor] < end) {
+                    ++cursor;
+                }
+                entry.markerCount = cursor - entry.firstMarker;
             }
-            entry.firstMarker = cursor;
-            const int end = start + size;
-            while (cursor < markerTotal && markers[cursor] < end) {
-                ++cursor;
-            }
-            entry.markerCount = cursor - entry.firstMarker;
         }
         start += size + 1;
     }
@@ -901,9 +864,10 @@ const ParsedRecord& ParseWrittenAtNextDepth(std::u16string_view record,
     return parsed;
 }
 
-const ParsedRecordBytes& ParseBytesAtNextDepth(std::string_view record) {
-    ParsedRecordBytes& parsed = t_bytesParsePool.Next();
-    parsed.Parse(record);
+const ParsedRecord& ParseLaidOutAtNextDepth(std::u16string_view record, const WrittenLayout& layout,
+                                            const ParsedRecordBytes* decodedFrom) {
+    ParsedRecord& parsed = t_parsePool.Next();
+    parsed.ParseWritten(record, layout, decodedFrom);
     return parsed;
 }
 
@@ -926,14 +890,27 @@ RecordParseScope::RecordParseScope(std::u16string_view record, std::span<const i
     t_parsePool.parses[t_parsePool.depth - 1]->controlFree_ = controlFree;
 }
 
+RecordParseScope::RecordParseScope(std::u16string_view record, const WrittenLayout& layout,
+                                   bool controlFree, const ParsedRecordBytes* decodedFrom)
+    : parsed_(ParseLaidOutAtNextDepth(record, layout, decodedFrom)), scope_(parsed_) {
+    t_parsePool.parses[t_parsePool.depth - 1]->controlFree_ = controlFree;
+}
+
 RecordParseScope::~RecordParseScope() {
     --t_parsePool.depth;
 }
 
-RecordBytesParseScope::RecordBytesParseScope(std::string_view record, bool controlFree)
-    : parsed_(ParseBytesAtNextDepth(record)), outer_(t_innermostBytesScope) {
+RecordBytesParseScope::RecordBytesParseScope(std::string_view record, bool controlFree,
+                                             bool markers)
+    : parsed_(t_bytesParsePool.Next()), outer_(t_innermostBytesScope) {
+    parsed_.Parse(record, markers ? ParsedRecordBytes::Reading::kMarkers
+                                  : ParsedRecordBytes::Reading::kLayout);
     t_innermostBytesScope = this;
-    t_bytesParsePool.parses[t_bytesParsePool.depth - 1]->controlFree_ = controlFree;
+    parsed_.controlFree_ = controlFree;
+}
+
+void RecordBytesParseScope::ReadMarkers() {
+    parsed_.ReadMarkers();
 }
 
 RecordBytesParseScope::~RecordBytesParseScope() {
@@ -995,7 +972,7 @@ class ParseCache {
         }
         last_ = (last_ + 1) % kSlots;
         Slot& slot = slots_[last_];
-        slot.parsed.Parse(record, false);
+        slot.parsed.Parse(record, BasicParsedRecord<Char>::Reading::kEntries);
         if (!slot.parsed.valid()) {
             slot.head.clear();
             return nullptr;

@@ -142,6 +142,18 @@ struct BasicDirectoryEntry {
     int markerCount = 0;
 };
 
+// What the writer of a record that lays it out itself tells of it (ParseWritten): the size
+// of each field it wrote, in directory order, and, when it found them as it wrote, every
+// subfield marker of the data area (as data indexes, in order: the first markerTotal of
+// markers) and how many of them lie in each field.
+struct WrittenLayout {
+    std::vector<int> fieldSizes;
+    bool markersFound = false;
+    std::vector<int> markers;
+    int markerTotal = 0;
+    std::vector<int> fieldMarkers;
+};
+
 template <typename Char>
 class BasicParsedRecord {
   public:
@@ -156,7 +168,7 @@ class BasicParsedRecord {
     BasicParsedRecord& operator=(const BasicParsedRecord&) = delete;
 
     // Reads a record, replacing the one read before.
-    void Parse(View record) { Parse(record, true); }
+    void Parse(View record) { Parse(record, Reading::kMarkers); }
     // Reads a record decoded one character per byte from bytes whose parse is given (a
     // code page, which keeps the terminators, the markers, the digits and the blanks at
     // their bytes' places), by taking that parse over with its views moved to the record:
@@ -175,6 +187,10 @@ class BasicParsedRecord {
     // from, entry for entry with the tags' ASCII characters kept: when it has as many
     // entries, its tag tables serve.
     void ParseWritten(View record, std::span<const int> fieldSizes,
+                      const BasicParsedRecord<char>* bytes = nullptr);
+    // The same from a layout; where it has the markers, they serve too, and the data area
+    // is not read at all.
+    void ParseWritten(View record, const WrittenLayout& layout,
                       const BasicParsedRecord<char>* bytes = nullptr);
 
     View record() const { return record_; }
@@ -243,8 +259,14 @@ class BasicParsedRecord {
     friend class BasicParsedRecord;
     friend class RecordBytesParseScope;
     friend class RecordParseScope;
-    // Without markers every field shows none: for lookups of entries alone.
-    void Parse(View record, bool markers);
+    // How much of the record a parse reads: the entries alone (every field shows no
+    // markers: for lookups of entries), also the field terminators of the data area (the
+    // layout fieldsEndToEnd() tells of), or also the subfield markers.
+    enum class Reading { kEntries, kLayout, kMarkers };
+    void Parse(View record, Reading reading);
+    // Finds the subfield markers of a record parsed for its layout, as Parse(record)
+    // would have found them.
+    void ReadMarkers();
     // Points the views at another record that begins with the same leader and directory
     // and has the same length (the markers are not carried over).
     void Rebase(View record);
@@ -254,6 +276,10 @@ class BasicParsedRecord {
     void GroupByTag();
     // The same for entries whose tags are all three digits, in ascending order.
     void GroupInOrder();
+    // ParseWritten, with the markers of the layout when markers is not nullptr.
+    void ParseWrittenWith(View record, std::span<const int> fieldSizes, const int* markers,
+                          int markerTotal, const int* fieldMarkers,
+                          const BasicParsedRecord<char>* bytes);
 
     View record_;
     View directory_;
@@ -268,9 +294,10 @@ class BasicParsedRecord {
     bool markersRead_ = false;
     bool controlFree_ = false;
     bool endToEnd_ = false;
-    // The field terminators of the data area, as data indexes, and the number of markers
-    // before each: the first of them, as the parse with markers found them.
+    // The field terminators of the data area, as data indexes: the first endTotal_ (none
+    // for a parse of the entries alone); and the number of markers before each.
     std::vector<int> ends_;
+    int endTotal_ = 0;
     std::vector<int> marksBeforeEnd_;
     // The entries of each three-digit tag: order_[begin_[t] .. begin_[t] + count_[t]).
     std::vector<int> order_;
@@ -320,6 +347,8 @@ class RecordParseScope {
     // For a record its decoder laid out (ParseWritten), with the same vouching.
     RecordParseScope(std::u16string_view record, std::span<const int> fieldSizes, bool controlFree,
                      const ParsedRecordBytes* decodedFrom = nullptr);
+    RecordParseScope(std::u16string_view record, const WrittenLayout& layout, bool controlFree,
+                     const ParsedRecordBytes* decodedFrom = nullptr);
     ~RecordParseScope();
     RecordParseScope(const RecordParseScope&) = delete;
     RecordParseScope& operator=(const RecordParseScope&) = delete;
@@ -336,16 +365,21 @@ class RecordParseScope {
 // the record's encoding, and (for a code page) the parse of the decoded record.
 class RecordBytesParseScope {
   public:
-    // controlFree: the reader found no byte but the last below 0x1D (RawRecord).
-    explicit RecordBytesParseScope(std::string_view record, bool controlFree = false);
+    // controlFree: the reader found no byte but the last below 0x1D (RawRecord). Without
+    // markers the parse reads the entries and the layout of the fields, not the subfield
+    // markers, until ReadMarkers: for a record whose decoded text is parsed anew.
+    explicit RecordBytesParseScope(std::string_view record, bool controlFree = false,
+                                   bool markers = true);
     ~RecordBytesParseScope();
     RecordBytesParseScope(const RecordBytesParseScope&) = delete;
     RecordBytesParseScope& operator=(const RecordBytesParseScope&) = delete;
 
     const ParsedRecordBytes& parsed() const { return parsed_; }
+    // Finds the subfield markers of a parse made without them.
+    void ReadMarkers();
 
   private:
-    const ParsedRecordBytes& parsed_;
+    ParsedRecordBytes& parsed_;
     const RecordBytesParseScope* outer_;
     friend const ParsedRecordBytes* ScopedParseOf(std::string_view record);
 };

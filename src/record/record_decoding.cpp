@@ -4,6 +4,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "record/parsed_record.h"
 #include "record/text_lines.h"
 #include "sys/code_pages.h"
@@ -71,6 +75,68 @@ long long ReadEntryNumber(std::string_view text) {
     return text.empty() ? ReadDecimalA(text) : value;
 }
 
+// The fields of a decoded data area that holds them one after the other, each followed by
+// U+001E: the size of each and its subfield markers into layout. False when it holds
+// another number of terminators than fields, or ends without one.
+bool FindWrittenFields(std::u16string_view data, size_t fields, WrittenLayout& layout) {
+    if (layout.markers.size() < data.size()) {
+        layout.markers.resize(data.size());
+    }
+    layout.fieldSizes.resize(fields);
+    layout.fieldMarkers.resize(fields);
+    int* const markers = layout.markers.data();
+    int* const sizes = layout.fieldSizes.data();
+    int* const fieldMarkers = layout.fieldMarkers.data();
+    int markerTotal = 0;
+    size_t field = 0;
+    int fieldStart = 0;
+    int fieldFirstMarker = 0;
+    // A U+001F is a marker, a U+001E ends a field.
+    const auto take = [&](size_t at) {
+        if (data[at] == kSubfieldMarker) {
+            markers[markerTotal++] = static_cast<int>(at);
+            return true;
+        }
+        if (field == fields) {
+            return false;
+        }
+        sizes[field] = static_cast<int>(at) - fieldStart;
+        fieldMarkers[field++] = markerTotal - fieldFirstMarker;
+        fieldStart = static_cast<int>(at) + 1;
+        fieldFirstMarker = markerTotal;
+        return true;
+    };
+    const char16_t* const units = data.data();
+    const size_t size = data.size();
+    size_t at = 0;
+#if defined(__SSE2__)
+    // Sixteen units a step: U+001E and U+001F are the units that read U+001F with the low
+    // bit set.
+    const __m128i low = _mm_set1_epi16(1);
+    const __m128i wanted = _mm_set1_epi16(0x1F);
+    for (; at + 16 <= size; at += 16) {
+        const auto* block = reinterpret_cast<const __m128i*>(units + at);
+        const __m128i first8 = _mm_cmpeq_epi16(_mm_or_si128(_mm_loadu_si128(block), low), wanted);
+        const __m128i next8 =
+            _mm_cmpeq_epi16(_mm_or_si128(_mm_loadu_si128(block + 1), low), wanted);
+        auto hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(first8, next8)));
+        while (hits != 0) {
+            if (!take(at + static_cast<size_t>(__builtin_ctz(hits)))) {
+                return false;
+            }
+            hits &= hits - 1;
+        }
+    }
+#endif
+    for (; at < size; ++at) {
+        if ((units[at] | 1) == kSubfieldMarker && !take(at)) {
+            return false;
+        }
+    }
+    layout.markerTotal = markerTotal;
+    return field == fields && static_cast<size_t>(fieldStart) == size;
+}
+
 std::string_view Before(std::string_view text, char end) {
     return text.substr(0, text.find(end));
 }
@@ -95,9 +161,16 @@ void DecodeRecord(RecordBytesView bytes, RecordText& out) {
 }
 
 void ConvertUtf8RecordToWide(RecordBytesView bytes, RecordText& out, std::vector<int>* fieldSizes) {
+    thread_local WrittenLayout layout;
+    ConvertUtf8RecordToWide(bytes, out, layout);
     if (fieldSizes != nullptr) {
-        fieldSizes->clear();
+        fieldSizes->assign(layout.fieldSizes.begin(), layout.fieldSizes.end());
     }
+}
+
+void ConvertUtf8RecordToWide(RecordBytesView bytes, RecordText& out, WrittenLayout& layout) {
+    layout.fieldSizes.clear();
+    layout.markersFound = false;
     const int first = FindSubstringA(bytes, std::string_view(&kFieldTerminatorByte, 1));
     std::string_view directory;
     std::string_view data;
@@ -130,15 +203,28 @@ void ConvertUtf8RecordToWide(RecordBytesView bytes, RecordText& out, std::vector
                                                ReadEntryNumber(entry.substr(7, 5)));
     };
     // The room the text needs at most: a field decodes to no more units than its bytes.
+    // A record as written holds its fields one after the other, each followed by its
+    // terminator, up to the end of the data area: then the data area decodes as a whole
+    // to what the fields give one by one, with a U+001E after each, since an ASCII byte
+    // never belongs to the character before it.
     size_t kept = 0;
     size_t fieldRoom = 0;
+    bool asWritten = entries > 0;
+    long long next = 0;
     for (size_t k = 0; k < entries; ++k) {
         const auto [length, oldStart] = numbersOf(k);
         if (inside(length, oldStart)) {
             ++kept;
             fieldRoom += static_cast<size_t>(length);
+            asWritten = asWritten && oldStart == next &&
+                        oldStart + length <= static_cast<long long>(data.size()) &&
+                        data[static_cast<size_t>(oldStart + length - 1)] == kFieldTerminatorByte;
+            next = oldStart + length;
+        } else {
+            asWritten = false;
         }
     }
+    asWritten = asWritten && next == static_cast<long long>(data.size());
     // Written in place: the leader, the rebuilt directory, each field after U+001E, then
     // U+001E U+001D. The storage is the caller's, reused from record to record, so only
     // what lies beyond the text it held before is filled first.
@@ -155,22 +241,48 @@ void ConvertUtf8RecordToWide(RecordBytesView bytes, RecordText& out, std::vector
         const auto byte = static_cast<unsigned char>(leader[k]);
         text[k] = byte < 0x80 ? static_cast<char16_t>(byte) : kReplacementCharacter;
     }
-    char16_t* rebuilt = text + directoryAt;
     char16_t* field = text + dataAt;
+    *field++ = kFieldTerminator;
+    if (asWritten) {
+        const size_t units = sys::DecodeUtf8To(data, field);
+        // The fields end at the terminators; a terminator inside a field would shift them,
+        // and such a record is decoded field by field after all.
+        if (FindWrittenFields(std::u16string_view(field, units), entries, layout)) {
+            field += units;
+            layout.markersFound = true;
+        } else {
+            asWritten = false;
+            layout.fieldSizes.clear();
+        }
+    }
+    if (!asWritten) {
+        for (size_t k = 0; k < entries; ++k) {
+            const auto [length, oldStart] = numbersOf(k);
+            if (!inside(length, oldStart)) {
+                continue;
+            }
+            const size_t fieldUnits = sys::DecodeUtf8To(
+                data.substr(static_cast<size_t>(oldStart), static_cast<size_t>(length - 1)), field);
+            field += fieldUnits;
+            *field++ = kFieldTerminator;
+            layout.fieldSizes.push_back(static_cast<int>(fieldUnits));
+        }
+    }
+    *field++ = kRecordTerminator;
+    out.resize(static_cast<size_t>(field - text));
+    // The directory as the fields now read: each kept entry's tag, its field's size + 1,
+    // and the field's start.
+    char16_t* rebuilt = text + directoryAt;
     long long start = 0;
+    size_t written = 0;
     for (size_t k = 0; k < entries; ++k) {
-        const auto [length, oldStart] = numbersOf(k);
-        if (!inside(length, oldStart)) {
-            continue;
+        if (!asWritten) {
+            const auto [length, oldStart] = numbersOf(k);
+            if (!inside(length, oldStart)) {
+                continue;
+            }
         }
         const std::string_view entry = entryAt(k);
-        *field++ = kFieldTerminator;
-        const size_t fieldUnits = sys::DecodeUtf8To(
-            data.substr(static_cast<size_t>(oldStart), static_cast<size_t>(length - 1)), field);
-        field += fieldUnits;
-        if (fieldSizes != nullptr) {
-            fieldSizes->push_back(static_cast<int>(fieldUnits));
-        }
         const auto tag0 = static_cast<unsigned char>(entry[0]);
         const auto tag1 = static_cast<unsigned char>(entry[1]);
         const auto tag2 = static_cast<unsigned char>(entry[2]);
@@ -184,14 +296,12 @@ void ConvertUtf8RecordToWide(RecordBytesView bytes, RecordText& out, std::vector
                 rebuilt[c] = byte < 0x80 ? static_cast<char16_t>(byte) : kReplacementCharacter;
             }
         }
+        const auto fieldUnits = static_cast<unsigned>(layout.fieldSizes[written++]);
         // The next field starts after this one as its entry now reads.
         const long long lengthRead = WriteZeroPadded(fieldUnits + 1, 4, rebuilt + 3);
         start = WriteZeroPadded(static_cast<unsigned int>(start), 5, rebuilt + 7) + lengthRead;
         rebuilt += kDirectoryEntryLength;
     }
-    *field++ = kFieldTerminator;
-    *field++ = kRecordTerminator;
-    out.resize(static_cast<size_t>(field - text));
 }
 
 void DecodeRecordBytes(RecordBytesView bytes, Text& out) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "record/parsed_record.h"
 #include "record/record_bytes.h"
 #include "record/record_encoding.h"
 #include "record/record_text.h"
@@ -30,6 +31,11 @@ void DecodeRecord(RecordBytesView bytes, RecordText& out);
 // out needs beyond out itself (ParsedRecord::ParseWritten).
 void ConvertUtf8RecordToWide(RecordBytesView bytes, RecordText& out,
                              std::vector<int>* fieldSizes = nullptr);
+// The same, telling the layout of what it wrote: the size of each field, and, for a record
+// whose data area holds its fields in directory order, each after the one before and
+// followed by its terminator (a record as written, which is decoded whole), its subfield
+// markers too.
+void ConvertUtf8RecordToWide(RecordBytesView bytes, RecordText& out, WrittenLayout& layout);
 
 // out = the whole byte string decoded by g_inputEncoding (UTF-8 plainly, without
 // rebuilding a directory), for messages about records that cannot be parsed; out

@@ -108,12 +108,23 @@ size_t StoredRecordEnd(std::string_view rest, std::int64_t limit, bool& lineFeed
     };
     size_t at = 1;
 #if defined(__SSE2__)
-    // Sixteen bytes at a time are passed over while none of them is at or below it.
+    // Sixteen bytes at a time are passed over while none of them is at or below it, and
+    // sixty-four at a time before that, tested together.
     const __m128i terminator = _mm_set1_epi8(kRecordTerminatorByte);
+    const auto atOrBelow = [terminator](const unsigned char* from) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        return _mm_cmpeq_epi8(_mm_min_epu8(block, terminator), block);
+    };
+    for (; at + 64 <= most; at += 64) {
+        const __m128i any =
+            _mm_or_si128(_mm_or_si128(atOrBelow(bytes + at), atOrBelow(bytes + at + 16)),
+                         _mm_or_si128(atOrBelow(bytes + at + 32), atOrBelow(bytes + at + 48)));
+        if (_mm_movemask_epi8(any) != 0) {
+            break;
+        }
+    }
     for (; at + 16 <= most; at += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
-        auto low = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(block, terminator), block)));
+        auto low = static_cast<unsigned>(_mm_movemask_epi8(atOrBelow(bytes + at)));
         while (low != 0) {
             const size_t hit = at + static_cast<size_t>(__builtin_ctz(low));
             if (!look(hit)) {

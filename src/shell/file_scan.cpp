@@ -26,7 +26,7 @@ ScanResult ScanInputFile(sys::InputFile& file, LinkIndex& index, const ScanHooks
     }
     RawRecord raw;
     RecordText decoded;
-    std::vector<int> fieldSizes;
+    WrittenLayout layout;
     while (true) {
         const RecordRead read = ReadRecordBytes(file, raw);
         if (read != RecordRead::kComplete && read != RecordRead::kTooLong) {
@@ -37,9 +37,13 @@ ScanResult ScanInputFile(sys::InputFile& file, LinkIndex& index, const ScanHooks
         }
         const int number = ++result.recordCount;
         // The bytes parsed once for the field that tells their encoding, the structure
-        // check of the bytes and, for a code page, the parse of the decoded record.
-        const RecordBytesParseScope bytesParsed(raw.bytes, raw.controlFree);
+        // check of the bytes and, for a code page, the parse of the decoded record, which
+        // alone needs the subfield markers of the bytes.
+        RecordBytesParseScope bytesParsed(raw.bytes, raw.controlFree, false);
         const RecordEncoding encoding = ScanRecordEncoding(raw.bytes, number);
+        if (encoding == kEncodingCp866 || encoding == kEncodingCp1251) {
+            bytesParsed.ReadMarkers();
+        }
         g_recordLength = static_cast<int>(raw.length);
         int state = hooks.rawStructureState ? hooks.rawStructureState(raw, number) : 0;
         if (read == RecordRead::kTooLong) {
@@ -49,7 +53,7 @@ ScanResult ScanInputFile(sys::InputFile& file, LinkIndex& index, const ScanHooks
 
         const bool utf8 = state != 2 && encoding == kEncodingUtf8;
         if (utf8) {
-            ConvertUtf8RecordToWide(raw.bytes, decoded, &fieldSizes);
+            ConvertUtf8RecordToWide(raw.bytes, decoded, layout);
         } else if (state != 2) {
             // Written over whole: the text of the record before only lends its storage.
             InputEncodingScope decodeBy(encoding);
@@ -65,8 +69,8 @@ ScanResult ScanInputFile(sys::InputFile& file, LinkIndex& index, const ScanHooks
             state != 2 && (encoding == kEncodingCp866 || encoding == kEncodingCp1251);
         const RecordParseScope parsed =
             byteForByte ? RecordParseScope(decoded, bytesParsed.parsed())
-            : utf8 ? RecordParseScope(decoded, fieldSizes, raw.controlFree, &bytesParsed.parsed())
-                   : RecordParseScope(decoded, false);
+            : utf8      ? RecordParseScope(decoded, layout, raw.controlFree, &bytesParsed.parsed())
+                        : RecordParseScope(decoded, false);
         g_indexEntry = {static_cast<int32_t>(raw.offset), static_cast<int32_t>(raw.length)};
         index.AppendRecordOffset(g_indexEntry, static_cast<uint8_t>(encoding));
         if (state != 2) {

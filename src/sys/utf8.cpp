@@ -5,6 +5,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
 
 namespace vorlane::sys {
 namespace {
@@ -63,15 +66,41 @@ size_t ReadOne(std::string_view bytes, size_t i, char32_t& cp) {
     return used;
 }
 
-}  // namespace
-
-std::u16string DecodeUtf8(std::string_view bytes) {
-    std::u16string out;
-    AppendDecodedUtf8(bytes, out);
-    return out;
+// Writes the character at from[i] (ASCII, a well-formed two-byte character, or whatever
+// ReadOne makes of it) and gives the bytes it took: every decoder's step outside its blocks.
+inline size_t DecodeOneAt(std::string_view bytes, size_t i, char16_t*& to) {
+    const auto* from = reinterpret_cast<const unsigned char*>(bytes.data());
+    const unsigned char b0 = from[i];
+    if (b0 < 0x80) {
+        *to++ = b0;
+        return 1;
+    }
+    if (b0 >= 0xC2 && b0 <= 0xDF && i + 1 < bytes.size() && (from[i + 1] & 0xC0) == 0x80) {
+        *to++ = static_cast<char16_t>(((b0 & 0x1F) << 6) | (from[i + 1] & 0x3F));
+        return 2;
+    }
+    char32_t cp = 0;
+    const size_t used = ReadOne(bytes, i, cp);
+    if (cp >= 0x10000) {
+        const char32_t v = cp - 0x10000;
+        *to++ = static_cast<char16_t>(0xD800 + (v >> 10));
+        *to++ = static_cast<char16_t>(0xDC00 + (v & 0x3FF));
+    } else {
+        *to++ = static_cast<char16_t>(cp);
+    }
+    return used;
 }
 
-size_t DecodeUtf8To(std::string_view bytes, char16_t* to) {
+// One character at a time, nothing else: what every other decoder must match.
+size_t DecodePlain(std::string_view bytes, char16_t* to) {
+    char16_t* const first = to;
+    for (size_t i = 0; i < bytes.size();) {
+        i += DecodeOneAt(bytes, i, to);
+    }
+    return static_cast<size_t>(to - first);
+}
+
+size_t DecodePortable(std::string_view bytes, char16_t* to) {
     char16_t* const first = to;
     const auto* from = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t size = bytes.size();
@@ -119,29 +148,175 @@ size_t DecodeUtf8To(std::string_view bytes, char16_t* to) {
             }
         }
 #endif
-        const unsigned char b0 = from[i];
-        // ASCII and well-formed two-byte characters (Cyrillic) go straight through.
-        if (b0 < 0x80) {
-            *to++ = b0;
-            ++i;
-            continue;
-        }
-        if (b0 >= 0xC2 && b0 <= 0xDF && i + 1 < size && (from[i + 1] & 0xC0) == 0x80) {
-            *to++ = static_cast<char16_t>(((b0 & 0x1F) << 6) | (from[i + 1] & 0x3F));
-            i += 2;
-            continue;
-        }
-        char32_t cp = 0;
-        i += ReadOne(bytes, i, cp);
-        if (cp >= 0x10000) {
-            const char32_t v = cp - 0x10000;
-            *to++ = static_cast<char16_t>(0xD800 + (v >> 10));
-            *to++ = static_cast<char16_t>(0xDC00 + (v & 0x3FF));
-        } else {
-            *to++ = static_cast<char16_t>(cp);
-        }
+        i += DecodeOneAt(bytes, i, to);
     }
     return static_cast<size_t>(to - first);
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define VORLANE_UTF8_AVX2 1
+
+// For each mask of eight bits, the byte pairs of the sixteen-bit lanes whose bits are set,
+// in order, for a byte shuffle that moves those lanes to the front.
+struct LaneShuffles {
+    alignas(16) unsigned char rows[256][16];
+};
+constexpr LaneShuffles kKeptLanes = [] {
+    LaneShuffles table{};
+    for (int mask = 0; mask < 256; ++mask) {
+        int out = 0;
+        for (int lane = 0; lane < 8; ++lane) {
+            if ((mask >> lane) & 1) {
+                table.rows[mask][out++] = static_cast<unsigned char>(2 * lane);
+                table.rows[mask][out++] = static_cast<unsigned char>(2 * lane + 1);
+            }
+        }
+        while (out < 16) {
+            table.rows[mask][out++] = 0x80;
+        }
+    }
+    return table;
+}();
+
+// The units of sixteen places: at a lead's place (lead & 1F) << 6 | (next & 3F), at any
+// other its byte.
+__attribute__((target("avx2"), always_inline)) inline __m256i PairUnits(__m128i here, __m128i after,
+                                                                        __m128i isLead) {
+    const __m256i b = _mm256_cvtepu8_epi16(here);
+    const __m256i n = _mm256_cvtepu8_epi16(after);
+    const __m256i pair =
+        _mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(b, _mm256_set1_epi16(0x1F)), 6),
+                        _mm256_and_si256(n, _mm256_set1_epi16(0x3F)));
+    return _mm256_blendv_epi8(b, pair, _mm256_cvtepi8_epi16(isLead));
+}
+
+// Writes the units of sixteen places whose bits are set in mask, in order, at to, and
+// gives the end of them; eight units are written for each eight places.
+__attribute__((target("avx2,popcnt"), always_inline)) inline char16_t* PutKeptUnits(
+    __m256i sixteen, std::uint32_t mask, char16_t* to) {
+    const unsigned m0 = mask & 0xFF;
+    const unsigned m1 = (mask >> 8) & 0xFF;
+    const __m256i shuffle = _mm256_inserti128_si256(
+        _mm256_castsi128_si256(
+            _mm_load_si128(reinterpret_cast<const __m128i*>(kKeptLanes.rows[m0]))),
+        _mm_load_si128(reinterpret_cast<const __m128i*>(kKeptLanes.rows[m1])), 1);
+    const __m256i packed = _mm256_shuffle_epi8(sixteen, shuffle);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm256_castsi256_si128(packed));
+    to += __builtin_popcount(m0);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm256_extracti128_si256(packed, 1));
+    return to + __builtin_popcount(m1);
+}
+
+// Text that mixes ASCII and two-byte characters (Cyrillic with blanks, digits and
+// punctuation) thirty-two bytes at a time. A block is taken as far as every byte in it is
+// ASCII or one of a well-formed pair: lead C2-DF, then a continuation byte. There each
+// pair gives (lead & 1F) << 6 | (continuation & 3F) at its lead's place, ASCII itself, and
+// the continuation places are dropped, eight places to a shuffle. A lead that ends the
+// block waits for the next; whatever else stops a block (a longer character, an
+// ill-formed byte) is decoded as one character on its own, as the plain decoder does, so
+// that every replacement is the same.
+__attribute__((target("avx2,popcnt"))) size_t DecodeAvx2(std::string_view bytes, char16_t* to) {
+    char16_t* const first = to;
+    const auto* from = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t size = bytes.size();
+    size_t i = 0;
+    // The block and the byte after it are read; the output written for a block (eight
+    // units a shuffle, at most as many as the bytes before it) stays within the room of
+    // the bytes read.
+    while (i + 33 <= size) {
+        const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
+        const auto high = static_cast<std::uint32_t>(_mm256_movemask_epi8(block));
+        if (high == 0) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(to),
+                                _mm256_cvtepu8_epi16(_mm256_castsi256_si128(block)));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + 16),
+                                _mm256_cvtepu8_epi16(_mm256_extracti128_si256(block, 1)));
+            to += 32;
+            i += 32;
+            continue;
+        }
+        // As signed bytes, continuations are -128..-65 and the leads C2-DF -62..-33.
+        const __m256i continuations = _mm256_cmpgt_epi8(_mm256_set1_epi8(-64), block);
+        const __m256i leads = _mm256_and_si256(_mm256_cmpgt_epi8(block, _mm256_set1_epi8(-63)),
+                                               _mm256_cmpgt_epi8(_mm256_set1_epi8(-32), block));
+        const auto cont = static_cast<std::uint32_t>(_mm256_movemask_epi8(continuations));
+        const auto lead = static_cast<std::uint32_t>(_mm256_movemask_epi8(leads));
+        // A byte of neither kind, a continuation without its lead, a lead without its
+        // continuation (but the last, whose continuation is the next block's).
+        const std::uint64_t stops =
+            (high & ~(cont | lead)) | (cont ^ (lead << 1)) | (std::uint64_t{1} << 32);
+        const auto stop = static_cast<unsigned>(__builtin_ctzll(stops));
+        // A lead just before the stop is cut off from its continuation: it stops too.
+        const unsigned taken =
+            stop - static_cast<unsigned>(((std::uint64_t{lead} << 1) >> stop) & 1);
+        if (taken > 0) {
+            const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i + 1));
+            const __m256i low =
+                PairUnits(_mm256_castsi256_si128(block), _mm256_castsi256_si128(next),
+                          _mm256_castsi256_si128(leads));
+            const __m256i upper =
+                PairUnits(_mm256_extracti128_si256(block, 1), _mm256_extracti128_si256(next, 1),
+                          _mm256_extracti128_si256(leads, 1));
+            const std::uint32_t kept =
+                ~cont & static_cast<std::uint32_t>((std::uint64_t{1} << taken) - 1);
+            to = PutKeptUnits(low, kept & 0xFFFF, to);
+            to = PutKeptUnits(upper, kept >> 16, to);
+            i += taken;
+        }
+        if (stop < 32) {
+            i += DecodeOneAt(bytes, i, to);
+        }
+    }
+    return static_cast<size_t>(to - first) + DecodePortable(bytes.substr(i), to);
+}
+#endif
+
+using Decoder = size_t (*)(std::string_view, char16_t*);
+
+Decoder DecoderOf(Utf8Decoder decoder) {
+    switch (decoder) {
+        case Utf8Decoder::kPlain:
+            return DecodePlain;
+        case Utf8Decoder::kPortable:
+            return DecodePortable;
+        case Utf8Decoder::kAvx2:
+#if defined(VORLANE_UTF8_AVX2)
+            if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt")) {
+                return DecodeAvx2;
+            }
+#endif
+            return nullptr;
+    }
+    return nullptr;
+}
+
+// The widest decoder this processor runs, chosen once.
+Decoder ChosenDecoder() {
+    static const Decoder chosen = [] {
+        const Decoder widest = DecoderOf(Utf8Decoder::kAvx2);
+        return widest != nullptr ? widest : DecodePortable;
+    }();
+    return chosen;
+}
+
+}  // namespace
+
+std::u16string DecodeUtf8(std::string_view bytes) {
+    std::u16string out;
+    AppendDecodedUtf8(bytes, out);
+    return out;
+}
+
+size_t DecodeUtf8To(std::string_view bytes, char16_t* to) {
+    return ChosenDecoder()(bytes, to);
+}
+
+bool Utf8DecoderRuns(Utf8Decoder decoder) {
+    return DecoderOf(decoder) != nullptr;
+}
+
+size_t DecodeUtf8ToWith(Utf8Decoder decoder, std::string_view bytes, char16_t* to) {
+    return DecoderOf(decoder)(bytes, to);
 }
 
 void AppendDecodedUtf8(std::string_view bytes, std::u16string& out) {

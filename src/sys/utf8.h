@@ -17,6 +17,15 @@ void AppendDecodedUtf8(std::string_view bytes, std::u16string& out);
 // gives the units written.
 size_t DecodeUtf8To(std::string_view bytes, char16_t* to);
 
+// The ways DecodeUtf8To can work: one character at a time (kPlain), the portable loop
+// with its sixteen-byte steps (kPortable), thirty-two bytes of mixed text at a time where
+// the processor has AVX2 (kAvx2). All give the same units; DecodeUtf8To takes the widest
+// the processor runs. For the tests that hold each to the plain one.
+enum class Utf8Decoder { kPlain, kPortable, kAvx2 };
+bool Utf8DecoderRuns(Utf8Decoder decoder);
+// DecodeUtf8To by that decoder, which must run here.
+size_t DecodeUtf8ToWith(Utf8Decoder decoder, std::string_view bytes, char16_t* to);
+
 // Number of UTF-16 units DecodeUtf8 would produce.
 size_t Utf16LengthOfUtf8(std::string_view bytes);
 

@@ -289,9 +289,10 @@ TEST(ParsedRecord, TakenOverFromTheBytesAsParsedFromTheText) {
     EXPECT_EQ(testing::DescribeParse(alike), testing::DescribeParse(parsed));
 }
 
-// A UTF-8 record's decoder tells the size of each field it wrote: the parse built from
-// them answers as a parse of the decoded text, whatever the bytes were.
-TEST(ParsedRecord, WrittenByTheUtf8DecodingAsParsedFromTheText) {
+// UTF-8 records that try the decoding and the handover of its layout: every broken
+// directory, multi-byte characters at field and subfield edges, ill-formed UTF-8, data
+// areas that do not hold their fields one after the other, and every real record.
+std::vector<std::string> Utf8Records() {
     std::vector<std::string> records;
     for (const Fixture& f : BrokenDirectories()) {
         // The directory counts characters, not bytes: fields are cut inside characters.
@@ -339,6 +340,34 @@ TEST(ParsedRecord, WrittenByTheUtf8DecodingAsParsedFromTheText) {
     records.push_back(many.BuildBytes(FixtureEncoding::kUtf8));
     records.push_back("");
     records.push_back("short");
+    // Data areas that are not the fields one after the other, each with its terminator:
+    // a terminator inside a field, a field's terminator that is another byte (after a
+    // lead byte it would complete), bytes after the last field, a gap between fields.
+    records.push_back(RecordBuilder(edges)
+                          .Raw("310", Text(u"ж") + kFieldTerminator + u"ж")
+                          .BuildBytes(FixtureEncoding::kUtf8));
+    {
+        std::string bytes =
+            RecordBuilder().Raw("200", u"ab").Raw("201", u"cd").BuildBytes(FixtureEncoding::kUtf8);
+        const size_t at = bytes.rfind("ab");
+        bytes[at + 1] = '\xD0';
+        bytes[at + 2] = '\x96';
+        records.push_back(bytes);
+        std::string longer = good;
+        longer.insert(longer.size() - 1, "\xD0\x96z");
+        records.push_back(longer);
+    }
+    records.push_back(
+        RecordBuilder(edges).OverrideStart(2, "00009").BuildBytes(FixtureEncoding::kUtf8));
+    // The decoded text's terminators and markers fall at every place of the blocks the
+    // decoder takes at once.
+    for (size_t pad = 0; pad < 34; ++pad) {
+        records.push_back(RecordBuilder()
+                              .Control("001", Text(pad, u'ы'))
+                              .Field("200", u"1 ", {{'a', Text(pad % 5, u'a')}, {'e', u"ЖЖ"}})
+                              .Raw("300", Text(pad, u'x') + u"Ё")
+                              .BuildBytes(FixtureEncoding::kUtf8));
+    }
     // Every record of the real files, UTF-8 or not.
     for (const char* file :
          {"nlr/TEST1.ISO", "nlr/TEST2.ISO", "nlr/ur.iso", "neb/damaged-rsl-10-broken.mrc",
@@ -353,8 +382,78 @@ TEST(ParsedRecord, WrittenByTheUtf8DecodingAsParsedFromTheText) {
             from = end;
         }
     }
+    return records;
+}
+
+// The decoded text of a UTF-8 record as the decoding lays it out, made field by field: the
+// leader, each kept entry rebuilt, each field's bytes decoded on their own.
+Text DecodedFieldByField(const std::string& bytes) {
+    const ParsedRecordBytes parse(bytes);
+    const auto ascii = [](std::string_view piece) {
+        Text out;
+        for (const char c : piece) {
+            out.push_back(static_cast<unsigned char>(c) < 0x80 ? static_cast<char16_t>(c)
+                                                               : u'\uFFFD');
+        }
+        return out;
+    };
+    // A number in width digits, or its first width digits, and their value.
+    const auto digits = [](long long value, size_t width, Text& out) {
+        std::string text = std::to_string(value);
+        text = text.size() > width ? text.substr(0, width)
+                                   : std::string(width - text.size(), '0') + text;
+        out += Text(text.begin(), text.end());
+        return std::stoll(text);
+    };
+    Text directory;
+    Text fields;
+    if (parse.valid()) {
+        const std::string_view data = parse.data();
+        long long start = 0;
+        for (size_t k = 0; k < parse.directory().size() / 12; ++k) {
+            const DirectoryEntryBytes& entry = parse.entries()[k];
+            if (entry.length < 1 || entry.start < 0 ||
+                entry.start + entry.length - 1 > static_cast<long long>(data.size())) {
+                continue;
+            }
+            const Text field = sys::DecodeUtf8(data.substr(static_cast<size_t>(entry.start),
+                                                           static_cast<size_t>(entry.length - 1)));
+            fields += kFieldTerminator + field;
+            directory += ascii(entry.tag);
+            const long long length = digits(static_cast<long long>(field.size()) + 1, 4, directory);
+            start = digits(start, 5, directory) + length;
+        }
+    }
+    return ascii(std::string_view(bytes).substr(0, 24)) + directory + fields + kFieldTerminator +
+           u"\x1D";
+}
+
+TEST(Utf8Decoding, WholeDataAreaAsFieldByField) {
+    RecordText decoded;
+    WrittenLayout layout;
+    size_t whole = 0;
+    const std::vector<std::string> records = Utf8Records();
+    for (const std::string& bytes : records) {
+        ConvertUtf8RecordToWide(bytes, decoded, layout);
+        ASSERT_EQ(decoded, DecodedFieldByField(bytes)) << bytes.substr(0, 40);
+        whole += layout.markersFound ? 1 : 0;
+        // As the scan decodes it, with the bytes' parse in scope.
+        const RecordBytesParseScope scope(bytes);
+        ConvertUtf8RecordToWide(bytes, decoded, layout);
+        ASSERT_EQ(decoded, DecodedFieldByField(bytes)) << bytes.substr(0, 40);
+    }
+    // Most records, the real ones among them, are decoded whole.
+    EXPECT_GT(whole, records.size() * 3 / 4);
+}
+
+// A UTF-8 record's decoder tells the size of each field it wrote, and for a record decoded
+// whole its markers: the parse built from them answers as a parse of the decoded text,
+// whatever the bytes were.
+TEST(ParsedRecord, WrittenByTheUtf8DecodingAsParsedFromTheText) {
+    const std::vector<std::string> records = Utf8Records();
     RecordText decoded;
     std::vector<int> sizes;
+    WrittenLayout layout;
     ParsedRecordBytes bytesParse;
     ParsedRecord written;
     ParsedRecord parsed;
@@ -370,7 +469,21 @@ TEST(ParsedRecord, WrittenByTheUtf8DecodingAsParsedFromTheText) {
         written.ParseWritten(decoded, sizes, &bytesParse);
         ASSERT_EQ(testing::DescribeParse(written), testing::DescribeParse(parsed))
             << bytes.substr(0, 40);
-        // The parse the scan puts in scope for such a record, vouched or not.
+        // From the layout, the markers found as the record was decoded.
+        ConvertUtf8RecordToWide(bytes, decoded, layout);
+        written.ParseWritten(decoded, layout);
+        ASSERT_EQ(testing::DescribeParse(written), testing::DescribeParse(parsed))
+            << bytes.substr(0, 40);
+        written.ParseWritten(decoded, layout, &bytesParse);
+        ASSERT_EQ(testing::DescribeParse(written), testing::DescribeParse(parsed))
+            << bytes.substr(0, 40);
+        // The parses the scan puts in scope for such a record, vouched or not.
+        for (const bool controlFree : {false, true}) {
+            const RecordParseScope fromLayout(decoded, layout, controlFree, &bytesParse);
+            EXPECT_EQ(&fromLayout.parsed(), ScopedParseOf(decoded));
+            EXPECT_EQ(fromLayout.parsed().controlFree(), controlFree);
+            EXPECT_EQ(testing::DescribeParse(fromLayout.parsed()), testing::DescribeParse(parsed));
+        }
         for (const bool controlFree : {false, true}) {
             const RecordParseScope scope(decoded, sizes, controlFree, &bytesParse);
             EXPECT_EQ(&scope.parsed(), ScopedParseOf(decoded));
@@ -388,10 +501,9 @@ TEST(ParsedRecord, WrittenByTheUtf8DecodingAsParsedFromTheText) {
 // places the markers of fields that follow each other by their terminators and groups
 // tags that come in order without sorting, must answer just this.
 template <typename Char>
-void ExpectParsedAsThePlainReading(std::basic_string_view<Char> record, const std::string& where) {
+void ExpectParsedAsThePlainReading(const BasicParsedRecord<Char>& parsed,
+                                   std::basic_string_view<Char> record, const std::string& where) {
     using View = std::basic_string_view<Char>;
-    BasicParsedRecord<Char> parsed;
-    parsed.Parse(record);
     const size_t first = record.find(static_cast<Char>(0x1E));
     if (first == View::npos || first < 24) {
         ASSERT_FALSE(parsed.valid()) << where;
@@ -521,12 +633,20 @@ TEST(ParsedRecord, ParsedAsThePlainReadingOnBrokenAndMutatedRecords) {
                                 [](const auto& e) { return e.number >= 0; })
                 ? 1
                 : 0;
-        ExpectParsedAsThePlainReading<char>(bytes, where);
+        ExpectParsedAsThePlainReading<char>(parsed, bytes, where);
+        {
+            // As the scan parses the bytes: their layout first, their markers when asked.
+            RecordBytesParseScope scope(bytes, false, false);
+            EXPECT_EQ(scope.parsed().fieldsEndToEnd(), parsed.fieldsEndToEnd()) << where;
+            scope.ReadMarkers();
+            ExpectParsedAsThePlainReading<char>(scope.parsed(), bytes, where + " in two steps");
+        }
         Text text;
         for (const char c : bytes) {
             text.push_back(static_cast<unsigned char>(c));
         }
-        ExpectParsedAsThePlainReading<char16_t>(text, where + " as text");
+        const ParsedRecord parsedText(text);
+        ExpectParsedAsThePlainReading<char16_t>(parsedText, text, where + " as text");
         if (::testing::Test::HasFatalFailure()) {
             return;
         }

@@ -283,45 +283,58 @@ TEST(ReadRecordBytes, StoredRecordsAreViewsOfTheInputAndOutliveIt) {
 
 // Every byte that reading looks at, at every place in a record: a record is taken as
 // it is stored only when none of them is inside it.
+// A long record too, whose bytes are searched many at a time.
 TEST(ReadRecordBytes, EachSpecialByteIsSeenWhereverItStands) {
-    const std::string sound = Record(u"0123456789abcdefghij");
-    const size_t end = sound.size() - 1;  // the terminator
-    for (size_t at = 1; at + 1 < end; ++at) {
-        SCOPED_TRACE(at);
-        std::string withNul = sound;
-        withNul[at] = '\0';
-        const std::vector<Read> nul = ReadAll(withNul);
-        ASSERT_EQ(nul[0].result, RecordRead::kComplete);
-        EXPECT_EQ(nul[0].raw.bytes[at], ' ');
-        EXPECT_EQ(nul[0].raw.bytes.size(), sound.size());
+    for (const std::string& sound : {Record(u"0123456789abcdefghij"), Record(Text(300, u'x'))}) {
+        const size_t end = sound.size() - 1;  // the terminator
+        const std::vector<Read> plain = ReadAll(sound);
+        ASSERT_EQ(plain[0].result, RecordRead::kComplete);
+        EXPECT_TRUE(plain[0].raw.controlFree);
+        for (size_t at = 1; at + 1 < end; ++at) {
+            SCOPED_TRACE(at);
+            std::string withControl = sound;
+            withControl[at] = '\x01';
+            const std::vector<Read> control = ReadAll(withControl);
+            ASSERT_EQ(control[0].result, RecordRead::kComplete);
+            EXPECT_EQ(control[0].raw.bytes, withControl);
+            EXPECT_FALSE(control[0].raw.controlFree);
+            EXPECT_FALSE(control[0].raw.lineFeedSeen);
 
-        std::string withCrLf = sound;
-        withCrLf.insert(at, "\r\n");
-        const std::vector<Read> crLf = ReadAll(withCrLf);
-        ASSERT_EQ(crLf[0].result, RecordRead::kComplete);
-        EXPECT_EQ(crLf[0].raw.bytes.size(), sound.size() + 1);
-        EXPECT_EQ(crLf[0].raw.bytes.substr(at, 1), "\n");
-        EXPECT_EQ(crLf[0].raw.length, static_cast<std::int64_t>(withCrLf.size()));
-        EXPECT_TRUE(crLf[0].raw.lineFeedSeen);
+            std::string withNul = sound;
+            withNul[at] = '\0';
+            const std::vector<Read> nul = ReadAll(withNul);
+            ASSERT_EQ(nul[0].result, RecordRead::kComplete);
+            EXPECT_EQ(nul[0].raw.bytes[at], ' ');
+            EXPECT_EQ(nul[0].raw.bytes.size(), sound.size());
 
-        std::string withLf = sound;
-        withLf.insert(at, "\n");
-        const std::vector<Read> lf = ReadAll(withLf);
-        ASSERT_EQ(lf[0].result, RecordRead::kComplete);
-        EXPECT_EQ(lf[0].raw.bytes, withLf);
-        EXPECT_TRUE(lf[0].raw.lineFeedSeen);
+            std::string withCrLf = sound;
+            withCrLf.insert(at, "\r\n");
+            const std::vector<Read> crLf = ReadAll(withCrLf);
+            ASSERT_EQ(crLf[0].result, RecordRead::kComplete);
+            EXPECT_EQ(crLf[0].raw.bytes.size(), sound.size() + 1);
+            EXPECT_EQ(crLf[0].raw.bytes.substr(at, 1), "\n");
+            EXPECT_EQ(crLf[0].raw.length, static_cast<std::int64_t>(withCrLf.size()));
+            EXPECT_TRUE(crLf[0].raw.lineFeedSeen);
 
-        std::string withEnd = sound;
-        withEnd[at] = '\x1A';
-        const std::vector<Read> dosEnd = ReadAll(withEnd);
-        EXPECT_EQ(dosEnd[0].result, RecordRead::kUnterminated);
-        EXPECT_EQ(dosEnd[0].raw.length, static_cast<std::int64_t>(at));
+            std::string withLf = sound;
+            withLf.insert(at, "\n");
+            const std::vector<Read> lf = ReadAll(withLf);
+            ASSERT_EQ(lf[0].result, RecordRead::kComplete);
+            EXPECT_EQ(lf[0].raw.bytes, withLf);
+            EXPECT_TRUE(lf[0].raw.lineFeedSeen);
 
-        std::string early = sound;
-        early[at] = '\x1D';
-        const std::vector<Read> split = ReadAll(early);
-        ASSERT_EQ(split[0].result, RecordRead::kComplete);
-        EXPECT_EQ(split[0].raw.bytes, early.substr(0, at + 1));
+            std::string withEnd = sound;
+            withEnd[at] = '\x1A';
+            const std::vector<Read> dosEnd = ReadAll(withEnd);
+            EXPECT_EQ(dosEnd[0].result, RecordRead::kUnterminated);
+            EXPECT_EQ(dosEnd[0].raw.length, static_cast<std::int64_t>(at));
+
+            std::string early = sound;
+            early[at] = '\x1D';
+            const std::vector<Read> split = ReadAll(early);
+            ASSERT_EQ(split[0].result, RecordRead::kComplete);
+            EXPECT_EQ(split[0].raw.bytes, early.substr(0, at + 1));
+        }
     }
 }
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 namespace vorlane::sys {
 namespace {
@@ -87,6 +89,116 @@ TEST(Utf8, EveryKindOfCharacterAtEveryPlaceOfAsciiRuns) {
                         << mixed << " " << length << " at " << at;
                 }
             }
+        }
+    }
+}
+
+// Every decoder this processor runs against the plain one, on the same bytes: the units,
+// their count, and nothing written past the room of the bytes.
+void ExpectEveryDecoderAsPlain(const std::string& bytes, const std::string& where) {
+    constexpr char16_t kUntouched = 0xBEEF;
+    std::vector<char16_t> plain(bytes.size() + 16, kUntouched);
+    const size_t plainUnits = DecodeUtf8ToWith(Utf8Decoder::kPlain, bytes, plain.data());
+    plain.resize(plainUnits);
+    for (const Utf8Decoder decoder : {Utf8Decoder::kPortable, Utf8Decoder::kAvx2}) {
+        if (!Utf8DecoderRuns(decoder)) {
+            continue;
+        }
+        std::vector<char16_t> units(bytes.size() + 16, kUntouched);
+        const size_t count = DecodeUtf8ToWith(decoder, bytes, units.data());
+        for (size_t k = bytes.size(); k < units.size(); ++k) {
+            ASSERT_EQ(units[k], kUntouched)
+                << "written past the room, decoder " << static_cast<int>(decoder) << ": " << where;
+        }
+        units.resize(count);
+        ASSERT_EQ(units, plain) << "decoder " << static_cast<int>(decoder) << ": " << where;
+    }
+}
+
+// What the blocks of a decoder could get wrong: every kind of character and ill-formed
+// sequence, before, across and after the edges of sixteen and thirty-two bytes, and cut
+// off by the end of the data.
+const char* const kTroubles[] = {
+    "\xD0\x96",          // two bytes, Cyrillic
+    "\xC2\x80",          // the lowest two-byte character
+    "\xDF\xBF",          // the highest
+    "\xE2\x80\x94",      // three bytes (a dash)
+    "\xF0\x9F\x98\x80",  // four bytes: two units
+    "\x80",              // a stray continuation byte
+    "\xBF\xBF",          // two of them
+    "\xD0",              // a lead without its continuation
+    "\xD0\xD0\x96",      // a lead before a whole character
+    "\xC0\xAF",          // an overlong form
+    "\xC1\xBF",          //   and its highest
+    "\xE0\x80\x80",      // an overlong three-byte form
+    "\xED\xA0\x80",      // a surrogate
+    "\xE2\x82",          // a cut three-byte character
+    "\xF4\x90\x80\x80",  // above U+10FFFF
+    "\xF5",              // bytes that never start a character
+    "\xFF",
+    "\x1E\x1F",  // the record's own marks
+    "",
+};
+
+TEST(Utf8, EveryDecoderGivesThePlainUnitsAtEveryBlockEdge) {
+    // Backgrounds: ASCII, Cyrillic, and the usual mix of words and blanks.
+    const auto background = [](int kind, size_t k) -> std::string {
+        if (kind == 0 || (kind == 2 && k % 6 == 5)) {
+            return std::string(1, static_cast<char>('a' + k % 26));
+        }
+        return k % 2 == 0 ? "\xD0\xB0" : "\xD1\x8F";
+    };
+    for (int kind = 0; kind < 3; ++kind) {
+        for (const char* trouble : kTroubles) {
+            for (size_t length = 0; length <= 40; ++length) {
+                for (size_t at = 0; at <= length; ++at) {
+                    std::string bytes;
+                    for (size_t k = 0; k < length; ++k) {
+                        if (k == at) {
+                            bytes += trouble;
+                        }
+                        bytes += background(kind, k);
+                    }
+                    if (at == length) {
+                        bytes += trouble;
+                    }
+                    ExpectEveryDecoderAsPlain(bytes, "kind " + std::to_string(kind) + " length " +
+                                                         std::to_string(length) + " at " +
+                                                         std::to_string(at));
+                    if (HasFatalFailure()) {
+                        return;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(Utf8, EveryDecoderGivesThePlainUnitsOnRandomText) {
+    std::mt19937 random(22);
+    std::vector<std::string> pieces = {"a", " ", "1", ",", "\xD0\x90", "\xD1\x8F", "\xD0\x81"};
+    for (const char* trouble : kTroubles) {
+        pieces.emplace_back(trouble);
+    }
+    for (int round = 0; round < 4000; ++round) {
+        std::string bytes;
+        const size_t count = random() % 120;
+        // Mostly ASCII and Cyrillic, as records are, with a trouble now and then.
+        const size_t troubleOdds = 1 + random() % 40;
+        for (size_t k = 0; k < count; ++k) {
+            const size_t pick =
+                random() % troubleOdds == 0 ? random() % pieces.size() : random() % 7;
+            bytes += pieces[pick];
+        }
+        // And bytes of any value.
+        if (round % 4 == 0 && !bytes.empty()) {
+            for (size_t k = random() % 40; k > 0; --k) {
+                bytes[random() % bytes.size()] = static_cast<char>(random());
+            }
+        }
+        ExpectEveryDecoderAsPlain(bytes, "round " + std::to_string(round));
+        if (HasFatalFailure()) {
+            return;
         }
     }
 }
