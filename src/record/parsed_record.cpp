@@ -775,16 +775,6 @@ const typename BasicParsedRecord<Char>::Entry* BasicParsedRecord<Char>::Find(Vie
 }
 
 template <typename Char>
-BasicFieldView<Char> BasicParsedRecord<Char>::Field(const Entry& entry) const {
-    if (entry.fieldBegin < 0) {
-        return {};
-    }
-    return FieldView(
-        data_.substr(static_cast<size_t>(entry.fieldBegin), static_cast<size_t>(entry.fieldSize)),
-        markers_.data() + entry.firstMarker, entry.markerCount, entry.fieldBegin);
-}
-
-template <typename Char>
 BasicFieldView<Char> BasicParsedRecord<Char>::Field(View tag, int n) const {
     const Entry* entry = Find(tag, n);
     return entry == nullptr ? FieldView{} : Field(*entry);
