@@ -152,6 +152,10 @@ struct WrittenLayout {
     std::vector<int> markers;
     int markerTotal = 0;
     std::vector<int> fieldMarkers;
+    // The writer's own tables: where each field's terminator went, with the markers
+    // before it.
+    std::vector<int> ends;
+    std::vector<int> marksBefore;
 };
 
 template <typename Char>
