@@ -121,7 +121,7 @@ TEST(LiteralSet, AdmitsWhatTheLiteralAdmits) {
 // codes are compared several at a time), and nothing else: no code across two codes, no
 // odd character left at the end, no value of another length.
 TEST(IsPairAdmitted, EveryCodeOfListsOfEveryLength) {
-    for (int count = 0; count <= 20; ++count) {
+    for (int count = 0; count <= 24; ++count) {
         Text list;
         for (int k = 0; k < count; ++k) {
             list += static_cast<char16_t>(u'a' + k);
