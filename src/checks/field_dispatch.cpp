@@ -138,8 +138,22 @@ bool AnyCodeIn(TextView codes, TextView set) {
 // Whether the first subfield with the code has a non-empty value; from the parse's
 // markers when the field's view is there.
 bool HasSubfield(TextView fieldText, const FieldView* field, char16_t code) {
-    return field != nullptr ? !field->Subfield(code).empty()
-                            : !SubfieldOf(TextView(&code, 1), fieldText).empty();
+    if (field == nullptr) {
+        return !SubfieldOf(TextView(&code, 1), fieldText).empty();
+    }
+    // The first marker followed by the code; its value runs to the next marker, which
+    // stands after the code (a marker is no letter code).
+    const TextView text = field->text();
+    const int count = field->MarkerCount();
+    for (int k = 0; k < count; ++k) {
+        const size_t mark = static_cast<size_t>(field->Marker(k));
+        if (mark + 1 < text.size() && text[mark + 1] == code) {
+            const size_t end =
+                k + 1 < count ? static_cast<size_t>(field->Marker(k + 1)) : text.size();
+            return end > mark + 2;
+        }
+    }
+    return false;
 }
 
 // A consistency rule: when it does not hold, its message becomes the next line.
@@ -733,7 +747,7 @@ TextView TagDigits(int tag) {
     TextView record, int tag, const TagRoute& route, TextView tagText, int occurrence,
     TextView fieldText, const FormatProfileArguments& profile, int recordNumber, int countFlag,
     int markFlag, FieldCheckRecordState& state, FieldCheckParts& parts, const FieldView* field,
-    bool scopeCovers) {
+    const ScopedRulesOfRecord* scopedRules) {
     if (route.link) {
         DispatchLinkField(record, tag, tagText, occurrence, fieldText, profile, recordNumber,
                           countFlag, markFlag, parts, field);
@@ -748,7 +762,7 @@ TextView TagDigits(int tag) {
     }
     // Field 005 is a control field: it has no structure to check.
     if (tag != 5) {
-        const SubfieldRules* scoped = scopeCovers ? ScopedRulesOfTag(tag) : nullptr;
+        const SubfieldRules* scoped = scopedRules != nullptr ? scopedRules->Of(tag) : nullptr;
         const SubfieldRules& tagRules =
             scoped != nullptr
                 ? *scoped
@@ -802,7 +816,7 @@ void FieldCheckDispatch(TextView record, int tag, TextView tagText, int occurren
     parts.structure.clear();
     parts.content.clear();
     DispatchField(record, tag, RouteOf(tag), tagText, occurrence, fieldText, profile, recordNumber,
-                  countFlag, markFlag, state, parts, field, false);
+                  countFlag, markFlag, state, parts, field, nullptr);
 }
 
 void DispatchRecordFields(TextView record, const ParsedRecord& parsed,
@@ -814,6 +828,7 @@ void DispatchRecordFields(TextView record, const ParsedRecord& parsed,
     const bool scopeCovers =
         ProfileRulesScopeCovers(profile.ind1Values, profile.ind2Values, profile.allowedSubfields,
                                 profile.mandatorySubfields, profile.nonRepeatableSubfields);
+    const ScopedRulesOfRecord scopedRules;
     // Kept in both loops below: every field passes.
     const auto visit = [&](int tag, int occurrence, int entry) __attribute__((always_inline)) {
         if (tag < 0 || tag >= kTagCount || g_tagSwitches[static_cast<size_t>(tag)] != 1) {
@@ -831,7 +846,8 @@ void DispatchRecordFields(TextView record, const ParsedRecord& parsed,
         const FieldView field =
             index < 0 ? FieldView() : parsed.Field(parsed.entries()[static_cast<size_t>(index)]);
         DispatchField(record, tag, route, tagText, occurrence, field.text(), profile, recordNumber,
-                      countFlag, markFlag, state, parts, &field, scopeCovers);
+                      countFlag, markFlag, state, parts, &field,
+                      scopeCovers ? &scopedRules : nullptr);
         // The parts are empty again for the next field.
         if (!parts.IsEmpty()) {
             sink.Take(tag, tagText, parts);
