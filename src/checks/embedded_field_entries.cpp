@@ -1,6 +1,7 @@
 #include "checks/embedded_field_entries.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,47 @@ class StructureStrings {
         if (changed_ == 0) {
             return own_;
         }
+        // The adjustments are a few, and embedded fields of the same tags come again and
+        // again: rules made once serve while the entry's compiling and the changed texts
+        // are the same. Rules of an entry not compiled are made afresh in the last slot.
+        thread_local std::array<AdjustedSlot, 16> slots;
+        thread_local size_t next = 0;
+        if (own_.compiling != 0) {
+            for (const AdjustedSlot& slot : slots) {
+                if (Holds(slot)) {
+                    return slot.rules;
+                }
+            }
+        }
+        AdjustedSlot& slot =
+            own_.compiling == 0 ? slots.back() : slots[next++ % (slots.size() - 1)];
+        Make(slot);
+        return slot.rules;
+    }
+
+  private:
+    // Rules made from an entry's rules with some parts changed, and what they were made of.
+    struct AdjustedSlot {
+        const SubfieldRules* base = nullptr;
+        std::uint64_t compiling = 0;
+        unsigned changed = 0;
+        std::array<Text, 5> texts;  // the changed parts, which the rules view
+        SubfieldRules rules;
+    };
+
+    bool Holds(const AdjustedSlot& slot) const {
+        if (slot.base != &own_ || slot.compiling != own_.compiling || slot.changed != changed_) {
+            return false;
+        }
+        for (int part = kInd1; part <= kNonRepeatable; ++part) {
+            if ((changed_ & (1U << part)) != 0 && slot.texts[part] != texts_[part]) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void Make(AdjustedSlot& slot) const {
         // The entry's own sets serve the parts left as they were.
         struct PartMembers {
             TextView SubfieldRules::*text;
@@ -203,20 +245,21 @@ class StructureStrings {
             {&SubfieldRules::mandatorySubfields, &SubfieldRules::mandatory},
             {&SubfieldRules::nonRepeatableSubfields, &SubfieldRules::nonRepeatable},
         };
-        thread_local SubfieldRules adjusted;
-        adjusted = own_;
+        slot.base = &own_;
+        slot.compiling = own_.compiling;
+        slot.changed = changed_;
+        slot.rules = own_;
         for (int part = kInd1; part <= kNonRepeatable; ++part) {
             if ((changed_ & (1U << part)) != 0) {
-                adjusted.*kMembers[part].text = texts_[part];
-                adjusted.*kMembers[part].set = CodeSet(texts_[part]);
+                slot.texts[part].assign(texts_[part]);
+                slot.rules.*kMembers[part].text = slot.texts[part];
+                slot.rules.*kMembers[part].set = CodeSet(slot.texts[part]);
             }
         }
         // No longer the entry's compiled rules, whatever is kept by them.
-        adjusted.compiling = 0;
-        return adjusted;
+        slot.rules.compiling = 0;
     }
 
-  private:
     static std::array<Text, 5>& Buffers() {
         thread_local std::array<Text, 5> buffers;
         return buffers;

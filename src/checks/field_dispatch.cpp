@@ -138,8 +138,22 @@ bool AnyCodeIn(TextView codes, TextView set) {
 // Whether the first subfield with the code has a non-empty value; from the parse's
 // markers when the field's view is there.
 bool HasSubfield(TextView fieldText, const FieldView* field, char16_t code) {
-    return field != nullptr ? !field->Subfield(code).empty()
-                            : !SubfieldOf(TextView(&code, 1), fieldText).empty();
+    if (field == nullptr) {
+        return !SubfieldOf(TextView(&code, 1), fieldText).empty();
+    }
+    // The first marker followed by the code; its value runs to the next marker, which
+    // stands after the code (a marker is no letter code).
+    const TextView text = field->text();
+    const int count = field->MarkerCount();
+    for (int k = 0; k < count; ++k) {
+        const size_t mark = static_cast<size_t>(field->Marker(k));
+        if (mark + 1 < text.size() && text[mark + 1] == code) {
+            const size_t end =
+                k + 1 < count ? static_cast<size_t>(field->Marker(k + 1)) : text.size();
+            return end > mark + 2;
+        }
+    }
+    return false;
 }
 
 // A consistency rule: when it does not hold, its message becomes the next line.
@@ -373,21 +387,29 @@ struct AdjustedRulesSlot {
     }
 };
 
-const SubfieldRules& AdjustedRules(const SubfieldRules& tagRules,
+const SubfieldRules& AdjustedRules(int tag, const SubfieldRules& tagRules,
                                    const ProfileAdjustment& adjustment) {
     // Slots never move, so the views of their texts stay good.
     thread_local std::array<AdjustedRulesSlot, 32> slots;
     thread_local size_t next = 0;
-    for (const AdjustedRulesSlot& slot : slots) {
-        if (slot.Holds(tagRules, adjustment)) {
-            return slot.rules;
+    // The slot each tag found last: a field of the tag mostly takes the same adjustment
+    // again, in the next record.
+    thread_local std::array<std::uint8_t, kTagCount> lastOfTag{};
+    std::uint8_t& last = lastOfTag[static_cast<size_t>(tag)];
+    if (slots[last].Holds(tagRules, adjustment)) {
+        return slots[last].rules;
+    }
+    for (size_t k = 0; k < slots.size(); ++k) {
+        if (slots[k].Holds(tagRules, adjustment)) {
+            last = static_cast<std::uint8_t>(k);
+            return slots[k].rules;
         }
     }
     // Rules not made from a compiled entry are made afresh each time, in the last slot.
-    AdjustedRulesSlot& slot =
-        tagRules.compiling == 0 ? slots.back() : slots[next++ % (slots.size() - 1)];
-    slot.Make(tagRules, adjustment);
-    return slot.rules;
+    const size_t k = tagRules.compiling == 0 ? slots.size() - 1 : next++ % (slots.size() - 1);
+    slots[k].Make(tagRules, adjustment);
+    last = static_cast<std::uint8_t>(k);
+    return slots[k].rules;
 }
 
 // Whether scanning 105 $a/4-7 from position 4, the first 'l' or 'k' met is a 'k'.
@@ -502,6 +524,15 @@ bool SetLinkWithoutSummaryTitle(TextView record) {
     return p;
 }
 
+// The rules a field of an entry that adjusts its strings is checked against.
+[[gnu::always_inline]] inline const SubfieldRules& RulesOfField(TextView record, int tag,
+                                                                TextView fieldText,
+                                                                const FieldView* field,
+                                                                const SubfieldRules& tagRules) {
+    const ProfileAdjustment adjustment = AdjustmentOf(record, tag, fieldText, field);
+    return adjustment.IsEmpty() ? tagRules : AdjustedRules(tag, tagRules, adjustment);
+}
+
 bool KindOn(CheckKind kind) {
     return g_checkKinds[kind] == 1;
 }
@@ -514,14 +545,39 @@ enum class ContentWay : unsigned char {
     Plain,           // the checks under no switch
 };
 
-// How a field of one tag is dispatched, read from a table by tag number: every field of
+// How a field of one tag is dispatched, read from a table by tag number (eight bytes a tag,
+// for the index to be a shift): every field of
 // a record passes here, so nothing is looked up or compared twice.
-struct TagRoute {
-    bool entry = false;  // the table has an entry for the tag
-    bool link = false;   // checked as a link field
-    bool logs = false;   // the record check lists the entry's findings itself
+struct alignas(8) TagRoute {
+    bool entry = false;        // the table has an entry for the tag
+    bool link = false;         // checked as a link field
+    bool logs = false;         // the record check lists the entry's findings itself
+    bool consistency = false;  // the entry has consistency rules (CheckConsistency)
+    bool adjusts = false;      // the entry adjusts its strings for a field (AdjustmentOf)
     ContentWay content = ContentWay::None;
 };
+
+// The tags whose entries adjust their profile strings for a field: those AdjustmentOf
+// knows.
+constexpr std::array<int, 20> kAdjustedTags = {
+    20, 21, 22, 29, 36, 101, 200, 206, 210, 215, 225, 600, 601, 602, 605, 606, 607, 608, 615, 886,
+};
+
+// The tags whose entries have consistency rules: those CheckConsistency knows.
+constexpr std::array<int, 33> kConsistencyTags = {
+    13,  14,  16,  29,  39,  105, 110, 115, 116, 120, 121, 123, 124, 125, 126, 127, 128,
+    130, 131, 135, 206, 207, 208, 210, 229, 239, 326, 336, 337, 509, 520, 530, 531,
+};
+
+template <size_t N>
+constexpr bool Listed(const std::array<int, N>& tags, int tag) {
+    for (const int listed : tags) {
+        if (listed == tag) {
+            return true;
+        }
+    }
+    return false;
+}
 
 constexpr std::array<TagRoute, kTagCount> BuildRouteTable() {
     std::array<TagRoute, kTagCount> routes{};
@@ -533,6 +589,8 @@ constexpr std::array<TagRoute, kTagCount> BuildRouteTable() {
             continue;
         }
         route.logs = EntryLogs(tag);
+        route.consistency = Listed(kConsistencyTags, tag);
+        route.adjusts = Listed(kAdjustedTags, tag);
         if (tag == 5 || IsStandardNumberTag(tag)) {
             route.content = ContentWay::StandardNumber;
         } else if (IsCodedFieldTag(tag)) {
@@ -559,8 +617,10 @@ constexpr TextView kLanguageSubfieldCode(&kLanguageSubfieldCodeChar, 1);
 // The content check of the entry, when it has one and its switch is on. Sets the record
 // flag that its findings set. With the field's view from the parse, the checks that read
 // a subfield or two take them from its markers.
-void CheckContent(TextView record, int tag, ContentWay way, TextView fieldText,
-                  const FieldView* field, FieldCheckRecordState& state, int n, Text& out) {
+// Inline into the field loop, where its way is known to be one.
+[[gnu::always_inline]] inline void CheckContent(TextView record, int tag, ContentWay way,
+                                                TextView fieldText, const FieldView* field,
+                                                FieldCheckRecordState& state, int n, Text& out) {
     out.clear();
     int last = n;
     if (way == ContentWay::None) {
@@ -666,34 +726,28 @@ void CheckContent(TextView record, int tag, ContentWay way, TextView fieldText,
 }
 
 // The three digits of every tag from 0 to 999, one after the other.
-const std::array<char16_t, 3 * kTagCount>& TagDigitTable() {
-    static const std::array<char16_t, 3 * kTagCount> table = [] {
-        std::array<char16_t, 3 * kTagCount> digits{};
-        for (size_t tag = 0; tag < kTagCount; ++tag) {
-            digits[3 * tag] = static_cast<char16_t>(u'0' + tag / 100);
-            digits[3 * tag + 1] = static_cast<char16_t>(u'0' + tag / 10 % 10);
-            digits[3 * tag + 2] = static_cast<char16_t>(u'0' + tag % 10);
-        }
-        return digits;
-    }();
-    return table;
-}
+constexpr std::array<char16_t, 3 * kTagCount> kTagDigits = [] {
+    std::array<char16_t, 3 * kTagCount> digits{};
+    for (size_t tag = 0; tag < kTagCount; ++tag) {
+        digits[3 * tag] = static_cast<char16_t>(u'0' + tag / 100);
+        digits[3 * tag + 1] = static_cast<char16_t>(u'0' + tag / 10 % 10);
+        digits[3 * tag + 2] = static_cast<char16_t>(u'0' + tag % 10);
+    }
+    return digits;
+}();
 
 // A tag from 0 to 999 as its three digits.
 TextView TagDigits(int tag) {
-    return TextView(TagDigitTable().data() + 3 * static_cast<size_t>(tag), 3);
+    return TextView(kTagDigits.data() + 3 * static_cast<size_t>(tag), 3);
 }
 
 // The dispatch of one field, kept in the field loop of the record: every field passes.
+// The parts are empty when it begins.
 [[gnu::always_inline]] inline void DispatchField(
     TextView record, int tag, const TagRoute& route, TextView tagText, int occurrence,
     TextView fieldText, const FormatProfileArguments& profile, int recordNumber, int countFlag,
     int markFlag, FieldCheckRecordState& state, FieldCheckParts& parts, const FieldView* field,
-    bool scopeCovers) {
-    // Emptied, not replaced: the buffers are kept from field to field.
-    parts.consistency.clear();
-    parts.structure.clear();
-    parts.content.clear();
+    const ScopedRulesOfRecord* scopedRules) {
     if (route.link) {
         DispatchLinkField(record, tag, tagText, occurrence, fieldText, profile, recordNumber,
                           countFlag, markFlag, parts, field);
@@ -703,19 +757,20 @@ TextView TagDigits(int tag) {
         return;
     }
     int n = 0;
-    CheckConsistency(record, tag, fieldText, state, n, parts.consistency);
+    if (route.consistency) {
+        CheckConsistency(record, tag, fieldText, state, n, parts.consistency);
+    }
     // Field 005 is a control field: it has no structure to check.
     if (tag != 5) {
-        const SubfieldRules* scoped = scopeCovers ? ScopedRulesOfTag(tag) : nullptr;
+        const SubfieldRules* scoped = scopedRules != nullptr ? scopedRules->Of(tag) : nullptr;
         const SubfieldRules& tagRules =
             scoped != nullptr
                 ? *scoped
                 : ProfileRulesOfTag(profile.ind1Values, profile.ind2Values,
                                     profile.allowedSubfields, profile.mandatorySubfields,
                                     profile.nonRepeatableSubfields, tag);
-        const ProfileAdjustment adjustment = AdjustmentOf(record, tag, fieldText, field);
         const SubfieldRules& rules =
-            adjustment.IsEmpty() ? tagRules : AdjustedRules(tagRules, adjustment);
+            route.adjusts ? RulesOfField(record, tag, fieldText, field, tagRules) : tagRules;
         // Most fields have nothing to report, which the parse's markers tell at once.
         if (field == nullptr || !FieldStructureSurelyClean(tagText, rules, *field)) {
             int last = n;
@@ -756,8 +811,12 @@ void FieldCheckDispatch(TextView record, int tag, TextView tagText, int occurren
                         TextView fieldText, const FormatProfileArguments& profile, int recordNumber,
                         int countFlag, int markFlag, FieldCheckRecordState& state,
                         FieldCheckParts& parts, const FieldView* field) {
+    // Emptied, not replaced: a caller's buffers are kept from field to field.
+    parts.consistency.clear();
+    parts.structure.clear();
+    parts.content.clear();
     DispatchField(record, tag, RouteOf(tag), tagText, occurrence, fieldText, profile, recordNumber,
-                  countFlag, markFlag, state, parts, field, false);
+                  countFlag, markFlag, state, parts, field, nullptr);
 }
 
 void DispatchRecordFields(TextView record, const ParsedRecord& parsed,
@@ -769,6 +828,7 @@ void DispatchRecordFields(TextView record, const ParsedRecord& parsed,
     const bool scopeCovers =
         ProfileRulesScopeCovers(profile.ind1Values, profile.ind2Values, profile.allowedSubfields,
                                 profile.mandatorySubfields, profile.nonRepeatableSubfields);
+    const ScopedRulesOfRecord scopedRules;
     // Kept in both loops below: every field passes.
     const auto visit = [&](int tag, int occurrence, int entry) __attribute__((always_inline)) {
         if (tag < 0 || tag >= kTagCount || g_tagSwitches[static_cast<size_t>(tag)] != 1) {
@@ -786,9 +846,14 @@ void DispatchRecordFields(TextView record, const ParsedRecord& parsed,
         const FieldView field =
             index < 0 ? FieldView() : parsed.Field(parsed.entries()[static_cast<size_t>(index)]);
         DispatchField(record, tag, route, tagText, occurrence, field.text(), profile, recordNumber,
-                      countFlag, markFlag, state, parts, &field, scopeCovers);
+                      countFlag, markFlag, state, parts, &field,
+                      scopeCovers ? &scopedRules : nullptr);
+        // The parts are empty again for the next field.
         if (!parts.IsEmpty()) {
             sink.Take(tag, tagText, parts);
+            parts.consistency.clear();
+            parts.structure.clear();
+            parts.content.clear();
         }
     };
     const size_t whole = parsed.WholeEntryCount();
@@ -796,15 +861,21 @@ void DispatchRecordFields(TextView record, const ParsedRecord& parsed,
     // A directory mostly lists its tags in order, each of three digits: then the n-th
     // visit of a tag is its n-th entry in the directory, the entry a lookup of the tag
     // and occurrence finds, and the entries are visited as they stand.
+    // (A tag that is not three digits has the number -1, below every other.)
     bool plain = true;
-    for (size_t k = 0; k < whole && plain; ++k) {
-        plain = entries[k].number >= 0 && (k == 0 || entries[k - 1].number <= entries[k].number);
+    int previous = 0;
+    for (size_t k = 0; k < whole; ++k) {
+        const int number = entries[k].number;
+        plain = plain && number >= previous;
+        previous = number;
     }
     if (plain) {
         int occurrence = 0;
+        previous = -1;
         for (size_t k = 0; k < whole; ++k) {
             const int tag = entries[k].number;
-            occurrence = k > 0 && entries[k - 1].number == tag ? occurrence + 1 : 1;
+            occurrence = tag == previous ? occurrence + 1 : 1;
+            previous = tag;
             visit(tag, occurrence, static_cast<int>(k));
         }
         return;

@@ -97,10 +97,10 @@ inline bool FieldStructureSurelyClean(TextView tag, const SubfieldRules& rules,
     unsigned codes = 0;
     bool anyEmpty = false;
     size_t mark = static_cast<size_t>(field.Marker(0));
-    for (int k = 1; k <= count; ++k) {
-        const size_t next = k < count ? static_cast<size_t>(field.Marker(k)) : size;
-        // A marker right after a marker, or one that ends the field, is left to the full
-        // walk, and so is a code from 128 on.
+    // One subfield, from the marker at mark to the next marker (or the end) at next; false
+    // for a marker right after a marker or one that ends the field, which the full walk
+    // takes its own ways.
+    const auto take = [&](size_t next) __attribute__((always_inline)) {
         if (next < mark + 2) {
             return false;
         }
@@ -116,7 +116,17 @@ inline bool FieldStructureSurelyClean(TextView tag, const SubfieldRules& rules,
             seenHigh |= bit;
         }
         mark = next;
+        return true;
+    };
+    for (int k = 1; k < count; ++k) {
+        if (!take(static_cast<size_t>(field.Marker(k)))) {
+            return false;
+        }
     }
+    if (!take(size)) {
+        return false;
+    }
+    // A code from 128 on is left to the full walk.
     if (codes >= 128) {
         return false;
     }

@@ -134,7 +134,7 @@ inline const SubfieldRules& ProfileRulesOfTag(const ProfileColumn& ind1Values,
 }
 
 // Whether the ProfileRulesScope in force on the thread is over these five columns: then
-// ScopedRulesOfTag may answer for them. For a caller that asks the rules of many tags.
+// ScopedRulesOfRecord may answer for them. For a caller that asks the rules of many tags.
 inline bool ProfileRulesScopeCovers(const ProfileColumn& ind1Values,
                                     const ProfileColumn& ind2Values,
                                     const ProfileColumn& allowedSubfields,
@@ -146,18 +146,30 @@ inline bool ProfileRulesScopeCovers(const ProfileColumn& ind1Values,
            scope.columns[4] == &nonRepeatableSubfields;
 }
 
-// The rules ProfileRulesOfTag gives for the tag over the columns of the scope in force,
-// when the scope covers them (ProfileRulesScopeCovers) and the tag's entry was checked
-// against them in its round already; nullptr otherwise (ask ProfileRulesOfTag).
-inline const SubfieldRules* ScopedRulesOfTag(int tag) {
-    const int entry = ProfileEntryOfTag(tag);
-    if (entry < 0 || entry >= kProfileEntryCount) {
-        return nullptr;
+// The rules ProfileRulesOfTag gives over the columns of the scope in force, for the
+// field loop of one record under a scope that covers its columns (ProfileRulesScopeCovers),
+// the scope's round read once. Of(tag) is nullptr when the tag's entry was not yet checked
+// against the columns in the round: ask ProfileRulesOfTag. (A scope that begins and ends
+// meanwhile leaves at worst a tag to be asked of ProfileRulesOfTag again.)
+class ScopedRulesOfRecord {
+  public:
+    ScopedRulesOfRecord()
+        : round_(subfield_rules_detail::t_scope.round),
+          checked_(subfield_rules_detail::t_checked.data()) {}
+
+    const SubfieldRules* Of(int tag) const {
+        const int entry = ProfileEntryOfTag(tag);
+        if (entry < 0 || entry >= kProfileEntryCount) {
+            return nullptr;
+        }
+        const subfield_rules_detail::CheckedRules& checked = checked_[entry];
+        return checked.round == round_ ? checked.rules : nullptr;
     }
-    const subfield_rules_detail::CheckedRules& checked =
-        subfield_rules_detail::t_checked[static_cast<size_t>(entry)];
-    return checked.round == subfield_rules_detail::t_scope.round ? checked.rules : nullptr;
-}
+
+  private:
+    std::uint64_t round_;
+    const subfield_rules_detail::CheckedRules* checked_;
+};
 
 // While it lives, on its thread, the five columns given are taken as unchanged: each
 // compiled entry is checked against them at its first use only. For the check of one

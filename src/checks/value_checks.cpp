@@ -65,10 +65,14 @@ bool IsSoundDate(TextView value, int expectedLength, int lowestYear, int highest
         static_cast<int>(value.size()) != expectedLength) {
         return false;
     }
+    // Every character tested, without a branch for each: one that is not a digit lies
+    // outside 0..9 once '0' is taken from it.
+    unsigned notDigits = 0;
     for (const char16_t c : value) {
-        if (!IsDecimalDigit(c)) {
-            return false;
-        }
+        notDigits |= static_cast<unsigned>(static_cast<unsigned>(c) - u'0' > 9U);
+    }
+    if (notDigits != 0) {
+        return false;
     }
     const auto two = [&value](size_t at) {
         return (value[at] - u'0') * 10 + (value[at + 1] - u'0');
@@ -99,15 +103,10 @@ void NoFinding(int errNo, int& errNoOut, Text& out) {
     out.clear();
 }
 
-}  // namespace
-
-void CheckDate(TextView value, int errNo, int expectedLength, int& errNoOut, Text& out,
-               int lowestYear, int highestYear) {
-    if (IsSoundDate(value, expectedLength, lowestYear, highestYear)) {
-        errNoOut = errNo;
-        out.clear();
-        return;
-    }
+// The findings on a date that is not sound, apart from CheckDate so that a sound date,
+// nearly every one, costs no more than its test.
+[[gnu::noinline]] void CheckUnsoundDate(TextView value, int errNo, int expectedLength,
+                                        int& errNoOut, Text& out, int lowestYear, int highestYear) {
     CheckReportBuilder report(errNo);
     bool faulty = false;
     if (static_cast<int>(value.size()) != expectedLength) {
@@ -158,6 +157,17 @@ void CheckDate(TextView value, int errNo, int expectedLength, int& errNoOut, Tex
         }
     }
     report.Finish(errNoOut, out);
+}
+
+}  // namespace
+
+void CheckDate(TextView value, int errNo, int expectedLength, int& errNoOut, Text& out,
+               int lowestYear, int highestYear) {
+    if (IsSoundDate(value, expectedLength, lowestYear, highestYear)) {
+        NoFinding(errNo, errNoOut, out);
+        return;
+    }
+    CheckUnsoundDate(value, errNo, expectedLength, errNoOut, out, lowestYear, highestYear);
 }
 
 void CheckTime(TextView value, int errNo, int expectedLength, int& errNoOut, Text& out) {

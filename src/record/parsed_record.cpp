@@ -601,18 +601,19 @@ void BasicParsedRecord<Char>::ParseWrittenWith(View record, std::span<const int>
                                                const int* markers, int markerTotal,
                                                const int* fieldMarkers,
                                                const BasicParsedRecord<char>* bytes) {
-    const size_t terminator = kLeader + fieldSizes.size() * kEntrySize;
+    const size_t fieldCount = fieldSizes.size();
+    const int* const sizes = fieldSizes.data();
+    const size_t terminator = kLeader + fieldCount * kEntrySize;
     // The data area holds each field and its terminator; the numbers must fit their digits
     // to read as the sizes.
     size_t dataSize = 0;
-    for (const int size : fieldSizes) {
-        if (size < 0 || size + 1 > 9999 || dataSize > 99999) {
-            Parse(record);
-            return;
-        }
+    bool fit = true;
+    for (size_t k = 0; k < fieldCount; ++k) {
+        const int size = sizes[k];
+        fit = fit && size >= 0 && size + 1 <= 9999 && dataSize <= 99999;
         dataSize += static_cast<size_t>(size) + 1;
     }
-    if (record.size() != terminator + dataSize + 2 ||
+    if (!fit || record.size() != terminator + dataSize + 2 ||
         FirstOf(record.substr(0, terminator + 1), kFieldEnd) != terminator) {
         Parse(record);
         return;
@@ -620,7 +621,7 @@ void BasicParsedRecord<Char>::ParseWrittenWith(View record, std::span<const int>
     ClearTags();
     // The bytes' entries are these, in the same order, when there are as many: the decoding
     // keeps every entry that names a field, and only a last entry cut short names none.
-    const bool sameTags = bytes != nullptr && bytes->entries_.size() == fieldSizes.size();
+    const bool sameTags = bytes != nullptr && bytes->entries_.size() == fieldCount;
     record_ = record;
     terminator_ = static_cast<long long>(terminator);
     valid_ = true;
@@ -643,48 +644,55 @@ void BasicParsedRecord<Char>::ParseWrittenWith(View record, std::span<const int>
     }
     markerTotal_ = markerTotal;
     const int* const found = markers_.data();
-    wholeCount_ = fieldSizes.size();
-    entries_.resize(fieldSizes.size());
-    // The fields follow each other, and so do their markers.
+    wholeCount_ = fieldCount;
+    entries_.resize(fieldCount);
+    // The fields follow each other, and so do their markers. Through plain pointers: a
+    // store to an entry does not make the tables be read again.
+    Entry* const entries = entries_.data();
+    const BasicDirectoryEntry<char>* const stated = sameTags ? bytes->entries_.data() : nullptr;
     const Char* text = directory_.data();
     int start = 0;
     int cursor = 0;
-    for (size_t k = 0; k < fieldSizes.size(); ++k, text += kEntrySize) {
-        const int size = fieldSizes[k];
-        Entry& entry = entries_[k];
+    for (size_t k = 0; k < fieldCount; ++k, text += kEntrySize) {
+        const int size = sizes[k];
+        Entry& entry = entries[k];
         entry.tag = View(text, 3);
         entry.lengthText = View(text + 3, 4);
         entry.startText = View(text + 7, 5);
-        entry.number = sameTags ? bytes->entries_[k].number : DigitTagNumberOf(entry.tag);
+        entry.number = stated != nullptr ? stated[k].number : DigitTagNumberOf(entry.tag);
         entry.whole = true;
         entry.hasLength = true;
         entry.length = size + 1;
         entry.statedLength = size + 1;
         entry.start = start;
         entry.statedStart = start;
-        entry.fieldBegin = -1;
-        entry.fieldSize = 0;
-        entry.firstMarker = 0;
-        entry.markerCount = 0;
+        int fieldBegin = -1;
+        int fieldSize = 0;
+        int firstMarker = 0;
+        int markerCount = 0;
         if (size > 0) {
-            entry.fieldBegin = start;
-            entry.fieldSize = size;
+            fieldBegin = start;
+            fieldSize = size;
             if (fieldMarkers != nullptr) {
-                entry.firstMarker = cursor;
-                entry.markerCount = fieldMarkers[k];
-                cursor += fieldMarkers[k];
+                firstMarker = cursor;
+                markerCount = fieldMarkers[k];
+                cursor += markerCount;
             } else {
                 while (cursor < markerTotal && found[cursor] < start) {
                     ++cursor;
                 }
-                entry.firstMarker = cursor;
+                firstMarker = cursor;
                 const int end = start + size;
                 while (cursor < markerTotal && found[cursor] < end) {
                     ++cursor;
                 }
-                entry.markerCount = cursor - entry.firstMarker;
+                markerCount = cursor - firstMarker;
             }
         }
+        entry.fieldBegin = fieldBegin;
+        entry.fieldSize = fieldSize;
+        entry.firstMarker = firstMarker;
+        entry.markerCount = markerCount;
         start += size + 1;
     }
     if (!sameTags) {
@@ -807,16 +815,6 @@ const typename BasicParsedRecord<Char>::Entry* BasicParsedRecord<Char>::Find(Vie
         }
     }
     return nullptr;
-}
-
-template <typename Char>
-BasicFieldView<Char> BasicParsedRecord<Char>::Field(const Entry& entry) const {
-    if (entry.fieldBegin < 0) {
-        return {};
-    }
-    return FieldView(
-        data_.substr(static_cast<size_t>(entry.fieldBegin), static_cast<size_t>(entry.fieldSize)),
-        markers_.data() + entry.firstMarker, entry.markerCount, entry.fieldBegin);
 }
 
 template <typename Char>

@@ -152,6 +152,10 @@ struct WrittenLayout {
     std::vector<int> markers;
     int markerTotal = 0;
     std::vector<int> fieldMarkers;
+    // The writer's own tables: where each field's terminator went, with the markers
+    // before it.
+    std::vector<int> ends;
+    std::vector<int> marksBefore;
 };
 
 template <typename Char>
@@ -248,7 +252,15 @@ class BasicParsedRecord {
     int IndexOf(int number, int n = 1) const;
 
     // The field an entry names (empty when it lies outside the data area).
-    FieldView Field(const Entry& entry) const;
+    // Inline: the field loops ask it for every field.
+    FieldView Field(const Entry& entry) const {
+        if (entry.fieldBegin < 0) {
+            return {};
+        }
+        return FieldView(data_.substr(static_cast<size_t>(entry.fieldBegin),
+                                      static_cast<size_t>(entry.fieldSize)),
+                         markers_.data() + entry.firstMarker, entry.markerCount, entry.fieldBegin);
+    }
     FieldView Field(View tag, int n = 1) const;
     View FieldText(View tag, int n = 1) const { return Field(tag, n).text(); }
     // GetFieldLength's answer: the entry's length less its terminator, -1 without entry.

@@ -4,10 +4,6 @@
 #include <cstring>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "record/parsed_record.h"
 #include "record/text_lines.h"
 #include "sys/code_pages.h"
@@ -75,68 +71,6 @@ long long ReadEntryNumber(std::string_view text) {
     return text.empty() ? ReadDecimalA(text) : value;
 }
 
-// The fields of a decoded data area that holds them one after the other, each followed by
-// U+001E: the size of each and its subfield markers into layout. False when it holds
-// another number of terminators than fields, or ends without one.
-bool FindWrittenFields(std::u16string_view data, size_t fields, WrittenLayout& layout) {
-    if (layout.markers.size() < data.size()) {
-        layout.markers.resize(data.size());
-    }
-    layout.fieldSizes.resize(fields);
-    layout.fieldMarkers.resize(fields);
-    int* const markers = layout.markers.data();
-    int* const sizes = layout.fieldSizes.data();
-    int* const fieldMarkers = layout.fieldMarkers.data();
-    int markerTotal = 0;
-    size_t field = 0;
-    int fieldStart = 0;
-    int fieldFirstMarker = 0;
-    // A U+001F is a marker, a U+001E ends a field.
-    const auto take = [&](size_t at) {
-        if (data[at] == kSubfieldMarker) {
-            markers[markerTotal++] = static_cast<int>(at);
-            return true;
-        }
-        if (field == fields) {
-            return false;
-        }
-        sizes[field] = static_cast<int>(at) - fieldStart;
-        fieldMarkers[field++] = markerTotal - fieldFirstMarker;
-        fieldStart = static_cast<int>(at) + 1;
-        fieldFirstMarker = markerTotal;
-        return true;
-    };
-    const char16_t* const units = data.data();
-    const size_t size = data.size();
-    size_t at = 0;
-#if defined(__SSE2__)
-    // Sixteen units a step: U+001E and U+001F are the units that read U+001F with the low
-    // bit set.
-    const __m128i low = _mm_set1_epi16(1);
-    const __m128i wanted = _mm_set1_epi16(0x1F);
-    for (; at + 16 <= size; at += 16) {
-        const auto* block = reinterpret_cast<const __m128i*>(units + at);
-        const __m128i first8 = _mm_cmpeq_epi16(_mm_or_si128(_mm_loadu_si128(block), low), wanted);
-        const __m128i next8 =
-            _mm_cmpeq_epi16(_mm_or_si128(_mm_loadu_si128(block + 1), low), wanted);
-        auto hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(first8, next8)));
-        while (hits != 0) {
-            if (!take(at + static_cast<size_t>(__builtin_ctz(hits)))) {
-                return false;
-            }
-            hits &= hits - 1;
-        }
-    }
-#endif
-    for (; at < size; ++at) {
-        if ((units[at] | 1) == kSubfieldMarker && !take(at)) {
-            return false;
-        }
-    }
-    layout.markerTotal = markerTotal;
-    return field == fields && static_cast<size_t>(fieldStart) == size;
-}
-
 std::string_view Before(std::string_view text, char end) {
     return text.substr(0, text.find(end));
 }
@@ -171,10 +105,16 @@ void ConvertUtf8RecordToWide(RecordBytesView bytes, RecordText& out, std::vector
 void ConvertUtf8RecordToWide(RecordBytesView bytes, RecordText& out, WrittenLayout& layout) {
     layout.fieldSizes.clear();
     layout.markersFound = false;
-    const int first = FindSubstringA(bytes, std::string_view(&kFieldTerminatorByte, 1));
+    // The parse of the bytes, when the scan has made one, knows the directory, the data
+    // area and each entry's numbers.
+    const ParsedRecordBytes* parsed = ScopedParseOf(bytes);
     std::string_view directory;
     std::string_view data;
-    if (first >= kLeaderLength) {
+    if (parsed != nullptr) {
+        directory = parsed->directory();
+        data = parsed->data();
+    } else if (const int first = FindSubstringA(bytes, std::string_view(&kFieldTerminatorByte, 1));
+               first >= kLeaderLength) {
         directory = bytes.substr(kLeaderLength, static_cast<size_t>(first - kLeaderLength));
         const size_t dataBegin = static_cast<size_t>(first) + 1;
         const size_t dataEnd = bytes.size() - 1;
@@ -190,9 +130,7 @@ void ConvertUtf8RecordToWide(RecordBytesView bytes, RecordText& out, WrittenLayo
         return length >= 1 && oldStart >= 0 &&
                oldStart + length - 1 <= static_cast<long long>(data.size());
     };
-    // The length and the start of an entry, as ReadDecimalA reads them: from the parse of
-    // the bytes when the scan has made one, else from the entry's characters.
-    const ParsedRecordBytes* parsed = ScopedParseOf(bytes);
+    // The length and the start of an entry, as ReadDecimalA reads them.
     const auto numbersOf = [&](size_t k) {
         if (parsed != nullptr) {
             const DirectoryEntryBytes& stated = parsed->entries()[k];
@@ -206,25 +144,34 @@ void ConvertUtf8RecordToWide(RecordBytesView bytes, RecordText& out, WrittenLayo
     // A record as written holds its fields one after the other, each followed by its
     // terminator, up to the end of the data area: then the data area decodes as a whole
     // to what the fields give one by one, with a U+001E after each, since an ASCII byte
-    // never belongs to the character before it.
+    // never belongs to the character before it. The parse of the bytes may have found
+    // that already (all but the end of the last field), where every number is read alike.
     size_t kept = 0;
     size_t fieldRoom = 0;
     bool asWritten = entries > 0;
-    long long next = 0;
-    for (size_t k = 0; k < entries; ++k) {
-        const auto [length, oldStart] = numbersOf(k);
-        if (inside(length, oldStart)) {
-            ++kept;
-            fieldRoom += static_cast<size_t>(length);
-            asWritten = asWritten && oldStart == next &&
-                        oldStart + length <= static_cast<long long>(data.size()) &&
-                        data[static_cast<size_t>(oldStart + length - 1)] == kFieldTerminatorByte;
-            next = oldStart + length;
-        } else {
-            asWritten = false;
+    if (asWritten && parsed != nullptr && parsed->fieldsEndToEnd()) {
+        const auto [length, oldStart] = numbersOf(entries - 1);
+        asWritten = oldStart + length == static_cast<long long>(data.size());
+        kept = entries;
+        fieldRoom = data.size();
+    } else {
+        long long next = 0;
+        for (size_t k = 0; k < entries; ++k) {
+            const auto [length, oldStart] = numbersOf(k);
+            if (inside(length, oldStart)) {
+                ++kept;
+                fieldRoom += static_cast<size_t>(length);
+                asWritten =
+                    asWritten && oldStart == next &&
+                    oldStart + length <= static_cast<long long>(data.size()) &&
+                    data[static_cast<size_t>(oldStart + length - 1)] == kFieldTerminatorByte;
+                next = oldStart + length;
+            } else {
+                asWritten = false;
+            }
         }
+        asWritten = asWritten && next == static_cast<long long>(data.size());
     }
-    asWritten = asWritten && next == static_cast<long long>(data.size());
     // Written in place: the leader, the rebuilt directory, each field after U+001E, then
     // U+001E U+001D. The storage is the caller's, reused from record to record, so only
     // what lies beyond the text it held before is filled first.
@@ -243,16 +190,28 @@ void ConvertUtf8RecordToWide(RecordBytesView bytes, RecordText& out, WrittenLayo
     }
     char16_t* field = text + dataAt;
     *field++ = kFieldTerminator;
+    sys::Utf8Marks found;
     if (asWritten) {
-        const size_t units = sys::DecodeUtf8To(data, field);
+        if (layout.markers.size() < data.size()) {
+            layout.markers.resize(data.size());
+            layout.ends.resize(data.size());
+            layout.marksBefore.resize(data.size());
+        }
+        found.marks = layout.markers.data();
+        found.ends = layout.ends.data();
+        found.marksBefore = layout.marksBefore.data();
+        const size_t units = sys::DecodeUtf8ToMarking(data, field, found);
         // The fields end at the terminators; a terminator inside a field would shift them,
         // and such a record is decoded field by field after all.
-        if (FindWrittenFields(std::u16string_view(field, units), entries, layout)) {
+        if (static_cast<size_t>(found.endCount) == entries &&
+            static_cast<size_t>(found.ends[entries - 1]) + 1 == units) {
             field += units;
             layout.markersFound = true;
+            layout.markerTotal = found.markCount;
+            layout.fieldSizes.resize(entries);
+            layout.fieldMarkers.resize(entries);
         } else {
             asWritten = false;
-            layout.fieldSizes.clear();
         }
     }
     if (!asWritten) {
@@ -271,36 +230,48 @@ void ConvertUtf8RecordToWide(RecordBytesView bytes, RecordText& out, WrittenLayo
     *field++ = kRecordTerminator;
     out.resize(static_cast<size_t>(field - text));
     // The directory as the fields now read: each kept entry's tag, its field's size + 1,
-    // and the field's start.
+    // and the field's start. A field decoded whole ends at its terminator.
     char16_t* rebuilt = text + directoryAt;
-    long long start = 0;
-    size_t written = 0;
-    for (size_t k = 0; k < entries; ++k) {
-        if (!asWritten) {
-            const auto [length, oldStart] = numbersOf(k);
-            if (!inside(length, oldStart)) {
-                continue;
-            }
-        }
-        const std::string_view entry = entryAt(k);
-        const auto tag0 = static_cast<unsigned char>(entry[0]);
-        const auto tag1 = static_cast<unsigned char>(entry[1]);
-        const auto tag2 = static_cast<unsigned char>(entry[2]);
-        if ((tag0 | tag1 | tag2) < 0x80) {
-            rebuilt[0] = tag0;
-            rebuilt[1] = tag1;
-            rebuilt[2] = tag2;
+    const auto rebuild = [&rebuilt, directory](size_t k, unsigned fieldUnits, long long& start) {
+        const auto* tag =
+            reinterpret_cast<const unsigned char*>(directory.data() + k * kDirectoryEntryLength);
+        if ((tag[0] | tag[1] | tag[2]) < 0x80) {
+            rebuilt[0] = tag[0];
+            rebuilt[1] = tag[1];
+            rebuilt[2] = tag[2];
         } else {
             for (size_t c = 0; c < 3; ++c) {
-                const auto byte = static_cast<unsigned char>(entry[c]);
-                rebuilt[c] = byte < 0x80 ? static_cast<char16_t>(byte) : kReplacementCharacter;
+                rebuilt[c] = tag[c] < 0x80 ? static_cast<char16_t>(tag[c]) : kReplacementCharacter;
             }
         }
-        const auto fieldUnits = static_cast<unsigned>(layout.fieldSizes[written++]);
         // The next field starts after this one as its entry now reads.
         const long long lengthRead = WriteZeroPadded(fieldUnits + 1, 4, rebuilt + 3);
         start = WriteZeroPadded(static_cast<unsigned int>(start), 5, rebuilt + 7) + lengthRead;
         rebuilt += kDirectoryEntryLength;
+    };
+    long long start = 0;
+    if (asWritten) {
+        int* const sizes = layout.fieldSizes.data();
+        int* const fieldMarkers = layout.fieldMarkers.data();
+        int lastEnd = -1;
+        int lastMarks = 0;
+        for (size_t k = 0; k < entries; ++k) {
+            const int end = found.ends[k];
+            const int marks = found.marksBefore[k];
+            sizes[k] = end - lastEnd - 1;
+            fieldMarkers[k] = marks - lastMarks;
+            lastEnd = end;
+            lastMarks = marks;
+            rebuild(k, static_cast<unsigned>(sizes[k]), start);
+        }
+        return;
+    }
+    size_t written = 0;
+    for (size_t k = 0; k < entries; ++k) {
+        const auto [length, oldStart] = numbersOf(k);
+        if (inside(length, oldStart)) {
+            rebuild(k, static_cast<unsigned>(layout.fieldSizes[written++]), start);
+        }
     }
 }
 

@@ -153,6 +153,46 @@ size_t DecodePortable(std::string_view bytes, char16_t* to) {
     return static_cast<size_t>(to - first);
 }
 
+// Notes the units U+001F and U+001E among count units written at to, which stand base
+// units after the first: found's counts grow.
+void NoteMarks(const char16_t* to, size_t count, int base, Utf8Marks& found) {
+    int markCount = found.markCount;
+    int endCount = found.endCount;
+    const auto note = [&](size_t at) {
+        if (to[at] == 0x1F) {
+            found.marks[markCount++] = base + static_cast<int>(at);
+        } else {
+            found.ends[endCount] = base + static_cast<int>(at);
+            found.marksBefore[endCount++] = markCount;
+        }
+    };
+    size_t at = 0;
+#if defined(__SSE2__)
+    // Sixteen units a step: U+001E and U+001F are the units that read U+001F with the low
+    // bit set.
+    const __m128i low = _mm_set1_epi16(1);
+    const __m128i wanted = _mm_set1_epi16(0x1F);
+    for (; at + 16 <= count; at += 16) {
+        const auto* block = reinterpret_cast<const __m128i*>(to + at);
+        const __m128i first8 = _mm_cmpeq_epi16(_mm_or_si128(_mm_loadu_si128(block), low), wanted);
+        const __m128i next8 =
+            _mm_cmpeq_epi16(_mm_or_si128(_mm_loadu_si128(block + 1), low), wanted);
+        auto hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(first8, next8)));
+        while (hits != 0) {
+            note(at + static_cast<size_t>(__builtin_ctz(hits)));
+            hits &= hits - 1;
+        }
+    }
+#endif
+    for (; at < count; ++at) {
+        if ((to[at] | 1) == 0x1F) {
+            note(at);
+        }
+    }
+    found.markCount = markCount;
+    found.endCount = endCount;
+}
+
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define VORLANE_UTF8_AVX2 1
 
@@ -207,6 +247,34 @@ __attribute__((target("avx2,popcnt"), always_inline)) inline char16_t* PutKeptUn
     return to + __builtin_popcount(m1);
 }
 
+// Notes the bytes 1F and 1E among the first taken of a block, whose units start base units
+// after the first: kept tells which places of the block gave a unit.
+__attribute__((target("avx2,popcnt"), always_inline)) inline void NoteBlockMarks(
+    __m256i block, std::uint32_t kept, std::uint32_t taken, int base, int& markCount, int& endCount,
+    Utf8Marks& found) {
+    auto marks = static_cast<std::uint32_t>(
+                     _mm256_movemask_epi8(_mm256_cmpeq_epi8(block, _mm256_set1_epi8(0x1F)))) &
+                 taken;
+    auto ends = static_cast<std::uint32_t>(
+                    _mm256_movemask_epi8(_mm256_cmpeq_epi8(block, _mm256_set1_epi8(0x1E)))) &
+                taken;
+    if ((marks | ends) == 0) {
+        return;
+    }
+    // The unit of a place is the units of the places before it.
+    while (ends != 0) {
+        const std::uint32_t below = (ends & (0 - ends)) - 1;
+        found.ends[endCount] = base + __builtin_popcount(kept & below);
+        found.marksBefore[endCount++] = markCount + __builtin_popcount(marks & below);
+        ends &= ends - 1;
+    }
+    while (marks != 0) {
+        const std::uint32_t below = (marks & (0 - marks)) - 1;
+        found.marks[markCount++] = base + __builtin_popcount(kept & below);
+        marks &= marks - 1;
+    }
+}
+
 // Text that mixes ASCII and two-byte characters (Cyrillic with blanks, digits and
 // punctuation) thirty-two bytes at a time. A block is taken as far as every byte in it is
 // ASCII or one of a well-formed pair: lead C2-DF, then a continuation byte. There each
@@ -214,12 +282,17 @@ __attribute__((target("avx2,popcnt"), always_inline)) inline char16_t* PutKeptUn
 // the continuation places are dropped, eight places to a shuffle. A lead that ends the
 // block waits for the next; whatever else stops a block (a longer character, an
 // ill-formed byte) is decoded as one character on its own, as the plain decoder does, so
-// that every replacement is the same.
-__attribute__((target("avx2,popcnt"))) size_t DecodeAvx2(std::string_view bytes, char16_t* to) {
+// that every replacement is the same. Such a character begins with a byte above 7F and
+// takes only continuation bytes after it: the bytes 1F and 1E, when found is given, are
+// all noted in the blocks.
+__attribute__((target("avx2,popcnt"))) size_t DecodeAvx2(std::string_view bytes, char16_t* to,
+                                                         Utf8Marks* found) {
     char16_t* const first = to;
     const auto* from = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t size = bytes.size();
     size_t i = 0;
+    int markCount = found != nullptr ? found->markCount : 0;
+    int endCount = found != nullptr ? found->endCount : 0;
     // The block and the byte after it are read; the output written for a block (eight
     // units a shuffle, at most as many as the bytes before it) stays within the room of
     // the bytes read.
@@ -227,6 +300,10 @@ __attribute__((target("avx2,popcnt"))) size_t DecodeAvx2(std::string_view bytes,
         const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
         const auto high = static_cast<std::uint32_t>(_mm256_movemask_epi8(block));
         if (high == 0) {
+            if (found != nullptr) {
+                NoteBlockMarks(block, ~std::uint32_t{0}, ~std::uint32_t{0},
+                               static_cast<int>(to - first), markCount, endCount, *found);
+            }
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(to),
                                 _mm256_cvtepu8_epi16(_mm256_castsi256_si128(block)));
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + 16),
@@ -257,8 +334,12 @@ __attribute__((target("avx2,popcnt"))) size_t DecodeAvx2(std::string_view bytes,
             const __m256i upper =
                 PairUnits(_mm256_extracti128_si256(block, 1), _mm256_extracti128_si256(next, 1),
                           _mm256_extracti128_si256(leads, 1));
-            const std::uint32_t kept =
-                ~cont & static_cast<std::uint32_t>((std::uint64_t{1} << taken) - 1);
+            const auto takenPlaces = static_cast<std::uint32_t>((std::uint64_t{1} << taken) - 1);
+            const std::uint32_t kept = ~cont & takenPlaces;
+            if (found != nullptr) {
+                NoteBlockMarks(block, kept, takenPlaces, static_cast<int>(to - first), markCount,
+                               endCount, *found);
+            }
             to = PutKeptUnits(low, kept & 0xFFFF, to);
             to = PutKeptUnits(upper, kept >> 16, to);
             i += taken;
@@ -267,7 +348,22 @@ __attribute__((target("avx2,popcnt"))) size_t DecodeAvx2(std::string_view bytes,
             i += DecodeOneAt(bytes, i, to);
         }
     }
-    return static_cast<size_t>(to - first) + DecodePortable(bytes.substr(i), to);
+    const size_t done = static_cast<size_t>(to - first);
+    const size_t rest = DecodePortable(bytes.substr(i), to);
+    if (found != nullptr) {
+        found->markCount = markCount;
+        found->endCount = endCount;
+        NoteMarks(to, rest, static_cast<int>(done), *found);
+    }
+    return done + rest;
+}
+
+size_t DecodeAvx2(std::string_view bytes, char16_t* to) {
+    return DecodeAvx2(bytes, to, nullptr);
+}
+
+size_t DecodeAvx2Marking(std::string_view bytes, char16_t* to, Utf8Marks& found) {
+    return DecodeAvx2(bytes, to, &found);
 }
 #endif
 
@@ -299,6 +395,41 @@ Decoder ChosenDecoder() {
     return chosen;
 }
 
+// A decoder that notes the marks: the AVX2 one in its blocks, any other after it decodes.
+using MarkingDecoder = size_t (*)(std::string_view, char16_t*, Utf8Marks&);
+
+template <Decoder decode>
+size_t DecodeThenNote(std::string_view bytes, char16_t* to, Utf8Marks& found) {
+    const size_t units = decode(bytes, to);
+    NoteMarks(to, units, 0, found);
+    return units;
+}
+
+MarkingDecoder MarkingDecoderOf(Utf8Decoder decoder) {
+    switch (decoder) {
+        case Utf8Decoder::kPlain:
+            return DecodeThenNote<DecodePlain>;
+        case Utf8Decoder::kPortable:
+            return DecodeThenNote<DecodePortable>;
+        case Utf8Decoder::kAvx2:
+#if defined(VORLANE_UTF8_AVX2)
+            if (DecoderOf(decoder) != nullptr) {
+                return DecodeAvx2Marking;
+            }
+#endif
+            return nullptr;
+    }
+    return nullptr;
+}
+
+MarkingDecoder ChosenMarkingDecoder() {
+    static const MarkingDecoder chosen = [] {
+        const MarkingDecoder widest = MarkingDecoderOf(Utf8Decoder::kAvx2);
+        return widest != nullptr ? widest : DecodeThenNote<DecodePortable>;
+    }();
+    return chosen;
+}
+
 }  // namespace
 
 std::u16string DecodeUtf8(std::string_view bytes) {
@@ -317,6 +448,15 @@ bool Utf8DecoderRuns(Utf8Decoder decoder) {
 
 size_t DecodeUtf8ToWith(Utf8Decoder decoder, std::string_view bytes, char16_t* to) {
     return DecoderOf(decoder)(bytes, to);
+}
+
+size_t DecodeUtf8ToMarking(std::string_view bytes, char16_t* to, Utf8Marks& found) {
+    return ChosenMarkingDecoder()(bytes, to, found);
+}
+
+size_t DecodeUtf8ToMarkingWith(Utf8Decoder decoder, std::string_view bytes, char16_t* to,
+                               Utf8Marks& found) {
+    return MarkingDecoderOf(decoder)(bytes, to, found);
 }
 
 void AppendDecodedUtf8(std::string_view bytes, std::u16string& out) {

@@ -26,6 +26,24 @@ bool Utf8DecoderRuns(Utf8Decoder decoder);
 // DecodeUtf8To by that decoder, which must run here.
 size_t DecodeUtf8ToWith(Utf8Decoder decoder, std::string_view bytes, char16_t* to);
 
+// Where a decoding wrote the units U+001F and U+001E, which only the bytes 1F and 1E give
+// (a record's subfield markers and field terminators): the index of every U+001F in
+// marks, and of every U+001E in ends with the number of U+001F before it in marksBefore,
+// in order; markCount and endCount tell how many. The tables are the caller's, with room
+// for an index a byte.
+struct Utf8Marks {
+    int* marks = nullptr;
+    int* ends = nullptr;
+    int* marksBefore = nullptr;
+    int markCount = 0;
+    int endCount = 0;
+};
+// DecodeUtf8To, noting the places of those units in found; the AVX2 decoder finds them
+// in the blocks it decodes.
+size_t DecodeUtf8ToMarking(std::string_view bytes, char16_t* to, Utf8Marks& found);
+size_t DecodeUtf8ToMarkingWith(Utf8Decoder decoder, std::string_view bytes, char16_t* to,
+                               Utf8Marks& found);
+
 // Number of UTF-16 units DecodeUtf8 would produce.
 size_t Utf16LengthOfUtf8(std::string_view bytes);
 

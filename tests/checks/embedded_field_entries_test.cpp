@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -405,6 +406,75 @@ TEST_F(EmbeddedFieldEntriesTest, ProfileNeverWritten) {
     EXPECT_EQ(ind1, ind1_);
     EXPECT_EQ(mandatory, mandatory_);
     EXPECT_EQ(nonRepeatable, nonRepeatable_);
+}
+
+// The rules of an adjusted entry are kept for the embedded fields that follow: whatever
+// came before, an embedded field gets the report it gets on a thread of its own, where
+// nothing is kept yet, also once the profile has changed.
+TEST_F(EmbeddedFieldEntriesTest, KeptAdjustmentsReportAsFreshOnes) {
+    struct Case {
+        TextView linkTag;
+        TextView linkData;
+        TextView tag;
+        Text data;
+        int own;
+    };
+    const Text withRecord = Field({Embedded("001", u"RU\\1")}, u" 0");
+    std::vector<Case> cases;
+    for (const int own : {0, 1}) {
+        for (const TextView linkTag : {u"461", u"481", u"604"}) {
+            for (const TextView linkData : {TextView(u" 0"), TextView(withRecord)}) {
+                cases.push_back({linkTag, linkData, u"200", Field({{u'a', u"T"}}, u"1 "), own});
+                cases.push_back({linkTag, linkData, u"200", Field({{u'd', u"T"}}, u"9 "), own});
+                cases.push_back(
+                    {linkTag, linkData, u"200", Field({{u'a', u"T"}, {u'a', u"U"}}, u"1 "), own});
+            }
+            cases.push_back({linkTag, u" 0", u"500", Field({{u'a', u"T"}, {u'2', u"x"}}), own});
+            cases.push_back({linkTag, u" 0", u"501", Field({{u'b', u"T"}}), own});
+        }
+        for (const TextView tag :
+             {u"020", u"029", u"036", u"206", u"225", u"606", u"615", u"886"}) {
+            cases.push_back(
+                {u"461", u" 0", tag, Field({{u'b', u"1"}, {u'2', u"x"}, {u'2', u"y"}}), own});
+            cases.push_back({u"461", u" 0", tag,
+                             Field({{u'z', u"1"}, {u'n', u"1"}, {u'd', u"1"}}, u"11"), own});
+        }
+    }
+    const auto run = [this](const Case& c) {
+        g_ownHoldingsRecord = c.own;
+        const std::vector<std::string> messages = Check(c.linkTag, c.linkData, c.tag, c.data);
+        g_ownHoldingsRecord = 0;
+        return messages;
+    };
+    // A new thread starts with nothing kept; the check kinds and the settings it reads
+    // are the process's own.
+    const auto fresh = [&](const Case& c) {
+        std::vector<std::string> messages;
+        std::thread([&] { messages = run(c); }).join();
+        return messages;
+    };
+    for (int round = 0; round < 2; ++round) {
+        std::vector<std::vector<std::string>> expected;
+        for (const Case& c : cases) {
+            expected.push_back(fresh(c));
+        }
+        for (int pass = 0; pass < 3; ++pass) {
+            for (size_t n = 0; n < cases.size(); ++n) {
+                const size_t k = pass == 1 ? cases.size() - 1 - n : n;
+                EXPECT_EQ(run(cases[k]), expected[k])
+                    << "round " << round << " pass " << pass << " case " << k << " "
+                    << U8(cases[k].tag) << " in " << U8(cases[k].linkTag);
+            }
+        }
+        // The same entries with other strings, the adjusted ones as they were, right after
+        // the fields of 200 were checked: what was kept of the old ones must not serve.
+        for (size_t k = 0; k < 3; ++k) {
+            run(cases[k]);
+        }
+        Set(200, u"01", u" 1", u"", u"a5z", u"a");
+        Set(606, u"", u"", u"", u"a", u"a2x");
+        Set(615, u"1", u"", u"", u"anx", u"");
+    }
 }
 
 TEST_F(EmbeddedFieldEntriesTest, RuleMessagesComeBeforeTheStructureLines) {

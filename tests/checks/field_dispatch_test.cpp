@@ -8,6 +8,7 @@
 
 #include "checks/coded_fields.h"
 #include "checks/driver_test_support.h"
+#include "checks/field_structure.h"
 #include "checks/link_field_check.h"
 #include "record/error_line.h"
 #include "record/parsed_record.h"
@@ -323,6 +324,78 @@ TEST_F(FieldDispatchTest, ConsistencyOn105Codes) {
                                 .BuildText();
         EXPECT_EQ(ReportLines(Dispatch(record, c.tag).consistency), c.consistency);
     }
+}
+
+// The entries with consistency rules, and only they, write consistency lines: on a
+// record whose leader, 105 and 106 satisfy no rule, a field of each of their tags has
+// one, and a field of any other tag has none.
+TEST_F(FieldDispatchTest, ExactlyTheEntriesWithConsistencyRulesWriteTheirLines) {
+    const std::vector<int> withRules = {13,  14,  16,  29,  39,  105, 110, 115, 116, 120, 121,
+                                        123, 124, 125, 126, 127, 128, 130, 131, 135, 206, 207,
+                                        208, 210, 229, 239, 326, 336, 337, 509, 520, 530, 531};
+    for (int tag = 0; tag < kTagCount; ++tag) {
+        if (!HasFieldCheckEntry(tag) && !IsCheckedLinkField(tag)) {
+            continue;
+        }
+        SCOPED_TRACE(tag);
+        Text tagText = FromAscii(std::to_string(tag));
+        tagText.insert(0, 3 - tagText.size(), u'0');
+        const Text record = RecordBuilder()
+                                .Leader(u"     nzz  22      i 450 ")
+                                .Raw(testing::driver::U8(tagText),
+                                     u"x \x1F"
+                                     u"aText")
+                                .BuildText();
+        state_ = FieldCheckRecordState();
+        const bool listed = std::find(withRules.begin(), withRules.end(), tag) != withRules.end();
+        EXPECT_EQ(Dispatch(record, tag).consistency.empty(), !listed);
+    }
+}
+
+// The entries that adjust their tag's strings for a field, and only they, check the
+// field against other strings than the tag's: with strings and a field that every
+// adjustment changes something of, their structure lines differ from the tag's own.
+TEST_F(FieldDispatchTest, ExactlyTheEntriesThatAdjustTheirStringsCheckOtherwise) {
+    const std::vector<int> adjusting = {20,  21,  22,  29,  36,  101, 200, 206, 210, 215,
+                                        225, 600, 601, 602, 605, 606, 607, 608, 615, 886};
+    g_ownHoldingsRecord = 1;
+    for (int tag = 0; tag < kTagCount; ++tag) {
+        if (!HasFieldCheckEntry(tag) || tag == 5) {
+            continue;
+        }
+        SCOPED_TRACE(tag);
+        const size_t entry = static_cast<size_t>(ProfileEntryOfTag(tag));
+        g_ind1Values[entry] = u"#";
+        g_ind2Values[entry] = u"";
+        g_allowedSubfields[entry] = u"";
+        g_mandatorySubfields[entry] = u"adnpzm";
+        g_nonRepeatableSubfields[entry] = u"2b";
+        Text tagText = FromAscii(std::to_string(tag));
+        tagText.insert(0, 3 - tagText.size(), u'0');
+        const Text fieldText =
+            u"x1\x1F"
+            u"2a\x1F"
+            u"2b\x1F"
+            u"bq\x1F"
+            u"br";
+        const Text record = RecordBuilder()
+                                .Leader(u"     nzz  22      i 450 ")
+                                .Raw(testing::driver::U8(tagText), fieldText)
+                                .BuildText();
+        state_ = FieldCheckRecordState();
+        const FieldCheckParts parts = Dispatch(record, tag);
+        // The tag's own strings, numbered on after the consistency lines as the dispatch
+        // numbers them.
+        const SubfieldRules own(u"#", u"", u"", u"adnpzm", u"2b");
+        Text ownLines;
+        int last = 0;
+        CheckFieldStructureInFull(record, fieldText, tagText, 1,
+                                  static_cast<int>(ReportLines(parts.consistency).size()), last,
+                                  own, ownLines, 1, 0, 0);
+        const bool listed = std::find(adjusting.begin(), adjusting.end(), tag) != adjusting.end();
+        EXPECT_EQ(parts.structure != ownLines, listed);
+    }
+    g_ownHoldingsRecord = 0;
 }
 
 TEST_F(FieldDispatchTest, EveryEntryChecksAgainstItsOwnTagsStrings) {

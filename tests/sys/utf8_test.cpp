@@ -94,24 +94,56 @@ TEST(Utf8, EveryKindOfCharacterAtEveryPlaceOfAsciiRuns) {
 }
 
 // Every decoder this processor runs against the plain one, on the same bytes: the units,
-// their count, and nothing written past the room of the bytes.
+// their count, nothing written past the room of the bytes, and, decoding with the marks
+// noted, the same units with the places of every U+001F and U+001E among them.
 void ExpectEveryDecoderAsPlain(const std::string& bytes, const std::string& where) {
     constexpr char16_t kUntouched = 0xBEEF;
     std::vector<char16_t> plain(bytes.size() + 16, kUntouched);
     const size_t plainUnits = DecodeUtf8ToWith(Utf8Decoder::kPlain, bytes, plain.data());
     plain.resize(plainUnits);
-    for (const Utf8Decoder decoder : {Utf8Decoder::kPortable, Utf8Decoder::kAvx2}) {
+    std::vector<int> marks;
+    std::vector<int> ends;
+    std::vector<int> marksBefore;
+    for (size_t k = 0; k < plain.size(); ++k) {
+        if (plain[k] == 0x1F) {
+            marks.push_back(static_cast<int>(k));
+        } else if (plain[k] == 0x1E) {
+            ends.push_back(static_cast<int>(k));
+            marksBefore.push_back(static_cast<int>(marks.size()));
+        }
+    }
+    for (const Utf8Decoder decoder :
+         {Utf8Decoder::kPlain, Utf8Decoder::kPortable, Utf8Decoder::kAvx2}) {
         if (!Utf8DecoderRuns(decoder)) {
             continue;
         }
-        std::vector<char16_t> units(bytes.size() + 16, kUntouched);
-        const size_t count = DecodeUtf8ToWith(decoder, bytes, units.data());
-        for (size_t k = bytes.size(); k < units.size(); ++k) {
-            ASSERT_EQ(units[k], kUntouched)
-                << "written past the room, decoder " << static_cast<int>(decoder) << ": " << where;
+        const std::string which = "decoder " + std::to_string(static_cast<int>(decoder)) + ": ";
+        for (const bool marking : {false, true}) {
+            std::vector<char16_t> units(bytes.size() + 16, kUntouched);
+            std::vector<int> foundMarks(bytes.size());
+            std::vector<int> foundEnds(bytes.size());
+            std::vector<int> foundBefore(bytes.size());
+            Utf8Marks found;
+            found.marks = foundMarks.data();
+            found.ends = foundEnds.data();
+            found.marksBefore = foundBefore.data();
+            const size_t count = marking
+                                     ? DecodeUtf8ToMarkingWith(decoder, bytes, units.data(), found)
+                                     : DecodeUtf8ToWith(decoder, bytes, units.data());
+            for (size_t k = bytes.size(); k < units.size(); ++k) {
+                ASSERT_EQ(units[k], kUntouched) << "written past the room, " << which << where;
+            }
+            units.resize(count);
+            ASSERT_EQ(units, plain) << which << where;
+            if (marking) {
+                foundMarks.resize(static_cast<size_t>(found.markCount));
+                foundEnds.resize(static_cast<size_t>(found.endCount));
+                foundBefore.resize(static_cast<size_t>(found.endCount));
+                ASSERT_EQ(foundMarks, marks) << which << where;
+                ASSERT_EQ(foundEnds, ends) << which << where;
+                ASSERT_EQ(foundBefore, marksBefore) << which << where;
+            }
         }
-        units.resize(count);
-        ASSERT_EQ(units, plain) << "decoder " << static_cast<int>(decoder) << ": " << where;
     }
 }
 
@@ -146,6 +178,9 @@ TEST(Utf8, EveryDecoderGivesThePlainUnitsAtEveryBlockEdge) {
         if (kind == 0 || (kind == 2 && k % 6 == 5)) {
             return std::string(1, static_cast<char>('a' + k % 26));
         }
+        if (k % 11 == 10) {
+            return k % 3 == 0 ? "\x1E" : "\x1F";
+        }
         return k % 2 == 0 ? "\xD0\xB0" : "\xD1\x8F";
     };
     for (int kind = 0; kind < 3; ++kind) {
@@ -176,7 +211,8 @@ TEST(Utf8, EveryDecoderGivesThePlainUnitsAtEveryBlockEdge) {
 
 TEST(Utf8, EveryDecoderGivesThePlainUnitsOnRandomText) {
     std::mt19937 random(22);
-    std::vector<std::string> pieces = {"a", " ", "1", ",", "\xD0\x90", "\xD1\x8F", "\xD0\x81"};
+    std::vector<std::string> pieces = {"a",        " ",        "1",        ",",   "\x1F",
+                                       "\xD0\x90", "\xD1\x8F", "\xD0\x81", "\x1E"};
     for (const char* trouble : kTroubles) {
         pieces.emplace_back(trouble);
     }
@@ -187,7 +223,7 @@ TEST(Utf8, EveryDecoderGivesThePlainUnitsOnRandomText) {
         const size_t troubleOdds = 1 + random() % 40;
         for (size_t k = 0; k < count; ++k) {
             const size_t pick =
-                random() % troubleOdds == 0 ? random() % pieces.size() : random() % 7;
+                random() % troubleOdds == 0 ? random() % pieces.size() : random() % 9;
             bytes += pieces[pick];
         }
         // And bytes of any value.
