@@ -88,13 +88,30 @@ bool AdmitsAt(const LiteralSet& set, TextView literal, TextView value, int pos) 
 }
 
 struct RuleApplier {
+    RuleApplier(TextView value, CheckReportBuilder& report) : value(value), report(report) {}
+
     TextView value;
     CheckReportBuilder& report;
+    // g_ownHoldingsRecord as the rules read it, which no rule changes.
+    bool ownHoldings = g_ownHoldingsRecord == 1;
+
+    // UsesOwn for the record under check.
+    bool Own(TextView own) const { return ownHoldings && !own.empty(); }
+
+    // ApplyPair on the pair at pos.
+    bool ApplyPairAt(const PairRule& rule, int pos) const {
+        const TextView shown = StretchValue(value, pos, 2);
+        if (IsPairAdmitted(Own(rule.own) ? rule.own : rule.pairs, shown)) {
+            return true;
+        }
+        RefusePair(rule, shown, report);
+        return false;
+    }
 
     // ApplyPosition on the value of the rule's position, which is only cut out of the
     // value for the message of a refusal.
     bool ApplyPositionAt(const PositionRule& rule) const {
-        const bool own = UsesOwn(rule.own);
+        const bool own = Own(rule.own);
         if (AdmitsAt(own ? rule.ownSet : rule.literalSet, own ? rule.own : rule.literal, value,
                      rule.pos)) {
             return true;
@@ -106,7 +123,7 @@ struct RuleApplier {
     void operator()(const PositionRule& rule) const { ApplyPositionAt(rule); }
 
     void operator()(const GroupRule& rule) const {
-        const bool own = UsesOwn(rule.own);
+        const bool own = Own(rule.own);
         const TextView literal = own ? rule.own : rule.literal;
         const LiteralSet& set = own ? rule.ownSet : rule.literalSet;
         // Most groups admit every position: the list of refusals is only made for one
@@ -144,9 +161,7 @@ struct RuleApplier {
         (*this)(rule.dependents);
     }
 
-    void operator()(const PairRule& rule) const {
-        ApplyPair(rule, StretchValue(value, rule.pos, 2), report);
-    }
+    void operator()(const PairRule& rule) const { ApplyPairAt(rule, rule.pos); }
 
     void operator()(const PairGroupRule& rule) const {
         const TextView pairs = ChooseLiteral(rule.pairs, rule.own);
@@ -172,7 +187,7 @@ struct RuleApplier {
             }
             return;
         }
-        const bool headAdmitted = ApplyPair(rule.head, StretchValue(value, head, 2), report);
+        const bool headAdmitted = ApplyPairAt(rule.head, head);
         if (headAdmitted && AnyFill(head + 1, rule.lastDependent)) {
             report.Add(rule.fillForbidden);
         }

@@ -24,14 +24,18 @@ class ChunkedArray {
     const T& back() const { return (*this)[size_ - 1]; }
 
     void push_back(const T& value) {
-        if ((size_ >> ChunkShift) == chunks_.size()) {
-            chunks_.push_back(std::make_unique_for_overwrite<T[]>(kChunk));
+        if ((size_ >> ChunkShift) == chunks_.size()) [[unlikely]] {
+            AddChunk();
         }
         chunks_[size_ >> ChunkShift][size_ & kMask] = value;
         ++size_;
     }
 
   private:
+    [[gnu::noinline]] void AddChunk() {
+        chunks_.push_back(std::make_unique_for_overwrite<T[]>(kChunk));
+    }
+
     static constexpr std::size_t kChunk = std::size_t{1} << ChunkShift;
     static constexpr std::size_t kMask = kChunk - 1;
     std::vector<std::unique_ptr<T[]>> chunks_;

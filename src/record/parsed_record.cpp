@@ -606,13 +606,17 @@ void BasicParsedRecord<Char>::ParseWrittenWith(View record, std::span<const int>
     const size_t terminator = kLeader + fieldCount * kEntrySize;
     // The data area holds each field and its terminator; the numbers must fit their digits
     // to read as the sizes.
+    // Each start is the data before the field, at most the data before the last one.
     size_t dataSize = 0;
-    bool fit = true;
+    unsigned longest = 0;
     for (size_t k = 0; k < fieldCount; ++k) {
-        const int size = sizes[k];
-        fit = fit && size >= 0 && size + 1 <= 9999 && dataSize <= 99999;
+        const auto size = static_cast<unsigned>(sizes[k]);
+        longest = std::max(longest, size);
         dataSize += static_cast<size_t>(size) + 1;
     }
+    const bool fit =
+        fieldCount == 0 ||
+        (longest < 9999 && dataSize - (static_cast<unsigned>(sizes[fieldCount - 1]) + 1) <= 99999);
     if (!fit || record.size() != terminator + dataSize + 2 ||
         FirstOf(record.substr(0, terminator + 1), kFieldEnd) != terminator) {
         Parse(record);

@@ -218,12 +218,13 @@ constexpr LaneShuffles kKeptLanes = [] {
     return table;
 }();
 
-// The units of sixteen places: at a lead's place (lead & 1F) << 6 | (next & 3F), at any
-// other its byte.
-__attribute__((target("avx2"), always_inline)) inline __m256i PairUnits(__m128i here, __m128i after,
+// The units of the sixteen places from at: at a lead's place (lead & 1F) << 6 | (next &
+// 3F), at any other its byte.
+__attribute__((target("avx2"), always_inline)) inline __m256i PairUnits(const unsigned char* at,
                                                                         __m128i isLead) {
-    const __m256i b = _mm256_cvtepu8_epi16(here);
-    const __m256i n = _mm256_cvtepu8_epi16(after);
+    const __m256i b = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
+    const __m256i n =
+        _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1)));
     const __m256i pair =
         _mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(b, _mm256_set1_epi16(0x1F)), 6),
                         _mm256_and_si256(n, _mm256_set1_epi16(0x3F)));
@@ -232,7 +233,7 @@ __attribute__((target("avx2"), always_inline)) inline __m256i PairUnits(__m128i 
 
 // Writes the units of sixteen places whose bits are set in mask, in order, at to, and
 // gives the end of them; eight units are written for each eight places.
-__attribute__((target("avx2,popcnt"), always_inline)) inline char16_t* PutKeptUnits(
+__attribute__((target("avx2,bmi,bmi2,popcnt"), always_inline)) inline char16_t* PutKeptUnits(
     __m256i sixteen, std::uint32_t mask, char16_t* to) {
     const unsigned m0 = mask & 0xFF;
     const unsigned m1 = (mask >> 8) & 0xFF;
@@ -247,31 +248,39 @@ __attribute__((target("avx2,popcnt"), always_inline)) inline char16_t* PutKeptUn
     return to + __builtin_popcount(m1);
 }
 
+// The unit of a place of a block: the units of the places before it that gave one.
+template <bool kAllKept>
+__attribute__((target("bmi2,popcnt"), always_inline)) inline int UnitOf(std::uint32_t kept,
+                                                                        unsigned place) {
+    return kAllKept ? static_cast<int>(place) : __builtin_popcount(_bzhi_u32(kept, place));
+}
+
 // Notes the bytes 1F and 1E among the first taken of a block, whose units start base units
-// after the first: kept tells which places of the block gave a unit.
-__attribute__((target("avx2,popcnt"), always_inline)) inline void NoteBlockMarks(
+// after the first: kept tells which places of the block gave a unit (all of them in a
+// block of ASCII).
+template <bool kAllKept>
+__attribute__((target("avx2,bmi,bmi2,popcnt"), always_inline)) inline void NoteBlockMarks(
     __m256i block, std::uint32_t kept, std::uint32_t taken, int base, int& markCount, int& endCount,
     Utf8Marks& found) {
-    auto marks = static_cast<std::uint32_t>(
-                     _mm256_movemask_epi8(_mm256_cmpeq_epi8(block, _mm256_set1_epi8(0x1F)))) &
-                 taken;
-    auto ends = static_cast<std::uint32_t>(
-                    _mm256_movemask_epi8(_mm256_cmpeq_epi8(block, _mm256_set1_epi8(0x1E)))) &
-                taken;
+    std::uint32_t marks = static_cast<std::uint32_t>(_mm256_movemask_epi8(
+                              _mm256_cmpeq_epi8(block, _mm256_set1_epi8(0x1F)))) &
+                          taken;
+    std::uint32_t ends = static_cast<std::uint32_t>(_mm256_movemask_epi8(
+                             _mm256_cmpeq_epi8(block, _mm256_set1_epi8(0x1E)))) &
+                         taken;
     if ((marks | ends) == 0) {
         return;
     }
-    // The unit of a place is the units of the places before it.
-    while (ends != 0) {
-        const std::uint32_t below = (ends & (0 - ends)) - 1;
-        found.ends[endCount] = base + __builtin_popcount(kept & below);
-        found.marksBefore[endCount++] = markCount + __builtin_popcount(marks & below);
-        ends &= ends - 1;
+    int* const endsAt = found.ends;
+    int* const before = found.marksBefore;
+    for (; ends != 0; ends = _blsr_u32(ends)) {
+        const unsigned place = _tzcnt_u32(ends);
+        endsAt[endCount] = base + UnitOf<kAllKept>(kept, place);
+        before[endCount++] = markCount + __builtin_popcount(_bzhi_u32(marks, place));
     }
-    while (marks != 0) {
-        const std::uint32_t below = (marks & (0 - marks)) - 1;
-        found.marks[markCount++] = base + __builtin_popcount(kept & below);
-        marks &= marks - 1;
+    int* const marksAt = found.marks;
+    for (; marks != 0; marks = _blsr_u32(marks)) {
+        marksAt[markCount++] = base + UnitOf<kAllKept>(kept, _tzcnt_u32(marks));
     }
 }
 
@@ -285,8 +294,8 @@ __attribute__((target("avx2,popcnt"), always_inline)) inline void NoteBlockMarks
 // that every replacement is the same. Such a character begins with a byte above 7F and
 // takes only continuation bytes after it: the bytes 1F and 1E, when found is given, are
 // all noted in the blocks.
-__attribute__((target("avx2,popcnt"))) size_t DecodeAvx2(std::string_view bytes, char16_t* to,
-                                                         Utf8Marks* found) {
+__attribute__((target("avx2,bmi,bmi2,popcnt"))) size_t DecodeAvx2(std::string_view bytes,
+                                                                  char16_t* to, Utf8Marks* found) {
     char16_t* const first = to;
     const auto* from = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t size = bytes.size();
@@ -301,8 +310,8 @@ __attribute__((target("avx2,popcnt"))) size_t DecodeAvx2(std::string_view bytes,
         const auto high = static_cast<std::uint32_t>(_mm256_movemask_epi8(block));
         if (high == 0) {
             if (found != nullptr) {
-                NoteBlockMarks(block, ~std::uint32_t{0}, ~std::uint32_t{0},
-                               static_cast<int>(to - first), markCount, endCount, *found);
+                NoteBlockMarks<true>(block, ~std::uint32_t{0}, ~std::uint32_t{0},
+                                     static_cast<int>(to - first), markCount, endCount, *found);
             }
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(to),
                                 _mm256_cvtepu8_epi16(_mm256_castsi256_si128(block)));
@@ -327,18 +336,13 @@ __attribute__((target("avx2,popcnt"))) size_t DecodeAvx2(std::string_view bytes,
         const unsigned taken =
             stop - static_cast<unsigned>(((std::uint64_t{lead} << 1) >> stop) & 1);
         if (taken > 0) {
-            const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i + 1));
-            const __m256i low =
-                PairUnits(_mm256_castsi256_si128(block), _mm256_castsi256_si128(next),
-                          _mm256_castsi256_si128(leads));
-            const __m256i upper =
-                PairUnits(_mm256_extracti128_si256(block, 1), _mm256_extracti128_si256(next, 1),
-                          _mm256_extracti128_si256(leads, 1));
+            const __m256i low = PairUnits(from + i, _mm256_castsi256_si128(leads));
+            const __m256i upper = PairUnits(from + i + 16, _mm256_extracti128_si256(leads, 1));
             const auto takenPlaces = static_cast<std::uint32_t>((std::uint64_t{1} << taken) - 1);
             const std::uint32_t kept = ~cont & takenPlaces;
             if (found != nullptr) {
-                NoteBlockMarks(block, kept, takenPlaces, static_cast<int>(to - first), markCount,
-                               endCount, *found);
+                NoteBlockMarks<false>(block, kept, takenPlaces, static_cast<int>(to - first),
+                                      markCount, endCount, *found);
             }
             to = PutKeptUnits(low, kept & 0xFFFF, to);
             to = PutKeptUnits(upper, kept >> 16, to);
@@ -377,7 +381,8 @@ Decoder DecoderOf(Utf8Decoder decoder) {
             return DecodePortable;
         case Utf8Decoder::kAvx2:
 #if defined(VORLANE_UTF8_AVX2)
-            if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt")) {
+            if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+                __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt")) {
                 return DecodeAvx2;
             }
 #endif

@@ -121,7 +121,7 @@ TEST(LiteralSet, AdmitsWhatTheLiteralAdmits) {
 // codes are compared several at a time), and nothing else: no code across two codes, no
 // odd character left at the end, no value of another length.
 TEST(IsPairAdmitted, EveryCodeOfListsOfEveryLength) {
-    for (int count = 0; count <= 20; ++count) {
+    for (int count = 0; count <= 24; ++count) {
         Text list;
         for (int k = 0; k < count; ++k) {
             list += static_cast<char16_t>(u'a' + k);
@@ -178,21 +178,22 @@ struct PlainApplier {
         report.Add(rule.head, shown, ChooseTail(rule.tail, rule.cyrillic, shown));
         return false;
     }
+    // Whether every position of first..last holds '|', or some position does.
     bool AllFill(int first, int last) const {
+        int filled = 0;
         for (int pos = first; pos <= last; ++pos) {
-            if (!IsFillAt(value, pos)) {
+            filled += IsFillAt(value, pos) ? 1 : 0;
+        }
+        return filled == last - first + 1 || last < first;
+    }
+    bool AnyFill(int first, int last) const { return !NoFill(first, last); }
+    bool NoFill(int first, int last) const {
+        for (int pos = first; pos <= last; ++pos) {
+            if (PositionValue(value, pos) == u"|") {
                 return false;
             }
         }
         return true;
-    }
-    bool AnyFill(int first, int last) const {
-        for (int pos = first; pos <= last; ++pos) {
-            if (IsFillAt(value, pos)) {
-                return true;
-            }
-        }
-        return false;
     }
     void operator()(const PositionRule& rule) const {
         Position(rule, PositionValue(value, rule.pos));
@@ -225,35 +226,21 @@ struct PlainApplier {
         (*this)(rule.dependents);
     }
     void operator()(const PairRule& rule) const { Pair(rule, StretchValue(value, rule.pos, 2)); }
-    void operator()(const PairGroupRule& rule) const {
-        const TextView pairs = ChooseLiteral(rule.pairs, rule.own);
-        Text refused;
-        bool any = false;
-        for (int pos = rule.first; pos < rule.last; pos += 2) {
-            const TextView v = StretchValue(value, pos, 2);
-            if (!IsPairAdmitted(pairs, v)) {
-                refused += refused.empty() ? u"" : u", ";
-                refused += v;
-                any = true;
-            }
-        }
-        if (any) {
-            report.Add(rule.head, refused, ChooseTail(rule.tail, rule.cyrillic, refused));
-        }
-    }
+    // The pair groups have one way of being applied: the check's own.
+    void operator()(const PairGroupRule& rule) const { ApplyRule(CodedRule(rule), value, report); }
     void operator()(const PairHeadDependency& rule) const {
         const int head = rule.head.pos;
-        if (IsFillAt(value, head)) {
-            if (!AllFill(head + 1, rule.lastDependent)) {
-                report.Add(rule.fillRequired);
+        const bool filledHead = IsFillAt(value, head);
+        if (filledHead && !AllFill(head + 1, rule.lastDependent)) {
+            report.Add(rule.fillRequired);
+        }
+        if (!filledHead) {
+            const bool admitted = Pair(rule.head, StretchValue(value, head, 2));
+            if (admitted && AnyFill(head + 1, rule.lastDependent)) {
+                report.Add(rule.fillForbidden);
             }
-            return;
+            (*this)(rule.dependents);
         }
-        if (Pair(rule.head, StretchValue(value, head, 2)) &&
-            AnyFill(head + 1, rule.lastDependent)) {
-            report.Add(rule.fillForbidden);
-        }
-        (*this)(rule.dependents);
     }
     // The stretch and digit-run rules have one way of being applied: the check's own.
     void operator()(const StretchRule& rule) const { ApplyRule(CodedRule(rule), value, report); }
