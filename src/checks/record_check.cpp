@@ -1,9 +1,6 @@
 #include "checks/record_check.h"
 
-#include <algorithm>
-#include <array>
 #include <optional>
-#include <vector>
 
 #include "checks/check_marks.h"
 #include "checks/check_report.h"
