@@ -73,11 +73,21 @@ const TagList& ListedTags(TextView list) {
 // How often each tag stands in the directory's complete entries, from the record's parse.
 class DirectoryTagCounts {
   public:
-    explicit DirectoryTagCounts(TextView record)
-        : record_(record), scoped_(ScopedParseOf(record)) {}
+    explicit DirectoryTagCounts(TextView record) : record_(record) {
+        if (const ParsedRecord* scoped = ScopedParseOf(record); scoped != nullptr) {
+            // The parse in scope stays while the check runs: its counts are read at once.
+            counts_ = scoped->TagCounts();
+            // The only entry that can be cut short is the last: its tag counts one less.
+            const auto& entries = scoped->entries();
+            if (!entries.empty() && !entries.back().whole && entries.back().number >= 0) {
+                cutNumber_ = entries.back().number;
+            }
+            used_ = scoped->UsedTags();
+        }
+    }
     int CountOf(int number) const {
-        const ParsedRecord* parsed = Parse();
-        return parsed == nullptr ? 0 : parsed->WholeCount(number);
+        return counts_ != nullptr ? counts_[number] - (number == cutNumber_ ? 1 : 0)
+                                  : KeptCountOf(number);
     }
     // Whether a three-digit tag stands in a complete entry.
     bool Has(int number) const { return CountOf(number) > 0; }
@@ -95,14 +105,35 @@ class DirectoryTagCounts {
         return count;
     }
     bool Contains(TextView tag) const { return Count(tag) > 0; }
+    // Whether no three-digit tag of listed stands twice or more: known from the parse in
+    // scope, whose tags are few; false when it cannot tell.
+    bool NoneTwice(const std::array<bool, 1000>& listed) const {
+        if (counts_ == nullptr) {
+            return false;
+        }
+        for (const int number : used_) {
+            if (listed[static_cast<size_t>(number)] && CountOf(number) >= 2) {
+                return false;
+            }
+        }
+        return true;
+    }
 
   private:
-    // The parse in scope stays while the check runs; a kept one is asked for again.
+    // Without a parse in scope a kept one is asked for each time.
     const ParsedRecord* Parse() const {
-        return scoped_ != nullptr ? scoped_ : DirectoryParseOf(record_);
+        const ParsedRecord* scoped = ScopedParseOf(record_);
+        return scoped != nullptr ? scoped : DirectoryParseOf(record_);
+    }
+    [[gnu::noinline]] int KeptCountOf(int number) const {
+        const ParsedRecord* parsed = Parse();
+        return parsed == nullptr ? 0 : parsed->WholeCount(number);
     }
     TextView record_;
-    const ParsedRecord* scoped_;
+    const int* counts_ = nullptr;
+    // The three-digit tag of a last entry cut short in the parse; no tag's number otherwise.
+    int cutNumber_ = -2;
+    std::span<const int> used_;
 };
 
 // The character at a 0-based position of a text; 0 outside it.
@@ -250,24 +281,24 @@ void CheckMandatoryFields(TextView record, TextView mandatoryFields, Text& out) 
 
     const DirectoryTagCounts present(record);
     Text missing;
-    bool has229 = false;
-    bool has239 = false;
-    bool has852 = false;
-    bool has899 = false;
     const TagList& listed = ListedTags(mandatoryFields);
     const size_t listedCount = listed.tags.size();
     for (size_t k = 0; k < listedCount; ++k) {
         const Text& tag = listed.tags[k];
         const int number = listed.numbers[k];
-        if (number >= 0 ? present.Has(number) : present.Contains(tag)) {
-            has229 = has229 || number == 229;
-            has239 = has239 || number == 239;
-            has852 = has852 || number == 852;
-            has899 = has899 || number == 899;
-        } else if (ReportedWhenMissing(number, kind)) {
+        if (!(number >= 0 ? present.Has(number) : present.Contains(tag)) &&
+            ReportedWhenMissing(number, kind)) {
             JoinItem(missing, tag);
         }
     }
+    // The obsolete pairs, of the listed tags the record has.
+    const auto listedAndPresent = [&listed, &present](int number) {
+        return listed.listed[static_cast<size_t>(number)] && present.Has(number);
+    };
+    const bool has229 = listedAndPresent(229);
+    const bool has239 = listedAndPresent(239);
+    const bool has852 = listedAndPresent(852);
+    const bool has899 = listedAndPresent(899);
 
     Text lines;
     int n = 0;
@@ -291,6 +322,10 @@ void CheckNonRepeatableFields(TextView record, TextView nonRepeatableFields, Tex
     const DirectoryTagCounts present(record);
     Text repeated;
     const TagList& listed = ListedTags(nonRepeatableFields);
+    // Only a listed tag that stands twice or more can be named.
+    if (!listed.listsOtherTags && present.NoneTwice(listed.listed)) {
+        return;
+    }
     for (size_t item = 0; item < listed.tags.size(); ++item) {
         const Text& tag = listed.tags[item];
         const int number = listed.numbers[item];

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -194,6 +195,63 @@ int* IndexesOf(std::basic_string_view<Char> text, int ch, int* out) {
     return out;
 }
 
+// How many times a character stands in a text.
+template <typename Char>
+size_t CountOf(std::basic_string_view<Char> text, int ch) {
+    const Char* data = text.data();
+    const size_t size = text.size();
+    size_t count = 0;
+    size_t at = 0;
+#if defined(__SSE2__)
+    // Each lane counts its hits (a match is -1, so taking it away adds one), four a step of
+    // sixty-four bytes, summed before a lane could overflow.
+    constexpr size_t kStep = 64 / sizeof(Char);
+    constexpr size_t kLane = 16 / sizeof(Char);
+    constexpr size_t kStepsBeforeSum = sizeof(Char) == 1 ? 63 : 16383;
+    const __m128i wanted = sizeof(Char) == 1 ? _mm_set1_epi8(static_cast<char>(ch))
+                                             : _mm_set1_epi16(static_cast<short>(ch));
+    const auto hits = [data, wanted](size_t from) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
+        if constexpr (sizeof(Char) == 1) {
+            return _mm_cmpeq_epi8(block, wanted);
+        } else {
+            return _mm_cmpeq_epi16(block, wanted);
+        }
+    };
+    while (at + kStep <= size) {
+        __m128i lanes = _mm_setzero_si128();
+        for (size_t steps = 0; steps < kStepsBeforeSum && at + kStep <= size;
+             ++steps, at += kStep) {
+            if constexpr (sizeof(Char) == 1) {
+                lanes = _mm_sub_epi8(
+                    lanes, _mm_add_epi8(_mm_add_epi8(hits(at), hits(at + kLane)),
+                                        _mm_add_epi8(hits(at + 2 * kLane), hits(at + 3 * kLane))));
+            } else {
+                lanes = _mm_sub_epi16(
+                    lanes,
+                    _mm_add_epi16(_mm_add_epi16(hits(at), hits(at + kLane)),
+                                  _mm_add_epi16(hits(at + 2 * kLane), hits(at + 3 * kLane))));
+            }
+        }
+        if constexpr (sizeof(Char) == 1) {
+            const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+            count += static_cast<size_t>(_mm_cvtsi128_si32(sums)) +
+                     static_cast<size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+        } else {
+            alignas(16) std::uint16_t values[8];
+            _mm_store_si128(reinterpret_cast<__m128i*>(values), lanes);
+            for (const std::uint16_t value : values) {
+                count += value;
+            }
+        }
+    }
+#endif
+    for (; at < size; ++at) {
+        count += data[at] == static_cast<Char>(ch) ? 1 : 0;
+    }
+    return count;
+}
+
 // The index of the first occurrence of a character, npos when there is none.
 template <typename Char>
 size_t FirstOf(std::basic_string_view<Char> text, int ch) {
@@ -359,7 +417,6 @@ template <typename Char>
 void BasicParsedRecord<Char>::Parse(View record, Reading reading) {
     ClearTags();
     markerTotal_ = 0;
-    endTotal_ = 0;
     wholeCount_ = 0;
     endToEnd_ = false;
     record_ = record;
@@ -383,25 +440,18 @@ void BasicParsedRecord<Char>::Parse(View record, Reading reading) {
         data_ = record.substr(dataBegin, dataEnd - dataBegin);
     }
     const bool layout = reading != Reading::kEntries;
-    if (layout) {
-        // Room for a terminator at every character, written without a check each; the
-        // table only grows, so a record no longer than one before needs no new room.
-        if (ends_.size() < data_.size()) {
-            ends_.resize(data_.size());
-        }
-        endTotal_ = static_cast<int>(IndexesOf(data_, kFieldEnd, ends_.data()) - ends_.data());
-    }
+    // Whether the entries, as the structure checks read them, name fields that lie end to
+    // end from the start of the data area, each closed by its own terminator, with no
+    // other terminator in the data (see fieldsEndToEnd()): as many terminators as whole
+    // entries, and one at the end of each field.
+    bool endToEnd =
+        layout && dataEnd > found && CountOf(data_, kFieldEnd) == directory_.size() / kEntrySize;
+    const Char* const data = data_.data();
 
     // Every field of every entry is set below: the table keeps its size from record to
     // record, so that only a longer directory than any before has entries to make.
     const size_t entryCount = (directory_.size() + kEntrySize - 1) / kEntrySize;
     entries_.resize(entryCount);
-    const int* const ends = ends_.data();
-    // Whether the entries, as the structure checks read them, name fields that lie end to
-    // end from the start of the data area, each closed by its own terminator, with no
-    // other terminator in the data (see fieldsEndToEnd()).
-    bool endToEnd = layout && dataEnd > found &&
-                    static_cast<size_t>(endTotal_) == directory_.size() / kEntrySize;
     long long nextStated = 0;
     // Whether the tags are three digits each, in ascending order.
     bool inOrder = true;
@@ -453,11 +503,11 @@ void BasicParsedRecord<Char>::Parse(View record, Reading reading) {
         inOrder = inOrder && number >= lastNumber;
         lastNumber = number;
         if (whole) {
-            // Only whole entries come before this one: k counts them, and ends[k] is there
-            // while k is below endTotal_, which endToEnd ensures.
+            // The field's terminator is the data area's character at start + length - 1.
+            const long long fieldEnd = statedStart + statedLength - 1;
             endToEnd = endToEnd && statedStart == nextStated && statedLength >= 2 &&
-                       statedStart + statedLength - 1 == ends[k];
-            nextStated = statedStart + statedLength;
+                       fieldEnd < dataSize && data[fieldEnd] == static_cast<Char>(kFieldEnd);
+            nextStated = fieldEnd + 1;
             ++wholeCount;
         }
         const bool inside = hasLength && length >= 2 && start >= 0 &&
@@ -488,55 +538,44 @@ void BasicParsedRecord<Char>::ReadMarkers() {
     if (!valid_) {
         return;
     }
-    // Room for a marker at every character, as for the terminators.
-    if (markers_.size() < data_.size()) {
-        markers_.resize(data_.size());
+    // Room for a marker at every character, as for the terminators, and for one more
+    // index past the last marker that ends the walks below.
+    if (markers_.size() < data_.size() + 1) {
+        markers_.resize(data_.size() + 1);
     }
-    const int* const marks = markers_.data();
-    const int markerTotal =
-        static_cast<int>(IndexesOf(data_, kSubfieldMark, markers_.data()) - marks);
+    int* const marks = markers_.data();
+    const int markerTotal = static_cast<int>(IndexesOf(data_, kSubfieldMark, marks) - marks);
     markerTotal_ = markerTotal;
-    // The markers before each terminator, the two lists walked together (a parse of the
-    // entries alone has no terminators, and its fields find their markers one by one).
-    const int endTotal = endTotal_;
-    const int* const ends = ends_.data();
-    if (marksBeforeEnd_.size() < static_cast<size_t>(endTotal)) {
-        marksBeforeEnd_.resize(static_cast<size_t>(endTotal));
-    }
-    int* const before = marksBeforeEnd_.data();
+    marks[markerTotal] = std::numeric_limits<int>::max();
+    // The markers of the fields in turn: fields mostly follow each other in the data area,
+    // and a walk from where the one before ended finds a field's first marker and the
+    // first after it (the index past the last stops it). A field that lies before where
+    // the walk stands is looked up.
     int cursor = 0;
-    for (int j = 0; j < endTotal; ++j) {
-        while (cursor < markerTotal && marks[cursor] < ends[j]) {
-            ++cursor;
-        }
-        before[j] = cursor;
-    }
-    // Where the next field begins when the fields lie end to end.
-    int nextBegin = 0;
+    int walked = 0;  // every marker before the cursor lies before this index
     const size_t entryCount = entries_.size();
     Entry* const entries = entries_.data();
     for (size_t k = 0; k < entryCount; ++k) {
         Entry& entry = entries[k];
         const int fieldBegin = entry.fieldBegin;
         if (fieldBegin < 0) {
-            nextBegin = -1;
             continue;
         }
-        const int fieldEnd = fieldBegin + entry.fieldSize;
-        if (static_cast<int>(k) < endTotal && fieldBegin == nextBegin && fieldEnd == ends[k]) {
-            // The field follows the one before and ends at the k-th terminator: the
-            // markers before its start are those before the terminator that precedes it.
-            entry.firstMarker = k == 0 ? 0 : before[k - 1];
-            entry.markerCount = before[k] - entry.firstMarker;
-            nextBegin = fieldEnd + 1;
-        } else {
-            entry.firstMarker =
+        if (fieldBegin < walked) {
+            cursor =
                 static_cast<int>(std::lower_bound(marks, marks + markerTotal, fieldBegin) - marks);
-            entry.markerCount = static_cast<int>(
-                std::lower_bound(marks + entry.firstMarker, marks + markerTotal, fieldEnd) -
-                (marks + entry.firstMarker));
-            nextBegin = -1;
         }
+        while (marks[cursor] < fieldBegin) {
+            ++cursor;
+        }
+        const int first = cursor;
+        const int fieldEnd = fieldBegin + entry.fieldSize;
+        while (marks[cursor] < fieldEnd) {
+            ++cursor;
+        }
+        entry.firstMarker = first;
+        entry.markerCount = cursor - first;
+        walked = fieldEnd;
     }
 }
 
@@ -706,10 +745,14 @@ void BasicParsedRecord<Char>::ParseAlike(View record, const BasicParsedRecord<ch
     data_ = same(bytes.data_);
     valid_ = bytes.valid_;
     terminator_ = bytes.terminator_;
-    entries_.resize(bytes.entries_.size());
-    for (size_t k = 0; k < entries_.size(); ++k) {
-        const BasicDirectoryEntry<char>& from = bytes.entries_[k];
-        Entry& entry = entries_[k];
+    const size_t entryCount = bytes.entries_.size();
+    entries_.resize(entryCount);
+    // Through plain pointers: a store to an entry does not make the vectors be read again.
+    const BasicDirectoryEntry<char>* const fromEntries = bytes.entries_.data();
+    Entry* const entries = entries_.data();
+    for (size_t k = 0; k < entryCount; ++k) {
+        const BasicDirectoryEntry<char>& from = fromEntries[k];
+        Entry& entry = entries[k];
         entry.tag = same(from.tag);
         entry.lengthText = same(from.lengthText);
         entry.startText = same(from.startText);

@@ -244,6 +244,10 @@ class BasicParsedRecord {
         }
         return count;
     }
+    // The counts of Count by tag number, 0 to 999, read without a range check; and the
+    // three-digit tags that have entries, each once, in the order of their first entries.
+    const int* TagCounts() const { return count_.data(); }
+    std::span<const int> UsedTags() const { return used_; }
     // The index in entries() of the n-th entry of a three-digit tag, -1 when none.
     int IndexOf(int number, int n = 1) const;
 
@@ -306,11 +310,6 @@ class BasicParsedRecord {
     bool markersRead_ = false;
     bool controlFree_ = false;
     bool endToEnd_ = false;
-    // The field terminators of the data area, as data indexes: the first endTotal_ (none
-    // for a parse of the entries alone); and the number of markers before each.
-    std::vector<int> ends_;
-    int endTotal_ = 0;
-    std::vector<int> marksBeforeEnd_;
     // The entries of each three-digit tag: order_[begin_[t] .. begin_[t] + count_[t]).
     std::vector<int> order_;
     std::vector<int> used_;  // the tag numbers with entries, to clear the tables

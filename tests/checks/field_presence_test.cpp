@@ -7,6 +7,7 @@
 
 #include "checks/check_marks_fixture.h"
 #include "record/parsed_record.h"
+#include "support/mutated_records.h"
 #include "support/record_builder.h"
 
 namespace vorlane {
@@ -264,6 +265,31 @@ TEST_F(FieldPresenceTest, EmbeddedRepetitionsNamedEachTime) {
                                          title + title,
                                      0, last, u"200", out, status);
     EXPECT_EQ(out, u"");
+}
+
+// The checks answer from the parse in scope as they do from the record itself: every
+// record of the real files and copies of them broken at random (cut entries, tags out of
+// order, entries that point anywhere), a list with a tag that is not three digits too.
+TEST_F(FieldPresenceTest, InScopeAsWithoutOnMutatedRealRecords) {
+    const Text mandatory = u"001,100,101,200,210,215,300,801,A01";
+    const Text nonRepeatable = u"001,100,101,200,210,215,300,700,801,A01";
+    for (const std::string& bytes : testing::MutatedRealRecords()) {
+        Text record;
+        for (const char c : bytes) {
+            record.push_back(static_cast<unsigned char>(c));
+        }
+        Text plainMissing;
+        Text plainRepeated;
+        CheckMandatoryFields(record, mandatory, plainMissing);
+        CheckNonRepeatableFields(record, nonRepeatable, plainRepeated);
+        const RecordParseScope scope(record);
+        Text missing;
+        Text repeated;
+        CheckMandatoryFields(record, mandatory, missing);
+        CheckNonRepeatableFields(record, nonRepeatable, repeated);
+        ASSERT_EQ(missing, plainMissing) << bytes;
+        ASSERT_EQ(repeated, plainRepeated) << bytes;
+    }
 }
 
 TEST(IsTagUndefined, DefinedTagsAndTheLocalBlock) {

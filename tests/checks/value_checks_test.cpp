@@ -137,17 +137,22 @@ TEST_F(ValueChecksTest, DigitDatesAgainstTheirRanges) {
 // A character next to the digits, or a digit of another script, is no digit: in any
 // place of a date otherwise sound it gives the date a finding.
 TEST_F(ValueChecksTest, OnlyTheAsciiDigitsMakeADateSound) {
-    for (const char16_t c : {u'/', u':', u'\uFF10', u'\u0660', u'\u0130', u'\uFFFF', u'\u0000'}) {
+    for (const char16_t c : {u'/', u':', u'\uFF10', u'\u0660', u'\u0130', u'\u8030', u'\u3039',
+                             u'\uFFFF', u'\u0000'}) {
         for (size_t at = 0; at < 14; ++at) {
             Text date = u"20150303101010";
             date[at] = c;
-            EXPECT_FALSE(Date(date.substr(0, 8), 8).empty() && at < 8)
-                << "U+" << std::hex << static_cast<int>(c) << " at " << std::dec << at;
-            EXPECT_FALSE(Date(date, 14).empty())
-                << "U+" << std::hex << static_cast<int>(c) << " at " << std::dec << at;
+            for (const size_t length : {size_t{8}, size_t{12}, size_t{14}}) {
+                if (at < length) {
+                    EXPECT_FALSE(Date(date.substr(0, length), static_cast<int>(length)).empty())
+                        << "U+" << std::hex << static_cast<int>(c) << " at " << std::dec << at
+                        << " of " << length;
+                }
+            }
         }
     }
     EXPECT_TRUE(Date(u"20150303101010", 14).empty());
+    EXPECT_TRUE(Date(u"201503031010", 12).empty());
     EXPECT_TRUE(Date(u"09991231", 8, 999).empty());
 }
 

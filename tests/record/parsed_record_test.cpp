@@ -614,6 +614,19 @@ TEST(ParsedRecord, ParsedAsThePlainReadingOnBrokenAndMutatedRecords) {
         }
         records.push_back(builder.BuildBytes(FixtureEncoding::kCp1251));
     }
+    // Long fields: the terminators counted over many steps of the search.
+    for (const size_t length : {4000u, 4100u, 9000u, 70000u}) {
+        std::string sound = RecordBuilder()
+                                .Raw("300", Text(length, u'x'))
+                                .Raw("301", Text(length / 3, u'y'))
+                                .BuildBytes(FixtureEncoding::kCp1251);
+        records.push_back(sound);
+        for (const size_t at : {length / 2, length + 5, sound.size() - 3}) {
+            std::string changed = sound;
+            changed[at] = '\x1E';
+            records.push_back(changed);
+        }
+    }
     const std::vector<std::string> mutated = testing::MutatedRealRecords();
     records.insert(records.end(), mutated.begin(), mutated.end());
     ASSERT_GT(records.size(), 200u);
