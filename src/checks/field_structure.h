@@ -118,6 +118,8 @@ inline bool FieldStructureSurelyClean(TextView tag, const SubfieldRules& rules,
         mark = next;
         return true;
     };
+#pragma GCC unroll 2
+    // Two subfields a turn: most fields have a few, and the loop's own steps count.
     for (int k = 1; k < count; ++k) {
         if (!take(static_cast<size_t>(field.Marker(k)))) {
             return false;

@@ -14,20 +14,22 @@ namespace {
 
 constexpr char16_t kReplacementCharacter = 0xFFFD;
 
-// "00" to "99", two characters a number.
-constexpr std::array<char16_t, 200> kDigitPairs = [] {
-    std::array<char16_t, 200> pairs{};
-    for (int v = 0; v < 100; ++v) {
-        pairs[static_cast<size_t>(2 * v)] = static_cast<char16_t>(u'0' + v / 10);
-        pairs[static_cast<size_t>(2 * v + 1)] = static_cast<char16_t>(u'0' + v % 10);
+// "0000" to "9999", four characters a number: a directory's lengths and starts are
+// written a number at a store.
+using FourDigits = std::array<char16_t, 4>;
+constexpr std::array<FourDigits, 10000> kFourDigits = [] {
+    std::array<FourDigits, 10000> table{};
+    for (int v = 0; v < 10000; ++v) {
+        table[static_cast<size_t>(v)] = {
+            static_cast<char16_t>(u'0' + v / 1000), static_cast<char16_t>(u'0' + v / 100 % 10),
+            static_cast<char16_t>(u'0' + v / 10 % 10), static_cast<char16_t>(u'0' + v % 10)};
     }
-    return pairs;
+    return table;
 }();
 
 // The four digits of a number below 10000, zeros in front.
 void WriteFourDigits(unsigned value, char16_t* at) {
-    std::memcpy(at, &kDigitPairs[2 * (value / 100)], 2 * sizeof(char16_t));
-    std::memcpy(at + 2, &kDigitPairs[2 * (value % 100)], 2 * sizeof(char16_t));
+    std::memcpy(at, kFourDigits[value].data(), sizeof(FourDigits));
 }
 
 // Writes value in width characters as FormatZeroPadded writes it (zeros in front, the

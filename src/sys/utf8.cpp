@@ -16,7 +16,9 @@ constexpr char32_t kReplacement = 0xFFFD;
 
 // Reads one character at bytes[i]; returns the number of bytes consumed (at least 1)
 // and the code point, or kReplacement for an ill-formed maximal subpart.
-size_t ReadOne(std::string_view bytes, size_t i, char32_t& cp) {
+// Inlined wherever it is used: a call inside the decoders' loops, though rarely made, would
+// cost them registers on every step.
+[[gnu::always_inline]] inline size_t ReadOne(std::string_view bytes, size_t i, char32_t& cp) {
     const auto at = [&](size_t k) { return static_cast<unsigned char>(bytes[k]); };
     const unsigned char b0 = at(i);
     if (b0 < 0x80) {
@@ -66,6 +68,17 @@ size_t ReadOne(std::string_view bytes, size_t i, char32_t& cp) {
     return used;
 }
 
+// A code point as one unit, or two beyond the BMP.
+inline void WriteCodePoint(char32_t cp, char16_t*& to) {
+    if (cp >= 0x10000) {
+        const char32_t v = cp - 0x10000;
+        *to++ = static_cast<char16_t>(0xD800 + (v >> 10));
+        *to++ = static_cast<char16_t>(0xDC00 + (v & 0x3FF));
+    } else {
+        *to++ = static_cast<char16_t>(cp);
+    }
+}
+
 // Writes the character at from[i] (ASCII, a well-formed two-byte character, or whatever
 // ReadOne makes of it) and gives the bytes it took: every decoder's step outside its blocks.
 inline size_t DecodeOneAt(std::string_view bytes, size_t i, char16_t*& to) {
@@ -81,21 +94,18 @@ inline size_t DecodeOneAt(std::string_view bytes, size_t i, char16_t*& to) {
     }
     char32_t cp = 0;
     const size_t used = ReadOne(bytes, i, cp);
-    if (cp >= 0x10000) {
-        const char32_t v = cp - 0x10000;
-        *to++ = static_cast<char16_t>(0xD800 + (v >> 10));
-        *to++ = static_cast<char16_t>(0xDC00 + (v & 0x3FF));
-    } else {
-        *to++ = static_cast<char16_t>(cp);
-    }
+    WriteCodePoint(cp, to);
     return used;
 }
 
-// One character at a time, nothing else: what every other decoder must match.
+// One character at a time through ReadOne, nothing else: what every other decoder must
+// match.
 size_t DecodePlain(std::string_view bytes, char16_t* to) {
     char16_t* const first = to;
     for (size_t i = 0; i < bytes.size();) {
-        i += DecodeOneAt(bytes, i, to);
+        char32_t cp = 0;
+        i += ReadOne(bytes, i, cp);
+        WriteCodePoint(cp, to);
     }
     return static_cast<size_t>(to - first);
 }

@@ -155,6 +155,9 @@ const char* const kTroubles[] = {
     "\xC2\x80",          // the lowest two-byte character
     "\xDF\xBF",          // the highest
     "\xE2\x80\x94",      // three bytes (a dash)
+    "\xE0\xA0\x80",      //   the lowest after E0
+    "\xED\x9F\xBF",      //   the highest before the surrogates
+    "\xEF\xBF\xBF",      //   the highest
     "\xF0\x9F\x98\x80",  // four bytes: two units
     "\x80",              // a stray continuation byte
     "\xBF\xBF",          // two of them
