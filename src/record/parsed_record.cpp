@@ -44,6 +44,53 @@ long long ReadStatedNumber(std::basic_string_view<Char> text) {
 // and the start as numbers, when all twelve are digits (the usual entry). The characters
 // are taken as words of lanes, a lane a character, and tested and read lane by lane.
 // Bytes first, the form the scan reads every record in.
+// The tag, the length and the start of an entry of twelve digits.
+inline void ReadDigits(const char* text, int& tag, int& length, int& start) {
+    std::uint64_t head = 0;
+    std::uint32_t tail = 0;
+    std::memcpy(&head, text, 8);
+    std::memcpy(&tail, text + 8, 4);
+    const std::uint64_t d = head & 0x0F0F0F0F0F0F0F0FULL;
+    const std::uint32_t e = tail & 0x0F0F0F0FU;
+    // Byte k of a pair word holds ten times digit k and digit k + 1 (99 at most: nothing
+    // carries from byte to byte).
+    const std::uint64_t pairs = d * 10 + (d >> 8);
+    const std::uint32_t tailPairs = e * 10 + (e >> 8);
+    tag = static_cast<int>((pairs & 0xFF) * 10 + ((d >> 16) & 0xFF));
+    length = static_cast<int>(((pairs >> 24) & 0xFF) * 100 + ((pairs >> 40) & 0xFF));
+    start =
+        static_cast<int>((d >> 56) * 10000 + (tailPairs & 0xFF) * 100 + ((tailPairs >> 16) & 0xFF));
+}
+
+// Whether every character of a text is a digit.
+inline bool AllDigits(std::string_view text) {
+    const char* data = text.data();
+    const size_t size = text.size();
+#if defined(__SSE2__)
+    if (size >= 16) {
+        // Compared as signed bytes: one above 0x7F is negative, below '0'.
+        const __m128i zero = _mm_set1_epi8('0');
+        const __m128i nine = _mm_set1_epi8('9');
+        const auto other = [data, zero, nine](size_t from) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
+            return _mm_or_si128(_mm_cmplt_epi8(block, zero), _mm_cmpgt_epi8(block, nine));
+        };
+        // The last block ends with the text.
+        __m128i any = other(size - 16);
+        for (size_t at = 0; at + 16 <= size; at += 16) {
+            any = _mm_or_si128(any, other(at));
+        }
+        return _mm_movemask_epi8(any) == 0;
+    }
+#endif
+    for (size_t at = 0; at < size; ++at) {
+        if (data[at] < '0' || data[at] > '9') {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool ReadDigitEntry(const char* text, int& tag, int& length, int& start) {
     std::uint64_t head = 0;
     std::uint32_t tail = 0;
@@ -61,16 +108,7 @@ bool ReadDigitEntry(const char* text, int& tag, int& length, int& start) {
     if ((other | otherTail) != 0) {
         return false;
     }
-    const std::uint64_t d = head & 0x0F0F0F0F0F0F0F0FULL;
-    const std::uint32_t e = tail & 0x0F0F0F0FU;
-    // Byte k of a pair word holds ten times digit k and digit k + 1 (99 at most: nothing
-    // carries from byte to byte).
-    const std::uint64_t pairs = d * 10 + (d >> 8);
-    const std::uint32_t tailPairs = e * 10 + (e >> 8);
-    tag = static_cast<int>((pairs & 0xFF) * 10 + ((d >> 16) & 0xFF));
-    length = static_cast<int>(((pairs >> 24) & 0xFF) * 100 + ((pairs >> 40) & 0xFF));
-    start =
-        static_cast<int>((d >> 56) * 10000 + (tailPairs & 0xFF) * 100 + ((tailPairs >> 16) & 0xFF));
+    ReadDigits(text, tag, length, start);
     return true;
 }
 
@@ -269,6 +307,52 @@ size_t FirstOf(std::basic_string_view<Char> text, int ch) {
     }
 }
 
+// The entries of a record its writer laid out (ParseWritten): the tag, the length and the
+// start as the writer wrote them, each field after the one before. numberOf gives an
+// entry's tag number, markersOf the first marker and the count of a field that is not
+// empty.
+template <typename Char>
+struct WrittenEntries {
+    using View = std::basic_string_view<Char>;
+    BasicDirectoryEntry<Char>* entries;
+    const Char* directory;
+    const int* sizes;
+    size_t count;
+
+    template <typename NumberOf, typename MarkersOf>
+    void Fill(NumberOf numberOf, MarkersOf markersOf) const {
+        const Char* text = directory;
+        int start = 0;
+        int cursor = 0;
+        for (size_t k = 0; k < count; ++k, text += kEntrySize) {
+            const int size = sizes[k];
+            BasicDirectoryEntry<Char>& entry = entries[k];
+            entry.tag = View(text, 3);
+            entry.lengthText = View(text + 3, 4);
+            entry.startText = View(text + 7, 5);
+            entry.number = numberOf(k, entry.tag);
+            entry.whole = true;
+            entry.hasLength = true;
+            entry.length = size + 1;
+            entry.statedLength = size + 1;
+            entry.start = start;
+            entry.statedStart = start;
+            entry.fieldBegin = -1;
+            entry.fieldSize = 0;
+            entry.firstMarker = 0;
+            entry.markerCount = 0;
+            if (size > 0) {
+                const auto [first, markers] = markersOf(k, start, size, cursor);
+                entry.fieldBegin = start;
+                entry.fieldSize = size;
+                entry.firstMarker = first;
+                entry.markerCount = markers;
+            }
+            start += size + 1;
+        }
+    }
+};
+
 }  // namespace
 
 template <typename Char>
@@ -450,7 +534,7 @@ void BasicParsedRecord<Char>::Parse(View record, Reading reading) {
 
     // Every field of every entry is set below: the table keeps its size from record to
     // record, so that only a longer directory than any before has entries to make.
-    const size_t entryCount = (directory_.size() + kEntrySize - 1) / kEntrySize;
+    size_t entryCount = (directory_.size() + kEntrySize - 1) / kEntrySize;
     entries_.resize(entryCount);
     long long nextStated = 0;
     // Whether the tags are three digits each, in ascending order.
@@ -461,6 +545,46 @@ void BasicParsedRecord<Char>::Parse(View record, Reading reading) {
     const Char* const directory = directory_.data();
     const size_t directorySize = directory_.size();
     Entry* const entries = entries_.data();
+    // The usual directory of bytes: whole entries of digits only. Each entry is read
+    // without a test of its characters, and its numbers fit their fields.
+    if constexpr (sizeof(Char) == 1) {
+        if (directorySize % kEntrySize == 0 && AllDigits(directory_)) {
+            for (size_t k = 0; k < entryCount; ++k) {
+                const Char* const text = directory + k * kEntrySize;
+                Entry& entry = entries[k];
+                int number = 0;
+                int length = 0;
+                int start = 0;
+                ReadDigits(text, number, length, start);
+                entry.tag = View(text, 3);
+                entry.lengthText = View(text + 3, 4);
+                entry.startText = View(text + 7, 5);
+                entry.number = number;
+                entry.whole = true;
+                entry.hasLength = true;
+                entry.length = length;
+                entry.start = start;
+                entry.statedLength = length;
+                entry.statedStart = start;
+                inOrder = inOrder && number >= lastNumber;
+                lastNumber = number;
+                // The field's terminator is the data area's character at start + length - 1.
+                const long long fieldEnd = static_cast<long long>(start) + length - 1;
+                if (endToEnd) {
+                    endToEnd = start == nextStated && length >= 2 && fieldEnd < dataSize &&
+                               data[fieldEnd] == static_cast<Char>(kFieldEnd);
+                }
+                nextStated = fieldEnd + 1;
+                const bool inside = length >= 2 && fieldEnd <= dataSize;
+                entry.fieldBegin = inside ? start : -1;
+                entry.fieldSize = inside ? length - 1 : 0;
+                entry.firstMarker = 0;
+                entry.markerCount = 0;
+            }
+            wholeCount = entryCount;
+            entryCount = 0;  // the loop below has nothing left to read
+        }
+    }
     // Each entry's numbers are worked out in locals and stored once.
     for (size_t k = 0; k < entryCount; ++k) {
         const size_t at = k * kEntrySize;
@@ -652,52 +776,36 @@ void BasicParsedRecord<Char>::ParseWrittenWith(View record, std::span<const int>
     entries_.resize(fieldCount);
     // The fields follow each other, and so do their markers. Through plain pointers: a
     // store to an entry does not make the tables be read again.
-    Entry* const entries = entries_.data();
+    const WrittenEntries<Char> written{entries_.data(), directory_.data(), sizes, fieldCount};
     const BasicDirectoryEntry<char>* const stated = sameTags ? bytes->entries_.data() : nullptr;
-    const Char* text = directory_.data();
-    int start = 0;
-    int cursor = 0;
-    for (size_t k = 0; k < fieldCount; ++k, text += kEntrySize) {
-        const int size = sizes[k];
-        Entry& entry = entries[k];
-        entry.tag = View(text, 3);
-        entry.lengthText = View(text + 3, 4);
-        entry.startText = View(text + 7, 5);
-        entry.number = stated != nullptr ? stated[k].number : DigitTagNumberOf(entry.tag);
-        entry.whole = true;
-        entry.hasLength = true;
-        entry.length = size + 1;
-        entry.statedLength = size + 1;
-        entry.start = start;
-        entry.statedStart = start;
-        int fieldBegin = -1;
-        int fieldSize = 0;
-        int firstMarker = 0;
-        int markerCount = 0;
-        if (size > 0) {
-            fieldBegin = start;
-            fieldSize = size;
-            if (fieldMarkers != nullptr) {
-                firstMarker = cursor;
-                markerCount = fieldMarkers[k];
-                cursor += markerCount;
-            } else {
+    if (fieldMarkers != nullptr && stated != nullptr) {
+        // The usual record, decoded whole: its markers counted field by field.
+        written.Fill([stated](size_t k, View) { return stated[k].number; },
+                     [fieldMarkers](size_t k, int, int, int& cursor) {
+                         const int first = cursor;
+                         cursor += fieldMarkers[k];
+                         return std::pair<int, int>(first, fieldMarkers[k]);
+                     });
+    } else {
+        written.Fill(
+            [stated](size_t k, View tag) {
+                return stated != nullptr ? stated[k].number : DigitTagNumberOf(tag);
+            },
+            [fieldMarkers, found, markerTotal](size_t k, int start, int size, int& cursor) {
+                if (fieldMarkers != nullptr) {
+                    const int first = cursor;
+                    cursor += fieldMarkers[k];
+                    return std::pair<int, int>(first, fieldMarkers[k]);
+                }
                 while (cursor < markerTotal && found[cursor] < start) {
                     ++cursor;
                 }
-                firstMarker = cursor;
-                const int end = start + size;
-                while (cursor < markerTotal && found[cursor] < end) {
+                const int first = cursor;
+                while (cursor < markerTotal && found[cursor] < start + size) {
                     ++cursor;
                 }
-                markerCount = cursor - firstMarker;
-            }
-        }
-        entry.fieldBegin = fieldBegin;
-        entry.fieldSize = fieldSize;
-        entry.firstMarker = firstMarker;
-        entry.markerCount = markerCount;
-        start += size + 1;
+                return std::pair<int, int>(first, cursor - first);
+            });
     }
     if (!sameTags) {
         GroupByTag();

@@ -38,7 +38,7 @@ inline std::vector<std::string> MutatedRealRecords() {
                         continue;
                     }
                     static constexpr char kBytes[] = {'0', '9', '5', ' ',    '\x1E', '\x1F',
-                                                      'a', '-', '+', '\x1D', '\0'};
+                                                      'a', '-', '+', '\x1D', '\0',   '\xC3'};
                     switch (random() % 5) {
                         case 0:
                             changed.erase(at, 1);
