@@ -307,6 +307,52 @@ size_t FirstOf(std::basic_string_view<Char> text, int ch) {
     }
 }
 
+// The entries of a record its writer laid out (ParseWritten): the tag, the length and the
+// start as the writer wrote them, each field after the one before. numberOf gives an
+// entry's tag number, markersOf the first marker and the count of a field that is not
+// empty.
+template <typename Char>
+struct WrittenEntries {
+    using View = std::basic_string_view<Char>;
+    BasicDirectoryEntry<Char>* entries;
+    const Char* directory;
+    const int* sizes;
+    size_t count;
+
+    template <typename NumberOf, typename MarkersOf>
+    void Fill(NumberOf numberOf, MarkersOf markersOf) const {
+        const Char* text = directory;
+        int start = 0;
+        int cursor = 0;
+        for (size_t k = 0; k < count; ++k, text += kEntrySize) {
+            const int size = sizes[k];
+            BasicDirectoryEntry<Char>& entry = entries[k];
+            entry.tag = View(text, 3);
+            entry.lengthText = View(text + 3, 4);
+            entry.startText = View(text + 7, 5);
+            entry.number = numberOf(k, entry.tag);
+            entry.whole = true;
+            entry.hasLength = true;
+            entry.length = size + 1;
+            entry.statedLength = size + 1;
+            entry.start = start;
+            entry.statedStart = start;
+            entry.fieldBegin = -1;
+            entry.fieldSize = 0;
+            entry.firstMarker = 0;
+            entry.markerCount = 0;
+            if (size > 0) {
+                const auto [first, markers] = markersOf(k, start, size, cursor);
+                entry.fieldBegin = start;
+                entry.fieldSize = size;
+                entry.firstMarker = first;
+                entry.markerCount = markers;
+            }
+            start += size + 1;
+        }
+    }
+};
+
 }  // namespace
 
 template <typename Char>
@@ -730,52 +776,36 @@ void BasicParsedRecord<Char>::ParseWrittenWith(View record, std::span<const int>
     entries_.resize(fieldCount);
     // The fields follow each other, and so do their markers. Through plain pointers: a
     // store to an entry does not make the tables be read again.
-    Entry* const entries = entries_.data();
+    const WrittenEntries<Char> written{entries_.data(), directory_.data(), sizes, fieldCount};
     const BasicDirectoryEntry<char>* const stated = sameTags ? bytes->entries_.data() : nullptr;
-    const Char* text = directory_.data();
-    int start = 0;
-    int cursor = 0;
-    for (size_t k = 0; k < fieldCount; ++k, text += kEntrySize) {
-        const int size = sizes[k];
-        Entry& entry = entries[k];
-        entry.tag = View(text, 3);
-        entry.lengthText = View(text + 3, 4);
-        entry.startText = View(text + 7, 5);
-        entry.number = stated != nullptr ? stated[k].number : DigitTagNumberOf(entry.tag);
-        entry.whole = true;
-        entry.hasLength = true;
-        entry.length = size + 1;
-        entry.statedLength = size + 1;
-        entry.start = start;
-        entry.statedStart = start;
-        int fieldBegin = -1;
-        int fieldSize = 0;
-        int firstMarker = 0;
-        int markerCount = 0;
-        if (size > 0) {
-            fieldBegin = start;
-            fieldSize = size;
-            if (fieldMarkers != nullptr) {
-                firstMarker = cursor;
-                markerCount = fieldMarkers[k];
-                cursor += markerCount;
-            } else {
+    if (fieldMarkers != nullptr && stated != nullptr) {
+        // The usual record, decoded whole: its markers counted field by field.
+        written.Fill([stated](size_t k, View) { return stated[k].number; },
+                     [fieldMarkers](size_t k, int, int, int& cursor) {
+                         const int first = cursor;
+                         cursor += fieldMarkers[k];
+                         return std::pair<int, int>(first, fieldMarkers[k]);
+                     });
+    } else {
+        written.Fill(
+            [stated](size_t k, View tag) {
+                return stated != nullptr ? stated[k].number : DigitTagNumberOf(tag);
+            },
+            [fieldMarkers, found, markerTotal](size_t k, int start, int size, int& cursor) {
+                if (fieldMarkers != nullptr) {
+                    const int first = cursor;
+                    cursor += fieldMarkers[k];
+                    return std::pair<int, int>(first, fieldMarkers[k]);
+                }
                 while (cursor < markerTotal && found[cursor] < start) {
                     ++cursor;
                 }
-                firstMarker = cursor;
-                const int end = start + size;
-                while (cursor < markerTotal && found[cursor] < end) {
+                const int first = cursor;
+                while (cursor < markerTotal && found[cursor] < start + size) {
                     ++cursor;
                 }
-                markerCount = cursor - firstMarker;
-            }
-        }
-        entry.fieldBegin = fieldBegin;
-        entry.fieldSize = fieldSize;
-        entry.firstMarker = firstMarker;
-        entry.markerCount = markerCount;
-        start += size + 1;
+                return std::pair<int, int>(first, cursor - first);
+            });
     }
     if (!sameTags) {
         GroupByTag();
