@@ -19,8 +19,8 @@ size_t DecodeUtf8To(std::string_view bytes, char16_t* to);
 
 // The ways DecodeUtf8To can work: one character at a time (kPlain), the portable loop
 // with its sixteen-byte steps (kPortable), thirty-two bytes of mixed text at a time where
-// the processor has AVX2 (kAvx2). All give the same units; DecodeUtf8To takes the widest
-// the processor runs. For the tests that hold each to the plain one.
+// the processor has AVX2 and BMI2 (kAvx2). All give the same units; DecodeUtf8To takes
+// the widest the processor runs. For the tests that hold each to the plain one.
 enum class Utf8Decoder { kPlain, kPortable, kAvx2 };
 bool Utf8DecoderRuns(Utf8Decoder decoder);
 // DecodeUtf8To by that decoder, which must run here.
