@@ -297,10 +297,12 @@ bool FirstLegalOrStandardCodeIsK(TextView record) {
 bool ContainsLinkToRecord(EmbeddedFieldContext& context) {
     if (context.linksToRecord < 0 && context.linkField != nullptr) {
         const FieldView& link = *context.linkField;
+        const TextView text = link.text();
         context.linksToRecord = 0;
         for (int k = 0; k < link.MarkerCount(); ++k) {
-            if (link.CodeAt(k) == u'1' &&
-                link.text().substr(static_cast<size_t>(link.Marker(k)) + 2, 3) == u"001"sv) {
+            // A "$1" marker (one that ends the text has no code), then "001".
+            const size_t code = static_cast<size_t>(link.Marker(k)) + 1;
+            if (code < text.size() && text[code] == u'1' && text.substr(code + 1, 3) == u"001"sv) {
                 context.linksToRecord = 1;
                 break;
             }

@@ -139,6 +139,40 @@ struct DirectoryEntryNumbers {
     int markerCount = 0;
 };
 
+template <typename Char>
+inline typename BasicFieldView<Char>::View BasicFieldView<Char>::Subfield(Char code, int n) const {
+    // ValueAt(FindCode(code, n)) in one walk, inline: it is asked many times a record, and
+    // most calls find their code at one of the first markers, so the set-up is what counts.
+    if (n < 1) {
+        return {};
+    }
+    const Char* text = text_.data();
+    const size_t size = text_.size();
+    const int* marks = markers_;
+    const int count = markerCount_;
+    const int base = base_;
+    for (int k = 0; k < count; ++k) {
+        const size_t at = static_cast<size_t>(marks[k] - base) + 1;
+        if (at < size && text[at] == code && --n == 0) {
+            const size_t from = at + 1;
+            if (from >= size) {
+                return {};
+            }
+            // The next marker at or after from (a marker right after this one is its code).
+            size_t end = size;
+            for (int next = k + 1; next < count; ++next) {
+                const size_t mark = static_cast<size_t>(marks[next] - base);
+                if (mark >= from) {
+                    end = mark;
+                    break;
+                }
+            }
+            return View(text + from, end - from);
+        }
+    }
+    return {};
+}
+
 // One directory entry as the directory states it.
 template <typename Char>
 struct BasicDirectoryEntry : DirectoryEntryNumbers {
