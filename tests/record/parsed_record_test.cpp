@@ -198,13 +198,10 @@ TEST(ParsedRecord, BytesAnswerAsTheText) {
     }
 }
 
-// The entries keep what the directory states: the structure checks read the characters.
-// Every record of the real files, its bytes widened one to one: every entry's field and
-// every subfield of it as the walk and the text searches give them.
-TEST(ParsedRecord, RealFilesAnswerAsTheDirectoryWalk) {
-    ParsedRecord parsed;
-    ParsedRecordBytes parsedBytes;
-    size_t records = 0;
+// Every record of the real files as its bytes and as those bytes widened one to one,
+// with where it stands: each file split after each record terminator.
+template <typename Visit>
+void ForEachRealRecord(Visit visit) {
     for (const char* file : {"nlr/TEST1.ISO", "nlr/TEST2.ISO", "neb/7-rusmarc.mrc",
                              "unimarc-fr/bib.mrc", "neb/damaged-rsl-10-broken.mrc"}) {
         std::ifstream in(testing::RealDataPath(file), std::ios::binary);
@@ -214,39 +211,50 @@ TEST(ParsedRecord, RealFilesAnswerAsTheDirectoryWalk) {
         for (size_t from = 0; from < all.size();) {
             const size_t end = std::min(all.find('\x1D', from), all.size() - 1) + 1;
             const std::string bytes = all.substr(from, end - from);
-            from = end;
             Text text;
             for (const char c : bytes) {
                 text.push_back(static_cast<unsigned char>(c));
             }
-            parsed.Parse(text);
-            parsedBytes.Parse(bytes);
-            ++records;
-            const std::vector<Text> tags = TagsToAsk(text);
-            for (size_t k = 5; k < tags.size(); ++k) {
-                const Text& tag = tags[k];
-                const int n = static_cast<int>(
-                    std::count(tags.begin() + 5, tags.begin() + static_cast<long>(k) + 1, tag));
-                TextView expected;
-                const int length = DirectoryWalk<char16_t>::Find(text, tag, n, 0, expected);
-                const std::string where =
-                    std::string(file) + " at " + std::to_string(from) + " " + sys::EncodeUtf8(tag);
-                ASSERT_EQ(parsed.FieldText(tag, n), expected) << where;
-                ASSERT_EQ(parsed.FieldLength(tag, n), length) << where;
-                const std::string tagBytes(tag.begin(), tag.end());
-                std::string_view expectedBytes;
-                DirectoryWalk<char>::Find(bytes, tagBytes, n, 0, expectedBytes);
-                ASSERT_EQ(parsedBytes.FieldText(tagBytes, n), expectedBytes) << where;
-                const FieldView field = parsed.Field(tag, n);
-                for (const char16_t code : {u'a', u'b', u'1', u'9'}) {
-                    for (int m = 1; m <= 3; ++m) {
-                        ASSERT_EQ(field.Subfield(code, m), SubfieldOf(Text(1, code), expected, m))
-                            << where;
-                    }
+            visit(std::string(file) + " at " + std::to_string(from), bytes, text);
+            from = end;
+        }
+    }
+}
+
+// The entries keep what the directory states: the structure checks read the characters.
+// Every record of the real files, its bytes widened one to one: every entry's field and
+// every subfield of it as the walk and the text searches give them.
+TEST(ParsedRecord, RealFilesAnswerAsTheDirectoryWalk) {
+    ParsedRecord parsed;
+    ParsedRecordBytes parsedBytes;
+    size_t records = 0;
+    ForEachRealRecord([&](const std::string& at, const std::string& bytes, const Text& text) {
+        parsed.Parse(text);
+        parsedBytes.Parse(bytes);
+        ++records;
+        const std::vector<Text> tags = TagsToAsk(text);
+        for (size_t k = 5; k < tags.size(); ++k) {
+            const Text& tag = tags[k];
+            const int n = static_cast<int>(
+                std::count(tags.begin() + 5, tags.begin() + static_cast<long>(k) + 1, tag));
+            TextView expected;
+            const int length = DirectoryWalk<char16_t>::Find(text, tag, n, 0, expected);
+            const std::string where = at + " " + sys::EncodeUtf8(tag);
+            ASSERT_EQ(parsed.FieldText(tag, n), expected) << where;
+            ASSERT_EQ(parsed.FieldLength(tag, n), length) << where;
+            const std::string tagBytes(tag.begin(), tag.end());
+            std::string_view expectedBytes;
+            DirectoryWalk<char>::Find(bytes, tagBytes, n, 0, expectedBytes);
+            ASSERT_EQ(parsedBytes.FieldText(tagBytes, n), expectedBytes) << where;
+            const FieldView field = parsed.Field(tag, n);
+            for (const char16_t code : {u'a', u'b', u'1', u'9'}) {
+                for (int m = 1; m <= 3; ++m) {
+                    ASSERT_EQ(field.Subfield(code, m), SubfieldOf(Text(1, code), expected, m))
+                        << where;
                 }
             }
         }
-    }
+    });
     EXPECT_GT(records, 50u);
 }
 
@@ -710,27 +718,43 @@ TEST(ParsedRecord, EntriesAsTheDirectoryStatesThem) {
 // Subfield codes that the parse's markers must treat as the text searches do.
 const char16_t kCodes[] = {u'a', u'b', u'1', u'v', u'x', kSubfieldMarker, 0};
 
-// Every field's subfields from the markers, as the searches over the field text give them.
-TEST(FieldView, SubfieldsAsTheFieldTextSearches) {
-    ParsedRecord parsed;
-    std::vector<Text> fields = {
+// Fields whose markers stand where a walk may go wrong: at the start, after one another,
+// at the end, none; a terminator inside the field; empty embedded fields.
+std::vector<Text> MarkerEdgeFields() {
+    const Text m(1, kSubfieldMarker);
+    return {
         Subfields({{'a', u"x"}, {'b', u"y"}, {'a', u"z"}, {'a', u""}}),
-        Text(u"1 ") + kSubfieldMarker + kSubfieldMarker + kSubfieldMarker + u"ab" + kSubfieldMarker,
-        Text(1, kSubfieldMarker),
+        u"1 " + m + m + m + u"ab" + m,
+        m,
+        m + m,
+        m + u"a",
         u"",
         u"no markers",
+        u"  " + m + u"a" + m + m + u"b" + m + u"a" + u"\x1E" + m,
         Subfields({Embedded("001", u"id"),
                    Embedded("200", u"1 ", {{'a', u"T"}, {'v', u"1"}}),
                    {'1', u""},
                    {'1', u""},
                    Embedded("700", u" 1", {{'a', u"A"}})}),
     };
-    for (const Text& field : fields) {
+}
+
+// Each of those fields as the view of a record's 200, with the field's text for messages.
+template <typename Visit>
+void ForEachMarkerEdgeField(Visit visit) {
+    ParsedRecord parsed;
+    for (const Text& field : MarkerEdgeFields()) {
         const Text rec = RecordBuilder().Control("001", u"ID").Raw("200", field).BuildText();
         parsed.Parse(rec);
         const FieldView view = parsed.Field(u"200");
         ASSERT_EQ(view.text(), field);
-        const std::string where = sys::EncodeUtf8(field);
+        visit(field, view, sys::EncodeUtf8(field));
+    }
+}
+
+// Every field's subfields from the markers, as the searches over the field text give them.
+TEST(FieldView, SubfieldsAsTheFieldTextSearches) {
+    ForEachMarkerEdgeField([](const Text& field, const FieldView& view, const std::string& where) {
         for (const char16_t code : kCodes) {
             const Text codeText(1, code);
             for (int n = 0; n <= 4; ++n) {
@@ -762,7 +786,7 @@ TEST(FieldView, SubfieldsAsTheFieldTextSearches) {
             // A marker right after a marker is that marker's code.
             k += view.CodeAt(k) == kSubfieldMarker ? 2 : 1;
         }
-    }
+    });
 }
 
 // An embedded field cut out of a link field keeps its own markers.
@@ -834,29 +858,7 @@ void ExpectSliceMarkers(const FieldView& field, size_t from, size_t count,
 // end, none) and on every piece of them, and on every field of the real files with each
 // piece that starts after one of its markers, as an embedded field does.
 TEST(FieldView, SubfieldAndSliceOnEveryPiece) {
-    const Text m(1, kSubfieldMarker);
-    const std::vector<Text> fields = {
-        Subfields({{'a', u"x"}, {'b', u"y"}, {'a', u"z"}, {'a', u""}}),
-        u"1 " + m + m + m + u"ab" + m,
-        m,
-        m + m,
-        m + u"a",
-        u"",
-        u"no markers",
-        u"  " + m + u"a" + m + m + u"b" + m + u"a" + u"\x1E" + m,
-        Subfields({Embedded("001", u"id"),
-                   Embedded("200", u"1 ", {{'a', u"T"}, {'v', u"1"}}),
-                   {'1', u""},
-                   {'1', u""},
-                   Embedded("700", u" 1", {{'a', u"A"}})}),
-    };
-    ParsedRecord parsed;
-    for (const Text& field : fields) {
-        const Text rec = RecordBuilder().Control("001", u"ID").Raw("200", field).BuildText();
-        parsed.Parse(rec);
-        const FieldView view = parsed.Field(u"200");
-        ASSERT_EQ(view.text(), field);
-        const std::string where = sys::EncodeUtf8(field);
+    ForEachMarkerEdgeField([](const Text& field, const FieldView& view, const std::string& where) {
         for (size_t from = 0; from <= field.size() + 1; ++from) {
             for (size_t count = 0; count <= field.size() + 1 - std::min(from, field.size());
                  ++count) {
@@ -866,37 +868,24 @@ TEST(FieldView, SubfieldAndSliceOnEveryPiece) {
                 ExpectSubfieldAsFindCodeThenValueAt(view.Slice(from, count), piece);
             }
         }
-    }
+    });
+    ParsedRecord parsed;
     size_t fieldsSeen = 0;
-    for (const char* file : {"nlr/TEST1.ISO", "nlr/TEST2.ISO", "neb/7-rusmarc.mrc",
-                             "unimarc-fr/bib.mrc", "neb/damaged-rsl-10-broken.mrc"}) {
-        std::ifstream in(testing::RealDataPath(file), std::ios::binary);
-        const std::string all((std::istreambuf_iterator<char>(in)),
-                              std::istreambuf_iterator<char>());
-        ASSERT_FALSE(all.empty()) << file;
-        for (size_t from = 0; from < all.size();) {
-            const size_t end = std::min(all.find('\x1D', from), all.size() - 1) + 1;
-            Text text;
-            for (size_t i = from; i < end; ++i) {
-                text.push_back(static_cast<unsigned char>(all[i]));
-            }
-            const std::string where = std::string(file) + " at " + std::to_string(from);
-            from = end;
-            parsed.Parse(text);
-            for (const ParsedRecord::Entry& entry : parsed.entries()) {
-                const FieldView view = parsed.Field(entry);
-                ++fieldsSeen;
-                ExpectSubfieldAsFindCodeThenValueAt(view, where);
-                for (int k = 0; k < view.MarkerCount(); ++k) {
-                    const size_t piece = static_cast<size_t>(view.Marker(k)) + 2;
-                    ExpectSliceMarkers(view, piece, view.size(), where);
-                    ExpectSliceMarkers(view, piece + 3, 7, where);
-                    ExpectSubfieldAsFindCodeThenValueAt(view.Slice(piece, view.size()), where);
-                    ExpectSubfieldAsFindCodeThenValueAt(view.Slice(piece + 3, view.size()), where);
-                }
+    ForEachRealRecord([&](const std::string& where, const std::string&, const Text& text) {
+        parsed.Parse(text);
+        for (const ParsedRecord::Entry& entry : parsed.entries()) {
+            const FieldView view = parsed.Field(entry);
+            ++fieldsSeen;
+            ExpectSubfieldAsFindCodeThenValueAt(view, where);
+            for (int k = 0; k < view.MarkerCount(); ++k) {
+                const size_t piece = static_cast<size_t>(view.Marker(k)) + 2;
+                ExpectSliceMarkers(view, piece, view.size(), where);
+                ExpectSliceMarkers(view, piece + 3, 7, where);
+                ExpectSubfieldAsFindCodeThenValueAt(view.Slice(piece, view.size()), where);
+                ExpectSubfieldAsFindCodeThenValueAt(view.Slice(piece + 3, view.size()), where);
             }
         }
-    }
+    });
     EXPECT_GT(fieldsSeen, 1000u);
 }
 
