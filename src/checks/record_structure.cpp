@@ -228,19 +228,39 @@ void CheckDirectory(TextView record, int errNo, Text& out, int recordNumber, int
     const Directory<char16_t> dir = DirectoryOf(record);
     const bool structureKind = CheckKindOn(CheckKind::RecordStructure);
     const bool tagsKind = CheckKindOn(CheckKind::TagsDefined);
-    int found = kDirectorySound;
-    Text report;
-    Text undefinedTags;
-    for (const DirectoryEntry& entry : dir.entries) {
+    // Whether the tag of an entry is undefined, a three-digit one by the number the parse
+    // read.
+    const auto undefinedTag = [tagsKind](const DirectoryEntry& entry) {
         int undefined = 0;
         if (tagsKind) {
-            // A three-digit tag by its number, read once by the parse.
             if (entry.number >= 0) {
                 undefined = IsTagNumberUndefined(entry.number) ? 1 : 0;
             } else {
                 IsTagUndefined(entry.tag, undefined);
             }
         }
+        return undefined;
+    };
+    // The usual directory has nothing to report: a first look for any finding at all.
+    bool anyFinding = false;
+    for (const DirectoryEntry& entry : dir.entries) {
+        if (undefinedTag(entry) == 1 ||
+            (structureKind &&
+             (!FollowsFieldTerminator(dir.data, entry.statedStart) || IsShortField(entry)))) {
+            anyFinding = true;
+            break;
+        }
+    }
+    if (!anyFinding) {
+        state = kDirectorySound;
+        out.clear();
+        return;
+    }
+    int found = kDirectorySound;
+    Text report;
+    Text undefinedTags;
+    for (const DirectoryEntry& entry : dir.entries) {
+        const int undefined = undefinedTag(entry);
         if (structureKind) {
             if (!FollowsFieldTerminator(dir.data, entry.statedStart)) {
                 found = kDirectoryOffsetError;

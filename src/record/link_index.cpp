@@ -374,24 +374,37 @@ Text LinkIndex::Texts::Get(uint32_t number) const {
     return text;
 }
 
+uint32_t LinkIndex::Texts::HashOf(TextView text) {
+    return HashText(text);
+}
+
+void LinkIndex::Texts::Prefetch(uint32_t hash) const {
+    if (!slots_.empty()) {
+        __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
+    }
+}
+
 int64_t LinkIndex::Texts::Find(TextView text) const {
     return FindHashed(text, HashText(text));
+}
+
+size_t LinkIndex::Texts::SlotOf(TextView text, uint32_t hash) const {
+    const size_t mask = slots_.size() - 1;
+    for (size_t at = hash & mask;; at = (at + 1) & mask) {
+        const Slot& slot = slots_[at];
+        if (slot.numberPlusOne == 0 ||
+            (slot.hash == hash && Equals(slot.numberPlusOne - 1, text))) {
+            return at;
+        }
+    }
 }
 
 int64_t LinkIndex::Texts::FindHashed(TextView text, uint32_t hash) const {
     if (slots_.empty()) {
         return -1;
     }
-    const size_t mask = slots_.size() - 1;
-    for (size_t at = hash & mask;; at = (at + 1) & mask) {
-        const Slot& slot = slots_[at];
-        if (slot.numberPlusOne == 0) {
-            return -1;
-        }
-        if (slot.hash == hash && Equals(slot.numberPlusOne - 1, text)) {
-            return slot.numberPlusOne - 1;
-        }
-    }
+    const Slot& slot = slots_[SlotOf(text, hash)];
+    return static_cast<int64_t>(slot.numberPlusOne) - 1;
 }
 
 void LinkIndex::Texts::Grow() {
@@ -409,11 +422,24 @@ void LinkIndex::Texts::Grow() {
     slots_.swap(slots);
 }
 
+uint32_t LinkIndex::HashOfId(TextView id) {
+    return HashText(id);
+}
+
 uint32_t LinkIndex::Texts::Add(TextView text) {
     text = text.substr(0, kLinkIdMax);
-    const uint32_t hash = HashText(text);
-    if (const int64_t found = FindHashed(text, hash); found >= 0) {
-        return static_cast<uint32_t>(found);
+    return AddHashed(text, HashText(text));
+}
+
+uint32_t LinkIndex::Texts::AddHashed(TextView text, uint32_t hash) {
+    // Room for one more first (at most seven tenths of the slots in use), so that the
+    // walk that finds the text, or misses it, ends where it goes.
+    if ((where_.size() + 1) * 10 > slots_.size() * 7) {
+        Grow();
+    }
+    const size_t at = SlotOf(text, hash);
+    if (slots_[at].numberPlusOne != 0) {
+        return slots_[at].numberPlusOne - 1;
     }
     const bool narrow = std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x100; });
     uint32_t where = 0;
@@ -441,18 +467,9 @@ uint32_t LinkIndex::Texts::Add(TextView text) {
         where = static_cast<uint32_t>((wide_.size() - 1) * kChunk + wideUsed_) | kWide;
         wideUsed_ += units;
     }
-    // At most seven tenths of the slots in use.
-    if ((where_.size() + 1) * 10 > slots_.size() * 7) {
-        Grow();
-    }
     const auto number = static_cast<uint32_t>(where_.size());
     where_.push_back(where);
     untrimmed_.push_back(false);
-    const size_t mask = slots_.size() - 1;
-    size_t at = hash & mask;
-    while (slots_[at].numberPlusOne != 0) {
-        at = (at + 1) & mask;
-    }
     slots_[at] = {number + 1, hash};
     if (const TextView trimmed = TrimmedBlanks(text); trimmed.size() != text.size()) {
         const uint32_t trimmedNumber = Add(trimmed);
@@ -719,7 +736,18 @@ int64_t LinkIndex::IdOf(TextView id) const {
          std::memcmp(id.data(), recentId_.data(), id.size() * sizeof(char16_t)) == 0)) {
         return recentNumber_;
     }
+    if (recentMissAt_ == texts_.size() && id.size() == recentId_.size() &&
+        (id.empty() ||
+         std::memcmp(id.data(), recentId_.data(), id.size() * sizeof(char16_t)) == 0)) {
+        return -1;
+    }
     return texts_.Find(id);
+}
+
+void LinkIndex::RememberLookup(TextView id, uint32_t hash) {
+    recentId_.assign(id);
+    recentNumber_ = texts_.FindHashed(id, hash);
+    recentMissAt_ = recentNumber_ < 0 ? texts_.size() : SIZE_MAX;
 }
 
 long LinkIndex::FindHostEntry(TextView id) const {
@@ -782,6 +810,7 @@ struct LinkFacts {
     const ParsedRecord* parsed = nullptr;
     TextView ownUntrimmed;  // the first 001, at most 199 characters
     TextView own;           // the same, trimmed of blanks
+    uint32_t ownHash = 0;   // its hash in the index's lookup
     char16_t level = 0;
     char16_t hierarchy = 0;
     // The other link tags that some directory entry names, a bit each in the order of
@@ -811,11 +840,15 @@ const ParsedRecord& IndexParseOf(TextView record) {
     return ParseOf(record, spare);
 }
 
-LinkFacts FactsOf(TextView record) {
+LinkFacts FactsOf(TextView record, const LinkIndex& index) {
     LinkFacts facts;
     facts.parsed = &IndexParseOf(record);
     facts.ownUntrimmed = facts.parsed->FieldMax(u"001", 1, 200);
     facts.own = TrimmedBlanks(facts.ownUntrimmed);
+    // The record's identifier is added or looked up once its links are indexed: its slot
+    // is asked for now, while the directory is walked.
+    facts.ownHash = LinkIndex::HashOfId(facts.own);
+    index.PrefetchId(facts.ownHash);
     facts.level = CharAt(record, 8);
     facts.hierarchy = CharAt(record, 9);
     std::uint32_t bits = 0;
@@ -962,13 +995,24 @@ class LinkIndexer {
         }
     }
 
+    // The record's identifier is looked up next by the checks of the record: where the
+    // links did not add it, its number or absence is kept for them.
+    void RememberOwn() {
+        if (!ownKnown_) {
+            index_.RememberLookup(facts_.own, facts_.ownHash);
+        }
+    }
+
   private:
     uint32_t OwnNumber() {
         if (!ownKnown_) {
-            own_ = index_.texts_.Add(facts_.own);
+            own_ = facts_.own.size() <= kLinkIdMax
+                       ? index_.texts_.AddHashed(facts_.own, facts_.ownHash)
+                       : index_.texts_.Add(facts_.own);
             ownKnown_ = true;
             index_.recentId_.assign(facts_.own);
             index_.recentNumber_ = own_;
+            index_.recentMissAt_ = SIZE_MAX;
         }
         return own_;
     }
@@ -1047,21 +1091,22 @@ class LinkIndexer {
 void IndexSetLinks(TextView record, int recordNumber, int& status) {
     status = 0;
     if (g_linkIndex != nullptr) {
-        status = LinkIndexer(*g_linkIndex, FactsOf(record), recordNumber).SetLinks();
+        status = LinkIndexer(*g_linkIndex, FactsOf(record, *g_linkIndex), recordNumber).SetLinks();
     }
 }
 
 void IndexAnalyticLinks(TextView record, int recordNumber, TextView tag, int& status) {
     status = 0;
     if (g_linkIndex != nullptr) {
-        LinkIndexer(*g_linkIndex, FactsOf(record), recordNumber).AnalyticLinks(DigitTagNumber(tag));
+        LinkIndexer(*g_linkIndex, FactsOf(record, *g_linkIndex), recordNumber)
+            .AnalyticLinks(DigitTagNumber(tag));
     }
 }
 
 void IndexOtherLinks(TextView record, int recordNumber, int& status) {
     status = 0;
     if (g_linkIndex != nullptr) {
-        LinkIndexer(*g_linkIndex, FactsOf(record), recordNumber).OtherLinks();
+        LinkIndexer(*g_linkIndex, FactsOf(record, *g_linkIndex), recordNumber).OtherLinks();
     }
 }
 
@@ -1069,7 +1114,7 @@ void IndexRecordLinks(TextView record, int recordNumber) {
     if (g_linkIndex == nullptr) {
         return;
     }
-    const LinkFacts facts = FactsOf(record);
+    const LinkFacts facts = FactsOf(record, *g_linkIndex);
     LinkIndexer indexer(*g_linkIndex, facts, recordNumber);
     indexer.SetLinks();
     // The analytic links of 423 are all that could reach the record's host entry between
@@ -1078,6 +1123,7 @@ void IndexRecordLinks(TextView record, int recordNumber) {
     indexer.AnalyticLinks(463, !links423);
     indexer.AnalyticLinks(423);
     indexer.OtherLinks();
+    indexer.RememberOwn();
 }
 
 namespace {

@@ -126,6 +126,10 @@ class LinkIndex {
     // index: an identifier is found once and known by its number (-1 for one the index
     // has never met), and an entry's parts are read one at a time.
     int64_t IdOf(TextView id) const;
+    // For the indexers of the scan: the hash an identifier is looked up by, and a request
+    // for the memory where that lookup begins, made a little before it.
+    static uint32_t HashOfId(TextView id);
+    void PrefetchId(uint32_t hash) const { texts_.Prefetch(hash); }
     // The number of entry k's id2 trimmed of blanks (set, analytic and other link files).
     int64_t TrimmedId2Of(LinkFile file, size_t k) const {
         return texts_.TrimmedOf(Id2Of(FileOf(file), k));
@@ -175,8 +179,16 @@ class LinkIndex {
       public:
         // The number of a text, which is added when new.
         uint32_t Add(TextView text);
+        // Add of a text of at most kLinkIdMax units whose HashOf is given.
+        uint32_t AddHashed(TextView text, uint32_t hash);
         // The number of a text, or -1 when it has not been added.
         int64_t Find(TextView text) const;
+        // Find with the text's hash (HashOf) computed beforehand.
+        int64_t FindHashed(TextView text, uint32_t hash) const;
+        static uint32_t HashOf(TextView text);
+        // Asks for the memory of the slot where a text of this hash is looked for first,
+        // so that a search made a little later need not wait for it.
+        void Prefetch(uint32_t hash) const;
         Text Get(uint32_t number) const;
         // The number of the text trimmed of blanks: every text added has its trimmed
         // form added too.
@@ -204,7 +216,9 @@ class LinkIndex {
             }
         };
         Stored StoredOf(uint32_t number) const;
-        int64_t FindHashed(TextView text, uint32_t hash) const;
+        // The slot that holds the text, or the empty one that ends its probe (where the
+        // text goes when it is added): one walk answers both.
+        size_t SlotOf(TextView text, uint32_t hash) const;
         void Grow();
         // A text whose characters are all below U+0100 is kept a byte a character; the
         // others in UTF-16. Storage comes in chunks that never move.
@@ -393,10 +407,15 @@ class LinkIndex {
     std::unordered_map<int32_t, int32_t> longLengths_;
     ChunkedArray<uint8_t> encodings_;
     Texts texts_;
-    // The identifier of the record last indexed and its number: the checks and the
-    // layout of that record look it up next, which then costs no search.
+    // The identifier of the record last indexed and its number, or -1 with the count of
+    // texts when it was found missing: the checks and the layout of that record look it
+    // up next, which then costs no search. A text missing stays missing until a text is
+    // added, so that answer holds only while the count is the same.
     Text recentId_;
     int64_t recentNumber_ = -1;
+    size_t recentMissAt_ = SIZE_MAX;
+    // Keeps the record's identifier with its number or its absence (hash from HashOf).
+    void RememberLookup(TextView id, uint32_t hash);
     // The marks of the host table's id2, added first.
     uint32_t markBoth_ = 0, markLinkOnly_ = 0, markRecordOnly_ = 0;
     EntryFile set_{false}, analytic_{false}, other_{false}, host_{true};

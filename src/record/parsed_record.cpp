@@ -868,20 +868,10 @@ void BasicParsedRecord<Char>::ParseAlike(View record, const BasicParsedRecord<ch
     for (size_t k = 0; k < entryCount; ++k) {
         const BasicDirectoryEntry<char>& from = fromEntries[k];
         Entry& entry = entries[k];
+        static_cast<DirectoryEntryNumbers&>(entry) = from;
         entry.tag = same(from.tag);
         entry.lengthText = same(from.lengthText);
         entry.startText = same(from.startText);
-        entry.number = from.number;
-        entry.whole = from.whole;
-        entry.hasLength = from.hasLength;
-        entry.length = from.length;
-        entry.start = from.start;
-        entry.statedLength = from.statedLength;
-        entry.statedStart = from.statedStart;
-        entry.fieldBegin = from.fieldBegin;
-        entry.fieldSize = from.fieldSize;
-        entry.firstMarker = from.firstMarker;
-        entry.markerCount = from.markerCount;
     }
 }
 

@@ -117,12 +117,9 @@ class BasicFieldView {
     int base_ = 0;  // what the stored marker positions count from, in text_ terms
 };
 
-// One directory entry as the directory states it.
-template <typename Char>
-struct BasicDirectoryEntry {
-    std::basic_string_view<Char> tag;         // the first three characters, empty when cut shorter
-    std::basic_string_view<Char> lengthText;  // characters 4-7, empty when not all there
-    std::basic_string_view<Char> startText;   // characters 8-12, empty when not all there
+// What a directory entry states, read as numbers: the same for the bytes of a record and
+// its decoded text, and so copied from one to the other at once.
+struct DirectoryEntryNumbers {
     int number = -1;         // the tag as a number when it is three digits, else -1
     bool whole = false;      // all twelve characters are there
     bool hasLength = false;  // lengthText is there: the entry names a field
@@ -140,6 +137,14 @@ struct BasicDirectoryEntry {
     // Its subfield markers: the parse's marker table from firstMarker, markerCount of them.
     int firstMarker = 0;
     int markerCount = 0;
+};
+
+// One directory entry as the directory states it.
+template <typename Char>
+struct BasicDirectoryEntry : DirectoryEntryNumbers {
+    std::basic_string_view<Char> tag;         // the first three characters, empty when cut shorter
+    std::basic_string_view<Char> lengthText;  // characters 4-7, empty when not all there
+    std::basic_string_view<Char> startText;   // characters 8-12, empty when not all there
 };
 
 // What the writer of a record that lays it out itself tells of it (ParseWritten): the size

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -234,6 +235,80 @@ TEST_F(StructureCheckTest, RawStructureAsThePlainWalkOnMutatedRealRecords) {
             state = -1;
             CheckRawRecordStructure(record, 0, out, 1, 0, 0, state);
             ASSERT_EQ(state, expected) << "in scope, kind " << kind << ": " << record;
+        }
+    }
+}
+
+// The directory check's state as a plain walk of the decoded record states it: each whole
+// entry's tag, the character before its field and its length, read from the text.
+int PlainDirectoryState(TextView record, int structureKind, int tagsKind) {
+    const size_t end = record.find(kFieldTerminator);
+    if (end == TextView::npos || end < 24) {
+        return kDirectorySound;
+    }
+    const TextView data = record.substr(end, record.size() - 1 - end);
+    const auto number = [](TextView text) {
+        size_t i = 0;
+        while (i < text.size() && text[i] == u' ') {
+            ++i;
+        }
+        long long value = 0;
+        for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+            value = std::min(value * 10 + (text[i] - u'0'), 2147483647LL);
+        }
+        return value;
+    };
+    int state = kDirectorySound;
+    for (size_t at = 24; at + 12 <= end; at += 12) {
+        const TextView tag = record.substr(at, 3);
+        const long long length = number(record.substr(at + 3, 4));
+        const long long start = number(record.substr(at + 7, 5));
+        int undefined = 0;
+        if (tagsKind != 0) {
+            IsTagUndefined(tag, undefined);
+        }
+        if (structureKind != 0) {
+            if (start < 0 || start >= static_cast<long long>(data.size()) ||
+                data[static_cast<size_t>(start)] != kFieldTerminator) {
+                return kDirectoryOffsetError;
+            }
+            if (tag != u"001" && tag != u"003" && length < 4) {
+                return kDirectoryShortField;
+            }
+        }
+        if (undefined == 1) {
+            state = kDirectoryUndefinedTags;
+        }
+    }
+    return state;
+}
+
+// Every record of the real files and copies of them broken at random, decoded one byte a
+// character: the check's state is the plain walk's under each setting of its switches, the
+// parse in scope or not, and a sound directory leaves no report.
+TEST_F(StructureCheckTest, DirectoryAsThePlainWalkOnMutatedRealRecords) {
+    for (const std::string& bytes : testing::MutatedRealRecords()) {
+        Text record;
+        for (const char c : bytes) {
+            record.push_back(static_cast<unsigned char>(c));
+        }
+        for (const int structureKind : {0, 1}) {
+            for (const int tagsKind : {0, 1}) {
+                SetKind(CheckKind::RecordStructure, structureKind);
+                SetKind(CheckKind::TagsDefined, tagsKind);
+                const int expected = PlainDirectoryState(record, structureKind, tagsKind);
+                for (const bool scoped : {false, true}) {
+                    std::optional<RecordParseScope> scope;
+                    if (scoped) {
+                        scope.emplace(record);
+                    }
+                    Text out = u"before";
+                    int state = -1;
+                    CheckDirectory(record, 0, out, 1, 0, 0, state);
+                    ASSERT_EQ(state, expected) << structureKind << tagsKind << scoped << bytes;
+                    ASSERT_EQ(out.empty(), expected == kDirectorySound) << bytes;
+                }
+            }
         }
     }
 }

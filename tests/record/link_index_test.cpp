@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -628,6 +629,111 @@ TEST(LinkIndexPacking, ManyIdentifiersAlikeAreEachFoundThroughEveryGrowth) {
                                Text(u"RU\\NLR\\0000000000Zz")}) {
         EXPECT_EQ(index.FindHostEntry(absent), -1);
     }
+}
+
+// Every text the index holds: those of every entry written so far, each trimmed too,
+// and the marks. Entries are only appended or rewritten, so what one step holds, the
+// next one holds as well.
+void GatherTexts(const LinkIndex& index, std::set<Text>& texts) {
+    for (const TextView mark : {u"NULL", u"NULL-1", u"NULL-0"}) {
+        texts.emplace(mark);
+    }
+    for (const LinkFile file :
+         {LinkFile::kSet, LinkFile::kAnalytic, LinkFile::kOther, LinkFile::kHost}) {
+        const auto entries = index.Entries(file);
+        for (size_t k = 0; k < entries.size(); ++k) {
+            for (const Text& id : {entries[k].id1, entries[k].id2}) {
+                texts.insert(id);
+                texts.insert(Trim(id));
+            }
+        }
+    }
+}
+
+// The scan keeps what it learnt of each record's own identifier, found or missing, for the
+// lookups of that record's checks: every lookup, made at any point, answers as a search of
+// the texts held then, whether the identifier was added by the record, by a later record
+// or entry, or never; empty, cut at 199, with blanks, beyond one byte a character.
+TEST(LinkIndexLookups, EveryIdentifierIsFoundAsTheTextsHeldAtThatPoint) {
+    std::mt19937 rng(2026);
+    const auto pick = [&](size_t n) { return static_cast<size_t>(rng() % n); };
+    std::vector<Text> pool = {u"",
+                              u"A",
+                              u"A ",
+                              u" A",
+                              u"   ",
+                              Text(199, u'7'),
+                              Text(198, u'7') + u"8",
+                              Text(230, u'7'),
+                              u"RU\\NLR\\\u0416\u0416",
+                              u"RU\\NLR\\\u0416\u0417"};
+    for (int k = 0; k < 40; ++k) {
+        pool.push_back(FromAscii("ID" + std::to_string(k) + (k % 5 == 0 ? " " : "")));
+    }
+    testing::IndexedRecords files;
+    LinkIndex& index = files.index();
+    std::set<Text> held;
+    int32_t offset = 0;
+    const auto expectFound = [&](TextView id, const char* when) {
+        const int64_t number = index.IdOf(id);
+        if (held.count(Text(id)) != 0) {
+            EXPECT_GE(number, 0) << when << ": " << sys::EncodeUtf8(id);
+            EXPECT_TRUE(index.IdIs(number, id)) << when << ": " << sys::EncodeUtf8(id);
+        } else {
+            EXPECT_EQ(number, -1) << when << ": " << sys::EncodeUtf8(id);
+        }
+    };
+    for (int number = 1; number <= 400; ++number) {
+        const Text& own = pool[pick(pool.size())];
+        const Text& linked = pool[pick(pool.size())];
+        RecordBuilder b;
+        const size_t shape = pick(6);
+        const char16_t levels[] = {u'm', u'm', u'a', u'm', u'm', u'm'};
+        const char16_t hierarchies[] = {u'0', u'2', u'2', u'1', u'0', u'0'};
+        b.Leader(testing::LeaderWith(levels[shape], hierarchies[shape]));
+        if (!own.empty() || pick(2) == 0) {
+            b.Control("001", own);
+        }
+        if (shape == 1) {
+            b.Field("461", u" 0", {Embedded("001", linked)});
+        } else if (shape == 2) {
+            b.Field(pick(2) ? "463" : "423", u" 0", {Embedded("001", linked)});
+        } else if (shape == 4) {
+            b.Field("488", u" 0", {Embedded("001", linked)});
+        }
+        const RecordText record = b.BuildText();
+        g_indexEntry = {offset, static_cast<int32_t>(record.size())};
+        offset += g_indexEntry.length;
+        index.AppendRecordOffset(g_indexEntry, 89);
+        IndexRecordLinks(record, number);
+        GatherTexts(index, held);
+        // As the checks of the record ask, twice, then the rest.
+        const TextView asked = OwnIdentifierOf(record);
+        expectFound(asked, "own");
+        expectFound(asked, "own again");
+        expectFound(Text(asked), "own as a copy");
+        expectFound(linked, "linked");
+        if (pick(3) == 0) {
+            // An entry added between the record and its checks: the identifier the scan
+            // found missing may be held now.
+            LinkIndexEntry entry;
+            entry.id1 = pool[pick(pool.size())];
+            entry.id2 = Text(asked);
+            entry.tag = 488;
+            entry.recordNumber = number;
+            index.AppendLink(LinkFile::kOther, entry);
+            GatherTexts(index, held);
+            expectFound(asked, "own after an entry");
+            EXPECT_EQ(index.EntriesLinkingTo(LinkFile::kOther, asked).empty(), false);
+        }
+        if (number % 25 == 0) {
+            for (const Text& id : pool) {
+                expectFound(id, "pool");
+                expectFound(Trim(id), "pool trimmed");
+            }
+        }
+    }
+    EXPECT_TRUE(index.ok()) << index.error();
 }
 
 TEST(LinkIndexFiles, CreateFailsWithAMessageNamingTheFile) {
