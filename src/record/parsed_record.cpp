@@ -392,8 +392,36 @@ int BasicFieldView<Char>::FindCode(Char code, int n, int fromMarker) const {
 
 template <typename Char>
 typename BasicFieldView<Char>::View BasicFieldView<Char>::Subfield(Char code, int n) const {
-    const int k = FindCode(code, n);
-    return k < 0 ? View{} : ValueAt(k);
+    // ValueAt(FindCode(code, n)) in one walk, asked many times a record: most calls find
+    // their code at one of the first markers, so the walk's set-up is what counts.
+    if (n < 1) {
+        return {};
+    }
+    const Char* text = text_.data();
+    const size_t size = text_.size();
+    const int* marks = markers_;
+    const int count = markerCount_;
+    const int base = base_;
+    for (int k = 0; k < count; ++k) {
+        const size_t at = static_cast<size_t>(marks[k] - base) + 1;
+        if (at < size && text[at] == code && --n == 0) {
+            const size_t from = at + 1;
+            if (from >= size) {
+                return {};
+            }
+            // The next marker at or after from (a marker right after this one is its code).
+            size_t end = size;
+            for (int next = k + 1; next < count; ++next) {
+                const size_t mark = static_cast<size_t>(marks[next] - base);
+                if (mark >= from) {
+                    end = mark;
+                    break;
+                }
+            }
+            return View(text + from, end - from);
+        }
+    }
+    return {};
 }
 
 template <typename Char>
@@ -429,9 +457,15 @@ BasicFieldView<Char> BasicFieldView<Char>::Slice(size_t from, size_t count) cons
     count = std::min(count, text_.size() - from);
     const int low = base_ + static_cast<int>(from);
     const int high = low + static_cast<int>(count);
-    const int* first = std::lower_bound(markers_, markers_ + markerCount_, low);
-    const int* last = std::lower_bound(first, markers_ + markerCount_, high);
-    return BasicFieldView(text_.substr(from, count), first, static_cast<int>(last - first), low);
+    const int* end = markers_ + markerCount_;
+    const int* first = std::lower_bound(markers_, end, low);
+    // A piece holds a few of the markers: they are stepped over rather than searched.
+    const int* last = first;
+    while (last != end && *last < high) {
+        ++last;
+    }
+    return BasicFieldView(View(text_.data() + from, count), first, static_cast<int>(last - first),
+                          low);
 }
 
 template <typename Char>
