@@ -667,6 +667,11 @@ void BasicParsedRecord<Char>::ReadMarkers() {
     if (markers_.size() < data_.size() + 1) {
         markers_.resize(data_.size() + 1);
     }
+    if constexpr (sizeof(Char) == 1) {
+        if (ReadMarkersByTerminators()) {
+            return;
+        }
+    }
     int* const marks = markers_.data();
     const int markerTotal = static_cast<int>(IndexesOf(data_, kSubfieldMark, marks) - marks);
     markerTotal_ = markerTotal;
@@ -701,6 +706,96 @@ void BasicParsedRecord<Char>::ReadMarkers() {
         entry.markerCount = cursor - first;
         walked = fieldEnd;
     }
+}
+
+template <typename Char>
+bool BasicParsedRecord<Char>::ReadMarkersByTerminators() {
+    // Each entry's field must be the stretch between two terminators of the data area:
+    // the first from its start, each next one after the terminator before it, as many
+    // terminators as entries. Then one pass finds the markers and, at each terminator,
+    // how many stand before it, and a field's markers are those between its terminators.
+    const size_t entryCount = entries_.size();
+    const size_t size = data_.size();
+    if (entryCount == 0 || !endToEnd_ || entryCount != wholeCount_) {
+        return false;
+    }
+    if (ends_.size() < entryCount) {
+        ends_.resize(entryCount);
+        marksBefore_.resize(entryCount);
+    }
+    int* const marks = markers_.data();
+    int* const ends = ends_.data();
+    int* const marksBefore = marksBefore_.data();
+    int markCount = 0;
+    size_t endCount = 0;
+    const auto* data = reinterpret_cast<const unsigned char*>(data_.data());
+    // Notes the markers and terminators of the block at from, a bit a byte; false when
+    // there are more terminators than entries.
+    const auto note = [&](size_t from, std::uint32_t markBits, std::uint32_t endBits) {
+        while (endBits != 0) {
+            const std::uint32_t below = (endBits & (0u - endBits)) - 1;
+            const std::uint32_t before = markBits & below;
+            markBits &= ~below;
+            for (std::uint32_t m = before; m != 0; m &= m - 1) {
+                marks[markCount++] = static_cast<int>(from + static_cast<size_t>(__builtin_ctz(m)));
+            }
+            if (endCount == entryCount) {
+                return false;
+            }
+            ends[endCount] = static_cast<int>(from + static_cast<size_t>(__builtin_ctz(endBits)));
+            marksBefore[endCount] = markCount;
+            ++endCount;
+            endBits &= endBits - 1;
+        }
+        for (; markBits != 0; markBits &= markBits - 1) {
+            marks[markCount++] =
+                static_cast<int>(from + static_cast<size_t>(__builtin_ctz(markBits)));
+        }
+        return true;
+    };
+    size_t at = 0;
+#if defined(__SSE2__)
+    const __m128i markVector = _mm_set1_epi8(static_cast<char>(kSubfieldMark));
+    const __m128i endVector = _mm_set1_epi8(static_cast<char>(kFieldEnd));
+    for (; at + 16 <= size; at += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+        const auto markBits =
+            static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, markVector)));
+        const auto endBits =
+            static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, endVector)));
+        if ((markBits | endBits) != 0 && !note(at, markBits, endBits)) {
+            return false;
+        }
+    }
+#endif
+    for (; at < size; ++at) {
+        const unsigned char c = data[at];
+        if ((c == kSubfieldMark || c == kFieldEnd) &&
+            !note(at, c == kSubfieldMark ? 1u : 0u, c == kFieldEnd ? 1u : 0u)) {
+            return false;
+        }
+    }
+    if (endCount != entryCount) {
+        return false;
+    }
+    Entry* const entries = entries_.data();
+    int begin = 0;
+    int firstMarker = 0;
+    for (size_t k = 0; k < entryCount; ++k) {
+        const Entry& entry = entries[k];
+        if (entry.fieldBegin != begin || entry.fieldBegin + entry.fieldSize != ends[k]) {
+            return false;
+        }
+        begin = ends[k] + 1;
+    }
+    for (size_t k = 0; k < entryCount; ++k) {
+        entries[k].firstMarker = firstMarker;
+        entries[k].markerCount = marksBefore[k] - firstMarker;
+        firstMarker = marksBefore[k];
+    }
+    markerTotal_ = markCount;
+    marks[markCount] = std::numeric_limits<int>::max();
+    return true;
 }
 
 template <typename Char>
