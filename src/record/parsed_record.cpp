@@ -392,8 +392,36 @@ int BasicFieldView<Char>::FindCode(Char code, int n, int fromMarker) const {
 
 template <typename Char>
 typename BasicFieldView<Char>::View BasicFieldView<Char>::Subfield(Char code, int n) const {
-    const int k = FindCode(code, n);
-    return k < 0 ? View{} : ValueAt(k);
+    // ValueAt(FindCode(code, n)) in one walk, asked many times a record: most calls find
+    // their code at one of the first markers, so the walk's set-up is what counts.
+    if (n < 1) {
+        return {};
+    }
+    const Char* text = text_.data();
+    const size_t size = text_.size();
+    const int* marks = markers_;
+    const int count = markerCount_;
+    const int base = base_;
+    for (int k = 0; k < count; ++k) {
+        const size_t at = static_cast<size_t>(marks[k] - base) + 1;
+        if (at < size && text[at] == code && --n == 0) {
+            const size_t from = at + 1;
+            if (from >= size) {
+                return {};
+            }
+            // The next marker at or after from (a marker right after this one is its code).
+            size_t end = size;
+            for (int next = k + 1; next < count; ++next) {
+                const size_t mark = static_cast<size_t>(marks[next] - base);
+                if (mark >= from) {
+                    end = mark;
+                    break;
+                }
+            }
+            return View(text + from, end - from);
+        }
+    }
+    return {};
 }
 
 template <typename Char>
@@ -429,9 +457,15 @@ BasicFieldView<Char> BasicFieldView<Char>::Slice(size_t from, size_t count) cons
     count = std::min(count, text_.size() - from);
     const int low = base_ + static_cast<int>(from);
     const int high = low + static_cast<int>(count);
-    const int* first = std::lower_bound(markers_, markers_ + markerCount_, low);
-    const int* last = std::lower_bound(first, markers_ + markerCount_, high);
-    return BasicFieldView(text_.substr(from, count), first, static_cast<int>(last - first), low);
+    const int* end = markers_ + markerCount_;
+    const int* first = std::lower_bound(markers_, end, low);
+    // A piece holds a few of the markers: they are stepped over rather than searched.
+    const int* last = first;
+    while (last != end && *last < high) {
+        ++last;
+    }
+    return BasicFieldView(View(text_.data() + from, count), first, static_cast<int>(last - first),
+                          low);
 }
 
 template <typename Char>
@@ -667,11 +701,6 @@ void BasicParsedRecord<Char>::ReadMarkers() {
     if (markers_.size() < data_.size() + 1) {
         markers_.resize(data_.size() + 1);
     }
-    if constexpr (sizeof(Char) == 1) {
-        if (ReadMarkersByTerminators()) {
-            return;
-        }
-    }
     int* const marks = markers_.data();
     const int markerTotal = static_cast<int>(IndexesOf(data_, kSubfieldMark, marks) - marks);
     markerTotal_ = markerTotal;
@@ -706,96 +735,6 @@ void BasicParsedRecord<Char>::ReadMarkers() {
         entry.markerCount = cursor - first;
         walked = fieldEnd;
     }
-}
-
-template <typename Char>
-bool BasicParsedRecord<Char>::ReadMarkersByTerminators() {
-    // Each entry's field must be the stretch between two terminators of the data area:
-    // the first from its start, each next one after the terminator before it, as many
-    // terminators as entries. Then one pass finds the markers and, at each terminator,
-    // how many stand before it, and a field's markers are those between its terminators.
-    const size_t entryCount = entries_.size();
-    const size_t size = data_.size();
-    if (entryCount == 0 || !endToEnd_ || entryCount != wholeCount_) {
-        return false;
-    }
-    if (ends_.size() < entryCount) {
-        ends_.resize(entryCount);
-        marksBefore_.resize(entryCount);
-    }
-    int* const marks = markers_.data();
-    int* const ends = ends_.data();
-    int* const marksBefore = marksBefore_.data();
-    int markCount = 0;
-    size_t endCount = 0;
-    const auto* data = reinterpret_cast<const unsigned char*>(data_.data());
-    // Notes the markers and terminators of the block at from, a bit a byte; false when
-    // there are more terminators than entries.
-    const auto note = [&](size_t from, std::uint32_t markBits, std::uint32_t endBits) {
-        while (endBits != 0) {
-            const std::uint32_t below = (endBits & (0u - endBits)) - 1;
-            const std::uint32_t before = markBits & below;
-            markBits &= ~below;
-            for (std::uint32_t m = before; m != 0; m &= m - 1) {
-                marks[markCount++] = static_cast<int>(from + static_cast<size_t>(__builtin_ctz(m)));
-            }
-            if (endCount == entryCount) {
-                return false;
-            }
-            ends[endCount] = static_cast<int>(from + static_cast<size_t>(__builtin_ctz(endBits)));
-            marksBefore[endCount] = markCount;
-            ++endCount;
-            endBits &= endBits - 1;
-        }
-        for (; markBits != 0; markBits &= markBits - 1) {
-            marks[markCount++] =
-                static_cast<int>(from + static_cast<size_t>(__builtin_ctz(markBits)));
-        }
-        return true;
-    };
-    size_t at = 0;
-#if defined(__SSE2__)
-    const __m128i markVector = _mm_set1_epi8(static_cast<char>(kSubfieldMark));
-    const __m128i endVector = _mm_set1_epi8(static_cast<char>(kFieldEnd));
-    for (; at + 16 <= size; at += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
-        const auto markBits =
-            static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, markVector)));
-        const auto endBits =
-            static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, endVector)));
-        if ((markBits | endBits) != 0 && !note(at, markBits, endBits)) {
-            return false;
-        }
-    }
-#endif
-    for (; at < size; ++at) {
-        const unsigned char c = data[at];
-        if ((c == kSubfieldMark || c == kFieldEnd) &&
-            !note(at, c == kSubfieldMark ? 1u : 0u, c == kFieldEnd ? 1u : 0u)) {
-            return false;
-        }
-    }
-    if (endCount != entryCount) {
-        return false;
-    }
-    Entry* const entries = entries_.data();
-    int begin = 0;
-    int firstMarker = 0;
-    for (size_t k = 0; k < entryCount; ++k) {
-        const Entry& entry = entries[k];
-        if (entry.fieldBegin != begin || entry.fieldBegin + entry.fieldSize != ends[k]) {
-            return false;
-        }
-        begin = ends[k] + 1;
-    }
-    for (size_t k = 0; k < entryCount; ++k) {
-        entries[k].firstMarker = firstMarker;
-        entries[k].markerCount = marksBefore[k] - firstMarker;
-        firstMarker = marksBefore[k];
-    }
-    markerTotal_ = markCount;
-    marks[markCount] = std::numeric_limits<int>::max();
-    return true;
 }
 
 template <typename Char>
@@ -953,13 +892,21 @@ void BasicParsedRecord<Char>::ParseAlike(View record, const BasicParsedRecord<ch
     // Through plain pointers: a store to an entry does not make the vectors be read again.
     const BasicDirectoryEntry<char>* const fromEntries = bytes.entries_.data();
     Entry* const entries = entries_.data();
-    for (size_t k = 0; k < entryCount; ++k) {
+    // A whole entry's pieces are all there, at their places in its twelve characters.
+    const Char* entryText = directory_.data();
+    for (size_t k = 0; k < entryCount; ++k, entryText += kEntrySize) {
         const BasicDirectoryEntry<char>& from = fromEntries[k];
         Entry& entry = entries[k];
         static_cast<DirectoryEntryNumbers&>(entry) = from;
-        entry.tag = same(from.tag);
-        entry.lengthText = same(from.lengthText);
-        entry.startText = same(from.startText);
+        if (from.whole) {
+            entry.tag = View(entryText, 3);
+            entry.lengthText = View(entryText + 3, 4);
+            entry.startText = View(entryText + 7, 5);
+        } else {
+            entry.tag = same(from.tag);
+            entry.lengthText = same(from.lengthText);
+            entry.startText = same(from.startText);
+        }
     }
 }
 

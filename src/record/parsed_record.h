@@ -288,10 +288,6 @@ class BasicParsedRecord {
     // Finds the subfield markers of a record parsed for its layout, as Parse(record)
     // would have found them.
     void ReadMarkers();
-    // ReadMarkers for bytes whose fields lie end to end, each closed by its terminator:
-    // the markers and terminators found in one pass. false, with nothing of the entries
-    // changed, when the record is not such.
-    bool ReadMarkersByTerminators();
     // Points the views at another record that begins with the same leader and directory
     // and has the same length (the markers are not carried over).
     void Rebase(View record);
@@ -316,10 +312,6 @@ class BasicParsedRecord {
     // Every subfield marker of the data area, as data indexes: the first markerTotal_.
     std::vector<int> markers_;
     int markerTotal_ = 0;
-    // Where the terminators of the data area stand, and the markers before each
-    // (ReadMarkersByTerminators).
-    std::vector<int> ends_;
-    std::vector<int> marksBefore_;
     bool markersRead_ = false;
     bool controlFree_ = false;
     bool endToEnd_ = false;
