@@ -333,7 +333,10 @@ sys::IoResult WritePrintScript(const std::filesystem::path& printFolder) {
                                       sys::TextFromPath(script) +
                                       u"»: имя папки нельзя записать в скрипт без искажений.");
     }
-    if (sys::IoResult result = sys::WriteUtf16TextFile(script, BuildPrintScript(documentText));
+    // The script is a work file of this run, removed with the run's folder: it is written
+    // plainly, without the flush to disk that a file the user keeps is given.
+    if (sys::IoResult result =
+            sys::WriteWholeFile(script, sys::EncodeUtf16LeWithBom(BuildPrintScript(documentText)));
         !result) {
         return result;
     }

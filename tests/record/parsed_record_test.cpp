@@ -828,6 +828,116 @@ TEST(FieldView, SliceOfAnEmbeddedField) {
     EXPECT_EQ(link.Slice(0, 3).MarkerCount(), 1);
 }
 
+// Subfield's one walk against the plain search it stands for (FindCode, then ValueAt): the
+// same view of the text, for every code and occurrence.
+void ExpectSubfieldAsFindCodeThenValueAt(const FieldView& view, const std::string& where) {
+    for (const char16_t code : {u'a', u'b', u'1', u'v', u'x', u'9', u'2', kSubfieldMarker,
+                                char16_t{0}, char16_t{0x1E}, u'\u0430'}) {
+        for (int n = -1; n <= 4; ++n) {
+            const int k = view.FindCode(code, n);
+            const TextView plain = k < 0 ? TextView{} : view.ValueAt(k);
+            const TextView fast = view.Subfield(code, n);
+            ASSERT_EQ(fast.size(), plain.size())
+                << where << " $" << static_cast<int>(code) << " #" << n;
+            if (!plain.empty()) {
+                ASSERT_EQ(fast.data(), plain.data())
+                    << where << " $" << static_cast<int>(code) << " #" << n;
+            }
+        }
+    }
+}
+
+// A piece's markers are the field's markers that lie in it, counted from its start.
+void ExpectSliceMarkers(const FieldView& field, size_t from, size_t count,
+                        const std::string& where) {
+    const FieldView piece = field.Slice(from, count);
+    const size_t begin = std::min(from, field.size());
+    const size_t end = begin + std::min(count, field.size() - begin);
+    ASSERT_EQ(piece.text(), field.text().substr(begin, end - begin)) << where;
+    std::vector<int> expected;
+    for (int k = 0; k < field.MarkerCount(); ++k) {
+        const size_t mark = static_cast<size_t>(field.Marker(k));
+        if (mark >= begin && mark < end) {
+            expected.push_back(static_cast<int>(mark - begin));
+        }
+    }
+    std::vector<int> got;
+    for (int k = 0; k < piece.MarkerCount(); ++k) {
+        got.push_back(piece.Marker(k));
+    }
+    ASSERT_EQ(got, expected) << where;
+}
+
+// Subfield and Slice on broken fields (markers at the start, after one another, at the
+// end, none) and on every piece of them, and on every field of the real files with each
+// piece that starts after one of its markers, as an embedded field does.
+TEST(FieldView, SubfieldAndSliceOnEveryPiece) {
+    const Text m(1, kSubfieldMarker);
+    const std::vector<Text> fields = {
+        Subfields({{'a', u"x"}, {'b', u"y"}, {'a', u"z"}, {'a', u""}}),
+        u"1 " + m + m + m + u"ab" + m,
+        m,
+        m + m,
+        m + u"a",
+        u"",
+        u"no markers",
+        u"  " + m + u"a" + m + m + u"b" + m + u"a" + u"\x1E" + m,
+        Subfields({Embedded("001", u"id"),
+                   Embedded("200", u"1 ", {{'a', u"T"}, {'v', u"1"}}),
+                   {'1', u""},
+                   {'1', u""},
+                   Embedded("700", u" 1", {{'a', u"A"}})}),
+    };
+    ParsedRecord parsed;
+    for (const Text& field : fields) {
+        const Text rec = RecordBuilder().Control("001", u"ID").Raw("200", field).BuildText();
+        parsed.Parse(rec);
+        const FieldView view = parsed.Field(u"200");
+        ASSERT_EQ(view.text(), field);
+        const std::string where = sys::EncodeUtf8(field);
+        for (size_t from = 0; from <= field.size() + 1; ++from) {
+            for (size_t count = 0; count <= field.size() + 1 - std::min(from, field.size());
+                 ++count) {
+                const std::string piece =
+                    where + " [" + std::to_string(from) + "," + std::to_string(count) + "]";
+                ExpectSliceMarkers(view, from, count, piece);
+                ExpectSubfieldAsFindCodeThenValueAt(view.Slice(from, count), piece);
+            }
+        }
+    }
+    size_t fieldsSeen = 0;
+    for (const char* file : {"nlr/TEST1.ISO", "nlr/TEST2.ISO", "neb/7-rusmarc.mrc",
+                             "unimarc-fr/bib.mrc", "neb/damaged-rsl-10-broken.mrc"}) {
+        std::ifstream in(testing::RealDataPath(file), std::ios::binary);
+        const std::string all((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+        ASSERT_FALSE(all.empty()) << file;
+        for (size_t from = 0; from < all.size();) {
+            const size_t end = std::min(all.find('\x1D', from), all.size() - 1) + 1;
+            Text text;
+            for (size_t i = from; i < end; ++i) {
+                text.push_back(static_cast<unsigned char>(all[i]));
+            }
+            const std::string where = std::string(file) + " at " + std::to_string(from);
+            from = end;
+            parsed.Parse(text);
+            for (const ParsedRecord::Entry& entry : parsed.entries()) {
+                const FieldView view = parsed.Field(entry);
+                ++fieldsSeen;
+                ExpectSubfieldAsFindCodeThenValueAt(view, where);
+                for (int k = 0; k < view.MarkerCount(); ++k) {
+                    const size_t piece = static_cast<size_t>(view.Marker(k)) + 2;
+                    ExpectSliceMarkers(view, piece, view.size(), where);
+                    ExpectSliceMarkers(view, piece + 3, 7, where);
+                    ExpectSubfieldAsFindCodeThenValueAt(view.Slice(piece, view.size()), where);
+                    ExpectSubfieldAsFindCodeThenValueAt(view.Slice(piece + 3, view.size()), where);
+                }
+            }
+        }
+    }
+    EXPECT_GT(fieldsSeen, 1000u);
+}
+
 // One object parses record after record: nothing of the record before stays.
 TEST(ParsedRecord, ReusedForRecordAfterRecord) {
     const Text big = RecordBuilder()
