@@ -731,23 +731,18 @@ size_t LinkIndex::PutRecordsLinkingTo(LinkFile which, int64_t id, int32_t tag,
 int64_t LinkIndex::IdOf(TextView id) const {
     // Compared as bytes: the character comparison of the library goes one by one. An
     // empty view may have no data at all, which memcmp must not be given.
-    if (recentNumber_ >= 0 && id.size() == recentId_.size() &&
+    if (recentKind_ != Recent::kNone && id.size() == recentId_.size() &&
         (id.empty() ||
          std::memcmp(id.data(), recentId_.data(), id.size() * sizeof(char16_t)) == 0)) {
-        return recentNumber_;
-    }
-    if (recentMissAt_ == texts_.size() && id.size() == recentId_.size() &&
-        (id.empty() ||
-         std::memcmp(id.data(), recentId_.data(), id.size() * sizeof(char16_t)) == 0)) {
-        return -1;
+        return recentKind_ == Recent::kNumber ? recentNumber_ : texts_.FindHashed(id, recentHash_);
     }
     return texts_.Find(id);
 }
 
 void LinkIndex::RememberLookup(TextView id, uint32_t hash) {
     recentId_.assign(id);
-    recentNumber_ = texts_.FindHashed(id, hash);
-    recentMissAt_ = recentNumber_ < 0 ? texts_.size() : SIZE_MAX;
+    recentKind_ = Recent::kHash;
+    recentHash_ = hash;
 }
 
 long LinkIndex::FindHostEntry(TextView id) const {
@@ -996,7 +991,8 @@ class LinkIndexer {
     }
 
     // The record's identifier is looked up next by the checks of the record: where the
-    // links did not add it, its number or absence is kept for them.
+    // links did not add it, its hash is kept for them, and its slot was asked for when
+    // the record's facts were read, so that their search need not wait for the memory.
     void RememberOwn() {
         if (!ownKnown_) {
             index_.RememberLookup(facts_.own, facts_.ownHash);
@@ -1011,8 +1007,8 @@ class LinkIndexer {
                        : index_.texts_.Add(facts_.own);
             ownKnown_ = true;
             index_.recentId_.assign(facts_.own);
+            index_.recentKind_ = LinkIndex::Recent::kNumber;
             index_.recentNumber_ = own_;
-            index_.recentMissAt_ = SIZE_MAX;
         }
         return own_;
     }

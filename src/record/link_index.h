@@ -407,14 +407,16 @@ class LinkIndex {
     std::unordered_map<int32_t, int32_t> longLengths_;
     ChunkedArray<uint8_t> encodings_;
     Texts texts_;
-    // The identifier of the record last indexed and its number, or -1 with the count of
-    // texts when it was found missing: the checks and the layout of that record look it
-    // up next, which then costs no search. A text missing stays missing until a text is
-    // added, so that answer holds only while the count is the same.
+    // The identifier of the record last indexed, with its number when the record added
+    // it, else with its hash: the checks and the layout of that record look it up next,
+    // which then costs no search, or a search with no hash to compute in memory asked
+    // for beforehand.
+    enum class Recent : uint8_t { kNone, kNumber, kHash };
     Text recentId_;
+    Recent recentKind_ = Recent::kNone;
     int64_t recentNumber_ = -1;
-    size_t recentMissAt_ = SIZE_MAX;
-    // Keeps the record's identifier with its number or its absence (hash from HashOf).
+    uint32_t recentHash_ = 0;
+    // Keeps the record's identifier with its hash (from HashOf).
     void RememberLookup(TextView id, uint32_t hash);
     // The marks of the host table's id2, added first.
     uint32_t markBoth_ = 0, markLinkOnly_ = 0, markRecordOnly_ = 0;

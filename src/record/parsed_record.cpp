@@ -765,18 +765,25 @@ void BasicParsedRecord<Char>::ParseWrittenWith(View record, std::span<const int>
     // The data area holds each field and its terminator; the numbers must fit their digits
     // to read as the sizes.
     // Each start is the data before the field, at most the data before the last one.
-    size_t dataSize = 0;
-    unsigned longest = 0;
+    // Written without a branch or a maximum, so that the loop runs several sizes a step.
+    size_t dataSize = fieldCount;
+    bool tooLong = false;
     for (size_t k = 0; k < fieldCount; ++k) {
         const auto size = static_cast<unsigned>(sizes[k]);
-        longest = std::max(longest, size);
-        dataSize += static_cast<size_t>(size) + 1;
+        tooLong |= size >= 9999u;
+        dataSize += size;
     }
     const bool fit =
         fieldCount == 0 ||
-        (longest < 9999 && dataSize - (static_cast<unsigned>(sizes[fieldCount - 1]) + 1) <= 99999);
-    if (!fit || record.size() != terminator + dataSize + 2 ||
-        FirstOf(record.substr(0, terminator + 1), kFieldEnd) != terminator) {
+        (!tooLong && dataSize - (static_cast<unsigned>(sizes[fieldCount - 1]) + 1) <= 99999);
+    // The leader and the tags come from the bytes' leader and directory, which stand before
+    // their first terminator when the bytes' parse found it after the leader: then no
+    // U+001E stands before the directory's end, and only its own is looked at.
+    const bool terminatorFirst =
+        bytes != nullptr && bytes->valid_
+            ? terminator < record.size() && record[terminator] == static_cast<Char>(kFieldEnd)
+            : FirstOf(record.substr(0, terminator + 1), kFieldEnd) == terminator;
+    if (!fit || record.size() != terminator + dataSize + 2 || !terminatorFirst) {
         Parse(record);
         return;
     }

@@ -193,8 +193,10 @@ class BasicParsedRecord {
     // or looking for the fields. Parses the record itself when it is not of that length,
     // when a U+001E stands before the directory's end, or when a number would not fit
     // its digits. bytes, when given, is the parse of the bytes the record was decoded
-    // from, entry for entry with the tags' ASCII characters kept: when it has as many
-    // entries, its tag tables serve.
+    // from, its leader and its tags taken from the bytes' leader and directory (a byte
+    // outside ASCII as U+FFFD), entry for entry: when it has as many entries, its tag
+    // tables serve, and when it found the bytes' directory, the record's leader and
+    // directory are known to hold no U+001E.
     void ParseWritten(View record, std::span<const int> fieldSizes,
                       const BasicParsedRecord<char>* bytes = nullptr);
     // The same from a layout; where it has the markers, they serve too, and the data area

@@ -1,8 +1,13 @@
 #include "record/record_decoding.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "record/parsed_record.h"
 #include "record/text_lines.h"
@@ -41,9 +46,15 @@ long long WriteZeroPadded(unsigned long long value, int width, char16_t* at) {
         return static_cast<long long>(value);
     }
     if (width == 5 && value < 100000u) {
+        // Most starts are below 10000: no division for their first digit.
         const auto rest = static_cast<unsigned>(value);
-        at[0] = static_cast<char16_t>(u'0' + rest / 10000);
-        WriteFourDigits(rest % 10000, at + 1);
+        if (rest < 10000u) {
+            at[0] = u'0';
+            WriteFourDigits(rest, at + 1);
+        } else {
+            at[0] = static_cast<char16_t>(u'0' + rest / 10000);
+            WriteFourDigits(rest % 10000, at + 1);
+        }
         return static_cast<long long>(value);
     }
     int count = 1;
@@ -71,6 +82,50 @@ long long ReadEntryNumber(std::string_view text) {
         value = value * 10 + (c - '0');
     }
     return text.empty() ? ReadDecimalA(text) : value;
+}
+
+// Each byte of text as its unit when it is ASCII, else U+FFFD, written at to.
+void WriteAsciiOrReplaced(std::string_view text, char16_t* to) {
+    size_t k = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a step, then eight, while they are all ASCII, as a leader is.
+    const __m128i zero = _mm_setzero_si128();
+    for (; k + 16 <= text.size(); k += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + k));
+        if (_mm_movemask_epi8(block) != 0) {
+            break;
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k), _mm_unpacklo_epi8(block, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k + 8), _mm_unpackhi_epi8(block, zero));
+    }
+    if (k + 8 <= text.size()) {
+        const __m128i block = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(text.data() + k));
+        if (_mm_movemask_epi8(block) == 0) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k), _mm_unpacklo_epi8(block, zero));
+            k += 8;
+        }
+    }
+#endif
+    for (; k < text.size(); ++k) {
+        const auto byte = static_cast<unsigned char>(text[k]);
+        to[k] = byte < 0x80 ? static_cast<char16_t>(byte) : kReplacementCharacter;
+    }
+}
+
+// The four bytes of tagBytes (in memory order) as four units at to: a tag's three and the
+// character after it, which the caller writes over.
+void WriteTagUnits(std::uint32_t tagBytes, char16_t* to) {
+#if defined(__SSE2__)
+    const __m128i units =
+        _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(tagBytes)), _mm_setzero_si128());
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to), units);
+#else
+    unsigned char bytes[4];
+    std::memcpy(bytes, &tagBytes, sizeof bytes);
+    for (size_t c = 0; c < 4; ++c) {
+        to[c] = bytes[c];
+    }
+#endif
 }
 
 std::string_view Before(std::string_view text, char end) {
@@ -186,10 +241,7 @@ void ConvertUtf8RecordToWide(RecordBytesView bytes, RecordText& out, WrittenLayo
     // becomes U+FFFD on its own, so that they keep their positions (24 for the leader, 3
     // for a tag) and the leader check reports the byte; decoding such a leader as UTF-8
     // would shift the whole directory.
-    for (size_t k = 0; k < leader.size(); ++k) {
-        const auto byte = static_cast<unsigned char>(leader[k]);
-        text[k] = byte < 0x80 ? static_cast<char16_t>(byte) : kReplacementCharacter;
-    }
+    WriteAsciiOrReplaced(leader, text);
     char16_t* field = text + dataAt;
     *field++ = kFieldTerminator;
     sys::Utf8Marks found;
@@ -262,9 +314,28 @@ void ConvertUtf8RecordToWide(RecordBytesView bytes, RecordText& out, WrittenLayo
             const int marks = found.marksBefore[k];
             sizes[k] = end - lastEnd - 1;
             fieldMarkers[k] = marks - lastMarks;
+            // Each field starts after the terminator of the one before, where the entry
+            // before said it ends when its numbers fit their digits. The usual entry, both
+            // numbers below 10000 and an ASCII tag, is written at three stores.
+            const auto length = static_cast<unsigned>(end - lastEnd);
+            const auto fieldStart = static_cast<unsigned>(lastEnd + 1);
+            const auto* const tag = reinterpret_cast<const unsigned char*>(
+                directory.data() + k * kDirectoryEntryLength);
+            std::uint32_t tagBytes = 0;
+            std::memcpy(&tagBytes, tag, sizeof tagBytes);  // the tag and the next character
+            if (length < 10000u && fieldStart < 10000u && start == fieldStart &&
+                (tag[0] | tag[1] | tag[2]) < 0x80) {
+                WriteTagUnits(tagBytes, rebuilt);
+                WriteFourDigits(length, rebuilt + 3);
+                rebuilt[7] = u'0';
+                WriteFourDigits(fieldStart, rebuilt + 8);
+                rebuilt += kDirectoryEntryLength;
+                start = fieldStart + length;
+            } else {
+                rebuild(k, static_cast<unsigned>(sizes[k]), start);
+            }
             lastEnd = end;
             lastMarks = marks;
-            rebuild(k, static_cast<unsigned>(sizes[k]), start);
         }
         return;
     }

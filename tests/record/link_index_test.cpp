@@ -6,6 +6,7 @@
 #include <iterator>
 #include <random>
 #include <set>
+#include <unordered_map>
 
 #include <gtest/gtest.h>
 
@@ -726,6 +727,18 @@ TEST(LinkIndexLookups, EveryIdentifierIsFoundAsTheTextsHeldAtThatPoint) {
             expectFound(asked, "own after an entry");
             EXPECT_EQ(index.EntriesLinkingTo(LinkFile::kOther, asked).empty(), false);
         }
+        if (number % 50 == 0) {
+            // Enough new identifiers between the record and its checks that the lookup
+            // grows and every text moves.
+            for (int k = 0; k < 400; ++k) {
+                LinkIndexEntry entry;
+                entry.id1 = FromAscii("FRESH" + std::to_string(number) + "-" + std::to_string(k));
+                entry.id2 = u"X";
+                index.AppendLink(LinkFile::kHost, entry);
+            }
+            GatherTexts(index, held);
+            expectFound(asked, "own after growth");
+        }
         if (number % 25 == 0) {
             for (const Text& id : pool) {
                 expectFound(id, "pool");
@@ -734,6 +747,52 @@ TEST(LinkIndexLookups, EveryIdentifierIsFoundAsTheTextsHeldAtThatPoint) {
         }
     }
     EXPECT_TRUE(index.ok()) << index.error();
+}
+
+// Two identifiers of one hash: each is told from the other by its characters, whether one,
+// the other or both are held, and as the identifier of the record just indexed.
+TEST(LinkIndexLookups, IdentifiersOfOneHashAreToldApart) {
+    std::unordered_map<uint32_t, int> seen;
+    Text first, second;
+    for (int n = 0; n < 2000000 && first.empty(); ++n) {
+        const Text id = FromAscii("C" + std::to_string(n));
+        const auto [at, added] = seen.emplace(LinkIndex::HashOfId(id), n);
+        if (!added) {
+            first = FromAscii("C" + std::to_string(at->second));
+            second = id;
+        }
+    }
+    ASSERT_FALSE(first.empty()) << "no two identifiers of one hash";
+    ASSERT_EQ(LinkIndex::HashOfId(first), LinkIndex::HashOfId(second));
+    testing::IndexedRecords files;
+    LinkIndex& index = files.index();
+    const auto scan = [&](TextView own, int number) {
+        const RecordText record = Rec(u'm', u'0', own).BuildText();
+        g_indexEntry = {0, static_cast<int32_t>(record.size())};
+        index.AppendRecordOffset(g_indexEntry, 89);
+        IndexRecordLinks(record, number);
+    };
+    scan(second, 1);
+    EXPECT_EQ(index.IdOf(first), -1);
+    EXPECT_EQ(index.IdOf(second), -1);
+    LinkIndexEntry entry;
+    entry.id1 = first;
+    entry.id2 = u"X";
+    index.AppendLink(LinkFile::kHost, entry);
+    EXPECT_TRUE(index.IdIs(index.IdOf(first), first));
+    EXPECT_EQ(index.IdOf(second), -1);
+    scan(second, 2);
+    EXPECT_EQ(index.IdOf(second), -1);
+    EXPECT_EQ(index.FindHostEntry(second), -1);
+    entry.id1 = second;
+    index.AppendLink(LinkFile::kHost, entry);
+    EXPECT_TRUE(index.IdIs(index.IdOf(second), second));
+    EXPECT_NE(index.IdOf(first), index.IdOf(second));
+    EXPECT_EQ(index.FindHostEntry(first), 0);
+    EXPECT_EQ(index.FindHostEntry(second), 1);
+    scan(first, 3);
+    EXPECT_EQ(index.FindHostEntry(first), 0);
+    EXPECT_EQ(index.FindHostEntry(second), 1);
 }
 
 TEST(LinkIndexFiles, CreateFailsWithAMessageNamingTheFile) {

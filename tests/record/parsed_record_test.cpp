@@ -324,6 +324,13 @@ std::vector<std::string> Utf8Records() {
     std::string early = good;
     early[5] = '\x1E';
     records.push_back(early);
+    // Leader bytes outside ASCII, each written as U+FFFD: in the first sixteen and in the
+    // last eight.
+    for (const size_t at : {size_t{3}, size_t{15}, size_t{16}, size_t{23}}) {
+        std::string odd = good;
+        odd[at] = at % 2 == 0 ? '\xFF' : '\xD0';
+        records.push_back(odd);
+    }
     records.push_back(RecordBuilder(edges)
                           .Raw("3\x1E"
                                "5",
