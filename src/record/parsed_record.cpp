@@ -865,13 +865,21 @@ void BasicParsedRecord<Char>::ParseAlike(View record, const BasicParsedRecord<ch
     // Through plain pointers: a store to an entry does not make the vectors be read again.
     const BasicDirectoryEntry<char>* const fromEntries = bytes.entries_.data();
     Entry* const entries = entries_.data();
-    for (size_t k = 0; k < entryCount; ++k) {
+    // A whole entry's pieces are all there, at their places in its twelve characters.
+    const Char* entryText = directory_.data();
+    for (size_t k = 0; k < entryCount; ++k, entryText += kEntrySize) {
         const BasicDirectoryEntry<char>& from = fromEntries[k];
         Entry& entry = entries[k];
         static_cast<DirectoryEntryNumbers&>(entry) = from;
-        entry.tag = same(from.tag);
-        entry.lengthText = same(from.lengthText);
-        entry.startText = same(from.startText);
+        if (from.whole) {
+            entry.tag = View(entryText, 3);
+            entry.lengthText = View(entryText + 3, 4);
+            entry.startText = View(entryText + 7, 5);
+        } else {
+            entry.tag = same(from.tag);
+            entry.lengthText = same(from.lengthText);
+            entry.startText = same(from.startText);
+        }
     }
 }
 

@@ -583,6 +583,13 @@ void ExpectParsedAsThePlainReading(const BasicParsedRecord<Char>& parsed,
                                                       static_cast<size_t>(start + length - 1))
                                           : 0)
             << at;
+        // Each marker of the field where it stands.
+        const auto field = parsed.Field(got);
+        for (int m = 0; m < field.MarkerCount(); ++m) {
+            ASSERT_EQ(field.text()[static_cast<size_t>(field.Marker(m))], static_cast<Char>(0x1F))
+                << at << " marker " << m;
+            ASSERT_TRUE(m == 0 || field.Marker(m) > field.Marker(m - 1)) << at << " marker " << m;
+        }
         if (got.number >= 0) {
             byTag[static_cast<size_t>(got.number)].push_back(static_cast<int>(k));
         }
@@ -640,6 +647,37 @@ TEST(ParsedRecord, ParsedAsThePlainReadingOnBrokenAndMutatedRecords) {
             std::string changed = sound;
             changed[at] = '\x1E';
             records.push_back(changed);
+        }
+    }
+    // Markers and terminators at every place of the sixteen-byte blocks the markers are
+    // found in: fields of each length from 1 to 40 characters, a marker first and last in
+    // a field, markers side by side, an empty field, and a terminator or marker moved
+    // across a block's edge.
+    for (size_t shift = 0; shift < 16; ++shift) {
+        RecordBuilder builder;
+        builder.Raw("001", Text(shift + 1, u'i'));
+        for (size_t length = 1; length <= 40; length += 3) {
+            Text value(length, u'v');
+            value[0] = 0x1F;
+            value[length - 1] = 0x1F;
+            if (length > 4) {
+                value[length / 2] = 0x1F;
+                value[length / 2 + 1] = 0x1F;
+            }
+            builder.Raw("200", value);
+        }
+        builder.Raw("330", u"\x1Fa" + Text(shift, u'z'));
+        const std::string sound = builder.BuildBytes(FixtureEncoding::kCp1251);
+        records.push_back(sound);
+        records.push_back(
+            RecordBuilder(builder).Raw("300", Text()).BuildBytes(FixtureEncoding::kCp1251));
+        for (const size_t at : {size_t{40}, size_t{47}, size_t{48}, sound.size() - 2}) {
+            for (const char byte : {'\x1E', '\x1F', 'q'}) {
+                std::string changed = sound;
+                const size_t dataAt = sound.find('\x1E') + 1 + at % 64;
+                changed[std::min(dataAt, sound.size() - 2)] = byte;
+                records.push_back(changed);
+            }
         }
     }
     const std::vector<std::string> mutated = testing::MutatedRealRecords();
