@@ -18,10 +18,10 @@ command -v yaz-marcdump >/dev/null || { echo "yaz-marcdump is not installed" >&2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Each run is timed this many times (VORLANE_BENCH_REPEAT, default 3); the fastest time
+# Each run is timed this many times (VORLANE_BENCH_REPEAT, default 5); the fastest time
 # and the largest peak are kept. A virtual machine's speed drifts from one second to the
 # next, and the fastest of a few runs is the least disturbed figure of each program alike.
-repeat=${VORLANE_BENCH_REPEAT:-3}
+repeat=${VORLANE_BENCH_REPEAT:-5}
 
 # Seconds (the fastest) and peak kilobytes (the largest) of the runs, outputs thrown away.
 measure() {
