@@ -44,9 +44,11 @@ size_t FirstStop(std::string_view bytes) {
 }
 
 // The rest of a record too long to be held: only its terminator, or the end of the
-// data (0x1A among them), is looked for; its bytes are let go at once.
+// data (0x1A among them), is looked for, and nothing more of it is copied. The copy made
+// so far (kLongestRecordBytes + 1 bytes at most) is let go, its storage kept for the
+// records after it.
 RecordRead PassOverTooLong(sys::InputFile& file, std::int64_t limit, RawRecord& raw) {
-    RecordBytes().swap(raw.held());
+    raw.held().clear();
     raw.ViewHeld();
     raw.endWithoutFieldEnd = false;
     while (true) {
@@ -157,9 +159,13 @@ RecordRead ReadHeld(sys::InputFile& file, std::int64_t limit, int byte, RawRecor
     held.clear();
     held.push_back(static_cast<char>(byte));
     while (true) {
-        // Runs of ordinary bytes are taken as they stand.
+        // Runs of ordinary bytes are taken as they stand, up to one byte more than a
+        // record that is held may have: a longer one is passed over uncopied, however
+        // far its terminator is (a file of junk may have none).
         const std::string_view run = file.Buffered();
-        const std::int64_t room = limit - (file.Tell() - raw.offset);
+        const std::int64_t room =
+            std::min(limit - (file.Tell() - raw.offset),
+                     kLongestRecordBytes + 1 - static_cast<std::int64_t>(held.size()));
         const size_t most = room < static_cast<std::int64_t>(run.size())
                                 ? static_cast<size_t>(room < 0 ? 0 : room)
                                 : run.size();

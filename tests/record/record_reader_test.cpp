@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 #include "record/record_decoding.h"
 #include "record/record_encoding.h"
@@ -224,6 +230,70 @@ TEST(ReadRecordBytes, ARecordTooLongToHoldIsPassedOverToItsTerminator) {
     EXPECT_EQ(ReadRecordBytesAt(file, static_cast<std::int64_t>(sound.size()),
                                 static_cast<std::int64_t>(junk.size() + 1), raw),
               RecordRead::kTooLong);
+}
+
+// What the process may still allocate, as the system counts its data: the heap and every
+// private writable mapping.
+std::uint64_t DataBytesInUse() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmData:", 0) == 0) {
+            return std::stoull(line.substr(7)) * 1024;  // in kB
+        }
+    }
+    return 0;
+}
+
+// A long run of ordinary bytes (junk, or a file that is no ISO 2709 at all) is passed
+// over without being copied, whether a terminator ends it or the data do: read in a
+// process that may allocate far less than the run's size, where a copy would fail.
+struct PassedOverCase {
+    const char* what;
+    std::string tail;  // after the sound record and the run
+    std::vector<RecordRead> results;
+};
+
+constexpr size_t kPassedOverRun = size_t{64} << 20;
+
+// The exit code of the child that reads the case: 0 when it read as expected.
+int ReadUnderADataLimit(const std::string& sound, const PassedOverCase& c) {
+    sys::InputFile file;
+    file.OpenBytes(sound + std::string(kPassedOverRun, 'A') + c.tail);
+    const rlimit limit{DataBytesInUse() + (16 << 20), RLIM_INFINITY};
+    if (::setrlimit(RLIMIT_DATA, &limit) != 0) {
+        return 0;  // nothing to show where the limit cannot be set
+    }
+    std::vector<RecordRead> results;
+    RawRecord raw;
+    for (RecordRead read = RecordRead::kComplete;
+         read == RecordRead::kComplete || read == RecordRead::kTooLong;) {
+        read = ReadRecordBytes(file, raw);
+        results.push_back(read);
+    }
+    // The display reads it from its offset entry the same way.
+    const RecordRead fromEntry =
+        ReadRecordBytesAt(file, static_cast<std::int64_t>(sound.size()),
+                          static_cast<std::int64_t>(kPassedOverRun + c.tail.size()), raw);
+    return results == c.results && fromEntry == c.results[1] ? 0 : 1;
+}
+
+TEST(ReadRecordBytesDeathTest, ARecordPassedOverIsNotCopied) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's own allocations are counted against the limit";
+#endif
+    const std::string sound = Record(u"A");
+    const PassedOverCase cases[] = {
+        {"unterminated", "", {RecordRead::kComplete, RecordRead::kUnterminated}},
+        {"terminated",
+         "\x1D" + sound,
+         {RecordRead::kComplete, RecordRead::kTooLong, RecordRead::kComplete,
+          RecordRead::kEndOfData}},
+    };
+    for (const PassedOverCase& c : cases) {
+        EXPECT_EXIT(std::_Exit(ReadUnderADataLimit(sound, c)), ::testing::ExitedWithCode(0), "")
+            << c.what;
+    }
 }
 
 TEST(ReadRecordBytesAt, ReadsTheEntryOfTheOffsetIndex) {
