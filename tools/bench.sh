@@ -8,6 +8,8 @@ command -v yaz-marcdump >/dev/null || { SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO=su
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORLANE_BENCH=ON >/dev/null
 cmake --build build-bench
 for b in build-bench/bench/*_bench; do
+  # The batch benchmark runs last, from its script.
+  [ "$(basename "$b")" != batch_bench ] || continue
   echo "== $(basename "$b")"
   "$b"
 done
