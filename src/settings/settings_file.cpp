@@ -211,15 +211,16 @@ bool ReadSettingsFile(std::string_view bytes, const SettingsProgress& progress) 
     return ReadSettingsFile(bytes, progress, g_settings);
 }
 
-SettingsFileOutcome SaveSettingsFile(TextView path, const SettingsProgress& progress) {
+SettingsFileOutcome SaveSettingsFile(const std::filesystem::path& path,
+                                     const SettingsProgress& progress) {
     int cut = 0;
     const std::string bytes = WriteSettingsFile(progress, &cut);
-    if (sys::IoResult result = sys::WriteFileAtomically(sys::PathFromText(path), bytes); !result) {
+    if (sys::IoResult result = sys::WriteFileAtomically(path, bytes); !result) {
         return Failure(u"Настройки не сохранены. " + result.message());
     }
     SettingsFileOutcome outcome;
     if (cut > 0) {
-        outcome.message = u"Настройки сохранены в файле " + Quoted(path) +
+        outcome.message = u"Настройки сохранены в файле " + Quoted(sys::TextFromPath(path)) +
                           u", но не все строки поместились в поля файла настроек: "
                           u"сокращено строк — " +
                           Number(static_cast<std::uint64_t>(cut)) + u".";
@@ -227,10 +228,12 @@ SettingsFileOutcome SaveSettingsFile(TextView path, const SettingsProgress& prog
     return outcome;
 }
 
-SettingsFileOutcome LoadSettingsFile(TextView path, const SettingsProgress& progress) {
-    SettingsFileOutcome outcome = ReadSettingsFrom(path, sys::PathFromText(path), progress);
+SettingsFileOutcome LoadSettingsFile(const std::filesystem::path& path,
+                                     const SettingsProgress& progress) {
+    const Text shown = sys::TextFromPath(path);
+    SettingsFileOutcome outcome = ReadSettingsFrom(shown, path, progress);
     if (outcome.ok) {
-        g_settingsFilePath = Text(path);
+        g_settingsFilePath = shown;
         g_settingsState = SettingsState::FromFile;
         ShowSettingsState();
     }
@@ -273,8 +276,8 @@ SettingsFileOutcome RestoreInitialSettings(const SettingsProgress& progress) {
     return outcome;
 }
 
-SettingsFileOutcome ReadBatchSettingsFile(TextView path) {
-    return ReadSettingsFrom(path, sys::PathFromText(path), {});
+SettingsFileOutcome ReadBatchSettingsFile(const std::filesystem::path& path) {
+    return ReadSettingsFrom(sys::TextFromPath(path), path, {});
 }
 
 }  // namespace vorlane

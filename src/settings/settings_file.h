@@ -81,13 +81,16 @@ bool ReadSettingsFile(std::string_view bytes, const SettingsProgress& progress);
 
 // The save command: writes the settings in force to the file (created, or replaced
 // whole: never left half-written). The state and its text stay as they were.
-SettingsFileOutcome SaveSettingsFile(TextView path, const SettingsProgress& progress);
+// path is kept as the bytes it was given; messages show it as text.
+SettingsFileOutcome SaveSettingsFile(const std::filesystem::path& path,
+                                     const SettingsProgress& progress);
 
 // The load command: reads the settings from the file; then g_settingsFilePath := path,
 // g_settingsState := FromFile, and the status text is shown. A file that cannot be read
 // or is not 5,280,000 bytes long is refused with a message naming it, and nothing
 // changes.
-SettingsFileOutcome LoadSettingsFile(TextView path, const SettingsProgress& progress);
+SettingsFileOutcome LoadSettingsFile(const std::filesystem::path& path,
+                                     const SettingsProgress& progress);
 
 // The snapshot of the first file load of an interactive run: the settings in force,
 // written to "SUMMAR.UST" in the work folder. No progress, no change of state.
@@ -99,7 +102,7 @@ SettingsFileOutcome RestoreInitialSettings(const SettingsProgress& progress);
 
 // The settings file of a batch run (-N): read like a loaded file, but the state, the
 // remembered path and the status text are left alone.
-SettingsFileOutcome ReadBatchSettingsFile(TextView path);
+SettingsFileOutcome ReadBatchSettingsFile(const std::filesystem::path& path);
 
 // path := the snapshot's path in the work folder (the folder is made when missing).
 sys::IoResult GetInitialSettingsFilePath(std::filesystem::path& path);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <ostream>
 #include <span>
@@ -38,6 +39,14 @@ namespace {
 constexpr TextView kCrLf = u"\r\n";
 constexpr TextView kThreeLineFeeds = u"\n\n\n";
 constexpr TextView kByteOrderMark = u"\uFEFF";
+
+// A path or a word of the command line as the messages show it: its bytes as they are
+// where they are UTF-8, each byte that is not (a name in code page 1251 or 866) as
+// U+FFFD, so that standard error holds UTF-8 only. The files themselves are always
+// named by the bytes as given.
+std::string Shown(const std::string& bytes) {
+    return sys::EncodeUtf8(sys::DecodeUtf8(bytes));
+}
 
 // A batch file: written under a temporary name beside its target from the start of the
 // run, and put in the target's place only when the whole run has succeeded; an earlier
@@ -122,8 +131,8 @@ bool OutputsAreDistinct(const CommandLine& line, std::ostream& errors) {
         for (const NamedFile& other : earlier) {
             if (sys::SameFile(identity, sys::IdentifyFile(*other.path))) {
                 errors << "vorlane: " << output.role << " (" << output.option << ") «"
-                       << *output.path << "» и " << other.role << " (" << other.option << ") «"
-                       << *other.path
+                       << Shown(*output.path) << "» и " << other.role << " (" << other.option
+                       << ") «" << Shown(*other.path)
                        << "» — один и тот же файл; запуск отменён, ничего не записано\n";
                 return false;
             }
@@ -333,7 +342,7 @@ bool InputChangedDuringRun(const CommandLine& line, std::ostream& errors) {
     if (!g_inputFile.ChangedWhileOpen()) {
         return false;
     }
-    errors << "vorlane: входной файл «" << line.input
+    errors << "vorlane: входной файл «" << Shown(line.input)
            << "» изменился во время чтения; результаты неполны\n";
     return true;
 }
@@ -358,12 +367,12 @@ bool ParseBatchForm(const std::string& name, BatchForm& form) {
 
 int RunBatch(const CommandLine& line, std::ostream& errors, const BatchRunOptions& options) {
     if (!line.error.empty()) {
-        errors << "vorlane: " << line.error << "\n";
+        errors << "vorlane: " << Shown(line.error) << "\n";
         return 2;
     }
     BatchForm form = BatchForm::kCard;
     if (!ParseBatchForm(line.form, form)) {
-        errors << "vorlane: неизвестная форма вывода \"" << line.form
+        errors << "vorlane: неизвестная форма вывода \"" << Shown(line.form)
                << "\" (допустимы FRMDUL и PROVERF)\n";
         return 2;
     }
@@ -377,7 +386,7 @@ int RunBatch(const CommandLine& line, std::ostream& errors, const BatchRunOption
     PrepareRun();
     if (line.hasSettingsFile) {
         const SettingsFileOutcome settings =
-            ReadBatchSettingsFile(sys::DecodeUtf8(line.settingsFile));
+            ReadBatchSettingsFile(std::filesystem::path(line.settingsFile));
         if (!settings.ok) {
             errors << "vorlane: " << sys::EncodeUtf8(settings.message) << "\n";
             return 2;

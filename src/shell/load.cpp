@@ -1,5 +1,7 @@
 #include "shell/load.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <string>
@@ -31,21 +33,28 @@ void AddWarning(LoadOutcome& outcome, const std::u16string& text) {
     outcome.warnings += text;
 }
 
+// The message of an input that cannot be loaded, with its cause.
+std::u16string InputFailure(const std::string& path, const std::u16string& cause) {
+    return u"Не удалось открыть входной файл «" + sys::TextFromPath(path) + u"»: " + cause + u".";
+}
+
 }  // namespace
 
 sys::IoResult CheckInputFile(const std::string& path) {
+    // Opened, not only looked at, so that what cannot be read is told now; and never
+    // waited on, so that a named pipe is refused rather than holding the run.
+    int error = 0;
+    unsigned mode = 0;
     std::uint64_t size = 0;
-    if (sys::IoResult found = sys::GetFileSize(sys::PathFromText(Utf16(path)), size); !found) {
-        return found;
+    const int descriptor = sys::OpenRegularFile(path, error, mode, &size);
+    if (descriptor < 0) {
+        return sys::IoResult::Failure(InputFailure(path, sys::DescribeOpenFailure(error, mode)));
     }
+    ::close(descriptor);
     if (size > static_cast<std::uint64_t>(kLargestIndexableFile)) {
         return sys::IoResult::Failure(
-            u"Файл «" + Utf16(path) +
+            u"Файл «" + sys::TextFromPath(path) +
             u"» слишком велик: файлы от 2 ГБ и больше не обрабатываются.");
-    }
-    if (!sys::InputFile::CanOpen(path)) {
-        return sys::IoResult::Failure(u"Не удалось открыть входной файл «" + Utf16(path) + u"»: " +
-                                      sys::DescribeSystemError(errno) + u".");
     }
     return sys::IoResult::Ok();
 }
@@ -121,8 +130,9 @@ LoadOutcome LoadInputFile(const std::string& path, bool interactive, const ScanH
     }
 
     g_inputFile.Close();
+    errno = 0;
     if (!g_inputFile.Open(path)) {
-        outcome.message = u"Не удалось открыть входной файл " + Utf16(path);
+        outcome.message = InputFailure(path, sys::DescribeSystemError(errno != 0 ? errno : EIO));
         g_recordCount = 0;
         g_currentRecordNumber = 0;
         g_fileLoaded = 0;

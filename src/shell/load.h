@@ -33,8 +33,9 @@ struct LoadOutcome {
     std::u16string warnings;  // what went wrong without stopping it (the print script...)
 };
 
-// Whether path names a file that can be loaded: one that exists, is no folder, can be
-// read and is smaller than 2 GiB; the failure says why, naming the file.
+// Whether path (its bytes as the system gave them) names a file that can be loaded: a
+// regular file (not a folder, a named pipe or a device) that can be read and is smaller
+// than 2 GiB; the failure says why, naming the file. A named pipe is never waited on.
 sys::IoResult CheckInputFile(const std::string& path);
 
 // interactive: the window's load (column files, the initial-settings snapshot at the

@@ -23,6 +23,8 @@ std::u16string Quoted(const fs::path& path) {
 }  // namespace
 
 std::u16string DescribeSystemError(int error) {
+    // The causes a file, a folder, a process or memory can fail with, in words: the
+    // system's own texts would be English inside a Russian message.
     switch (error) {
         case ENOENT:
             return u"нет такого файла или папки";
@@ -54,22 +56,100 @@ std::u16string DescribeSystemError(int error) {
             return u"файл слишком велик";
         case EEXIST:
             return u"файл уже существует";
+        case ENOTEMPTY:
+            return u"папка не пуста";
         case EBUSY:
         case ETXTBSY:
             return u"файл занят";
         case ENXIO:
         case ENODEV:
             return u"нет такого устройства";
+#ifdef ENOMEDIUM
+        case ENOMEDIUM:
+            return u"в устройстве нет носителя";
+#endif
         case EPIPE:
             return u"канал закрыт читающей стороной";
+        case ESPIPE:
+            return u"это канал или устройство, а не обычный файл";
+        case EXDEV:
+            return u"файл назначения на другой файловой системе (например, точка монтирования)";
+        case EMLINK:
+            return u"слишком много ссылок на файл";
+        case ENOMEM:
+            return u"недостаточно памяти";
         case EAGAIN:
             return u"ресурс временно недоступен";
+        case EINTR:
+            return u"операция прервана сигналом";
         case EINVAL:
             return u"недопустимое имя или значение";
+        case EILSEQ:
+            return u"имя недопустимо в этой файловой системе";
+        case EOVERFLOW:
+            return u"файл слишком велик для этой операции";
+        case ENOLCK:
+            return u"файловая система не даёт заблокировать файл";
+        case EDEADLK:
+            return u"блокировка файла привела бы к взаимной блокировке";
+        case ENOTSUP:
+#if EOPNOTSUPP != ENOTSUP
+        case EOPNOTSUPP:
+#endif
+        case ENOSYS:
+            return u"операция не поддерживается этой файловой системой";
+        case ESTALE:
+            return u"файл на сетевом диске больше недоступен";
+        case ETIMEDOUT:
+            return u"истекло время ожидания (сетевой диск не отвечает)";
+        case ENOTCONN:
+        case ECONNREFUSED:
+        case ECONNRESET:
+        case ENETDOWN:
+        case ENETUNREACH:
+        case EHOSTUNREACH:
+            return u"нет связи с сетевым диском";
+        case EBADF:
+            return u"файл не открыт для этой операции";
+        case EFAULT:
+            return u"неверный адрес в памяти программы";
+        case ECHILD:
+            return u"нет такого процесса";
+        case ESRCH:
+            return u"процесс не найден";
+        case ENOBUFS:
+            return u"не хватает системных буферов";
         default:
-            // The system's own text would be English inside a Russian message.
             return u"системная ошибка " + DecodeUtf8(std::to_string(error));
     }
+}
+
+std::u16string DescribeFileKind(unsigned mode) {
+    switch (mode & S_IFMT) {
+        case S_IFREG:
+            return u"обычный файл";
+        case S_IFDIR:
+            return u"папка";
+        case S_IFIFO:
+            return u"именованный канал (FIFO)";
+        case S_IFCHR:
+            return u"символьное устройство";
+        case S_IFBLK:
+            return u"блочное устройство";
+        case S_IFSOCK:
+            return u"сокет";
+        case S_IFLNK:
+            return u"символическая ссылка";
+        default:
+            return u"файл особого вида";
+    }
+}
+
+std::u16string DescribeNotRegularFile(unsigned mode) {
+    if (S_ISDIR(mode)) {
+        return DescribeSystemError(EISDIR);
+    }
+    return u"это не обычный файл, а " + DescribeFileKind(mode);
 }
 
 namespace {
@@ -120,19 +200,9 @@ class Descriptor {
     int fd_;
 };
 
-int OpenForReading(const fs::path& path, int& error) {
-    int fd;
-    do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    error = fd < 0 ? errno : 0;
-    return fd;
-}
-
-// Refuses a folder, which open() lets through for reading.
-bool IsFolder(int fd) {
-    struct stat st {};
-    return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+IoResult FailToOpenRegular(const fs::path& path, int error, unsigned mode) {
+    return IoResult::Failure(u"Не удалось открыть файл " + Quoted(path) + u": " +
+                             DescribeOpenFailure(error, mode) + u".");
 }
 
 // Writes all of bytes; gives 0 or the error.
@@ -158,6 +228,52 @@ std::atomic<unsigned> g_tempCounter{0};
 
 }  // namespace
 
+int OpenWithoutWaiting(const std::filesystem::path& path) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd >= 0) {
+        // Reads wait as they always do.
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags >= 0) {
+            ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+        }
+    }
+    return fd;
+}
+
+int OpenRegularFile(const std::filesystem::path& path, int& error, unsigned& mode,
+                    std::uint64_t* size) {
+    mode = 0;
+    const int fd = OpenWithoutWaiting(path);
+    if (fd < 0) {
+        error = errno;
+        return fd;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        error = errno;
+        ::close(fd);
+        return -1;
+    }
+    mode = st.st_mode;
+    if (!S_ISREG(st.st_mode)) {
+        error = 0;
+        ::close(fd);
+        return -1;
+    }
+    if (size != nullptr) {
+        *size = static_cast<std::uint64_t>(st.st_size);
+    }
+    error = 0;
+    return fd;
+}
+
+std::u16string DescribeOpenFailure(int error, unsigned mode) {
+    return error == 0 && mode != 0 ? DescribeNotRegularFile(mode) : DescribeSystemError(error);
+}
+
 std::filesystem::path PathFromText(std::u16string_view text) {
     const std::string utf8 = EncodeUtf8(text);
     return fs::path(utf8);
@@ -172,8 +288,8 @@ IoResult GetFileSize(const std::filesystem::path& path, std::uint64_t& size) {
     if (::stat(path.c_str(), &st) != 0) {
         return FailToOpen(path, errno);
     }
-    if (S_ISDIR(st.st_mode)) {
-        return FailToOpen(path, EISDIR);
+    if (!S_ISREG(st.st_mode)) {
+        return FailToOpenRegular(path, 0, st.st_mode);
     }
     size = static_cast<std::uint64_t>(st.st_size);
     return IoResult::Ok();
@@ -181,12 +297,10 @@ IoResult GetFileSize(const std::filesystem::path& path, std::uint64_t& size) {
 
 IoResult ReadWholeFile(const std::filesystem::path& path, std::string& bytes) {
     int error = 0;
-    Descriptor fd(OpenForReading(path, error));
+    unsigned mode = 0;
+    Descriptor fd(OpenRegularFile(path, error, mode));
     if (!fd.valid()) {
-        return FailToOpen(path, error);
-    }
-    if (IsFolder(fd.get())) {
-        return FailToOpen(path, EISDIR);
+        return FailToOpenRegular(path, error, mode);
     }
     std::string data;
     struct stat st {};
@@ -214,12 +328,10 @@ IoResult ReadWholeFile(const std::filesystem::path& path, std::string& bytes) {
 IoResult ReadFileRange(const std::filesystem::path& path, std::uint64_t offset, std::size_t count,
                        std::string& bytes) {
     int error = 0;
-    Descriptor fd(OpenForReading(path, error));
+    unsigned mode = 0;
+    Descriptor fd(OpenRegularFile(path, error, mode));
     if (!fd.valid()) {
-        return FailToOpen(path, error);
-    }
-    if (IsFolder(fd.get())) {
-        return FailToOpen(path, EISDIR);
+        return FailToOpenRegular(path, error, mode);
     }
     std::string data(count, '\0');
     std::size_t done = 0;

@@ -34,16 +34,35 @@ class [[nodiscard]] IoResult {
 
 // The cause of a failed system call (an errno value) in words, as the messages give it.
 std::u16string DescribeSystemError(int error);
+// What a file of that mode (st_mode) is, for a file that was to be a regular one:
+// "это папка, а не файл", "это не обычный файл, а именованный канал (FIFO)"...
+std::u16string DescribeNotRegularFile(unsigned mode);
 
-// Paths as the program's texts: the file system holds names in UTF-8, the program
-// holds them in UTF-16.
+// Opens path for reading without waiting: a named pipe that no program writes to opens
+// at once instead of holding the run for ever. Reads of the descriptor wait as usual.
+// -1 and errno on failure.
+int OpenWithoutWaiting(const std::filesystem::path& path);
+// The same for a regular file only (symbolic links followed): anything else is closed
+// again and refused with error 0 and mode telling what it is; a failure of the open
+// itself gives its error. -1 on failure; size, when given, := the file's size.
+int OpenRegularFile(const std::filesystem::path& path, int& error, unsigned& mode,
+                    std::uint64_t* size = nullptr);
+// The cause of a failure of OpenRegularFile, in words.
+std::u16string DescribeOpenFailure(int error, unsigned mode);
+
+// Paths as the program's texts. A path the system gave (the command line, a folder's
+// entries) is kept as its bytes, which need not be UTF-8 (names copied from Windows
+// are often in code page 1251 or 866): PathFromText is only for a name the program
+// holds as text. TextFromPath is the path as the messages show it, each byte that is
+// not UTF-8 shown as U+FFFD.
 std::filesystem::path PathFromText(std::u16string_view text);
 std::u16string TextFromPath(const std::filesystem::path& path);
 
-// size := the size in bytes of the file; a folder is a failure.
+// size := the size in bytes of the file; anything but a regular file is a failure.
 IoResult GetFileSize(const std::filesystem::path& path, std::uint64_t& size);
 
-// bytes := the whole file. On failure bytes is left as it was.
+// bytes := the whole file, which must be a regular one (a named pipe is refused, never
+// waited on). On failure bytes is left as it was.
 IoResult ReadWholeFile(const std::filesystem::path& path, std::string& bytes);
 
 // bytes := count bytes from byte offset on. A file that ends before offset + count

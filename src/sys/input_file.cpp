@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "sys/file_io.h"
+
 namespace vorlane::sys {
 
 namespace {
@@ -245,7 +247,8 @@ bool ReadWhole(std::FILE* file, std::shared_ptr<const ContentMemory>& memory, si
 
 bool InputFile::Open(const std::string& path) {
     Close();
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // A named pipe with no writer would hold a plain open for ever.
+    const int descriptor = OpenWithoutWaiting(path);
     if (descriptor < 0) {
         return false;
     }
@@ -291,7 +294,12 @@ bool InputFile::ChangedWhileOpen() const {
 }
 
 bool InputFile::CanOpen(const std::string& path) {
-    return Stream(std::fopen(path.c_str(), "rb")) != nullptr;
+    const int descriptor = OpenWithoutWaiting(path);
+    if (descriptor < 0) {
+        return false;
+    }
+    ::close(descriptor);
+    return true;
 }
 
 void InputFile::OpenBytes(std::string bytes) {

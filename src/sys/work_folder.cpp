@@ -123,8 +123,14 @@ void RemoveStaleWorkFolders() {
             st.st_uid != ::geteuid()) {
             continue;
         }
+        // Only a regular file is read: a named pipe of that name would hold the start
+        // for ever, a link may lead anywhere. ReadWholeFile never waits on a pipe that
+        // takes the file's place meanwhile.
+        const fs::path pidFile = entry.path() / kPidFileName;
+        struct stat pidState {};
         std::string text;
-        if (!ReadWholeFile(entry.path() / kPidFileName, text)) {
+        if (::lstat(pidFile.c_str(), &pidState) != 0 || !S_ISREG(pidState.st_mode) ||
+            !ReadWholeFile(pidFile, text)) {
             continue;  // a folder being made right now, or one of an older program
         }
         char* end = nullptr;

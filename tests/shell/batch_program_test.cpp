@@ -3,6 +3,7 @@
 // are not what they claim.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,9 +19,12 @@
 
 #include <gtest/gtest.h>
 
+#include "settings/settings_file.h"
 #include "settings/settings_fixture.h"
+#include "shell/start_up.h"
 #include "support/record_builder.h"
 #include "sys/file_io.h"
+#include "sys/utf8.h"
 
 namespace vorlane {
 namespace {
@@ -56,7 +60,8 @@ struct Outcome {
 class Program {
   public:
     Program(const fs::path& folder, std::vector<std::string> args, std::vector<int> ignored = {},
-            std::vector<std::string> environment = {})
+            std::vector<std::string> environment = {},
+            const std::function<void()>& beforeStart = {})
         : errorsPath_(folder / "stderr.txt") {
         std::vector<std::string> argv = {VORLANE_BINARY};
         argv.insert(argv.end(), args.begin(), args.end());
@@ -73,6 +78,12 @@ class Program {
             }
             const int err = open(errorsPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(err, 2);
+            if (err != 2) {
+                close(err);
+            }
+            if (beforeStart) {
+                beforeStart();
+            }
             std::vector<char*> pointers;
             for (std::string& a : argv) {
                 pointers.push_back(a.data());
@@ -90,6 +101,25 @@ class Program {
             outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         }
         outcome.errors = Bytes(errorsPath_);
+        return outcome;
+    }
+    // Wait, for a run that might hang: one still running after a minute is killed, and
+    // its exit code is kHung.
+    static constexpr int kHung = -2;
+    Outcome WaitOrKill() {
+        for (int i = 0; i < 6000; ++i) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                Outcome outcome;
+                outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                outcome.errors = Bytes(errorsPath_);
+                return outcome;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        kill(pid_, SIGKILL);
+        Outcome outcome = Wait();
+        outcome.exitCode = kHung;
         return outcome;
     }
 
@@ -448,16 +478,122 @@ TEST_F(BatchProgramTest, StaleWorkFoldersOfRunsThatAreGoneAreRemovedAtStart) {
     folder("vorlane-live01", std::to_string(getpid()));
     folder("vorlane-nopid1", "");
     folder("vorlane-dead-but-not-ours", std::to_string(gone));
+    // A "pid" that is no regular file is never opened: a named pipe nobody writes to
+    // would hold every start for ever.
+    folder("vorlane-fifo01", "");
+    ASSERT_EQ(mkfifo((tmp / "vorlane-fifo01" / "pid").c_str(), 0600), 0);
+    folder("vorlane-link01", "");
+    Write(tmp / "elsewhere", std::to_string(gone) + "\n");
+    ASSERT_EQ(symlink((tmp / "elsewhere").c_str(), (tmp / "vorlane-link01" / "pid").c_str()), 0);
     const Outcome run =
-        Program(dir(), {"-Iin.iso", "-Ep.txt"}, {}, {"TMPDIR=" + tmp.string()}).Wait();
+        Program(dir(), {"-Iin.iso", "-Ep.txt"}, {}, {"TMPDIR=" + tmp.string()}).WaitOrKill();
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     std::vector<std::string> left;
     for (const auto& entry : fs::directory_iterator(tmp)) {
         left.push_back(entry.path().filename().string());
     }
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"vorlane-dead-but-not-ours", "vorlane-live01",
-                                              "vorlane-nopid1"}));
+    EXPECT_EQ(left,
+              (std::vector<std::string>{"elsewhere", "vorlane-dead-but-not-ours", "vorlane-fifo01",
+                                        "vorlane-link01", "vorlane-live01", "vorlane-nopid1"}));
+}
+
+TEST_F(BatchProgramTest, WhatIsNotARegularFileIsRefusedWithoutWaitingOnIt) {
+    Write(*this / "in.iso", SoundRecord(u"R1"));
+    Write(*this / "p.txt", "earlier protocol");
+    // A named pipe that nobody ever writes to: a plain open of it waits for ever.
+    ASSERT_EQ(mkfifo((*this / "fifo").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("fifo", (*this / "link").c_str()), 0);
+    struct Case {
+        std::vector<std::string> args;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{"-Ififo", "-Ep.txt"},
+         "Не удалось открыть входной файл «fifo»: это не обычный файл, а именованный канал "
+         "(FIFO)."},
+        {{"-Ilink", "-Ep.txt"}, "«link»: это не обычный файл, а именованный канал (FIFO)."},
+        {{"-I/dev/null", "-Ep.txt"}, "«/dev/null»: это не обычный файл, а символьное устройство."},
+        {{"-Iin.iso", "-Nfifo", "-Ep.txt"},
+         "«fifo»: это не обычный файл, а именованный канал (FIFO). Настройки не изменены."},
+    };
+    for (const Case& c : cases) {
+        const Outcome run = Program(dir(), c.args).WaitOrKill();
+        EXPECT_EQ(run.exitCode, 2) << c.expected;
+        EXPECT_TRUE(Has(run.errors, c.expected)) << run.errors;
+        EXPECT_EQ(Bytes(*this / "p.txt"), "earlier protocol") << c.expected;
+    }
+    EXPECT_EQ(Names(), (std::vector<std::string>{"fifo", "in.iso", "link", "p.txt"}));
+}
+
+TEST_F(BatchProgramTest, PathsThatAreNotUtf8AreTheBytesTheSystemGave) {
+    // Bytes FF FE: no UTF-8 text has them, as a name in code page 1251 or 866 has bytes
+    // that are not UTF-8.
+    const std::string name = "\xFF\xFE";
+    const std::string faulty = SoundRecord(u"R1").replace(5, 1, "x");  // a bad record status
+    Write(*this / (name + ".iso"), SoundRecord(u"R1") + faulty);
+    PrepareRun();
+    Write(*this / (name + ".frm"), WriteSettingsFile({}));
+    const Outcome run = Run({"-I" + name + ".iso", "-E" + name + "-p.txt", "-K" + name + "-k.txt",
+                             "-N" + name + ".frm"});
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_TRUE(Has(Bytes(*this / (name + "-p.txt")), sys::EncodeUtf16Le(u"ПЕРЕЧЕНЬ ОШИБОК")));
+    EXPECT_TRUE(Has(Bytes(*this / (name + "-k.txt")), sys::EncodeUtf16Le(u"Заглавие")));
+    EXPECT_EQ(Names(), (std::vector<std::string>{name + "-k.txt", name + "-p.txt", name + ".frm",
+                                                 name + ".iso"}));
+
+    // The messages show each such byte as U+FFFD: standard error holds UTF-8 only.
+    const std::string shown = "\uFFFD\uFFFD";
+    struct Case {
+        std::vector<std::string> args;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{"-I" + name + "-missing.iso", "-Ep.txt"},
+         "входной файл «" + shown + "-missing.iso»: нет такого файла или папки"},
+        {{"-I" + name + ".iso", "-K./" + name + ".iso"},
+         "выходной файл (-K) «./" + shown + ".iso» и входной файл (-I) «" + shown + ".iso»"},
+        {{"-I" + name + ".iso", "-N" + name + ".iso"}, "«" + shown + ".iso» не является файлом"},
+        {{"-I" + name + ".iso", "-K" + name + "/k.txt"}, "«" + shown + "/k.txt»: нет такого"},
+        {{"-I" + name + ".iso", "-F" + name}, "форма вывода \"" + shown + "\""},
+        {{"-I" + name + ".iso", "-Q" + name}, "неизвестный ключ -Q" + shown},
+    };
+    for (const Case& c : cases) {
+        const Outcome bad = Run(c.args);
+        EXPECT_EQ(bad.exitCode, 2) << c.expected;
+        EXPECT_TRUE(Has(bad.errors, c.expected)) << bad.errors;
+        EXPECT_EQ(sys::EncodeUtf8(sys::DecodeUtf8(bad.errors)), bad.errors) << "not UTF-8";
+    }
+}
+
+TEST_F(BatchProgramTest, AFileThatCannotBeOpenedForWantOfDescriptorsSaysSo) {
+    Write(*this / "in.iso", ManyRecords());
+    Write(*this / "p.txt", "earlier protocol");
+    // Each limit lets the run go a little further before an open fails: the input, the
+    // work files, the outputs. Every failure names its file and its cause.
+    int refused = 0;
+    bool inputNamed = false;
+    for (rlim_t files = 4; files <= 24; ++files) {
+        const Outcome run = Program(dir(), {"-Iin.iso", "-Ep.txt", "-Kk.txt"}, {}, {}, [files] {
+                                rlimit limit{files, files};
+                                setrlimit(RLIMIT_NOFILE, &limit);
+                            }).WaitOrKill();
+        // 127: the system's loader could not open the program's libraries; the program
+        // did not start.
+        if (run.exitCode == 0 || run.exitCode == 127) {
+            continue;
+        }
+        ++refused;
+        EXPECT_EQ(run.exitCode, 2) << files << ": " << run.errors;
+        EXPECT_TRUE(Has(run.errors, ": открыто слишком много файлов"))
+            << files << ": " << run.errors;
+        inputNamed =
+            inputNamed || Has(run.errors, "входной файл «in.iso»: открыто слишком много файлов.");
+        EXPECT_EQ(Bytes(*this / "p.txt"), "earlier protocol") << files;
+        EXPECT_EQ(Names(), (std::vector<std::string>{"in.iso", "p.txt"})) << files;
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_TRUE(inputNamed);
 }
 
 }  // namespace

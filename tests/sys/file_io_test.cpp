@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,8 @@
 #include <iterator>
 #include <string>
 #include <system_error>
+
+#include "sys/utf8.h"
 
 namespace vorlane::sys {
 namespace {
@@ -207,6 +210,67 @@ TEST_F(FileIoTest, PathsAndTextsConvertBothWays) {
               "\xD0\xB9\xD0\xBA\xD0\xB8 \xD0\xBE\xD1\x82\xD0\xB4\xD0\xB5"
               "\xD0\xBB\xD0\xB0.frm");
     EXPECT_EQ(TextFromPath(PathFromText(name)), name);
+}
+
+TEST_F(FileIoTest, EveryCauseAFileOrAProcessFailsWithIsToldInWords) {
+    // The causes the runs meet: the words of each, never a bare number.
+    struct Case {
+        int error;
+        const char16_t* words;
+    };
+    const Case cases[] = {
+        {ENOENT, u"нет такого файла или папки"},
+        {EACCES, u"нет прав доступа"},
+        {ENOSPC, u"нет места на диске"},
+        {EMFILE, u"открыто слишком много файлов"},
+        {ENOMEM, u"недостаточно памяти"},
+        {EXDEV, u"файл назначения на другой файловой системе (например, точка монтирования)"},
+        {ESPIPE, u"это канал или устройство, а не обычный файл"},
+        {ENOTEMPTY, u"папка не пуста"},
+        {EAGAIN, u"ресурс временно недоступен"},
+        {ESTALE, u"файл на сетевом диске больше недоступен"},
+        {ENOLCK, u"файловая система не даёт заблокировать файл"},
+        {EOPNOTSUPP, u"операция не поддерживается этой файловой системой"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DescribeSystemError(c.error), c.words) << c.error;
+    }
+    for (const int error :
+         {EPERM,     EROFS,  EISDIR,    ENOTDIR,  ENAMETOOLONG, EIO,    ENFILE, ELOOP,
+          EFBIG,     EEXIST, EBUSY,     ENXIO,    EPIPE,        EINTR,  EINVAL, EILSEQ,
+          EOVERFLOW, EMLINK, ETIMEDOUT, ENOTCONN, EBADF,        ENOSYS, EDQUOT}) {
+        EXPECT_EQ(DescribeSystemError(error).find(u"системная ошибка"), std::u16string::npos)
+            << error;
+    }
+    EXPECT_EQ(DescribeSystemError(4095), u"системная ошибка 4095");
+}
+
+TEST_F(FileIoTest, WhatIsNotARegularFileIsRefusedAndNeverWaitedOn) {
+    // Nobody writes to the pipe: a plain open of it would wait for ever.
+    const fs::path fifo = dir_ / "settings.frm";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string bytes = "kept";
+    std::uint64_t size = 7;
+    const std::u16string pipe =
+        u"«" + TextFromPath(fifo) + u"»: это не обычный файл, а именованный канал (FIFO).";
+    IoResult result = ReadWholeFile(fifo, bytes);
+    EXPECT_NE(result.message().find(pipe), std::u16string::npos) << EncodeUtf8(result.message());
+    EXPECT_NE(ReadFileRange(fifo, 0, 1, bytes).message().find(pipe), std::u16string::npos);
+    EXPECT_NE(GetFileSize(fifo, size).message().find(pipe), std::u16string::npos);
+    result = ReadWholeFile("/dev/zero", bytes);
+    EXPECT_NE(result.message().find(u"«/dev/zero»: это не обычный файл, а символьное устройство"),
+              std::u16string::npos);
+    EXPECT_EQ(bytes, "kept");
+    EXPECT_EQ(size, 7u);
+
+    int error = -1;
+    unsigned mode = 0;
+    EXPECT_EQ(OpenRegularFile(fifo, error, mode), -1);
+    EXPECT_EQ(DescribeOpenFailure(error, mode), u"это не обычный файл, а именованный канал (FIFO)");
+    EXPECT_EQ(OpenRegularFile(dir_, error, mode), -1);
+    EXPECT_EQ(DescribeOpenFailure(error, mode), u"это папка, а не файл");
+    EXPECT_EQ(OpenRegularFile(dir_ / "missing", error, mode), -1);
+    EXPECT_EQ(DescribeOpenFailure(error, mode), u"нет такого файла или папки");
 }
 
 }  // namespace
