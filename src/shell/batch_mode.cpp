@@ -79,8 +79,9 @@ class BatchFile {
     bool Finish(std::ostream& errors) {
         return !used_ || (WritePending(errors) && Report(file_.Finish(), errors));
     }
-    bool Commit(std::ostream& errors) { return !used_ || Report(file_.Commit(), errors); }
     bool failed() const { return reported_; }
+    // The file to commit; null when the run writes none.
+    sys::OutputFile* file() { return used_ ? &file_ : nullptr; }
 
   private:
     static constexpr size_t kBlockSize = size_t{1} << 20;
@@ -503,7 +504,20 @@ int RunBatch(const CommandLine& line, std::ostream& errors, const BatchRunOption
     if (!protocol.Finish(errors) || !output.Finish(errors)) {
         return 2;
     }
-    return protocol.Commit(errors) && output.Commit(errors) ? 0 : 2;
+    // Both in place, or neither.
+    std::vector<sys::OutputFile*> files;
+    for (BatchFile* file : {&protocol, &output}) {
+        if (file->file() != nullptr) {
+            files.push_back(file->file());
+        }
+    }
+    sys::CommitHooks commitHooks;
+    commitHooks.betweenRenames = options.betweenRenames;
+    if (const sys::IoResult committed = sys::CommitOutputs(files, commitHooks); !committed) {
+        errors << "vorlane: " << sys::EncodeUtf8(committed.message()) << "\n";
+        return 2;
+    }
+    return 0;
 }
 
 }  // namespace vorlane

@@ -38,11 +38,14 @@ struct BatchRunOptions {
     // For the tests of an input changed by another program during the run: called as the
     // output pass begins.
     std::function<void()> beforeOutputPass;
+    // For the tests of a run stopped or failing while its files are put in place: called
+    // after the first of the two renames.
+    std::function<void()> betweenRenames;
 };
 
-// Both files are written under temporary names and take the place of any earlier file
-// of their name only when the run has succeeded: a run that fails, or is stopped by a
-// signal, leaves the earlier files as they were.
+// Both files are written under temporary names and take the place of any earlier files
+// of their names together, only when the run has succeeded: a run that fails, or is
+// stopped by a signal, leaves the earlier pair as it was (sys::CommitOutputs).
 //
 // Exit codes: 0 the file was checked (whatever its records held); 2 the run could not
 // be made (bad command line, an output that is the input, the settings file or the

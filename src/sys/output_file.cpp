@@ -1,15 +1,22 @@
 #include "sys/output_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "sys/utf8.h"
@@ -36,7 +43,42 @@ void Forget(const std::string& name) {
     names.erase(std::remove(names.begin(), names.end(), name), names.end());
 }
 
-std::atomic<unsigned> g_outputCounter{0};
+// Set by the clean-up of a stop signal before it waits for a commit under way.
+std::atomic<bool> g_stopRequested{false};
+
+// The temporary names of a target: ".NAME.vorlane-PID-N", NAME cut to its first 100
+// bytes, so that the temporary name of a target whose name is as long as the system
+// allows is not too long itself.
+constexpr size_t kNameBytesKept = 100;
+constexpr int kTemporaryNames = 100;  // N from 0 on, per file made
+
+std::string TemporaryStem(const fs::path& target) {
+    return "." + target.filename().native().substr(0, kNameBytesKept) + ".vorlane-";
+}
+std::string TemporaryName(const fs::path& target, int n) {
+    return (target.parent_path() /
+            (TemporaryStem(target) + std::to_string(::getpid()) + "-" + std::to_string(n)))
+        .native();
+}
+
+// The process number of a temporary name of the stem, or 0 when name is not one.
+long TemporaryOwner(std::string_view name, std::string_view stem) {
+    if (name.substr(0, stem.size()) != stem) {
+        return 0;
+    }
+    const std::string_view rest = name.substr(stem.size());
+    const size_t dash = rest.find('-');
+    const auto allDigits = [](std::string_view digits) {
+        return !digits.empty() && digits.size() <= 9 &&
+               std::all_of(digits.begin(), digits.end(),
+                           [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (dash == std::string_view::npos || !allDigits(rest.substr(0, dash)) ||
+        !allDigits(rest.substr(dash + 1))) {
+        return 0;
+    }
+    return std::strtol(std::string(rest.substr(0, dash)).c_str(), nullptr, 10);
+}
 
 // The path that a name stands for once every symbolic link of its last component is
 // followed; a link that names nothing yet gives the path it names.
@@ -102,6 +144,41 @@ OutputFile::~OutputFile() {
     Discard();
 }
 
+void RemoveStaleTemporaries(const std::string& target) {
+    const fs::path path(target);
+    const std::string folder = path.has_parent_path() ? path.parent_path().native() : ".";
+    const std::string stem = TemporaryStem(path);
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) {
+        return;
+    }
+    DIR* entries = ::fdopendir(dir);
+    if (entries == nullptr) {
+        ::close(dir);
+        return;
+    }
+    const pid_t self = ::getpid();
+    while (const dirent* entry = ::readdir(entries)) {
+        const long pid = TemporaryOwner(entry->d_name, stem);
+        if (pid <= 0 || pid == self) {
+            continue;
+        }
+        // Only a regular file of the user's own, looked at where it is (a link is never
+        // followed, and is left), and only when its run is gone: no process has the
+        // number any more. A number taken again by another process keeps the file, which
+        // is the safe side.
+        struct stat st {};
+        if (::fstatat(dir, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_uid != ::geteuid()) {
+            continue;
+        }
+        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+            ::unlinkat(dir, entry->d_name, 0);
+        }
+    }
+    ::closedir(entries);
+}
+
 IoResult OutputFile::Create(const std::string& path) {
     Discard();
     path_ = path;
@@ -136,15 +213,10 @@ IoResult OutputFile::Create(const std::string& path) {
             return failure_ = Failure(u"Не удалось создать файл", path, error);
         }
         target_ = target.native();
-        const fs::path folder = target.parent_path();
-        // At most 100 bytes of the name, so that the temporary name of a target whose
-        // name is as long as the system allows is not too long itself.
-        const std::string stem = "." + target.filename().native().substr(0, 100) + ".vorlane-" +
-                                 std::to_string(::getpid()) + "-";
+        RemoveStaleTemporaries(target_);
         const std::lock_guard<std::mutex> hold(PendingLock());
-        for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-            const std::string name =
-                (folder / (stem + std::to_string(g_outputCounter.fetch_add(1)))).native();
+        for (int n = 0; n < kTemporaryNames && fd < 0; ++n) {
+            const std::string name = TemporaryName(target, n);
             fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (fd >= 0) {
                 temp_ = name;
@@ -154,7 +226,13 @@ IoResult OutputFile::Create(const std::string& path) {
             }
         }
         if (fd < 0) {
-            return failure_ = Failure(u"Не удалось создать файл", path, EEXIST);
+            // Every name tried is taken by a file of another's, or of a run whose number
+            // this run has now: the target itself may well not exist.
+            return failure_ = IoResult::Failure(
+                       u"Не удалось создать временный файл для «" + DecodeUtf8(path) +
+                       u"»: все имена от «" + TextFromPath(TemporaryName(target, 0)) + u"» до «-" +
+                       DecodeUtf8(std::to_string(kTemporaryNames - 1)) +
+                       u"» в его папке заняты другими файлами.");
         }
         if (exists) {
             ::fchmod(fd, existing.st_mode & 07777);
@@ -199,29 +277,8 @@ IoResult OutputFile::Finish() {
 }
 
 IoResult OutputFile::Commit() {
-    if (stream_ != nullptr) {
-        (void)Finish();
-    }
-    if (!failure_ || !finished_ || direct_) {
-        return failure_;
-    }
-    {
-        const std::lock_guard<std::mutex> hold(PendingLock());
-        if (::rename(temp_.c_str(), target_.c_str()) != 0) {
-            failure_ = Failure(u"Не удалось заменить файл", path_, errno);
-            return failure_;
-        }
-        Forget(temp_);
-        temp_.clear();
-    }
-    // Makes the rename itself durable; the file is in place whatever this gives.
-    const std::string folder = fs::path(target_).parent_path().native();
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return failure_;
+    OutputFile* const self[] = {this};
+    return CommitOutputs(self);
 }
 
 void OutputFile::Discard() {
@@ -239,7 +296,277 @@ void OutputFile::Discard() {
     direct_ = false;
 }
 
+namespace {
+
+// Makes a rename (or its undoing) durable; the file is in place whatever this gives.
+void SyncFolder(const std::string& folder) {
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+// The locks on the folders a commit puts files in, held while it lasts: another run
+// putting files in one of them waits. Released when the descriptors close.
+class FolderLocks {
+  public:
+    ~FolderLocks() {
+        for (const int fd : held_) {
+            ::close(fd);
+        }
+    }
+
+    // Takes the lock of every folder, in the order of their device and inode numbers so
+    // that two runs never wait on each other. A file system that has no locks (some
+    // network ones) is used without: the lock only keeps runs of the program apart.
+    IoResult Take(const std::vector<std::string>& folders, std::chrono::milliseconds wait) {
+        struct Folder {
+            dev_t device;
+            ino_t inode;
+            int fd;
+            const std::string* name;
+        };
+        std::vector<Folder> opened;
+        for (const std::string& folder : folders) {
+            const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            struct stat st {};
+            if (fd < 0 || ::fstat(fd, &st) != 0) {
+                const int error = errno;
+                if (fd >= 0) {
+                    ::close(fd);
+                }
+                for (const Folder& f : opened) {
+                    ::close(f.fd);
+                }
+                return Failure(u"Не удалось открыть папку", folder, error);
+            }
+            opened.push_back({st.st_dev, st.st_ino, fd, &folder});
+        }
+        std::sort(opened.begin(), opened.end(), [](const Folder& a, const Folder& b) {
+            return std::pair(a.device, a.inode) < std::pair(b.device, b.inode);
+        });
+        for (const Folder& f : opened) {
+            held_.push_back(f.fd);
+        }
+        for (size_t i = 0; i < opened.size(); ++i) {
+            if (i > 0 && opened[i].device == opened[i - 1].device &&
+                opened[i].inode == opened[i - 1].inode) {
+                continue;  // one folder under two names: locked once
+            }
+            const auto giveUp = std::chrono::steady_clock::now() + wait;
+            while (::flock(opened[i].fd, LOCK_EX | LOCK_NB) != 0) {
+                if (errno != EWOULDBLOCK && errno != EINTR) {
+                    break;
+                }
+                if (std::chrono::steady_clock::now() >= giveUp) {
+                    return IoResult::Failure(
+                        u"Не удалось заменить файлы: в папке «" + DecodeUtf8(*opened[i].name) +
+                        u"» другой запуск программы заменяет файлы и не закончил за " +
+                        DecodeUtf8(std::to_string(wait.count() / 1000)) +
+                        u" с. Прежние файлы оставлены как были.");
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        }
+        return IoResult::Ok();
+    }
+
+  private:
+    std::vector<int> held_;
+};
+
+}  // namespace
+
+// One commit of several files, its steps kept so that any of them can be undone.
+struct OutputCommit {
+    struct Step {
+        OutputFile* file;
+        std::string backup;  // where the earlier target is kept; empty: there was none
+        bool aside = false;  // the earlier target is renamed to backup, not linked
+        bool renamed = false;
+    };
+
+    std::vector<Step> steps;
+    std::vector<std::string> folders;
+
+    static std::string FolderOf(const std::string& target) {
+        return fs::path(target).parent_path().native();
+    }
+
+    // Keeps the earlier target of a step under a temporary name, before anything is
+    // renamed: a hard link, or, where the file system has none, a name kept free for
+    // renaming it aside.
+    IoResult KeepEarlier(Step& step) {
+        const OutputFile& file = *step.file;
+        struct stat st {};
+        if (::stat(file.target_.c_str(), &st) != 0) {
+            return errno == ENOENT ? IoResult::Ok()
+                                   : Failure(u"Не удалось заменить файл", file.path_, errno);
+        }
+        if (S_ISDIR(st.st_mode)) {
+            return Failure(u"Не удалось заменить файл", file.path_, EISDIR);
+        }
+        const fs::path target(file.target_);
+        for (int n = 0; n < kTemporaryNames; ++n) {
+            std::string name = TemporaryName(target, n);
+            if (::link(file.target_.c_str(), name.c_str()) == 0) {
+                step.backup = std::move(name);
+                return IoResult::Ok();
+            }
+            if (errno == EEXIST) {
+                continue;
+            }
+            if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS && errno != EMLINK &&
+                errno != EXDEV) {
+                return Failure(u"Не удалось сохранить прежний файл", file.path_, errno);
+            }
+            const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (fd >= 0) {
+                ::close(fd);
+                step.backup = std::move(name);
+                step.aside = true;
+                return IoResult::Ok();
+            }
+            if (errno != EEXIST) {
+                return Failure(u"Не удалось сохранить прежний файл", file.path_, errno);
+            }
+        }
+        return Failure(u"Не удалось сохранить прежний файл", file.path_, EEXIST);
+    }
+
+    // Puts the new file of a step in place; on failure the step is as before.
+    IoResult Rename(Step& step) {
+        OutputFile& file = *step.file;
+        if (step.aside && ::rename(file.target_.c_str(), step.backup.c_str()) != 0) {
+            return Failure(u"Не удалось заменить файл", file.path_, errno);
+        }
+        if (::rename(file.temp_.c_str(), file.target_.c_str()) != 0) {
+            const int error = errno;
+            if (step.aside) {
+                ::rename(step.backup.c_str(), file.target_.c_str());
+            }
+            return Failure(u"Не удалось заменить файл", file.path_, error);
+        }
+        step.renamed = true;
+        // The temporary name is the target's now, whatever follows.
+        Forget(file.temp_);
+        file.temp_.clear();
+        return IoResult::Ok();
+    }
+
+    // Gives every target its earlier file back (a target that had none is removed), and
+    // removes the names that kept them. A failure to do so says where the earlier file is.
+    std::u16string Undo() {
+        std::u16string trouble;
+        for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
+            const OutputFile& file = *step->file;
+            if (step->renamed) {
+                const bool back = step->backup.empty()
+                                      ? ::unlink(file.target_.c_str()) == 0
+                                      : ::rename(step->backup.c_str(), file.target_.c_str()) == 0;
+                if (!back) {
+                    trouble += u" Прежний файл «" + DecodeUtf8(file.path_) + u"» " +
+                               (step->backup.empty()
+                                    ? u"не существовал, а новый удалить не удалось: " +
+                                          DescribeSystemError(errno)
+                                    : u"сохранён как «" + DecodeUtf8(step->backup) + u"».");
+                }
+            } else if (!step->backup.empty()) {
+                ::unlink(step->backup.c_str());
+            }
+            step->renamed = false;
+            step->backup.clear();
+        }
+        for (const std::string& folder : folders) {
+            SyncFolder(folder);
+        }
+        return trouble;
+    }
+
+    void Done() {
+        for (const std::string& folder : folders) {
+            SyncFolder(folder);
+        }
+        for (Step& step : steps) {
+            if (!step.backup.empty()) {
+                ::unlink(step.backup.c_str());
+            }
+            step.file->finished_ = false;
+        }
+    }
+};
+
+IoResult CommitOutputs(std::span<OutputFile* const> files, const CommitHooks& hooks) {
+    OutputCommit commit;
+    for (OutputFile* file : files) {
+        if (file->stream_ != nullptr) {
+            (void)file->Finish();
+        }
+        if (!file->failure_) {
+            return file->failure_;
+        }
+        if (file->finished_ && !file->direct_ && !file->temp_.empty()) {
+            commit.steps.push_back(OutputCommit::Step{file, {}, false, false});
+            const std::string folder = OutputCommit::FolderOf(file->target_);
+            if (std::find(commit.folders.begin(), commit.folders.end(), folder) ==
+                commit.folders.end()) {
+                commit.folders.push_back(folder);
+            }
+        }
+    }
+    if (commit.steps.empty()) {
+        return IoResult::Ok();
+    }
+    FolderLocks locks;
+    if (IoResult taken = locks.Take(commit.folders, hooks.lockWait); !taken) {
+        return taken;
+    }
+    IoResult result = IoResult::Ok();
+    bool stopped = false;
+    {
+        // A stop signal's clean-up waits for this lock: the commit is not cut in two.
+        const std::lock_guard<std::mutex> hold(PendingLock());
+        for (OutputCommit::Step& step : commit.steps) {
+            if (!result) {
+                break;
+            }
+            result = commit.KeepEarlier(step);
+        }
+        for (size_t i = 0; i < commit.steps.size() && result; ++i) {
+            result = commit.Rename(commit.steps[i]);
+            if (result && i == 0 && commit.steps.size() > 1 && hooks.betweenRenames) {
+                hooks.betweenRenames();
+            }
+            stopped = StopRequested();
+            if (stopped) {
+                break;
+            }
+        }
+        if (!result || stopped) {
+            const std::u16string trouble = commit.Undo();
+            if (stopped) {
+                result = IoResult::Failure(
+                    u"Запуск остановлен сигналом: прежние файлы оставлены как были." + trouble);
+            } else {
+                result = IoResult::Failure(result.message() +
+                                           u" Прежние файлы оставлены как были." + trouble);
+            }
+        } else {
+            commit.Done();
+        }
+    }
+    if (stopped) {
+        // The clean-up of the stop ends the program as soon as the lock is free.
+        for (;;) {
+            std::this_thread::sleep_for(std::chrono::hours(1));
+        }
+    }
+    return result;
+}
+
 void RemoveOutputsForExit() {
+    g_stopRequested.store(true);
     // Taken for good: the program ends right after, and nothing may make or commit a
     // file in between.
     PendingLock().lock();
@@ -247,6 +574,10 @@ void RemoveOutputsForExit() {
         ::unlink(name.c_str());
     }
     Pending().clear();
+}
+
+bool StopRequested() {
+    return g_stopRequested.load();
 }
 
 }  // namespace vorlane::sys

@@ -1,7 +1,8 @@
 // The files a run writes for the user (batch mode's protocol and output file): each is
-// written under a temporary name in its target's folder and renamed over the target
-// only when the run has succeeded, so that a run that fails, or is stopped by a
-// signal, leaves any earlier file of that name exactly as it was.
+// written under a temporary name in its target's folder, and the run's files are put in
+// their targets' places together only when the run has succeeded, so that a run that
+// fails, or is stopped by a signal, leaves the earlier files of those names exactly as
+// they were.
 //
 // Also how the program tells that two names are one file: an output must never be
 // the input, the settings file or the other output, whichever way it is named (a
@@ -10,7 +11,10 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdio>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -33,6 +37,8 @@ FileIdentity IdentifyFile(const std::string& path);
 // nothing.
 bool SameFile(const FileIdentity& a, const FileIdentity& b);
 
+struct CommitHooks;
+
 class OutputFile {
   public:
     OutputFile() = default;
@@ -41,21 +47,26 @@ class OutputFile {
     // A file not committed is removed; the target stays as it was.
     ~OutputFile();
 
-    // Makes the temporary file beside the target that path names (a symbolic link is
-    // followed: the file it names is the one replaced). Refuses a target that is a
-    // folder or that the user may not write. Nothing of the target is touched.
+    // Makes the temporary file ".NAME.vorlane-PID-N" beside the target that path names
+    // (a symbolic link is followed: the file it names is the one replaced), after
+    // removing the temporary files of NAME that runs killed outright left there (see
+    // RemoveStaleTemporaries). Refuses a target that is a folder or that the user may
+    // not write. Nothing of the target is touched.
     IoResult Create(const std::string& path);
     // Appends bytes; the first failure is kept and every later write does nothing.
     IoResult Write(std::string_view bytes);
     // Flushes the file to disk and closes it: the last step that can fail for want of
     // room. A run with several outputs finishes them all before it commits any.
     IoResult Finish();
-    // Finishes the file when that is not done yet, and renames it over the target.
+    // CommitOutputs of this file alone.
     IoResult Commit();
     // Removes the temporary file; the target stays as it was.
     void Discard();
 
   private:
+    friend struct OutputCommit;
+    friend IoResult CommitOutputs(std::span<OutputFile* const> files, const CommitHooks& hooks);
+
     std::string path_;    // as the user gave it, for the messages
     std::string target_;  // the file replaced at the commit
     std::string temp_;    // empty: nothing to remove
@@ -65,9 +76,39 @@ class OutputFile {
     IoResult failure_ = IoResult::Ok();
 };
 
+// For the tests of a commit that is stopped or fails on the way.
+struct CommitHooks {
+    // Called after the first of several renames, with the others still to come.
+    std::function<void()> betweenRenames;
+    // How long to wait for another run that is putting files in place in one of the
+    // targets' folders.
+    std::chrono::milliseconds lockWait{60000};
+};
+
+// Finishes the files and puts each in its target's place, all of them or none: when a
+// file cannot be finished, or a rename fails (its target became a folder meanwhile...),
+// the targets renamed already get their earlier files back, kept until then under a
+// temporary name, and the failure is told. A stop signal that arrives during the commit
+// waits for it, and the commit then puts the earlier files back too: the run ends with
+// every earlier file as it was, and this call does not return. Runs of the program that
+// put files in place in the same folder take turns (a lock on the folder), so two runs
+// on the same outputs never leave a pair mixed of both; a run that finds a folder taken
+// for longer than hooks.lockWait gives up with a message. Devices and pipes, written in
+// place, take no part.
+IoResult CommitOutputs(std::span<OutputFile* const> files, const CommitHooks& hooks = {});
+
+// Removes, from the folder of the target that path names, the temporary files of that
+// name (".NAME.vorlane-PID-N") that a run left when it was killed outright: only regular
+// files of the user's own (never a link, whatever it names), whose process is gone.
+void RemoveStaleTemporaries(const std::string& target);
+
 // Removes every temporary file not committed yet, and keeps any new one from being
 // made or committed: for the clean-up of a run stopped by a signal, just before the
-// program ends. Runs as ordinary code (the signal thread), never in a signal handler.
+// program ends. A commit under way finishes first (putting the earlier files back).
+// Runs as ordinary code (the signal thread), never in a signal handler.
 void RemoveOutputsForExit();
+
+// Whether RemoveOutputsForExit has been called: the program is ending on a stop signal.
+bool StopRequested();
 
 }  // namespace vorlane::sys

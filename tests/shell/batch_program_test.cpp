@@ -596,5 +596,37 @@ TEST_F(BatchProgramTest, AFileThatCannotBeOpenedForWantOfDescriptorsSaysSo) {
     EXPECT_TRUE(inputNamed);
 }
 
+TEST_F(BatchProgramTest, RunsOnTheSameOutputsAtOnceLeaveThePairOfOneOfThem) {
+    // Two inputs whose protocols and outputs tell them apart.
+    const std::string bad = SoundRecord(u"R1").replace(5, 1, "x");
+    Write(*this / "a.iso", ManyRecords());
+    Write(*this / "b.iso", SoundRecord(u"B1") + bad);
+    const std::string aOutput = sys::EncodeUtf16Le(u"Заглавие");
+    for (int round = 0; round < 10; ++round) {
+        Program a(dir(), {"-Ia.iso", "-Ep.txt", "-Kk.txt"});
+        Program b(dir(), {"-Ib.iso", "-Ep.txt", "-Kk.txt"});
+        EXPECT_EQ(a.WaitOrKill().exitCode, 0);
+        EXPECT_EQ(b.WaitOrKill().exitCode, 0);
+        const bool protocolOfB = Has(Bytes(*this / "p.txt"), sys::EncodeUtf16Le(u"B1"));
+        const bool outputOfB = Bytes(*this / "k.txt").size() < 20000;
+        EXPECT_EQ(protocolOfB, outputOfB) << "round " << round << ": a mixed pair";
+    }
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a.iso", "b.iso", "k.txt", "p.txt"}));
+}
+
+TEST_F(BatchProgramTest, ATemporaryFileLeftByAKilledRunIsRemovedByTheNextRunOfItsName) {
+    Write(*this / "in.iso", SoundRecord(u"R1"));
+    const pid_t gone = fork();
+    if (gone == 0) {
+        _exit(0);
+    }
+    waitpid(gone, nullptr, 0);
+    const std::string stale = ".k.txt.vorlane-" + std::to_string(gone) + "-0";
+    Write(*this / stale, std::string(100000, 'x'));
+    Write(*this / ".p.txt.vorlane-1-0", "a live run's");
+    EXPECT_EQ(Run({"-Iin.iso", "-Kk.txt"}).exitCode, 0);
+    EXPECT_EQ(Names(), (std::vector<std::string>{".p.txt.vorlane-1-0", "in.iso", "k.txt"}));
+}
+
 }  // namespace
 }  // namespace vorlane
