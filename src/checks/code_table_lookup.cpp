@@ -10,11 +10,14 @@ namespace vorlane {
 namespace {
 
 // The codes of a built-in table, each with the slot of a row that has it, so that a valid
-// code (nearly every code a record holds) is found without walking the rows. The index
-// is never trusted blindly: a hit is confirmed against its row, and a code the index does
-// not know is looked for row by row, which also rebuilds the index when the table turns
-// out to have the code. A table changed after the index was built is so answered as the
-// rows stand.
+// code (nearly every code a record holds) is found without walking the rows. A hit is
+// confirmed against its row: a row changed under the index has it rebuilt. A code the
+// index does not know is looked for row by row once: found, the index is rebuilt; not
+// found, it is remembered as missing until the index is next rebuilt, so that the codes a
+// file's records repeat that no table holds (a language outside the table, "|||" for
+// no code) cost no second walk. A code already found missing is the one answer that a
+// table changed after the walk does not reach; nothing changes the tables after they
+// are filled.
 template <size_t Slots, size_t CodeLength>
 class CodeIndex {
   public:
@@ -27,14 +30,18 @@ class CodeIndex {
         if (!built_) {
             Build();
         }
-        // The row the index names, confirmed as RowHasCode would (the code's length is
-        // already the table's).
-        const int slot = SlotOf(Key(code));
-        if (slot >= 0) {
-            const TextView row = table_[static_cast<size_t>(slot)];
-            if (row.size() >= CodeLength && SameCode(row.data(), code.data())) {
+        const std::uint64_t key = Key(code);
+        if (const int slot = SlotOf(key); slot >= 0) {
+            // The row the index names, confirmed as RowHasCode would (the code's length is
+            // already the table's).
+            if (Confirmed(slot, code)) {
                 return true;
             }
+            Build();
+            return SlotOf(key) >= 0;
+        }
+        if (KnownMissing(key)) {
+            return false;
         }
         for (const Text& row : table_) {
             if (RowHasCode(row, code, static_cast<int>(CodeLength))) {
@@ -42,6 +49,7 @@ class CodeIndex {
                 return true;
             }
         }
+        RememberMissing(key);
         return false;
     }
 
@@ -77,6 +85,25 @@ class CodeIndex {
         return static_cast<size_t>((key * 0x9E3779B97F4A7C15ULL) >> 40) & (kCells - 1);
     }
 
+    bool Confirmed(int slot, TextView code) const {
+        const TextView row = table_[static_cast<size_t>(slot)];
+        return row.size() >= CodeLength && SameCode(row.data(), code.data());
+    }
+
+    // The codes found missing: each in the cell its key falls in, a later one taking the
+    // cell, so that the memory stays the same whatever codes a file holds. The top bit
+    // marks a cell in use (a key has 48 bits at most).
+    static constexpr size_t kMissingCells = 256;
+    static constexpr std::uint64_t kInUse = std::uint64_t{1} << 63;
+
+    bool KnownMissing(std::uint64_t key) const {
+        return missing_[Home(key) & (kMissingCells - 1)] == (key | kInUse);
+    }
+
+    void RememberMissing(std::uint64_t key) {
+        missing_[Home(key) & (kMissingCells - 1)] = key | kInUse;
+    }
+
     // The first row whose code is key, -1 when the index has none.
     int SlotOf(std::uint64_t key) const {
         for (size_t cell = Home(key);; cell = (cell + 1) & (kCells - 1)) {
@@ -92,6 +119,7 @@ class CodeIndex {
 
     void Build() {
         cells_.fill(Cell{});
+        missing_.fill(0);
         for (size_t slot = 0; slot < Slots; ++slot) {
             const Text& row = table_[slot];
             if (row.size() < CodeLength) {
@@ -113,6 +141,7 @@ class CodeIndex {
     const std::array<Text, Slots>& table_;
     bool built_ = false;
     std::array<Cell, kCells> cells_{};
+    std::array<std::uint64_t, kMissingCells> missing_{};
 };
 
 }  // namespace

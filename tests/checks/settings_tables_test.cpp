@@ -216,6 +216,49 @@ TEST_F(SettingsTablesTest, CodeIndexesAnswerAsTheRows) {
     check(g_relatorCodeTable, 3, IsRelatorCodeInTable, IsListedRelatorCode);
 }
 
+// A code that no row holds is remembered as missing after one walk of the rows: asked
+// again, as the codes of a file's records are, and among more missing codes than the
+// memory keeps, it is answered as the rows answer. A hit whose row has changed rebuilds
+// the index, and the codes remembered as missing with it.
+TEST_F(SettingsTablesTest, CodesFoundMissingAnswerAsTheRowsWhenAskedAgain) {
+    std::vector<Text> codes = {u"|||", u"qqq", u"xx0", u"РУС", u"rus", u"eng", u"tat"};
+    for (char16_t a = u'a'; a <= u'z'; ++a) {
+        for (char16_t b = u'a'; b <= u'z'; ++b) {
+            codes.push_back(Text{a, b, u'q'});
+        }
+    }
+    for (int round = 0; round < 3; ++round) {
+        for (const Text& code : codes) {
+            ASSERT_EQ(IsLanguageCodeInTable(code), IsListedLanguageCode(code))
+                << testing::driver::U8(code) << " round " << round;
+            ASSERT_EQ(IsRelatorCodeInTable(code), IsListedRelatorCode(code))
+                << testing::driver::U8(code) << " round " << round;
+            const Text country = code.substr(0, 2);
+            ASSERT_EQ(IsCountryCodeInTable(country), IsListedCountryCode(country))
+                << testing::driver::U8(country) << " round " << round;
+        }
+    }
+
+    size_t eng = g_languageTable.size();
+    for (size_t slot = 0; slot < g_languageTable.size(); ++slot) {
+        if (RowHasCode(g_languageTable[slot], u"eng", 3)) {
+            eng = slot;
+            break;
+        }
+    }
+    ASSERT_LT(eng, g_languageTable.size());
+    ASSERT_FALSE(IsLanguageCodeInTable(u"qqq"));
+    const Text saved = g_languageTable[eng];
+    g_languageTable[eng].replace(0, 3, u"qqq");
+    const bool engAfterChange = IsLanguageCodeInTable(u"eng");  // the hit's row changed
+    const bool qqqAfterRebuild = IsLanguageCodeInTable(u"qqq");
+    g_languageTable[eng] = saved;
+    EXPECT_FALSE(engAfterChange);
+    EXPECT_TRUE(qqqAfterRebuild);
+    EXPECT_FALSE(IsLanguageCodeInTable(u"qqq"));  // confirmed against the restored row
+    EXPECT_TRUE(IsLanguageCodeInTable(u"eng"));
+}
+
 // Field texts whose edges the walks must take as the record operations do: nothing
 // before the first marker, a marker at the very end, empty values, markers in a row,
 // "$1" pieces that are empty, short or at the end.
