@@ -252,9 +252,11 @@ void CheckRecordWith(TextView record, int recordNumber, const FormatProfileArgum
     g_ownHoldingsRecord = IsOwnHoldingsRecord(record);
 
     // The link selectors of the view offer what the field layout offers for the record.
-    CollectVolumeAndAnalyticLinks(record);
-    int linkStatus = 0;
-    CollectReciprocalLinks(record, linkStatus);
+    if (LinkListsRead()) {
+        CollectVolumeAndAnalyticLinks(record);
+        int linkStatus = 0;
+        CollectReciprocalLinks(record, linkStatus);
+    }
 
     // Nothing writes the settings while a record is checked: the profile's compiled
     // entries are compared with it once for the record, not at every field.

@@ -4,7 +4,8 @@
 // the batch mode writes it into its protocol, and the statistics and the list of faulty
 // records consume it through their counters and marks.
 //
-// On its way it fills the record's link lists for the view's link selectors, and it
+// On its way it fills the record's link lists for the view's link selectors (unless
+// nothing reads them: LinkListsUnreadScope), and it
 // decides whether the record belongs to the institution's own holdings, which several
 // field checks consult while the record is checked.
 #pragma once

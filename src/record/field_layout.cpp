@@ -359,9 +359,11 @@ Text FormatFieldLayout(TextView record, int inputEncoding) {
 
 void BuildFieldLayout(TextView record, Text& out, int& status, int inputEncoding) {
     try {
-        CollectVolumeAndAnalyticLinks(record);
-        int linkStatus = 0;
-        CollectReciprocalLinks(record, linkStatus);
+        if (LinkListsRead()) {
+            CollectVolumeAndAnalyticLinks(record);
+            int linkStatus = 0;
+            CollectReciprocalLinks(record, linkStatus);
+        }
         Text text = FormatFieldLayout(record, inputEncoding);
         out.swap(text);
         status = kFieldLayoutDone;

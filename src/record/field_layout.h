@@ -4,7 +4,8 @@
 // layout, follows the message of a raw structure error and is written by the exports.
 //
 // Building the layout also rebuilds the record's link lists (record/shown_record.h) from
-// the link index of the loaded file, by the rules the record check follows too.
+// the link index of the loaded file, by the rules the record check follows too, unless
+// nothing reads them (LinkListsUnreadScope).
 #pragma once
 
 #include "record/record_text.h"

@@ -4,6 +4,24 @@ namespace vorlane {
 
 ShownRecord g_shown;
 
+namespace {
+
+bool g_linkListsRead = true;
+
+}  // namespace
+
+bool LinkListsRead() {
+    return g_linkListsRead;
+}
+
+LinkListsUnreadScope::LinkListsUnreadScope() : saved_(g_linkListsRead) {
+    g_linkListsRead = false;
+}
+
+LinkListsUnreadScope::~LinkListsUnreadScope() {
+    g_linkListsRead = saved_;
+}
+
 void SetLinkAt(std::vector<int>& list, size_t i, int recordNumber) {
     if (list.size() <= i) {
         list.resize(i + 1, 0);

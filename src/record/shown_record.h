@@ -51,6 +51,24 @@ inline std::vector<int>& g_analyticLinks = g_shown.analyticLinks;
 // fields and that link back to it.
 inline std::vector<int>& g_otherLinks = g_shown.otherLinks;
 
+// Whether anything reads the link lists that the record check and the field layout fill:
+// the view's link selectors and the print run read them. Batch mode shows no record and
+// reads none of them: while a LinkListsUnreadScope stands, those two leave the lists as
+// they are and look up no link for them (a set whose identifier a file repeats would
+// list every copy's volumes, for every copy). The card builders fill what their own
+// cards read either way.
+bool LinkListsRead();
+class LinkListsUnreadScope {
+  public:
+    LinkListsUnreadScope();
+    ~LinkListsUnreadScope();
+    LinkListsUnreadScope(const LinkListsUnreadScope&) = delete;
+    LinkListsUnreadScope& operator=(const LinkListsUnreadScope&) = delete;
+
+  private:
+    bool saved_;
+};
+
 // Writes element i of a link list, growing the list (with zeros) as far as needed.
 void SetLinkAt(std::vector<int>& list, size_t i, int recordNumber);
 // The record numbers of a link list: element 0 up to the first 0 or the end.

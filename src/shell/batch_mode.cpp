@@ -385,6 +385,9 @@ int RunBatch(const CommandLine& line, std::ostream& errors, const BatchRunOption
         return 2;
     }
     PrepareRun();
+    // No view shows a record of the run: the checks and the field layout need not list
+    // the records linked to each.
+    const LinkListsUnreadScope noSelectors;
     if (line.hasSettingsFile) {
         const SettingsFileOutcome settings =
             ReadBatchSettingsFile(std::filesystem::path(line.settingsFile));

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "checks/driver_test_support.h"
@@ -13,6 +15,7 @@
 #include "record/shown_record.h"
 #include "support/indexed_records.h"
 #include "support/record_builder.h"
+#include "sys/code_pages.h"
 
 namespace vorlane {
 namespace {
@@ -480,6 +483,44 @@ TEST_F(RecordCheckTest, AnAnalyticGetsItsHost) {
     ClearLinkLists();
     Check(orphan);
     EXPECT_TRUE(g_analyticLinks.empty());
+}
+
+// Where nothing reads the link lists (batch mode), the check gives the same report of
+// every record of TEST1, sets, volumes and hosts among them, and leaves the lists as
+// they were; once the scope has ended it fills them again.
+TEST_F(RecordCheckTest, WhereNothingReadsTheLinkListsTheReportIsTheSameAndTheListsStay) {
+    testing::IndexedRecords files;
+    const std::string bytes = testing::ReadFileBytes(testing::RealDataPath("nlr/TEST1.ISO"));
+    for (size_t at = 0, end = 0; (end = bytes.find('\x1D', at)) != std::string::npos;
+         at = end + 1) {
+        files.Add(sys::DecodeCodePage(sys::CodePage::kCp1251,
+                                      std::string_view(bytes).substr(at, end - at + 1)));
+    }
+    ASSERT_EQ(files.records().size(), 81u);
+    const std::vector<int> untouched = {77, 0, 78};
+    size_t longest = 0;
+    for (const Text& record : files.records()) {
+        ClearLinkLists();
+        const Text report = Check(record);
+        const ShownRecord filledBy = g_shown;
+        longest = std::max(longest, g_multiVolumeLinks.size());
+        g_multiVolumeLinks = g_analyticLinks = g_otherLinks = untouched;
+        {
+            const LinkListsUnreadScope noSelectors;
+            EXPECT_FALSE(LinkListsRead());
+            EXPECT_EQ(Check(record), report);
+        }
+        EXPECT_EQ(g_multiVolumeLinks, untouched);
+        EXPECT_EQ(g_analyticLinks, untouched);
+        EXPECT_EQ(g_otherLinks, untouched);
+        ClearLinkLists();
+        EXPECT_TRUE(LinkListsRead());
+        Check(record);
+        EXPECT_EQ(g_multiVolumeLinks, filledBy.multiVolumeLinks);
+        EXPECT_EQ(g_analyticLinks, filledBy.analyticLinks);
+        EXPECT_EQ(g_otherLinks, filledBy.otherLinks);
+    }
+    EXPECT_EQ(longest, 15u);  // the set of record 2 lists its volumes
 }
 
 TEST_F(RecordCheckTest, DefaultSettingsEntryChecksAnyText) {

@@ -561,5 +561,25 @@ TEST_F(RealRecordLayoutTest, Test1LinkListsOfASetAndItsVolume) {
     EXPECT_EQ(g_multiVolumeLinks, std::vector<int>{2});
 }
 
+// Where nothing reads the link lists (batch mode), the layout of every record of TEST1 is
+// the same text and the lists stay as they were.
+TEST_F(RealRecordLayoutTest, WhereNothingReadsTheLinkListsTheTextIsTheSameAndTheListsStay) {
+    testing::IndexedRecords files;
+    for (const FileRecord& r : test1_) {
+        files.Add(r.text);
+    }
+    const std::vector<int> untouched = {77, 0, 78};
+    for (const FileRecord& r : test1_) {
+        ClearLinkLists();
+        const Text layout = LayoutOf(r);
+        g_multiVolumeLinks = g_analyticLinks = g_otherLinks = untouched;
+        const LinkListsUnreadScope noSelectors;
+        EXPECT_EQ(LayoutOf(r), layout);
+        EXPECT_EQ(g_multiVolumeLinks, untouched);
+        EXPECT_EQ(g_analyticLinks, untouched);
+        EXPECT_EQ(g_otherLinks, untouched);
+    }
+}
+
 }  // namespace
 }  // namespace vorlane
