@@ -19,6 +19,30 @@ void ForEachAreaOccurrence(TextView tag, TextView record, Visit visit) {
     });
 }
 
+// The unit after the dimensions of a 215 $d, just appended to area: " см.", written
+// the same way on every card ("21см" and "21 см" give "21 см."). Dimensions that end in
+// a unit of their own ("20 см.", "35 мм", "35 мм.") or give no length at all (a format
+// in degrees, "8°") take none, so that a card never reads "20 см. см." or "8° см.".
+inline void AppendCentimetres(Text& area, TextView dimensions) {
+    const auto endsWith = [](TextView text, TextView end) {
+        return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+    };
+    const auto withoutTrailingBlanks = [](TextView text) {
+        const size_t end = text.find_last_not_of(u' ');
+        return text.substr(0, end == TextView::npos ? 0 : end + 1);
+    };
+    const TextView value = withoutTrailingBlanks(dimensions);
+    if (value.find(u'\u00B0') != TextView::npos || endsWith(value, u"см.") ||
+        endsWith(value, u"мм") || endsWith(value, u"мм.")) {
+        return;
+    }
+    const TextView written = withoutTrailingBlanks(area);
+    if (endsWith(written, u"см")) {
+        area.erase(withoutTrailingBlanks(written.substr(0, written.size() - 2)).size());
+    }
+    area += u" см.";
+}
+
 // The punctuation of a series statement after its title: $d " = ", $e " : ", $f " / " for
 // the first statement of responsibility and " ; " for the later ones, $h ". ", $i ", " after
 // a part number and ". " otherwise, $v " ; ", $x ", ISSN ". A $f or $h counts as met even

@@ -1,5 +1,7 @@
 #include "cardtext/card_text.h"
 
+#include "cardtext/punctuation.h"
+
 namespace vorlane {
 
 bool IsSkippedCode(TextView skipCodes, TextView code) {
@@ -14,6 +16,8 @@ bool EndsWithSentenceMark(TextView text) {
 }  // namespace
 
 void AppendAreaEnd(Text& area) {
+    // The end mark follows the last word, not the blanks a value ended with.
+    DropTrailingBlanks(area);
     if (area.empty()) {
         return;
     }
@@ -21,6 +25,7 @@ void AppendAreaEnd(Text& area) {
 }
 
 void AppendRunOnSeparator(Text& text) {
+    DropTrailingBlanks(text);
     text += EndsWithSentenceMark(text) ? u" - " : u". - ";
 }
 

@@ -19,10 +19,12 @@ enum AreaResult : int {
 // A subfield is left out when its one-character code occurs in skipCodes.
 bool IsSkippedCode(TextView skipCodes, TextView code);
 
-// The end mark of an area or a note: an empty text stays empty; otherwise " " after
-// a last "!", "." or "?", and ". " after any other last character.
+// The end mark of an area or a note, after the blanks the text ended with are taken
+// off: an empty text stays empty; otherwise " " after a last "!", "." or "?", and
+// ". " after any other last character.
 void AppendAreaEnd(Text& area);
-// ". - " between run-on notes, " - " after a text ending in "!", "." or "?".
+// ". - " between run-on notes, " - " after a text ending in "!", "." or "?" (blanks
+// at its end taken off first).
 void AppendRunOnSeparator(Text& text);
 
 int IsBriefRecord(TextView record);

@@ -205,10 +205,7 @@ void FormatPhysicalDescriptionArea(TextView record, TextView skipCodes, int cmMo
                 case u'd':
                     AppendWhenNotEmpty(description, u" ; ", value);
                     if (cmMode == 1) {
-                        // The unit is written the same way on every card; a blank the
-                        // cataloguer put before "см" stays where it is.
-                        StripSuffix(description, u"см", description);
-                        description += u" см.";
+                        AppendCentimetres(description, value);
                     }
                     break;
                 case u'e':

@@ -1,8 +1,10 @@
 #include "cardtext/embedded_areas.h"
 
+#include "cardtext/area_building.h"
 #include "cardtext/card_text.h"
 #include "cardtext/description_areas.h"
 #include "cardtext/notes.h"
+#include "cardtext/punctuation.h"
 #include "record/shown_record.h"
 
 namespace vorlane {
@@ -30,9 +32,11 @@ bool EndsWithSentenceMark(TextView text) {
     return !text.empty() && (text.back() == u'!' || text.back() == u'.' || text.back() == u'?');
 }
 
+// A separator that begins with a stop lets the stop of an abbreviation before it stand
+// alone.
 void AppendPiece(Text& area, TextView separator, TextView value) {
     if (!value.empty()) {
-        area += separator;
+        AppendSeparator(area, separator);
         area += value;
     }
 }
@@ -261,7 +265,7 @@ void FormatEmbeddedPhysicalDescriptionArea(TextView linkTag, TextView record, Te
             case u'd':
                 AppendPiece(area, textPrecedes ? u" ; " : u"", value);
                 if (inCentimetres) {
-                    area += u" см.";
+                    AppendCentimetres(area, value);
                 }
                 break;
             case u'e':

@@ -2,6 +2,7 @@
 
 #include "cardtext/area_building.h"
 #include "cardtext/card_text.h"
+#include "cardtext/punctuation.h"
 #include "record/record_text.h"
 
 namespace vorlane {
@@ -74,13 +75,13 @@ void FormatTitleAreaFromField(TextView fieldText, TextView skipCodes, Text& out,
                 break;
             case u'h':
                 if (textPrecedes)
-                    area += u". ";
+                    AppendSeparator(area, u". ");
                 partNumberPrinted = true;
                 break;
             case u'i':
                 // The name of a part follows its number with a comma.
                 if (textPrecedes)
-                    area += partNumberPrinted ? u", " : u". ";
+                    AppendSeparator(area, partNumberPrinted ? u", " : u". ");
                 break;
             default:
                 return;
@@ -227,7 +228,7 @@ void FormatPhysicalDescriptionAreaFromField(TextView fieldText, TextView skipCod
                 if (textPrecedes)
                     area += u" ; ";
                 area += value;
-                area += u" см.";
+                AppendCentimetres(area, value);
                 break;
             case u'e':
                 if (textPrecedes)
@@ -252,7 +253,7 @@ void FormatSeriesAreaFromField(TextView fieldText, TextView skipCodes, Text& out
             return;
         }
         if (Prints(skipCodes, code, value)) {
-            area += separator;
+            AppendSeparator(area, separator);
             area += value;
         }
     });

@@ -1,5 +1,6 @@
 #include "cardtext/names.h"
 
+#include "cardtext/punctuation.h"
 #include "cardtext/uniform_titles.h"
 #include "record/shown_record.h"
 
@@ -7,15 +8,9 @@ namespace vorlane {
 
 namespace {
 
-// An initial of $b is followed by this many blanks, so that the card shows it spread.
-constexpr TextView kInitialSpread = u"        ";
 // An open date range ending in "-" keeps room for the closing year to be written in.
 constexpr TextView kOpenEndRoom = u"    ";
 constexpr TextView kOpenStartRoom = u"     ";
-
-bool EndsWithSentenceMark(TextView text) {
-    return !text.empty() && (text.back() == u'!' || text.back() == u'.' || text.back() == u'?');
-}
 
 // How a corporate or meeting name forms its parenthesised group.
 struct GroupStyle {
@@ -159,9 +154,7 @@ void FormatFirstPersonalHeading(TextView tag, TextView record, Text& out, int& r
 }  // namespace
 
 void AppendClosingStop(Text& text) {
-    if (!text.empty() && !EndsWithSentenceMark(text)) {
-        text += u".";
-    }
+    AppendStopOnce(text);
 }
 
 void AppendForenamePart(TextView field, Text& name) {
@@ -172,20 +165,12 @@ void AppendForenamePart(TextView field, Text& name) {
         name += forenames;
         return;
     }
+    // The initials are printed as they stand, stops and all ("В. З."): a card reads
+    // them as the cataloguer wrote them.
     Text initials;
     GetSubfield(u"b", field, initials);
     if (initials.empty()) {
         return;
-    }
-    const size_t stop = initials.find(u'.');
-    if (stop != Text::npos && stop >= 1) {
-        Text second;
-        StripTrailingDot(TextView(initials).substr(stop + 1), second);
-        Text spread = initials.substr(0, stop);
-        spread += kInitialSpread;
-        spread += second;
-        spread += kInitialSpread;
-        initials.swap(spread);
     }
     name += u", ";
     name += initials;
@@ -305,7 +290,7 @@ void FormatMainEntryHeading(TextView record, Text& out, int& result) {
     FormatUniformTitle(record, title, 0, titleResult);
     const bool hasTitle = titleResult == kAreaProduced && !title.empty();
     if (hasTitle) {
-        title += u".";
+        AppendStopOnce(title);
     }
 
     Text heading;
@@ -315,11 +300,12 @@ void FormatMainEntryHeading(TextView record, Text& out, int& result) {
         // The uniform title goes into the heading only under a corporate main entry.
         FormatCorporateHeading(record, g_collectiveHeadingTag, heading, 1, headingResult);
         if (headingResult == kAreaProduced && !heading.empty()) {
+            // A name that ends with the stop of an abbreviation keeps that one stop.
             if (hasTitle) {
-                heading += u". ";
+                AppendSeparator(heading, u". ");
                 heading += title;
             } else {
-                heading += u".";
+                AppendSeparator(heading, u".");
             }
         } else if (headingResult == kAreaAbsent) {
             FormatFirst720Heading(record, heading, headingResult);
@@ -353,15 +339,14 @@ void FormatEmbeddedMainHeading(TextView linkField, Text& out, int& result) {
         FormatPersonalNameHeading(field, text, unused);
     } else if (hasEmbedded(u"710")) {
         FormatCorporateNameFromField(field, text, unused);
+        // "Российская Федерация." keeps its one stop before the title: no "..".
         if (hasTitle) {
             if (!text.empty()) {
-                text += u". ";
+                AppendSeparator(text, u". ");
             }
             text += title;
-            text += u".";
-        } else {
-            text += u".";
         }
+        AppendSeparator(text, u".");
     } else if (hasEmbedded(u"720")) {
         FormatPersonalNameHeadingSized(field, text, unused);
     } else {

@@ -14,7 +14,7 @@
 namespace vorlane {
 
 // The closing stop of a heading: "." unless the text is empty or already ends with
-// "!", "." or "?". A name ending in spread initials gets it after the blanks.
+// "!", "." or "?"; blanks at the end of the text go before it.
 void AppendClosingStop(Text& text);
 
 // The personal-name heading without its closing stop: $a; then, with second
@@ -22,8 +22,8 @@ void AppendClosingStop(Text& text);
 // is above "0", the forename part; then " (" additions ")" from the run of $c and $f.
 void FormatPersonalName(TextView field, Text& out);
 
-// Appends ", " + $g, or else ", " + $b with its initials spread by eight blanks each;
-// nothing when both are empty.
+// Appends ", " + $g, or else ", " + $b as it stands ("В. З."); nothing when both are
+// empty.
 void AppendForenamePart(TextView field, Text& name);
 
 // FormatPersonalName with the closing stop; empty field data gives the empty text.

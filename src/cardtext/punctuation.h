@@ -13,8 +13,27 @@ namespace vorlane {
 bool EndsWithStopMark(TextView text);
 
 // Appends "." unless the text is empty or already ends in "!", "." or "?":
-// "Прил." stays "Прил.", "Прил" becomes "Прил.".
+// "Прил." stays "Прил.", "Прил" becomes "Прил.". Blanks at the end of the text go
+// first: the stop follows the last word ("публикации ." never stands).
 void AppendStopOnce(Text& text);
+
+// Removes the blanks at the end of the text, where an end mark is to follow.
+void DropTrailingBlanks(Text& text);
+
+// Appends a separator. One that begins with a stop loses it when the text already
+// ends with one, the stop of an abbreviation or an ellipsis, so that one stop stands:
+// "Нуркин З." and ". " give "Нуркин З. ", "РФ..." and ". " give "РФ... ".
+void AppendSeparator(Text& text, TextView separator);
+
+// Removes a final "." or ". " as StripTrailingDot does, but an ellipsis at the end
+// stays whole: "Прил." gives "Прил", "languages..." is left as it is.
+void StripStopKeepingEllipsis(TextView text, Text& out);
+
+// Removes the stop that closes a heading (a final "." or ". ") as
+// StripStopKeepingEllipsis does, and keeps the stop of an initial that ends the name,
+// which is the name's own: "Руже, Пьер." gives "Руже, Пьер", "Минцалов, С. Р." is
+// left as it is.
+void StripClosingStop(TextView text, Text& out);
 
 // Appends separator and element, or nothing at all when the element is empty: no
 // separator is left dangling without its element.

@@ -2,6 +2,7 @@
 
 #include "cardtext/area_building.h"
 #include "cardtext/card_text.h"
+#include "cardtext/punctuation.h"
 
 namespace vorlane {
 
@@ -49,7 +50,7 @@ Text TitleStatement(TextView field, TextView skipCodes) {
                 return;
         }
         if (printed) {
-            statement += separator;
+            AppendSeparator(statement, separator);
             statement += value;
         }
     });
@@ -101,7 +102,7 @@ void FormatSeriesArea(TextView record, TextView skipCodes, Text& out, int& resul
                 return;  // $a was taken first; other codes are not printed
             }
             if (printed) {
-                statement += separator;
+                AppendSeparator(statement, separator);
                 statement += value;
             }
         });

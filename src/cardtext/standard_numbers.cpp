@@ -47,7 +47,8 @@ Text NumberText(const NumberKind& kind, TextView fieldText, Text& printRun) {
                 numbers += value;
                 break;
             case u'b':
-                numbers += u" (";
+                // A qualification that opens the area has no blank before it: "- (б/ц).".
+                numbers += numbers.empty() ? u"(" : u" (";
                 numbers += value;
                 numbers += u")";
                 break;

@@ -1,6 +1,7 @@
 #include "cardtext/title_area.h"
 
 #include "cardtext/card_text.h"
+#include "cardtext/punctuation.h"
 
 namespace vorlane {
 
@@ -81,13 +82,13 @@ void BuildTitleArea(TextView record, TextView skipCodes, TextView plainCodes, Te
                 if (plain) {
                     area += u" ";
                 } else if (!area.empty()) {
-                    area += u". ";
+                    AppendSeparator(area, u". ");
                 }
                 area += value;
                 partNumberPrinted = true;
                 break;
             case u'i':
-                area += plain ? u" " : (partNumberPrinted ? u", " : u". ");
+                AppendSeparator(area, plain ? u" " : (partNumberPrinted ? u", " : u". "));
                 area += value;
                 break;
             default:

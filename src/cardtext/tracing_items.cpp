@@ -1,11 +1,11 @@
 #include "cardtext/tracing_items.h"
-#include "cardtext/punctuation.h"
 
 #include "cardtext/added_entry_headings.h"
 #include "cardtext/card_text.h"
 #include "cardtext/embedded_areas.h"
 #include "cardtext/field_text_areas.h"
 #include "cardtext/names.h"
+#include "cardtext/punctuation.h"
 #include "cardtext/tracing.h"
 #include "cardtext/uniform_titles.h"
 #include "record/code_tables.h"
@@ -155,7 +155,7 @@ int AppendRecordTitles(TextView record, TextView titleTag, TextView number, Text
         }
         AppendTitleToBody(body, title);
         if (coverMark) {
-            body += kLinkedCoverTitle;
+            AppendSeparator(body, kLinkedCoverTitle);
         }
         ++found;
     }
@@ -189,7 +189,7 @@ int AppendSetTitles(TextView record, TextView embeddedTag, TextView number, Text
             }
             AppendTitleToBody(body, title);
             if (coverMark) {
-                body += kLinkedCoverTitle;
+                AppendSeparator(body, kLinkedCoverTitle);
             }
             ++found;
         });
@@ -202,7 +202,7 @@ int AppendSetTitles(TextView record, TextView embeddedTag, TextView number, Text
 Text RelatedTitleText(TextView field) {
     Text text;
     GetSubfield(u"a", field, text);
-    StripTrailingDot(text, text);
+    StripStopKeepingEllipsis(text, text);
     int bCount = 0;
     int hCount = 0;
     int nCount = 0;
@@ -219,10 +219,10 @@ Text RelatedTitleText(TextView field) {
         if (value.empty()) {
             continue;
         }
-        StripTrailingDot(value, value);
+        StripStopKeepingEllipsis(value, value);
         switch (code[0]) {
             case u'b':
-                text += bCount++ == 0 ? u". " : u"; ";
+                AppendSeparator(text, bCount++ == 0 ? u". " : u"; ");
                 text += value;
                 break;
             case u'e':
@@ -234,7 +234,7 @@ Text RelatedTitleText(TextView field) {
                 if (EndsWithSentenceMark(value)) {
                     text += u" ";
                 } else {
-                    text += hCount == 0 ? u". " : u"; ";
+                    AppendSeparator(text, hCount == 0 ? u". " : u"; ");
                 }
                 ++hCount;
                 text += value;
@@ -243,7 +243,7 @@ Text RelatedTitleText(TextView field) {
                 if (hCount > 0) {
                     text += u", ";
                 } else {
-                    text += EndsWithSentenceMark(value) ? u" " : u". ";
+                    AppendSeparator(text, EndsWithSentenceMark(value) ? u" " : u". ");
                 }
                 text += value;
                 break;
@@ -259,7 +259,7 @@ Text RelatedTitleText(TextView field) {
                 groupOpen = true;
                 break;
             case u'q':
-                text += groupOpen ? u") " : u". ";
+                AppendSeparator(text, groupOpen ? u") " : u". ");
                 text += value;
                 qOrV = true;
                 break;
@@ -269,7 +269,7 @@ Text RelatedTitleText(TextView field) {
                 text += u")";
                 break;
             case u'v':
-                text += groupOpen ? u") " : u". ";
+                AppendSeparator(text, groupOpen ? u") " : u". ");
                 text += value;
                 groupOpen = false;
                 qOrV = true;
@@ -281,7 +281,7 @@ Text RelatedTitleText(TextView field) {
     if (groupOpen && !qOrV) {
         text += u") ";
     }
-    StripTrailingDot(text, text);
+    StripStopKeepingEllipsis(text, text);
     return text;
 }
 
@@ -359,7 +359,7 @@ Text SeriesTitleEntry(Text title, TextView field, bool mainCard) {
         if (code == u"e") {
             title += u" : ";
         } else if (code == u"i") {
-            title += u". ";
+            AppendSeparator(title, u". ");
         } else if (code == u"v") {
             title += u" ; ";
         } else {
@@ -370,7 +370,7 @@ Text SeriesTitleEntry(Text title, TextView field, bool mainCard) {
     if (title.empty()) {
         return title;
     }
-    title += kSeriesTitle;
+    AppendSeparator(title, kSeriesTitle);
     title += mainCard ? TextView(u". (о.к.). ") : TextView(u". ");
     return title;
 }
@@ -482,10 +482,12 @@ void TraceRelatedTitle(TextView record, TextView tag, Text& out, int mainCardOcc
         if (text.empty() || CutBeforeThirdBlank(text) == titleKey) {
             continue;
         }
+        // A title that ends in an ellipsis keeps it whole, and its stop is the
+        // ending's: "languages... (Загл.обл.). ".
         if (is512) {
-            text += kCoverTitle;
+            AppendSeparator(text, kCoverTitle);
         }
-        text += n == mainCardOccurrence ? TextView(u". (о.к.). ") : TextView(u". ");
+        AppendSeparator(text, n == mainCardOccurrence ? u". (о.к.). " : u". ");
         AppendNumbered(entries, text, !CurrentNumeralIsFirst());
     }
     out.swap(entries);
@@ -757,7 +759,7 @@ void TraceSubject604(TextView record, Text& out, int mainCardOccurrence, int& st
         if (text.empty()) {
             return;
         }
-        text += n == mainCardOccurrence ? TextView(u". (о.к.). ") : TextView(u". ");
+        AppendSeparator(text, n == mainCardOccurrence ? u". (о.к.). " : u". ");
         AppendNumbered(entries, text, n > 1);
     });
 }
@@ -808,9 +810,10 @@ void TraceIssuedWith(TextView record, Text& out, int mainCardOccurrence, int& st
             GetEmbeddedField(u"200", field, embedded, 1);
             if (CharAt(embedded, 1) == u'1') {
                 GetSubfield(u"a", embedded, title);
+                // A title cut short ends in the mark of omission.
                 if (FindNthSubstring(title, u" ", 3) >= 0) {
                     title = CutBeforeThirdBlank(title);
-                    title += u"..";
+                    title += u"...";
                 }
             }
         }
@@ -829,7 +832,11 @@ void TraceIssuedWith(TextView record, Text& out, int mainCardOccurrence, int& st
             return;
         }
         if (n == mainCardOccurrence) {
-            body += u". (о.к.). ";
+            AppendSeparator(body, u". (о.к.). ");
+        }
+        // The mark stands apart from the title: "производстве (ан.оп.).".
+        if (body.back() != u' ') {
+            body += u' ';
         }
         body += kAnalyticMark;
         AppendNumbered(entries, body, n > 1);

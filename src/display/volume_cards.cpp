@@ -10,6 +10,7 @@
 #include "cardtext/linked_descriptions.h"
 #include "cardtext/names.h"
 #include "cardtext/notes.h"
+#include "cardtext/punctuation.h"
 #include "cardtext/series_areas.h"
 #include "cardtext/standard_numbers.h"
 #include "cardtext/subject_headings.h"
@@ -161,7 +162,8 @@ void FormatVolumeCardHeading(TextView record, bool standardsRecord, bool use509,
             FormatCorporateHeading(record, g_collectiveHeadingTag, heading, 1, result);
             if (Produced(result, heading)) {
                 if (!uniformTitle.empty()) {
-                    heading += u". " + uniformTitle;
+                    AppendSeparator(heading, u". ");
+                    heading += uniformTitle;
                 }
             } else if (result == kAreaProduced) {
                 FormatFirst720Heading(record, heading, result);

@@ -13,6 +13,7 @@
 #include "cardtext/embedded_areas.h"
 #include "cardtext/linked_descriptions.h"
 #include "cardtext/names.h"
+#include "cardtext/punctuation.h"
 #include "cardtext/series_areas.h"
 #include "cardtext/standard_numbers.h"
 #include "cardtext/title_area.h"
@@ -215,7 +216,8 @@ Text LinkHeadingBlock(TextView linkField, bool standard, bool numberWhenNoHeadin
         return {};
     }
     Text block = Wrapped(heading, base, base + 6);
-    StripTrailingDot(block, block);
+    // The heading's own closing stop goes; that of a last initial is the name's.
+    StripClosingStop(block, block);
     return block;
 }
 

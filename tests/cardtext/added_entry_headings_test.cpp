@@ -130,7 +130,8 @@ TEST_F(AddedEntryHeadingTest, Meeting605) {
                          .BuildText();
     Text out;
     FormatHeading605(rec, out, 1);
-    EXPECT_EQ(out, u"Библия (1990) .");
+    // The blank after the parenthesis does not stand before the stop.
+    EXPECT_EQ(out, u"Библия (1990).");
     FormatHeading605(rec, out, 2);
     EXPECT_EQ(out, u", Ч. 1Х. Имя; Л; Н; К; М.");
 }

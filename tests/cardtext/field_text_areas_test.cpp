@@ -178,7 +178,7 @@ const AreaCase kSeriesCases[] = {
                    {'i', u"Физика"},
                    {'v', u"вып. 5"},
                    {'x', u"1234-5678"}}),
-     u"", u"Серия = Series : прил.. 2, Физика ; вып. 5, ISSN 1234-5678"},
+     u"", u"Серия = Series : прил. 2, Физика ; вып. 5, ISSN 1234-5678"},
     {"skipped_part_number_still_counts", FormatSeriesAreaFromField,
      Field(u"0 ", {{'a', u"Серия"}, {'h', u"2"}, {'i', u"Физика"}}), u"h", u"Серия, Физика"},
     {"empty_part_number_still_counts", FormatSeriesAreaFromField,

@@ -31,10 +31,11 @@ struct FieldCase {
 
 TEST(PersonalNameTest, Rule) {
     const FieldCase cases[] = {
-        {"two initials spread", FieldData(u" 1", {{'a', u"Иванов"}, {'b', u"И.П."}}),
-         u"Иванов, И" + Blanks(8) + u"П" + Blanks(8)},
-        {"one initial", FieldData(u" 1", {{'a', u"Иванов"}, {'b', u"И."}}),
-         u"Иванов, И" + Blanks(16)},
+        {"two initials as they stand", FieldData(u" 1", {{'a', u"Иванов"}, {'b', u"И.П."}}),
+         u"Иванов, И.П."},
+        {"two initials with a blank", FieldData(u" 1", {{'a', u"Стрыгин"}, {'b', u"В. З."}}),
+         u"Стрыгин, В. З."},
+        {"one initial", FieldData(u" 1", {{'a', u"Иванов"}, {'b', u"И."}}), u"Иванов, И."},
         {"initial without a stop", FieldData(u" 1", {{'a', u"Иванов"}, {'b', u"И"}}), u"Иванов, И"},
         {"stop first in $b", FieldData(u" 1", {{'a', u"Иванов"}, {'b', u".И"}}), u"Иванов, .И"},
         {"forenames win over initials",
@@ -49,7 +50,7 @@ TEST(PersonalNameTest, Rule) {
         {"direct order, no initials", FieldData(u" 0", {{'a', u"Лев"}, {'b', u"А."}}), u"Лев"},
         {"blank indicator, no initials", FieldData(u"  ", {{'a', u"Лев"}, {'b', u"А."}}), u"Лев"},
         {"empty $d lets the initials in",
-         FieldData(u" 1", {{'a', u"Лев"}, {'d', u""}, {'b', u"А."}}), u"Лев, А" + Blanks(16)},
+         FieldData(u" 1", {{'a', u"Лев"}, {'d', u""}, {'b', u"А."}}), u"Лев, А."},
         {"additions and an open date",
          FieldData(u" 1", {{'f', u"1900-"}, {'a', u"Х"}, {'c', u"c1"}, {'c', u"c2"}}),
          u"Х (c1 ; c2 ; 1900-" + Blanks(4) + u")"},
@@ -73,16 +74,18 @@ TEST(PersonalNameTest, Rule) {
 TEST(PersonalNameTest, ForenamePartAppends) {
     Text name = u"Иванов";
     AppendForenamePart(FieldData(u" 1", {{'b', u"И. П."}}), name);
-    // The part after the stop keeps its blank; only the final stop goes.
-    EXPECT_EQ(name, u"Иванов, И" + Blanks(8) + u" П" + Blanks(8));
+    EXPECT_EQ(name, u"Иванов, И. П.");
     AppendForenamePart(FieldData(u" 1", {{'a', u"Х"}}), name);
-    EXPECT_EQ(name, u"Иванов, И" + Blanks(8) + u" П" + Blanks(8));
+    EXPECT_EQ(name, u"Иванов, И. П.");
 }
 
 TEST(PersonalNameTest, HeadingClosingStop) {
     const FieldCase cases[] = {
-        {"spread initials", FieldData(u" 1", {{'a', u"Иванов"}, {'b', u"И.П."}}),
-         u"Иванов, И" + Blanks(8) + u"П" + Blanks(8) + u"."},
+        // Initials that end in a stop take no second one.
+        {"initials", FieldData(u" 1", {{'a', u"Стрыгин"}, {'b', u"В. З."}}), u"Стрыгин, В. З."},
+        {"an initial without its stop", FieldData(u" 1", {{'a', u"Иванов"}, {'b', u"И"}}),
+         u"Иванов, И."},
+        {"blanks at the end go before the stop", FieldData(u" 1", {{'a', u"Иванов "}}), u"Иванов."},
         {"ends in a stop", FieldData(u" 1", {{'a', u"Х."}}), u"Х."},
         {"ends in !", FieldData(u" 1", {{'a', u"Х!"}}), u"Х!"},
         {"ends in ?", FieldData(u" 1", {{'a', u"Х?"}}), u"Х?"},
@@ -112,11 +115,11 @@ TEST(PersonalNameTest, FirstFieldHeadings) {
     int result = -1;
     FormatFirst700Heading(record, out, result);
     EXPECT_EQ(result, kAreaProduced);
-    EXPECT_EQ(out, u"Иванов, И" + Blanks(8) + u"П" + Blanks(8) + u".");
+    EXPECT_EQ(out, u"Иванов, И.П.");
 
     FormatFirst702Heading(record, out, result);
     EXPECT_EQ(result, kAreaProduced);
-    EXPECT_EQ(out, u"Второй, В" + Blanks(16) + u".");
+    EXPECT_EQ(out, u"Второй, В.");
 
     out = u"old";
     FormatFirst720Heading(record, out, result);  // present but empty
@@ -273,20 +276,26 @@ class MainEntryHeadingTest : public ::testing::Test {
 TEST_F(MainEntryHeadingTest, ChoiceOfHeading) {
     g_collectiveHeadingTag = u"710";
     const Sub title{'a', u"Сочинения"};
-    const Text spread = u"Иванов, И" + Blanks(8) + u"П" + Blanks(8) + u".";
 
     // A personal main entry stands alone, without the uniform title.
     EXPECT_EQ(Heading(RecordBuilder()
                           .Field("500", u"11", {title})
                           .Field("700", u" 1", {{'a', u"Иванов"}, {'b', u"И.П."}})
                           .Field("710", u"02", {{'a', u"Орг"}})),
-              u"    " + spread);
+              u"    Иванов, И.П.");
     // A corporate main entry carries the uniform title.
     EXPECT_EQ(Heading(RecordBuilder()
                           .Field("500", u"11", {title})
                           .Field("710", u"02", {{'a', u"Орг"}, {'c', u"c1"}, {'c', u"c2"}})),
               u"    Орг (c1; c2). Сочинения.");
     EXPECT_EQ(Heading(RecordBuilder().Field("710", u"02", {{'a', u"Орг"}})), u"    Орг.");
+    // A name that ends with the stop of an abbreviation keeps that one stop.
+    EXPECT_EQ(Heading(RecordBuilder()
+                          .Field("500", u"11", {title})
+                          .Field("710", u"02", {{'a', u"Российская Федерация."}})),
+              u"    Российская Федерация. Сочинения.");
+    EXPECT_EQ(Heading(RecordBuilder().Field("710", u"02", {{'a', u"Рос. акад."}})),
+              u"    Рос. акад.");
     // A uniform title that is not a main entry is not used.
     EXPECT_EQ(
         Heading(RecordBuilder().Field("500", u"10", {title}).Field("710", u"02", {{'a', u"Орг"}})),
@@ -338,6 +347,14 @@ TEST(EmbeddedMainHeadingTest, ChoiceOfHeading) {
         {"corporate name with the title", u" 0" + Subfields({id, title, body, family}),
          u"Орг. Сочинения."},
         {"corporate name alone", u" 0" + Subfields({id, body}), u"Орг."},
+        // The stop of the name is the separator's too: no "..".
+        {"corporate name ending in a stop, with the title",
+         u" 0" + Subfields({Embedded("500", u"11", {{'a', u"Законы"}}),
+                            Embedded("710", u"01", {{'a', u"Российская Федерация."}})}),
+         u"Российская Федерация. Законы."},
+        {"corporate name ending in a stop, alone",
+         u" 0" + Subfields({Embedded("710", u"01", {{'a', u"Российская Федерация."}})}),
+         u"Российская Федерация."},
         {"corporate name giving no text",
          u" 0" + Subfields({title, Embedded("710", u"02", {{'x', u"X"}})}), u"Сочинения."},
         {"family heading", u" 0" + Subfields({title, family}), u"Семья."},

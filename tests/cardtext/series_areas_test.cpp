@@ -64,6 +64,11 @@ TEST(SeriesAreaTest, Cases) {
          u"- (Труды. Сер. 2, Физика). "},
         {"part name without part", Series(), Record({{"225", u"1 $aТруды$iФизика"}}),
          u"- (Труды. Физика). "},
+        // The stop of an abbreviation is the separator's: one stop stands.
+        {"part after an abbreviation", Series(), Record({{"225", u"1 $aТруды Ин-та физ.$hВып. 2"}}),
+         u"- (Труды Ин-та физ. Вып. 2). "},
+        {"part name after an abbreviation", Series(),
+         Record({{"225", u"1 $aТруды Ин-та физ.$iОптика"}}), u"- (Труды Ин-та физ. Оптика). "},
         // A $h left out still makes $i a name of the part.
         {"skipped part", Series(u"h"), Record({{"225", u"1 $aТруды$hСер. 2$iФизика"}}),
          u"- (Труды, Физика). "},
@@ -111,6 +116,8 @@ TEST(TitleStatementAreasTest, Cases) {
          u"Заглавие. Ч. 1, Начало. "},
         {"name without part", Additional(), Record({{"540", u"1 $aЗаглавие$iНачало"}}),
          u"Заглавие. Начало. "},
+        {"part after an abbreviation", Additional(), Record({{"540", u"1 $aСобр. соч.$hТ. 1"}}),
+         u"Собр. соч. Т. 1. "},
         {"title skipped", Additional(u"a"), Record({{"540", u"1 $aЗаглавие$eроман"}}),
          u" : роман. "},
         {"skipped part keeps comma", Additional(u"h"), Record({{"540", u"1 $aЗ$hЧ. 1$iНачало"}}),

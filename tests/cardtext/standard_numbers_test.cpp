@@ -68,6 +68,10 @@ TEST(IsbnAreaTest, Cases) {
         {"print run already with unit", kIsbn, Record({{"010", u"  $a5-02$95000 экз."}}),
          u"- 5000 экз. - ISBN 5-02. "},
         {"print run only", kIsbn, Record({{"010", u"  $91000"}}), u"- 1000 экз."},
+        // A qualification that opens the area has no blank before it.
+        {"qualification only", kIsbn, Record({{"010", u"  $bб/ц"}}), u"- (б/ц). "},
+        {"qualification and print run", kIsbn, Record({{"010", u"  $bб/ц$9500"}}),
+         u"- 500 экз. - (б/ц). "},
         {"two fields", kIsbn, Record({{"010", u"  $a5-02-1"}, {"010", u"  $a5-02-2"}}),
          u"- ISBN 5-02-1. - ISBN 5-02-2. "},
         {"print runs of two fields", kIsbn,

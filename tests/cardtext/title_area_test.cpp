@@ -66,6 +66,16 @@ TEST(TitleAreaTest, SubfieldsSeparatorsAndEndMark) {
         {"indicator 9", u"9 $aЗаглавие", u"", u"", u"Заглавие. "},
         {"part and name", u"1 $aСобрание$hТ. 2$iСтихи", u"", u"", u"Собрание. Т. 2, Стихи. "},
         {"name without part", u"1 $aСобрание$iСтихи", u"", u"", u"Собрание. Стихи. "},
+        // The stop of an abbreviation is the separator's: one stop stands, an ellipsis
+        // stays whole, and a ".." of the data itself is printed as it stands.
+        {"part after an abbreviation", u"1 $aКитап$fНуркин З.$h4нче җөзъ", u"", u"",
+         u"Китап / Нуркин З. 4нче җөзъ. "},
+        {"name after an abbreviation", u"1 $aСобрание соч.$iСтихи", u"", u"",
+         u"Собрание соч. Стихи. "},
+        {"part after an ellipsis", u"1 $aРассказы...$hТ. 2", u"", u"", u"Рассказы... Т. 2. "},
+        {"two stops of the data", u"1 $aСборник$fд..н. Иванов", u"", u"",
+         u"Сборник / д..н. Иванов. "},
+        {"blanks before the end mark", u"1 $aО публикации ", u"", u"", u"О публикации. "},
         {"part first", u"0 $aЗаглавие$hТ. 2$iСтихи", u"", u"", u"Т. 2, Стихи. "},
         {"parallel first", u"1 $dParallel$aЗаглавие", u"", u"", u" = ParallelЗаглавие. "},
         {"empty first title", u"1 $a$aВторое", u"", u"", u"Второе. "},

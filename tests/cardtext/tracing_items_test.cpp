@@ -165,6 +165,13 @@ TEST_F(TracingItemTest, RelatedTitleWalkAndLinks) {
     EXPECT_EQ(out, u"I. Связанное.  II. Свободное. ");
     TraceRelatedTitle(rec, u"512", out, 0, status);
     EXPECT_EQ(out, u" III. Обложка. (Загл.обл.). ");
+
+    // A title that ends in an ellipsis keeps it whole; its stop is the ending's.
+    const Text cover =
+        RecordBuilder().Field("512", u"1 ", {{'a', u"Books in european languages..."}}).BuildText();
+    g_tracingNumber = 0;
+    TraceRelatedTitle(cover, u"512", out, 0, status);
+    EXPECT_EQ(out, u"I. Books in european languages... (Загл.обл.). ");
 }
 
 TEST_F(TracingItemTest, RelatedTitleSubfieldRules) {
@@ -441,7 +448,20 @@ TEST_F(TracingItemTest, IssuedWith) {
     Text out;
     int status = 2;
     TraceIssuedWith(rec, out, 3, status);
-    EXPECT_EQ(out, u"I. Автор. Один два три..(ан.оп.). II. Короткое. (о.к.). (ан.оп.).");
+    // A title cut short ends in the mark of omission, and the mark stands apart.
+    EXPECT_EQ(out, u"I. Автор. Один два три... (ан.оп.). II. Короткое. (о.к.). (ан.оп.).");
+
+    // A body whose name ends with the stop of an abbreviation keeps one stop.
+    const Text law = RecordBuilder()
+                         .Field("423", u" 0",
+                                {Embedded("200", u"1 ", {{'a', u"Об исполнительном производстве"}}),
+                                 Embedded("210", u"  ", {{'a', u"М."}, {'d', u"2002"}}),
+                                 Embedded("500", u"11", {{'a', u"Законы"}}),
+                                 Embedded("710", u"01", {{'a', u"Российская Федерация."}})})
+                         .BuildText();
+    g_tracingNumber = 1;
+    TraceIssuedWith(law, out, 0, status);
+    EXPECT_EQ(out, u"II. Российская Федерация. Законы. Об исполнительном производстве (ан.оп.).");
 
     Text standard = RecordBuilder()
                         .Field("105", u"  ", {{'a', u"yyyylz"}})

@@ -172,7 +172,7 @@ TEST_F(BuildTracingTest, MonographWithAnalyticsAndIssuedWith) {
               u"V. Иванов, Иван. VI. Петров, Петр. VII. Сидоров, Сидор, ред. "
               u"VIII. Кутузов, Михаил, о нем. IX. Конференция (1). "
               u"X. Бородино. (ан.оп.).XI. Один два три четыре... (ан.оп.)."
-              u"XII. Приложение(ан.оп.).");
+              u"XII. Приложение (ан.оп.).");
     EXPECT_EQ(r.tags, u"200225510517701702600711423");
     EXPECT_EQ(MarkedForms(), (std::set<int>{27, 28, 30, 32, 38, 55, 59, 60, 61}));
     EXPECT_EQ(g_tracingNumber, 12);

@@ -227,6 +227,12 @@ TEST_F(VolumeCardTest, Headings) {
              .Field("710", u"02", {{'a', u"Академия наук"}})
              .BuildText(),
          u"    Академия наук. Устав"},
+        {"a corporate heading ending in a stop keeps one before the uniform title",
+         base()
+             .Field("500", u"11", {{'a', u"Законы"}})
+             .Field("710", u"01", {{'a', u"Российская Федерация."}})
+             .BuildText(),
+         u"    Российская Федерация. Законы"},
         {"a uniform title alone gives no heading",
          base().Field("500", u"11", {{'a', u"Устав"}}).BuildText(), u""},
         {"no heading from 509 on this card",

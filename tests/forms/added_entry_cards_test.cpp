@@ -300,6 +300,23 @@ TEST_F(AddedEntryCardsTest, IssuedWithWorkCards) {
     EXPECT_NE(second[2].find(u"Author. Title."), Text::npos) << U8(second[2]);
 }
 
+// The heading of a linked work loses its closing stop, not the stop of the initial it
+// ends with: the initials are printed as they stand.
+TEST_F(AddedEntryCardsTest, ALinkedWorksHeadingKeepsItsInitials) {
+    const Text rec = Book()
+                         .Field("423", u" 0",
+                                {Embedded("700", u" 1", {{'a', u"Минцалов"}, {'b', u"С. Р."}}),
+                                 Embedded("200", u"1 ", {{'a', u"Власть имен"}})})
+                         .Field("423", u" 0",
+                                {Embedded("700", u" 1", {{'a', u"Руже"}, {'g', u"Пьер"}}),
+                                 Embedded("200", u"1 ", {{'a', u"Влияние имени"}})})
+                         .BuildText();
+    const std::vector<Text> cards = CardTexts(rec, u"OK423");
+    ASSERT_EQ(cards.size(), 2u);
+    EXPECT_EQ(U8(Lines(cards[0])[1]), U8(Blanks(7) + u"Минцалов, С. Р."));
+    EXPECT_EQ(U8(Lines(cards[1])[1]), U8(Blanks(7) + u"Руже, Пьер"));
+}
+
 TEST_F(AddedEntryCardsTest, ComponentPartColumnUpToTen) {
     const struct {
         Text callNumber;

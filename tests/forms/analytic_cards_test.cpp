@@ -256,7 +256,7 @@ TEST_F(AnalyticFormCardTest, ARegisteredHostGivesItsBriefAfterTheParts) {
     // No shelf mark: line 1 of 53 blanks, every line moved right by 6.
     EXPECT_EQ(card.substr(0, 55), Text(53, u' ') + kCrLf);
     EXPECT_EQ(card.substr(55, 11), Text(10, u' ') + u"И");
-    EXPECT_EQ(Flat(card), u"Иванов, И . Статья / И. Иванов // Сборник. - М., 2001.");
+    EXPECT_EQ(Flat(card), u"Иванов, И. Статья / И. Иванов // Сборник. - М., 2001.");
     EXPECT_EQ(g_shelfMarkColumnWidth, 0);
     EXPECT_EQ(g_cardIndent, 1);
     EXPECT_EQ(g_savedCardWidth, 49);
@@ -266,7 +266,7 @@ TEST_F(AnalyticFormCardTest, WithoutHostOrSetThePartAlone) {
     Load({Article(u"A1").Field("225", u"1 ", {{'a', u"Своя серия"}})});
     for (const TextView code : {u"KRT_OMA", u"KRT_OMTP"}) {
         const Text card = Form(1, code);
-        EXPECT_EQ(Flat(card), u"Иванов, И . Статья / И. Иванов.") << U8(card);
+        EXPECT_EQ(Flat(card), u"Иванов, И. Статья / И. Иванов.") << U8(card);
     }
     EXPECT_TRUE(g_analyticLinks.empty());
 }
@@ -292,14 +292,14 @@ TEST_F(AnalyticFormCardTest, TheLinkFieldRoute) {
     const PrintedAnalyticHost none = Gather(3, PrintedAnalyticCard::kMapCatalogue);
     EXPECT_EQ(none.hostSource, kLinkSourceFile);
     EXPECT_EQ(none.hostDescribed, 0);
-    EXPECT_EQ(Flat(Form(3, u"KRT_OMA")), u"Иванов, И . Статья / И. Иванов.");
+    EXPECT_EQ(Flat(Form(3, u"KRT_OMA")), u"Иванов, И. Статья / И. Иванов.");
 
     // The $v stands for the part's own extent and ends the host's entry.
     EXPECT_EQ(Flat(Form(1, u"KRT_OMA")),
-              u"Иванов, И . Статья / И. Иванов. - С. 5-10 // Журнал. - С. 5-10. - М., 2003.");
+              u"Иванов, И. Статья / И. Иванов. - С. 5-10 // Журнал. - С. 5-10. - М., 2003.");
     // Without a $v the embedded extent ends the entry and the part keeps its own.
     EXPECT_EQ(Flat(Form(2, u"KRT_OMA")),
-              u"Иванов, И . Статья / И. Иванов. - С. 1-2 // Журнал. - С. 7-9.");
+              u"Иванов, И. Статья / И. Иванов. - С. 1-2 // Журнал. - С. 7-9.");
 }
 
 TEST_F(AnalyticFormCardTest, ASetAndAHostFromTheEmbeddedFields) {
@@ -312,7 +312,7 @@ TEST_F(AnalyticFormCardTest, ASetAndAHostFromTheEmbeddedFields) {
                      {Embedded("200", u"1 ", {{'a', u"Вып. 3"}}),
                       Embedded("210", u"  ", {{'a', u"Казань"}, {'d', u"1981"}})})});
     EXPECT_EQ(Flat(Form(1, u"KRT_OMTP")),
-              u"Иванов, И . Статья / И. Иванов // Труды. - Казань, 1980. - Казань, 1981. - Вып. "
+              u"Иванов, И. Статья / И. Иванов // Труды. - Казань, 1980. - Казань, 1981. - Вып. "
               u"3. - ISSN 0000-0001.");
 }
 
@@ -338,12 +338,12 @@ TEST_F(AnalyticFormCardTest, TheSetOfTheFileAndItsVolumeGivePublicationDataOnce)
               .Field("461", u" 1", {Embedded("001", u"S1")})
               .Field("463", u" 1", {Embedded("001", u"V2")})});
     EXPECT_EQ(Flat(Form(4, u"KRT_OMA")),
-              u"Иванов, И . Статья / И. Иванов // Собрание. - Л., 1990. - Т. 2. - (Классики). - "
+              u"Иванов, И. Статья / И. Иванов // Собрание. - Л., 1990. - Т. 2. - (Классики). - "
               u"ISSN 1234-5678.");
     EXPECT_EQ(LinkedRecordNumbers(g_analyticLinks), std::vector<int>{2});
     // Other publication data of the volume lead its entry, after the set's.
     EXPECT_EQ(Flat(Form(5, u"KRT_OMA")),
-              u"Иванов, И . Статья / И. Иванов // Собрание. - Л., 1990. - М., 1991. - Т. 3. - "
+              u"Иванов, И. Статья / И. Иванов // Собрание. - Л., 1990. - М., 1991. - Т. 3. - "
               u"(Классики). - ISSN 1234-5678.");
 }
 
@@ -359,10 +359,10 @@ TEST_F(AnalyticFormCardTest, TwoHostsWithOneDateAndTheSeries) {
               .Field("225", u"1 ", {{'a', u"Своя"}})
               .Field("463", u" 1", {Embedded("001", u"H1")})});
     EXPECT_EQ(Flat(Form(3, u"KRT_OMA")),
-              u"Иванов, И . Статья / И. Иванов // Первый. - М., 2001; Второй. - (Серия ; 5).");
+              u"Иванов, И. Статья / И. Иванов // Первый. - М., 2001; Второй. - (Серия ; 5).");
     EXPECT_EQ(LinkedRecordNumbers(g_analyticLinks), (std::vector<int>{1, 2}));
     EXPECT_EQ(Flat(Form(4, u"KRT_OMA")),
-              u"Иванов, И . Статья / И. Иванов // Первый. - М., 2001. - (Своя)(Серия ; 5).");
+              u"Иванов, И. Статья / И. Иванов // Первый. - М., 2001. - (Своя)(Серия ; 5).");
 }
 
 TEST_F(AnalyticFormCardTest, ALongCardIsNotCut) {
@@ -481,7 +481,7 @@ TEST_F(AnalyticFormCardTest, CommonTitleTakesWhatThePartLacksFromTheHost) {
               .Field("701", u" 1", {{'a', u"Петров"}, {'b', u"П."}})});
     g_analyticDisplayMode = AnalyticDisplayMode::WithCommonTitle;
     EXPECT_EQ(Flat(Form(2, u"KRT_FEL")),
-              u"Иванов, И . Статья / И. Иванов. - М. : Наука, 2001. - (Серия один)(Серия два). "
+              u"Иванов, И. Статья / И. Иванов. - М. : Наука, 2001. - (Серия один)(Серия два). "
               u"Примечание.");
     const Text traced = Flat(Form(2, u"KRT_DUL"));
     EXPECT_NE(traced.find(u"Примечание. I. Петров"), Text::npos) << U8(traced);
@@ -503,7 +503,7 @@ TEST_F(AnalyticFormCardTest, PartAndHostOfTheGeneralForms) {
     // The 423 sends the record to the part and host card, which finds its host by it;
     // the part's 210 and 215 are not printed, its extent is the place in the host.
     EXPECT_EQ(Flat(Form(3, u"KRT_FEL")),
-              u"Иванов, И . Статья / И. Иванов // RU 123. Сборник. - М. : Наука, 2001. - С. "
+              u"Иванов, И. Статья / И. Иванов // RU 123. Сборник. - М. : Наука, 2001. - С. "
               u"5-10. - (Серия).");
     EXPECT_EQ(LinkedRecordNumbers(g_analyticLinks), std::vector<int>{1});
 }
@@ -520,9 +520,9 @@ TEST_F(AnalyticFormCardTest, TheGeneralFormsOnTheLinkFieldRoute) {
     g_analyticDisplayMode = AnalyticDisplayMode::WithCommonTitle;
     // Of the host only the $v, in place of the part's extent, and the series.
     EXPECT_EQ(Flat(Form(1, u"KRT_FEL")),
-              u"Иванов, И . Статья / И. Иванов. - С. 5-10. - (Серия журнала).");
+              u"Иванов, И. Статья / И. Иванов. - С. 5-10. - (Серия журнала).");
     // A 423 whose host is described by its embedded fields: the part alone.
-    EXPECT_EQ(Flat(Form(2, u"KRT_FEL")), u"Иванов, И . Статья / И. Иванов.");
+    EXPECT_EQ(Flat(Form(2, u"KRT_FEL")), u"Иванов, И. Статья / И. Иванов.");
 }
 
 TEST_F(AnalyticFormCardTest, AStandardTakesTheHostsStatementAndGroup) {
