@@ -218,7 +218,7 @@ void RenderRecordWith(Text& out, sys::InputFile& dataFile, DisplayMode mode, int
         Text report;
         ReportTooLongRecord(raw.length, 0, report);
         out = Text(kStructureErrorText) + LineEnd() + report;
-        g_recordLength = static_cast<int>(raw.length);
+        g_recordLength = RecordLengthOf(raw.length);
         g_currentRecord.clear();
         g_recordHasErrors = 1;
         hierarchicalLevel = 0;

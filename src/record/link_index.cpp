@@ -34,6 +34,10 @@ RecordOffsetEntry g_indexEntry;
 
 namespace {
 
+// The work files are sought with the stream's long positions: a link file of a large
+// input passes 2 GiB.
+static_assert(sizeof(long) >= sizeof(int64_t), "work file positions past 2 GiB");
+
 // What a work file's buffer holds before it is written: few writes for a large file,
 // little memory for six of them.
 constexpr size_t kPendingLimit = size_t{1} << 18;
@@ -53,6 +57,25 @@ void PutInt32(char* bytes, int32_t value) {
     }
 }
 
+void PutInt64(char* bytes, int64_t value) {
+    const auto v = static_cast<uint64_t>(value);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(bytes, &v, sizeof v);
+    } else {
+        for (int i = 0; i < 8; ++i) {
+            bytes[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+        }
+    }
+}
+
+int64_t GetInt64(const char* bytes) {
+    uint64_t v = 0;
+    for (int i = 0; i < 8; ++i) {
+        v |= static_cast<uint64_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
+    }
+    return static_cast<int64_t>(v);
+}
+
 int32_t GetInt32(const char* bytes) {
     uint32_t v = 0;
     for (int i = 0; i < 4; ++i) {
@@ -69,14 +92,15 @@ void PutId(char* bytes, TextView id) {
     }
 }
 
-// The integers of an entry's layout after its two identifiers.
-void PutNumbers(char* bytes, int32_t flag, int32_t tag, int32_t recordNumber, int32_t offset,
-                int32_t length) {
+// The numbers of an entry's layout after its two identifiers: three 32-bit ones, then
+// the record's offset and length, 64-bit each.
+void PutNumbers(char* bytes, int32_t flag, int32_t tag, int32_t recordNumber, int64_t offset,
+                int64_t length) {
     PutInt32(bytes + 800, flag);
     PutInt32(bytes + 804, tag);
     PutInt32(bytes + 808, recordNumber);
-    PutInt32(bytes + 812, offset);
-    PutInt32(bytes + 816, length);
+    PutInt64(bytes + 812, offset);
+    PutInt64(bytes + 820, length);
 }
 
 Text GetId(const char* bytes) {
@@ -109,8 +133,8 @@ LinkIndexEntry DecodeLinkEntry(const char* bytes) {
     e.flag = GetInt32(bytes + 800);
     e.tag = GetInt32(bytes + 804);
     e.recordNumber = GetInt32(bytes + 808);
-    e.offset = GetInt32(bytes + 812);
-    e.length = GetInt32(bytes + 816);
+    e.offset = GetInt64(bytes + 812);
+    e.length = GetInt64(bytes + 820);
     return e;
 }
 
@@ -632,8 +656,8 @@ LinkIndex::EntryNumbers LinkIndex::Lookup(LinkFile which, TextView id, bool byId
 
 void LinkIndex::AppendRecordOffset(const RecordOffsetEntry& entry, uint8_t encoding) {
     char bytes[kOffsetEntrySize];
-    PutInt32(bytes, entry.offset);
-    PutInt32(bytes + 4, entry.length);
+    PutInt64(bytes, entry.offset);
+    PutInt64(bytes + 8, entry.length);
     Write(offsetFile_, static_cast<long>(offsets_.size()) * kOffsetEntrySize,
           std::string_view(bytes, kOffsetEntrySize));
     const auto k = static_cast<int32_t>(offsets_.size());
@@ -654,7 +678,7 @@ RecordOffsetEntry LinkIndex::OffsetOf(int32_t recordNumber) const {
     const auto k = static_cast<size_t>(recordNumber - 1);
     const uint16_t length = lengths_[k];
     return {offsets_[k], length == kLongRecord ? longLengths_.at(static_cast<int32_t>(k))
-                                               : static_cast<int32_t>(length)};
+                                               : static_cast<int64_t>(length)};
 }
 
 uint8_t LinkIndex::EncodingOf(int32_t recordNumber) const {

@@ -23,16 +23,18 @@
 
 namespace vorlane {
 
+// Offsets and lengths are 64-bit: an input may be larger than 2 GiB (a library's whole
+// export), and a record passed over for its length may be longer than that too.
 struct RecordOffsetEntry {
-    int32_t offset = 0;
-    int32_t length = 0;
+    int64_t offset = 0;
+    int64_t length = 0;
 };
 
 // Identifiers are stored in 200 UTF-16 units with a NUL, so at most 199 characters;
 // a longer linked identifier is cut to 199 before it is indexed or compared.
 constexpr size_t kLinkIdMax = 199;
-constexpr int kOffsetEntrySize = 8;
-constexpr int kLinkEntrySize = 820;
+constexpr int kOffsetEntrySize = 16;
+constexpr int kLinkEntrySize = 828;
 
 struct LinkIndexEntry {
     Text id1;
@@ -40,8 +42,8 @@ struct LinkIndexEntry {
     int32_t flag = 0;
     int32_t tag = 0;
     int32_t recordNumber = 0;
-    int32_t offset = 0;
-    int32_t length = 0;
+    int64_t offset = 0;
+    int64_t length = 0;
 };
 
 // The tag field of a host-table entry.
@@ -255,8 +257,8 @@ class LinkIndex {
     };
     struct Numbers {
         Kind kind;
-        int32_t offset = 0;
-        int32_t length = 0;
+        int64_t offset = 0;
+        int64_t length = 0;
     };
     // An entry with its identifiers as text numbers (cut to kLinkIdMax, untrimmed).
     struct Packed {
@@ -265,8 +267,8 @@ class LinkIndex {
         int32_t flag = 0;
         int32_t tag = 0;
         int32_t recordNumber = 0;
-        int32_t offset = 0;
-        int32_t length = 0;
+        int64_t offset = 0;
+        int64_t length = 0;
     };
     // The entries that name each trimmed text, by text number. Dense (many entries name
     // one text: the volumes of a set): the last entry of each text and the one before
@@ -402,9 +404,9 @@ class LinkIndex {
     // at most 99,999 bytes by the format, rarely more than a few thousand); a longer one
     // is kept aside, its length here kLongRecord.
     static constexpr uint16_t kLongRecord = 0xFFFF;
-    ChunkedArray<int32_t> offsets_;
+    ChunkedArray<int64_t> offsets_;
     ChunkedArray<uint16_t> lengths_;
-    std::unordered_map<int32_t, int32_t> longLengths_;
+    std::unordered_map<int32_t, int64_t> longLengths_;
     ChunkedArray<uint8_t> encodings_;
     Texts texts_;
     // The identifier of the record last indexed, with its number when the record added
@@ -429,7 +431,7 @@ extern LinkIndex* g_linkIndex;
 extern RecordFetcher g_recordFetcher;
 extern RecordOffsetEntry g_indexEntry;
 
-// The 820-byte layout of a link entry (for the files and their tests).
+// The layout of a link entry, kLinkEntrySize bytes (for the files and their tests).
 std::string EncodeLinkEntry(const LinkIndexEntry& entry);
 LinkIndexEntry DecodeLinkEntry(const char* bytes);
 

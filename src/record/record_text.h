@@ -5,6 +5,8 @@
 //   leader (24) | directory (12 per entry) | U+001E | fields, each ended by U+001E | U+001D
 #pragma once
 
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "record/wide_string.h"
@@ -24,11 +26,21 @@ constexpr int kDirectoryEntryLength = 12;
 // the card and check code still reads it where the record's size matters.
 extern int g_recordLength;
 
+// A record's length as g_recordLength holds it. Only a record passed over for its length
+// (never held, decoded or checked) can be longer than an int counts: it stands as the
+// largest int.
+constexpr int RecordLengthOf(std::int64_t length) {
+    return length < std::numeric_limits<int>::max() ? static_cast<int>(length)
+                                                    : std::numeric_limits<int>::max();
+}
+
 // Sets g_recordLength for the read of another record (a linked one) and gives the
 // previous value back on every path.
 class RecordLengthScope {
   public:
-    explicit RecordLengthScope(int length) : saved_(g_recordLength) { g_recordLength = length; }
+    explicit RecordLengthScope(std::int64_t length) : saved_(g_recordLength) {
+        g_recordLength = RecordLengthOf(length);
+    }
     ~RecordLengthScope() { g_recordLength = saved_; }
     RecordLengthScope(const RecordLengthScope&) = delete;
     RecordLengthScope& operator=(const RecordLengthScope&) = delete;

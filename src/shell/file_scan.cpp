@@ -13,11 +13,6 @@ namespace vorlane {
 
 ScanResult ScanInputFile(sys::InputFile& file, LinkIndex& index, const ScanHooks& hooks) {
     ScanResult result;
-    if (file.Size() > kLargestIndexableFile) {
-        result.ok = false;
-        result.message = u"Файл слишком велик: файлы от 2 ГБ и больше не обрабатываются";
-        return result;
-    }
     const std::int64_t size = file.Size();
     int lastPercent = -1;
     // A UTF-8 byte-order mark is no part of ISO 2709: the first record begins after it.
@@ -44,7 +39,7 @@ ScanResult ScanInputFile(sys::InputFile& file, LinkIndex& index, const ScanHooks
         if (encoding == kEncodingCp866 || encoding == kEncodingCp1251) {
             bytesParsed.ReadMarkers();
         }
-        g_recordLength = static_cast<int>(raw.length);
+        g_recordLength = RecordLengthOf(raw.length);
         int state = hooks.rawStructureState ? hooks.rawStructureState(raw, number) : 0;
         if (read == RecordRead::kTooLong) {
             // Not held, so neither decoded nor linked: it stands as a broken record.
@@ -71,7 +66,7 @@ ScanResult ScanInputFile(sys::InputFile& file, LinkIndex& index, const ScanHooks
             byteForByte ? RecordParseScope(decoded, bytesParsed.parsed())
             : utf8      ? RecordParseScope(decoded, layout, raw.controlFree, &bytesParsed.parsed())
                         : RecordParseScope(decoded, false);
-        g_indexEntry = {static_cast<int32_t>(raw.offset), static_cast<int32_t>(raw.length)};
+        g_indexEntry = {raw.offset, raw.length};
         index.AppendRecordOffset(g_indexEntry, static_cast<uint8_t>(encoding));
         if (state != 2) {
             IndexRecordLinks(decoded, number);

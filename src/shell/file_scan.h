@@ -15,9 +15,6 @@
 
 namespace vorlane {
 
-// Files of 2 GiB or more cannot be indexed: the offset entries are 32-bit.
-constexpr std::int64_t kLargestIndexableFile = 0x7FFFFFFF;
-
 struct ScanHooks {
     // The raw structure state of a record (0 sound, 1 and 3 faults that still allow
     // decoding, 2 a field length the directory contradicts: neither decoded nor linked).
@@ -33,7 +30,7 @@ struct ScanHooks {
 
 struct ScanResult {
     bool ok = true;
-    std::u16string message;  // why the scan did not run (a file too large, a work file)
+    std::u16string message;  // why the scan did not end (a work file that cannot be written)
     int recordCount = 0;
     bool recordEndSeen = false;            // false: the end-of-file warning is due
     bool endedAtDosEof = false;            // a byte 0x1A ended the data before the end of the file

@@ -45,17 +45,11 @@ sys::IoResult CheckInputFile(const std::string& path) {
     // waited on, so that a named pipe is refused rather than holding the run.
     int error = 0;
     unsigned mode = 0;
-    std::uint64_t size = 0;
-    const int descriptor = sys::OpenRegularFile(path, error, mode, &size);
+    const int descriptor = sys::OpenRegularFile(path, error, mode);
     if (descriptor < 0) {
         return sys::IoResult::Failure(InputFailure(path, sys::DescribeOpenFailure(error, mode)));
     }
     ::close(descriptor);
-    if (size > static_cast<std::uint64_t>(kLargestIndexableFile)) {
-        return sys::IoResult::Failure(
-            u"Файл «" + sys::TextFromPath(path) +
-            u"» слишком велик: файлы от 2 ГБ и больше не обрабатываются.");
-    }
     return sys::IoResult::Ok();
 }
 

@@ -34,8 +34,8 @@ struct LoadOutcome {
 };
 
 // Whether path (its bytes as the system gave them) names a file that can be loaded: a
-// regular file (not a folder, a named pipe or a device) that can be read and is smaller
-// than 2 GiB; the failure says why, naming the file. A named pipe is never waited on.
+// regular file (not a folder, a named pipe or a device) that can be read; the failure
+// says why, naming the file. A named pipe is never waited on.
 sys::IoResult CheckInputFile(const std::string& path);
 
 // interactive: the window's load (column files, the initial-settings snapshot at the

@@ -61,7 +61,7 @@ void PositionAtRecord(int recordNumber) {
     g_setVolumeOrder.clear();
     const RecordOffsetEntry entry = g_loadedFile->index->OffsetOf(recordNumber);
     g_inputFile.Seek(entry.offset);
-    g_recordLength = entry.length;
+    g_recordLength = RecordLengthOf(entry.length);
 }
 
 void RenderShownRecord(Text& out, sys::InputFile& file, DisplayMode mode, int recordNumber) {

@@ -52,7 +52,7 @@ Text ShownRecordExport(DisplayMode mode) {
     const ShownRecordScope shown;
     const RecordOffsetEntry entry = g_loadedFile->index->OffsetOf(g_currentRecordNumber);
     g_inputFile.Seek(entry.offset);
-    g_recordLength = entry.length;
+    g_recordLength = RecordLengthOf(entry.length);
     Text text;
     if (!RenderRecordForExport(g_inputFile, mode, text)) {
         return {};
@@ -233,7 +233,7 @@ void ForEachLoadedRecord(const std::function<void(int recordNumber)>& visit,
     for (int k = 1; k <= count; ++k) {
         const RecordOffsetEntry entry = index.OffsetOf(k);
         g_inputFile.Seek(entry.offset);
-        g_recordLength = entry.length;
+        g_recordLength = RecordLengthOf(entry.length);
         visit(k);
         if (progress) {
             progress(static_cast<int>(k * 100 / count));

@@ -156,7 +156,10 @@ class MappedContent {
         if (!BusErrorHandlerInstalled()) {
             return nullptr;
         }
-        void* pages = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, descriptor, 0);
+        // Not populated: the pages are read as the scan reaches them, so a file larger
+        // than the memory free is paged as it is read instead of being faulted in whole
+        // before the first record.
+        void* pages = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, descriptor, 0);
         if (pages == MAP_FAILED) {
             return nullptr;
         }
@@ -218,10 +221,6 @@ bool ReadWhole(std::FILE* file, std::shared_ptr<const ContentMemory>& memory, si
     if (size < 0 || std::fseek(file, 0, SEEK_SET) != 0) {
         return false;
     }
-    if (size > InputFile::kLargestFile) {
-        errno = EFBIG;
-        return false;
-    }
     auto content = std::make_shared<ContentMemory>(static_cast<size_t>(size));
     if (content->data() == nullptr) {
         errno = ENOMEM;
@@ -254,11 +253,6 @@ bool InputFile::Open(const std::string& path) {
     }
     struct stat state {};
     if (::fstat(descriptor, &state) == 0 && S_ISREG(state.st_mode)) {
-        if (state.st_size > kLargestFile) {
-            ::close(descriptor);
-            errno = EFBIG;
-            return false;
-        }
         if (state.st_size > 0) {
             if (auto content = MappedContent::Map(descriptor, state, path)) {
                 ::close(descriptor);

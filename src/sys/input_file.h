@@ -1,8 +1,9 @@
-// The input file of a load, held in memory whole, so every position is a real byte
-// offset of the file, whatever its line ends, and a record anywhere in it (a linked
-// one) is at hand without another read. A regular file is mapped read-only; anything
-// that cannot be mapped (a pipe, a file of /proc, an empty file) is read whole into
-// memory when it is opened.
+// The input file of a load, at hand whole, so every position is a real byte offset of
+// the file, whatever its line ends, and a record anywhere in it (a linked one) is at
+// hand without another read. A regular file, of any size, is mapped read-only and its
+// pages are read as they are first reached, not when it is opened; anything that cannot
+// be mapped (a pipe, a file of /proc, an empty file) is read whole into memory when it
+// is opened.
 //
 // A mapped file that another program cuts short or writes over while it is open
 // never makes a read crash: a page the file has lost reads as zeros (the structure
@@ -28,16 +29,13 @@ class InputFile {
   public:
     static constexpr int kEnd = -1;
     static constexpr unsigned char kDosEndOfFile = 0x1A;
-    // The largest file that is read: its offsets must fit the 32-bit entries of the
-    // record offset index.
-    static constexpr std::int64_t kLargestFile = 0x7FFFFFFF;
 
     InputFile() = default;
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
 
-    // Maps a file, or reads it whole; false when it cannot be opened or read, or is
-    // larger than kLargestFile (errno then says why; the file is closed).
+    // Maps a file, or reads it whole; false when it cannot be opened or read (errno then
+    // says why; the file is closed).
     bool Open(const std::string& path);
     // Whether a file can be opened for reading, without reading it.
     static bool CanOpen(const std::string& path);

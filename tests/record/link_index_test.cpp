@@ -192,7 +192,7 @@ std::string FileBytes(const std::string& path) {
 }
 
 // Each work file, once flushed, holds exactly its entries as the index gives them back,
-// each in its 820-byte layout, in order.
+// each in its layout of kLinkEntrySize bytes, in order.
 void ExpectFilesHoldTheEntries(LinkIndex& index, const std::string& folder) {
     index.Flush();
     ASSERT_TRUE(index.ok()) << index.error();
@@ -220,9 +220,9 @@ void ExpectFilesHoldTheEntries(LinkIndex& index, const std::string& folder) {
     std::string offsets;
     for (int32_t k = 1; k <= index.RecordCount(); ++k) {
         const RecordOffsetEntry entry = index.OffsetOf(k);
-        for (const int32_t v : {entry.offset, entry.length}) {
-            for (int i = 0; i < 4; ++i) {
-                offsets.push_back(static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF));
+        for (const int64_t v : {entry.offset, entry.length}) {
+            for (int i = 0; i < 8; ++i) {
+                offsets.push_back(static_cast<char>((static_cast<uint64_t>(v) >> (8 * i)) & 0xFF));
             }
         }
     }
@@ -378,6 +378,23 @@ std::vector<std::string> Written(const LinkIndex& index, LinkFile file) {
     return out;
 }
 
+// Records past 2 GiB and past 4 GiB of a file are linked and read at their own offsets.
+TEST_F(LinkIndexTest, RecordsPastFourGiBAreLinkedAtTheirOffsets) {
+    files_.PassOver((int64_t{1} << 31) + 1);
+    Scan(LinkTo("461", u"SET", Rec(u'm', u'2', u"VOL1")));
+    files_.PassOver(int64_t{3} << 30);
+    Scan(Rec(u'm', u'1', u"SET").BuildText());
+    const int64_t setAt = index_->OffsetOf(2).offset;
+    ASSERT_GT(setAt, int64_t{1} << 32);
+    EXPECT_EQ(Host(u"SET").offset, setAt);
+    EXPECT_EQ(Host(u"SET").length, index_->OffsetOf(2).length);
+    EXPECT_EQ(index_->Entries(LinkFile::kSet)[0].offset, (int64_t{1} << 31) + 1);
+    Text set;
+    LoadSetRecord(u"VOL1", set);
+    EXPECT_EQ(set, records_[1]);
+    ExpectFilesHoldTheEntries(*index_, folder_);
+}
+
 // The scan reads each record once for all its links: what it indexes is what a walk of
 // every link tag, field by field, finds.
 TEST(LinkIndexOnePass, TheScanFindsEveryLinkOfEveryTagInOrder) {
@@ -468,8 +485,14 @@ TEST(LinkIndexPacking, EveryLookupAnswersAsAWalkOfTheEntries) {
     for (int step = 0; step < 3000; ++step) {
         const size_t what = pick(10);
         if (what == 0) {
-            const int32_t lengths[] = {static_cast<int32_t>(pick(99)), 65534, 65535, 99999, -1};
-            offsets.push_back({static_cast<int32_t>(pick(100000)), lengths[pick(5)]});
+            // Offsets and lengths of a file past 2 GiB and past 4 GiB among them.
+            const int64_t lengths[] = {
+                static_cast<int64_t>(pick(99)), 65534, 65535, 99999, -1, (int64_t{1} << 31) + 1,
+                (int64_t{1} << 32) + 7};
+            const int64_t bases[] = {0, int64_t{1} << 31, (int64_t{1} << 32) - 50000,
+                                     int64_t{5} << 30};
+            offsets.push_back(
+                {bases[pick(4)] + static_cast<int64_t>(pick(100000)), lengths[pick(7)]});
             index.AppendRecordOffset(offsets.back(), 89);
             continue;
         }
@@ -485,8 +508,10 @@ TEST(LinkIndexPacking, EveryLookupAnswersAsAWalkOfTheEntries) {
         const bool odd = pick(8) == 0;
         e.flag = odd ? numbers[pick(numbers.size())] : static_cast<int32_t>(pick(2));
         e.tag = odd ? numbers[pick(numbers.size())] : 400 + static_cast<int32_t>(pick(100));
-        e.offset = odd ? static_cast<int32_t>(pick(1000)) : own.offset;
-        e.length = odd ? static_cast<int32_t>(pick(1000)) : own.length;
+        e.offset = odd ? (int64_t{1} << 32) * static_cast<int64_t>(pick(2)) +
+                             static_cast<int64_t>(pick(1000))
+                       : own.offset;
+        e.length = odd ? static_cast<int64_t>(pick(1000)) : own.length;
         auto& host = plain.files[3];
         if (what == 1 && !host.empty()) {
             // A rewrite keeps the trimmed id1.
@@ -801,17 +826,24 @@ TEST(LinkIndexFiles, CreateFailsWithAMessageNamingTheFile) {
     EXPECT_NE(error.find("ISOCNV.SMH"), std::string::npos);
 }
 
+// The offset and the length of the record are 64-bit, after the three 32-bit numbers.
 TEST(LinkIndexFiles, EntryLayoutRoundTrips) {
-    const LinkIndexEntry e{u"ид", u"NULL-1", 1, 999, 7, 1024, 333};
+    const int64_t offset = (int64_t{5} << 30) + 0x123;  // past 2^32
+    const int64_t length = (int64_t{1} << 31) + 333;    // past 2^31
+    const LinkIndexEntry e{u"ид", u"NULL-1", 1, 999, 7, offset, length};
     const std::string bytes = EncodeLinkEntry(e);
-    ASSERT_EQ(bytes.size(), 820u);
+    ASSERT_EQ(bytes.size(), 828u);
     EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0x38);  // 'и' U+0438 little-endian
     EXPECT_EQ(static_cast<unsigned char>(bytes[1]), 0x04);
     EXPECT_EQ(static_cast<unsigned char>(bytes[804]), 0xE7);  // 999
+    EXPECT_EQ(bytes.substr(812, 8), std::string("\x23\x01\x00\x40\x01\x00\x00\x00", 8));
+    EXPECT_EQ(bytes.substr(820, 8), std::string("\x4D\x01\x00\x80\x00\x00\x00\x00", 8));
     const LinkIndexEntry back = DecodeLinkEntry(bytes.data());
     EXPECT_EQ(back.id1, e.id1);
     EXPECT_EQ(back.id2, e.id2);
-    EXPECT_EQ(back.length, 333);
+    EXPECT_EQ(back.recordNumber, 7);
+    EXPECT_EQ(back.offset, offset);
+    EXPECT_EQ(back.length, length);
 }
 
 }  // namespace

@@ -210,11 +210,6 @@ TEST_F(BatchProgramTest, ARunThatFailsLeavesTheEarlierFilesAsTheyWere) {
     Write(*this / "k.txt", "earlier output");
     Write(*this / "bad.frm", "not a settings file");
     fs::create_directory(*this / "folder");
-    {
-        // Sparse: it takes no room on the disk.
-        std::ofstream(*this / "huge.iso", std::ios::binary) << "x";
-        fs::resize_file(*this / "huge.iso", (std::uintmax_t{1} << 31) + 10);
-    }
     struct Case {
         std::vector<std::string> args;
         const char* expected;
@@ -222,7 +217,6 @@ TEST_F(BatchProgramTest, ARunThatFailsLeavesTheEarlierFilesAsTheyWere) {
     const Case cases[] = {
         {{"-Ifolder", "-Ep.txt", "-Kk.txt"}, "это папка"},
         {{"-Imissing.iso", "-Ep.txt", "-Kk.txt"}, "нет такого файла"},
-        {{"-Ihuge.iso", "-Ep.txt", "-Kk.txt"}, "слишком велик"},
         {{"-Iempty.iso", "-Ep.txt", "-Kk.txt"}, "не найдено ни одной записи"},
         {{"-Iin.iso", "-Ep.txt", "-Kk.txt", "-Nbad.frm"}, "bad.frm"},
         {{"-Iin.iso", "-Ep.txt", "-Kno/such/folder/k.txt"}, "нет такого файла или папки"},
@@ -237,8 +231,8 @@ TEST_F(BatchProgramTest, ARunThatFailsLeavesTheEarlierFilesAsTheyWere) {
         EXPECT_EQ(Bytes(*this / "p.txt"), "earlier protocol") << c.expected;
         EXPECT_EQ(Bytes(*this / "k.txt"), "earlier output") << c.expected;
     }
-    EXPECT_EQ(Names(), (std::vector<std::string>{"bad.frm", "empty.iso", "folder", "huge.iso",
-                                                 "in.iso", "k.txt", "p.txt"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"bad.frm", "empty.iso", "folder", "in.iso",
+                                                 "k.txt", "p.txt"}));
     // A name as long as the system allows has a temporary name too.
     const std::string longName(250, 'k');
     EXPECT_EQ(Run({"-Iin.iso", "-K" + longName}).exitCode, 0);

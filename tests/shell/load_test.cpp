@@ -28,7 +28,8 @@ TEST_F(LoadTest, LoadsARealFileIntoWorkFilesOfItsOwn) {
     EXPECT_EQ(g_fileLoaded, 1);
     ASSERT_TRUE(g_loadedFile);
     EXPECT_TRUE(std::filesystem::exists(g_loadedFile->folder / "ISOCNV.SMH"));
-    EXPECT_EQ(std::filesystem::file_size(g_loadedFile->folder / "ISOCNV.SMH"), 81u * 8);
+    EXPECT_EQ(std::filesystem::file_size(g_loadedFile->folder / "ISOCNV.SMH"),
+              81u * kOffsetEntrySize);
     EXPECT_TRUE(std::filesystem::exists(g_loadedFile->folder / "BBK1.STR"));
     EXPECT_EQ(sys::EncodeUtf8(g_inputFilePath), testing::RealDataPath("nlr/TEST1.ISO"));
     Text record;

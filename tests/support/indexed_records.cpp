@@ -41,8 +41,8 @@ IndexedRecords::~IndexedRecords() {
 int IndexedRecords::Add(const RecordText& record, uint8_t encoding) {
     records_.push_back(record);
     const int number = static_cast<int>(records_.size());
-    g_indexEntry = {offset_, static_cast<int32_t>(record.size())};
-    offset_ += static_cast<int32_t>(record.size());
+    g_indexEntry = {offset_, static_cast<std::int64_t>(record.size())};
+    offset_ += static_cast<std::int64_t>(record.size());
     index_->AppendRecordOffset(g_indexEntry, encoding);
     int setStatus = 0;
     int status = 0;

@@ -3,6 +3,7 @@
 // and of everything that fetches linked records.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@ class IndexedRecords {
     // Appends the record's offset entry and runs the four indexers; gives back the
     // status of IndexSetLinks.
     int Add(const RecordText& record, uint8_t encoding = 89);
+    // Moves the offset of the next record on by bytes, as a file that holds that many
+    // more bytes before it (a file of several GiB, without its records).
+    void PassOver(std::int64_t bytes) { offset_ += bytes; }
 
     LinkIndex& index() { return *index_; }
     const std::string& folder() const { return folder_; }
@@ -32,7 +36,7 @@ class IndexedRecords {
     std::string folder_;
     std::unique_ptr<LinkIndex> index_;
     std::vector<RecordText> records_;
-    int32_t offset_ = 0;
+    std::int64_t offset_ = 0;
 };
 
 // A leader with the given Leader/07 (bibliographic level) and Leader/08 (hierarchy).

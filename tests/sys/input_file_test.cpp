@@ -268,14 +268,46 @@ TEST(InputFile, WhatCannotBeMappedIsReadIntoMemory) {
     }
 }
 
-TEST(InputFile, AFileOverTheLargestIsRefused) {
+// Resident memory of the process now, in bytes.
+std::int64_t ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    std::int64_t pages = 0;
+    std::int64_t resident = 0;
+    statm >> pages >> resident;
+    return resident * ::sysconf(_SC_PAGESIZE);
+}
+
+// A file of any size the file system holds is opened, and its pages are read only as
+// they are reached: a sparse file of 5 GiB with bytes past 2^31 and past 2^32 (no room
+// on the disk for it) adds almost nothing to the memory when it is opened, and a byte
+// anywhere in it is read at its real offset.
+TEST(InputFile, AFileLargerThanFourGiBIsPagedAsItIsRead) {
     TempFile temp("");
-    std::filesystem::resize_file(temp.Path(),
-                                 static_cast<std::uintmax_t>(InputFile::kLargestFile) + 1);
+    const std::int64_t past2g = (std::int64_t{1} << 31) + 5;
+    const std::int64_t past4g = (std::int64_t{1} << 32) + 7;
+    const std::int64_t size = std::int64_t{5} << 30;
+    {
+        std::fstream out(temp.Path(), std::ios::binary | std::ios::in | std::ios::out);
+        out.seekp(past2g);
+        out << "\x1D";
+        out.seekp(past4g);
+        out << "R\r\n";
+    }
+    std::filesystem::resize_file(temp.Path(), static_cast<std::uintmax_t>(size));
+    const std::int64_t before = ResidentBytes();
     InputFile file;
-    EXPECT_FALSE(file.Open(temp.Path()));
-    EXPECT_EQ(errno, EFBIG);
-    EXPECT_FALSE(file.IsOpen());
+    ASSERT_TRUE(file.Open(temp.Path()));
+    EXPECT_LT(ResidentBytes() - before, std::int64_t{64} << 20);
+    EXPECT_EQ(file.Size(), size);
+    ASSERT_TRUE(file.Seek(past2g));
+    EXPECT_EQ(file.ReadRawByte(), 0x1D);
+    ASSERT_TRUE(file.Seek(past4g));
+    EXPECT_EQ(file.ReadByte(), 'R');
+    EXPECT_EQ(file.ReadByte(), '\n');
+    EXPECT_EQ(file.Tell(), past4g + 3);
+    EXPECT_EQ(file.Buffered().size(), static_cast<size_t>(size - past4g - 3));
+    EXPECT_TRUE(file.Seek(size));
+    EXPECT_FALSE(file.Seek(size + 1));
 }
 
 TEST(InputFile, MissingFileDoesNotOpen) {
