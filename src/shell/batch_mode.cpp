@@ -29,6 +29,7 @@
 #include "shell/start_up.h"
 #include "sys/file_io.h"
 #include "sys/output_file.h"
+#include "sys/scratch_file.h"
 #include "sys/utf8.h"
 #include "sys/worker_processes.h"
 
@@ -170,44 +171,72 @@ Text ProtocolEntry(TextView record, int number, TextView report) {
 
 // What the scan leaves of the records for the output file, written after the scan: the
 // raw state of each record, and of a record whose raw structure is not sound its
-// structure report (state 2) or its protocol entry (states 1 and 3). A run without output
-// file keeps nothing: its memory does not grow with the records.
+// structure report (state 2) or its protocol entry (states 1 and 3). The blocks wait in a
+// work file, not in memory: a file whose every record is faulty would otherwise hold a
+// block of a few kilobytes a record until the scan ends. A run without output file keeps
+// nothing.
 class ScanOutcomes {
   public:
     explicit ScanOutcomes(bool kept) : kept_(kept) {}
 
     // The state of the next record, with its block when it has one.
-    void Add(int state, Text block) {
+    void Add(int state, const Text& block) {
         if (!kept_) {
             return;
         }
         states_.push_back(static_cast<std::uint8_t>(state));
-        AddBlock(static_cast<int>(states_.size()), std::move(block));
+        AddBlock(static_cast<int>(states_.size()), block);
     }
     // The block of the last record added.
-    void AddBlock(int number, Text block) {
-        if (kept_ && !block.empty()) {
-            blocks_.emplace_back(number, std::move(block));
+    void AddBlock(int number, const Text& block) {
+        if (!kept_ || block.empty() || failed()) {
+            return;
         }
+        encoded_.clear();
+        sys::AppendUtf16Le(block, encoded_);
+        std::uint64_t at = 0;
+        if (const sys::IoResult kept = blocks_.Append(encoded_, at); !kept) {
+            failure_ = kept.message();
+            return;
+        }
+        ends_.push_back({number, blocks_.Size()});
     }
     int StateOf(int number) const { return states_[static_cast<size_t>(number - 1)]; }
     // The states of all records, the first at index 0.
     std::span<const std::uint8_t> states() const { return states_; }
-    // The block of a record, asked for in ascending record order.
-    TextView BlockOf(int number) {
-        while (next_ < blocks_.size() && blocks_[next_].first < number) {
+    // The block of a record in UTF-16LE, asked for in ascending record order; valid until
+    // the next call.
+    std::string_view BlockOf(int number) {
+        while (next_ < ends_.size() && ends_[next_].number < number) {
             ++next_;
         }
-        return next_ < blocks_.size() && blocks_[next_].first == number
-                   ? TextView(blocks_[next_].second)
-                   : TextView();
+        if (next_ >= ends_.size() || ends_[next_].number != number || failed()) {
+            return {};
+        }
+        const std::uint64_t from = next_ == 0 ? 0 : ends_[next_ - 1].end;
+        const auto count = static_cast<size_t>(ends_[next_].end - from);
+        if (const sys::IoResult read = blocks_.Read(from, count, encoded_); !read) {
+            failure_ = read.message();
+            return {};
+        }
+        return encoded_;
     }
+    // Why a block could not be kept or read back: the output file is not whole.
+    bool failed() const { return !failure_.empty(); }
+    const std::u16string& failure() const { return failure_; }
 
   private:
+    struct BlockEnd {
+        int number;         // the record's
+        std::uint64_t end;  // where its block ends in the work file; the next one begins there
+    };
     bool kept_;
     std::vector<std::uint8_t> states_;
-    std::vector<std::pair<int, Text>> blocks_;
+    sys::ScratchFile blocks_;
+    std::vector<BlockEnd> ends_;
     size_t next_ = 0;
+    std::string encoded_;  // the block being kept or read back
+    std::u16string failure_;
 };
 
 // The record as the window shows it in the form's display mode. The mode is put in
@@ -234,7 +263,7 @@ void WriteStructureBlock(BatchFile& output, ScanOutcomes& outcomes, int number,
     if (outcomes.StateOf(number) != kRawStructureSound) {
         output.Write(kStructureErrorText, errors);
         output.Write(kCrLf, errors);
-        output.Write(outcomes.BlockOf(number), errors);
+        output.WriteEncoded(outcomes.BlockOf(number), errors);
         output.Write(u"\r\n\r\n\r\n", errors);
     }
 }
@@ -315,7 +344,8 @@ void WriteRenderedInWorkers(BatchFile& output, ScanOutcomes& outcomes, int recor
         [&](int chunk, std::string_view result) {
             const RecordRun run = runOf(chunk);
             bool handedBack = true;
-            for (int number = run.first; number <= run.last && !output.failed(); ++number) {
+            for (int number = run.first;
+                 number <= run.last && !output.failed() && !outcomes.failed(); ++number) {
                 if (IsRendered(outcomes.StateOf(number))) {
                     std::string_view text;
                     handedBack = handedBack && TakeRendering(result, text);
@@ -329,7 +359,7 @@ void WriteRenderedInWorkers(BatchFile& output, ScanOutcomes& outcomes, int recor
                 }
                 WriteStructureBlock(output, outcomes, number, errors);
             }
-            return !output.failed();
+            return !output.failed() && !outcomes.failed();
         });
     if (options.outputPass != nullptr) {
         *options.outputPass = report;
@@ -420,14 +450,14 @@ int RunBatch(const CommandLine& line, std::ostream& errors, const BatchRunOption
                    << kLongestRecordBytes << " байт) и пропущена\n";
             state = kRawLengthError;
             ReportTooLongRecord(raw.length, 0, block);
-            outcomes.Add(state, std::move(block));
+            outcomes.Add(state, block);
             return state;
         }
         CheckRawRecordStructure(raw.bytes, 0, block, number, 0, 0, state);
         if (state != kRawLengthError) {
             block.clear();
         }
-        outcomes.Add(state, std::move(block));
+        outcomes.Add(state, block);
         return state;
     };
     hooks.afterRecord = [&](const RawRecord& raw, const RecordText* decoded, int number,
@@ -447,7 +477,7 @@ int RunBatch(const CommandLine& line, std::ostream& errors, const BatchRunOption
         protocol.Write(entry, errors);
         protocol.Write(kThreeLineFeeds, errors);
         if (state != kRawStructureSound) {
-            outcomes.AddBlock(number, std::move(entry));
+            outcomes.AddBlock(number, entry);
         }
     };
 
@@ -460,6 +490,11 @@ int RunBatch(const CommandLine& line, std::ostream& errors, const BatchRunOption
         errors << "vorlane: предупреждение: " << sys::EncodeUtf8(load.warnings) << "\n";
     }
     if (InputChangedDuringRun(line, errors)) {
+        CloseLoadedFile();
+        return 2;
+    }
+    if (outcomes.failed()) {
+        errors << "vorlane: " << sys::EncodeUtf8(outcomes.failure()) << "\n";
         CloseLoadedFile();
         return 2;
     }
@@ -485,7 +520,8 @@ int RunBatch(const CommandLine& line, std::ostream& errors, const BatchRunOption
         const KnownRawStatesScope scanned(outcomes.states());
         const int workers = WorkerCount(options, scan.recordCount);
         if (workers <= 1) {
-            for (int number = 1; number <= scan.recordCount && !output.failed(); ++number) {
+            for (int number = 1;
+                 number <= scan.recordCount && !output.failed() && !outcomes.failed(); ++number) {
                 const int state = outcomes.StateOf(number);
                 if (IsRendered(state)) {
                     output.Write(RenderForOutput(number, form), errors);
@@ -497,6 +533,11 @@ int RunBatch(const CommandLine& line, std::ostream& errors, const BatchRunOption
             WriteRenderedInWorkers(output, outcomes, scan.recordCount, form, workers, options,
                                    errors);
         }
+    }
+    if (outcomes.failed()) {
+        errors << "vorlane: " << sys::EncodeUtf8(outcomes.failure()) << "\n";
+        CloseLoadedFile();
+        return 2;
     }
     const bool changed = line.hasOutputFile && InputChangedDuringRun(line, errors);
     CloseLoadedFile();

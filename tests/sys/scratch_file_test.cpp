@@ -1,0 +1,84 @@
+#include "sys/scratch_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "sys/utf8.h"
+#include "sys/work_folder.h"
+
+namespace vorlane::sys {
+namespace {
+
+// The names in the run's work folder.
+std::vector<std::string> WorkFolderNames() {
+    std::filesystem::path folder;
+    EXPECT_TRUE(GetWorkFolder(folder).ok());
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
+// Pieces of every size, some larger than a block that is written at once, are read back
+// whole in order, those still waiting to be written among them, and each where Append
+// said it begins; nothing of them has a name in the work folder.
+TEST(ScratchFile, WhatIsAppendedIsReadBackWhereItBegan) {
+    const std::vector<std::string> before = WorkFolderNames();
+    ScratchFile file;
+    std::vector<std::string> pieces;
+    std::vector<std::uint64_t> starts;
+    for (size_t k = 0; k < 300; ++k) {
+        const size_t size = k % 50 == 7 ? (size_t{3} << 19) + k : k * 37 % 5000;
+        pieces.push_back(std::string(size, static_cast<char>('a' + k % 26)) + std::to_string(k));
+        std::uint64_t at = 0;
+        ASSERT_TRUE(file.Append(pieces.back(), at).ok());
+        starts.push_back(at);
+    }
+    EXPECT_EQ(WorkFolderNames(), before);
+    std::uint64_t expectedAt = 0;
+    std::string back;
+    for (size_t k = 0; k < pieces.size(); ++k) {
+        EXPECT_EQ(starts[k], expectedAt);
+        expectedAt += pieces[k].size();
+        ASSERT_TRUE(file.Read(starts[k], pieces[k].size(), back).ok());
+        ASSERT_EQ(back, pieces[k]) << "piece " << k;
+    }
+    EXPECT_EQ(file.Size(), expectedAt);
+    // Appends after reads go on at the end.
+    std::uint64_t at = 0;
+    ASSERT_TRUE(file.Append("tail", at).ok());
+    EXPECT_EQ(at, expectedAt);
+    ASSERT_TRUE(file.Read(at, 4, back).ok());
+    EXPECT_EQ(back, "tail");
+    ASSERT_TRUE(file.Read(starts[1], pieces[1].size(), back).ok());
+    EXPECT_EQ(back, pieces[1]);
+}
+
+// A write that fails (a file-size limit, as a full disk would) says so with its cause.
+TEST(ScratchFile, AFailedWriteSaysWhy) {
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    ScratchFile file;
+    std::uint64_t at = 0;
+    const IoResult appended = file.Append(std::string(size_t{2} << 20, 'x'), at);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    ASSERT_FALSE(appended);
+    EXPECT_NE(appended.message().find(u"Не удалось записать рабочий файл"), std::u16string::npos)
+        << EncodeUtf8(appended.message());
+    EXPECT_NE(appended.message().find(u"файл слишком велик"), std::u16string::npos);
+}
+
+}  // namespace
+}  // namespace vorlane::sys
