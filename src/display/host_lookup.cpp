@@ -116,17 +116,32 @@ class HostStep {
         if (places_.empty() && dates_.empty()) {
             return;
         }
-        description += u"- ";
+        description += u"- " + PlacesAndDates();
+    }
+
+    Text PlacesAndDates() const {
         if (dates_.empty()) {
-            description += places_;
+            return places_;
+        }
+        Text element;
+        if (!places_.empty()) {
+            StripAreaEndMark(places_, element);
+            element += u", ";
+        }
+        return element + dates_;
+    }
+
+    // An element of a host's description after "- ", the text before it closed as an
+    // area is.
+    static void AppendHostElement(Text& description, TextView element) {
+        if (element.empty()) {
             return;
         }
-        if (!places_.empty()) {
-            Text places;
-            StripAreaEndMark(places_, places);
-            description += places + u", ";
+        if (!description.empty() && description.back() != kBlank) {
+            AppendAreaEnd(description);
         }
-        description += dates_;
+        description += u"- ";
+        description += element;
     }
 
     void TakePlacesAndDates(TextView field210, TextView datesSkip, bool onlyWhenEmpty) {
@@ -179,6 +194,8 @@ class HostStep {
         GetEmbeddedField(u"210", link, embedded, 1);
         TakePlacesAndDates(embedded, kDatesOnly, false);
         AppendPlacesAndDates(info_.setDescription);
+        setPlaces_ = places_;
+        setDates_ = dates_;
         if (info_.hostSeries.empty() && EmbedsField(u"225", link)) {
             GetEmbeddedField(u"225", link, embedded, 1);
             FormatSeriesAreaFromField(embedded, u"", info_.hostSeries, result);
@@ -202,37 +219,69 @@ class HostStep {
             WrapShelfMarks();
             Text link, embedded;
             GetField(u"463", record_, link, n);
+            // The host is not in the file: the 463's own publication data stand in for
+            // the host's, so that the card says when the part was published, as it does
+            // for a host of the file.
+            if (EmbedsField(u"210", link)) {
+                GetEmbeddedField(u"210", link, embedded, 1);
+                PlaceEmbeddedPublication(embedded, description);
+            }
             GetEmbeddedField(u"200", link, embedded, 1);
             GetSubfield(u"v", embedded, info_.pages);
-            if (info_.pages.empty()) {
-                GetEmbeddedField(u"215", link, embedded, 1);
-                Text extent;
-                GetSubfield(u"a", embedded, extent);
-                if (!extent.empty()) {
-                    description += u"- " + extent;
-                }
-            } else if (!CommonTitle()) {
-                // Under the common title the part's location stands in the part's own
-                // description, once.
-                description += u"- " + info_.pages;
+            Text extent;
+            GetEmbeddedField(u"215", link, embedded, 1);
+            GetSubfield(u"a", embedded, extent);
+            // The host's volume designation (the part's place in it), then the part's
+            // pages the 463 gives. Under the common title the part's location stands in
+            // the part's own description, once, and then the pages stay out.
+            if (!CommonTitle()) {
+                AppendHostElement(description, info_.pages);
+            }
+            if (info_.pages.empty() || !CommonTitle()) {
+                AppendHostElement(description, extent);
             }
             if (mathData_.empty() && EmbedsField(u"206", link)) {
                 GetEmbeddedField(u"206", link, embedded, 1);
                 FormatMathematicalDataAreaFromField(embedded, u"", mathData_, result);
             }
-            if (!mathData_.empty()) {
-                // Pages or an extent just before it end as an area does.
-                if (!description.empty() && description.back() != kBlank) {
-                    AppendAreaEnd(description);
-                }
-                description += u"- " + mathData_;
-                mathData_.clear();
-            }
+            AppendHostElement(description, mathData_);
+            mathData_.clear();
             AppendHostDescription(description);
             if (!CommonTitle()) {
                 info_.hostDescribed = 1;
             }
         }
+    }
+
+    // The places and dates of a host's embedded 210 after its description, unless the
+    // set's description just before it gives the same; dates equal to those of the
+    // host before are not repeated. Under the common title the 210 also gives the
+    // publication area the part takes when it has none of its own.
+    void PlaceEmbeddedPublication(TextView field210, Text& description) {
+        TakePlacesAndDates(field210, kDatesOnly, false);
+        const bool setGivesThem =
+            info_.setSource == kLinkSourceEmbedded && places_ == setPlaces_ && dates_ == setDates_;
+        if (dates_ == previousDates_) {
+            dates_.clear();
+        }
+        if (!setGivesThem) {
+            AppendHostElement(description, PlacesAndDates());
+        }
+        if (!dates_.empty()) {
+            previousDates_ = dates_;
+        }
+        if (CommonTitle()) {
+            Text area;
+            int result = kAreaAbsent;
+            FormatPublicationAreaFromField(field210, u"", area, result);
+            if (!Trimmed(area).empty()) {
+                area = u"- " + Trimmed(area);
+                AppendAreaEnd(area);
+                info_.hostPublicationArea += area;
+            }
+        }
+        places_.clear();
+        dates_.clear();
     }
 
     // The set record of the file that the first 461 names.

@@ -203,11 +203,15 @@ AnalyticBody PartDescription(TextView record, PrintedAnalyticCard card, bool sta
             body.text += host.hostPublicationArea;
             body.present = true;
         }
-        // The part's place in its host, from the link, stands for its extent.
+        // The part's place in its host, from the link, stands for its extent: in the
+        // part's description on the common-title card, which prints no host; after the
+        // host, in its entry, on the others, and there only, once.
         if (!host.location.empty()) {
-            Text location = host.location;
-            AppendStopOnce(location);
-            body.text += u"- " + location + u" ";
+            if (card == PrintedAnalyticCard::kCommonTitle) {
+                Text location = host.location;
+                AppendStopOnce(location);
+                body.text += u"- " + location + u" ";
+            }
             body.present = true;
         } else {
             piece.clear();

@@ -184,45 +184,36 @@ class PrintedHostStep {
                 continue;
             }
             TakeShelfMarks(marks);
-            Text link, embedded, value;
+            Text link, embedded;
             GetField(u"463", record_, link, n);
-            // The host's volume designation is the part's place in it; without one the
-            // extent of the embedded 215 is.
-            GetEmbeddedField(u"200", link, embedded, 1);
-            GetSubfield(u"v", embedded, value);
-            if (!value.empty()) {
-                host_.location = value;
-            } else {
-                GetEmbeddedField(u"215", link, embedded, 1);
-                GetSubfield(u"a", embedded, value);
+            // The host is not in the file: the 463's own publication data stand in for
+            // the host's, so that the entry says when the part was published, as the
+            // entry of a host of the file does: the title, the place and date, the
+            // host's volume designation (the part's place in it), then the part's
+            // pages the 463 gives.
+            if (EmbedsField(u"210", link)) {
+                GetEmbeddedField(u"210", link, embedded, 1);
+                TakePlaceAndDate(embedded, kDateOnly);
+                PlacePublication(entry, setFirst, true);
+                if (card_ == PrintedAnalyticCard::kCommonTitle) {
+                    AppendPublicationArea(embedded);
+                }
             }
-            AppendCardElement(entry, value);
+            Text designation, extent;
+            GetEmbeddedField(u"200", link, embedded, 1);
+            GetSubfield(u"v", embedded, designation);
+            GetEmbeddedField(u"215", link, embedded, 1);
+            GetSubfield(u"a", embedded, extent);
+            if (!designation.empty()) {
+                host_.location = designation;
+            }
+            AppendCardElement(entry, designation);
+            AppendCardElement(entry, extent);
             if (EmbedsField(u"206", link)) {
                 GetEmbeddedField(u"206", link, embedded, 1);
                 Text mathData;
                 FormatMathematicalDataAreaFromField(embedded, u"", mathData, result);
                 AppendCardElement(entry, mathData);
-            }
-            if (EmbedsField(u"210", link)) {
-                GetEmbeddedField(u"210", link, embedded, 1);
-                TakePlaceAndDate(embedded, kDateOnly);
-                const bool repeated = setFirst && RepeatsSetPublication();
-                if (date_ == lastDate_) {
-                    date_.clear();
-                }
-                // With the set in front, the host's publication data leads its entry, so
-                // that it follows the set's text (once: not when the set's gives it);
-                // otherwise it closes the entry.
-                if (setFirst) {
-                    if (!repeated) {
-                        PrependCardElement(entry, PlaceAndDate(place_, date_));
-                    }
-                } else {
-                    AppendCardElement(entry, PlaceAndDate(place_, date_));
-                }
-                if (!date_.empty()) {
-                    lastDate_ = date_;
-                }
             }
             // The subject and topographic cards take the series of a host that has
             // publication data only.
@@ -233,6 +224,21 @@ class PrintedHostStep {
             }
             AddHostEntry(entry);
         }
+    }
+
+    // The publication area of a host's embedded 210, for a part that has none of its
+    // own, as the publication area of a host of the file is.
+    void AppendPublicationArea(TextView field210) {
+        Text area;
+        int result = kAreaAbsent;
+        FormatPublicationAreaFromField(field210, u"", area, result);
+        const Text element = ElementText(area);
+        if (element.empty()) {
+            return;
+        }
+        Text closed = u"- " + element;
+        AppendAreaEnd(closed);
+        host_.hostPublicationArea += closed;
     }
 
     // The set record of the file that the first 461 names, registered as a set.
@@ -357,7 +363,7 @@ class PrintedHostStep {
             GetField(u"210", host, field, 1);
             TakePlaceAndDate(
                 field, card_ == PrintedAnalyticCard::kPartAndHost ? kPublisherAndDate : kDateOnly);
-            PlaceFilePublication(entry);
+            PlacePublication(entry, host_.setSource == kLinkSourceFile, false);
             if (card_ == PrintedAnalyticCard::kCommonTitle) {
                 piece.clear();
                 FormatPublicationArea(host, u"", piece, result);
@@ -388,11 +394,12 @@ class PrintedHostStep {
         AddHostEntry(entry);
     }
 
-    // The publication data of a host read from the file. With the set of the file in
-    // front it leads the entry; otherwise the place and the date close it, and only
-    // when the date is not the one the host before gave.
-    void PlaceFilePublication(Text& entry) {
-        const bool setFirst = host_.setSource == kLinkSourceFile;
+    // A host's publication data in its entry. With the set in front it leads the entry,
+    // so that it follows the set's text (and not when the set's gives it already);
+    // otherwise the place and the date close it. A date the host before gave is not
+    // repeated; a host of the file then gives no place either, a host described from
+    // the link its place alone.
+    void PlacePublication(Text& entry, bool setFirst, bool placeOfARepeatedDate) {
         const bool repeated = setFirst && RepeatsSetPublication();
         const bool sameDate = date_ == lastDate_;
         if (sameDate) {
@@ -402,7 +409,7 @@ class PrintedHostStep {
             if (!repeated) {
                 PrependCardElement(entry, PlaceAndDate(place_, date_));
             }
-        } else if (!sameDate) {
+        } else if (!sameDate || placeOfARepeatedDate) {
             AppendCardElement(entry, PlaceAndDate(place_, date_));
         }
         if (!date_.empty()) {

@@ -33,7 +33,8 @@ struct PrintedAnalyticHost {
     Text setText;   // the set, with its publication data
     Text hostList;  // one entry per host described, joined by "; "
     // The host's volume designation from an embedded 200 $v (link-field route): the
-    // part's place in its host, printed in place of the part's physical description.
+    // part's place in its host. The host's entry carries it; the common-title card,
+    // which prints no host, has it in place of the part's physical description.
     Text location;
     Text hostSeries;      // the host's (or set's) series, in parentheses on the general forms
     Text issn;            // the set's ISSN area

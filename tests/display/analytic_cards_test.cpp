@@ -97,6 +97,29 @@ TEST_F(AnalyticCardTest, AnIssueNotInTheFileIsDescribedFromTheEmbeddedFields) {
     EXPECT_TRUE(g_analyticLinks.empty());
 }
 
+// A journal article whose journal is not in the file: the 463's title and publication
+// data stand in for the journal's, so that the card says where and when the part was
+// published.
+TEST_F(AnalyticCardTest, AJournalNotInTheFileIsDescribedWithItsDate) {
+    const Text article = Article()
+                             .Field("463", u" 1",
+                                    {Embedded("001", u"J1"),
+                                     Embedded("200", u"1 ", {{'a', u"Смена"}, {'v', u"N 1"}}),
+                                     Embedded("210", u"  ", {{'d', u"2009"}}),
+                                     Embedded("215", u"  ", {{'a', u"С. 5-10"}})})
+                             .BuildText();
+    file_.Add(article);
+    EXPECT_EQ(
+        Card(article, Form::kPartAndHost),
+        kHeading + Wrapped(u"Статья / Иванов И. И // Смена. - 2009. - N 1. - С. 5-10.", 7, 4));
+    // Under the common title the journal stands above with its date, and the part takes
+    // the journal's publication area and its place in the journal.
+    EXPECT_EQ(Card(article, Form::kCommonTitle),
+              Wrapped(u"Смена. - 2009.", 7, 4) + kCrLf + kCrLf + kHeading +
+                  Wrapped(u"Статья / Иванов И. И. - 2009. - N 1.", 7, 4));
+    EXPECT_TRUE(g_analyticLinks.empty());
+}
+
 TEST_F(AnalyticCardTest, OwnShelfMarksFollowTheHosts) {
     file_.Add(Issue(u"J5"));
     const Text article = Article()

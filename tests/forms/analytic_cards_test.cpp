@@ -294,9 +294,10 @@ TEST_F(AnalyticFormCardTest, TheLinkFieldRoute) {
     EXPECT_EQ(none.hostDescribed, 0);
     EXPECT_EQ(Flat(Form(3, u"KRT_OMA")), u"Иванов, И. Статья / И. Иванов.");
 
-    // The $v stands for the part's own extent and ends the host's entry.
+    // The $v stands for the part's own extent, after the host only: the host's place and
+    // date, then the $v.
     EXPECT_EQ(Flat(Form(1, u"KRT_OMA")),
-              u"Иванов, И. Статья / И. Иванов. - С. 5-10 // Журнал. - С. 5-10. - М., 2003.");
+              u"Иванов, И. Статья / И. Иванов // Журнал. - М., 2003. - С. 5-10.");
     // Without a $v the embedded extent ends the entry and the part keeps its own.
     EXPECT_EQ(Flat(Form(2, u"KRT_OMA")),
               u"Иванов, И. Статья / И. Иванов. - С. 1-2 // Журнал. - С. 7-9.");
@@ -518,11 +519,32 @@ TEST_F(AnalyticFormCardTest, TheGeneralFormsOnTheLinkFieldRoute) {
           Article(u"A2").Field(
               "423", u" 1", {Embedded("001", u"X9"), Embedded("200", u"1 ", {{'a', u"Другое"}})})});
     g_analyticDisplayMode = AnalyticDisplayMode::WithCommonTitle;
-    // Of the host only the $v, in place of the part's extent, and the series.
+    // Of the host the publication data (the part has none of its own), the $v in place
+    // of the part's extent, and the series.
     EXPECT_EQ(Flat(Form(1, u"KRT_FEL")),
-              u"Иванов, И. Статья / И. Иванов. - С. 5-10. - (Серия журнала).");
+              u"Иванов, И. Статья / И. Иванов. - М., 2003. - С. 5-10. - (Серия журнала).");
     // A 423 whose host is described by its embedded fields: the part alone.
     EXPECT_EQ(Flat(Form(2, u"KRT_FEL")), u"Иванов, И. Статья / И. Иванов.");
+}
+
+// A journal article whose journal is not in the file: the 463's title and publication
+// data stand in for the journal's, so that every card says where and when the part was
+// published, and the part's place in the issue stands once, after the journal.
+TEST_F(AnalyticFormCardTest, AJournalNotInTheFileIsDescribedWithItsDate) {
+    Load({Article(u"A1").Field(
+        "463", u" 1",
+        {Embedded("001", u"J1"), Embedded("200", u"1 ", {{'a', u"Смена"}, {'v', u"N 1"}}),
+         Embedded("210", u"  ", {{'d', u"2009"}}), Embedded("215", u"  ", {{'a', u"С. 5-10"}})})});
+    const Text partAndHost = u"Иванов, И. Статья / И. Иванов // Смена. - 2009. - N 1. - С. 5-10.";
+    for (const TextView code : {u"KRT_OMA", u"KRT_OMTP"}) {
+        EXPECT_EQ(Flat(Form(1, code)), partAndHost) << U8(code);
+    }
+    g_analyticDisplayMode = AnalyticDisplayMode::WithoutCommonTitle;
+    EXPECT_EQ(Flat(Form(1, u"KRT_DUL")), partAndHost);
+    // The common-title card prints no host: the part takes its publication area, and
+    // the $v stands for its extent.
+    g_analyticDisplayMode = AnalyticDisplayMode::WithCommonTitle;
+    EXPECT_EQ(Flat(Form(1, u"KRT_DUL")), u"Иванов, И. Статья / И. Иванов. - 2009. - N 1.");
 }
 
 TEST_F(AnalyticFormCardTest, AStandardTakesTheHostsStatementAndGroup) {
