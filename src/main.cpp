@@ -5,12 +5,14 @@
 // is no display. Otherwise the window opens, with the file the command line names.
 #include <cstdio>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "shell/batch_mode.h"
 #include "shell/command_line.h"
 #include "sys/signal_cleanup.h"
+#include "sys/utf8.h"
 #include "sys/work_folder.h"
 
 #if VORLANE_WINDOW
@@ -21,9 +23,9 @@
 #include "ui/quillet_app.h"
 #endif
 
-int main(int argc, char** argv) {
-    vorlane::sys::InstallSignalCleanup();
-    vorlane::sys::OpenStandardStreams();
+namespace {
+
+int Run(int argc, char** argv) {
     vorlane::sys::RemoveStaleWorkFolders();
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const vorlane::CommandLine line = vorlane::ParseCommandLine(args);
@@ -48,4 +50,23 @@ int main(int argc, char** argv) {
                  "vorlane -I<файл> -E<протокол> -K<вывод> [-F<форма>] [-N<настройки>]\n";
     return 2;
 #endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const vorlane::sys::IoResult cleanup = vorlane::sys::InstallSignalCleanup();
+    vorlane::sys::OpenStandardStreams();
+    if (!cleanup) {
+        std::cerr << "vorlane: " << vorlane::sys::EncodeUtf8(cleanup.message()) << "\n";
+        return 2;
+    }
+    // Batch mode tells a want of memory itself, with what it means for its files; this
+    // is for what comes before and after it.
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "vorlane: недостаточно памяти: программа остановлена\n";
+        return 2;
+    }
 }

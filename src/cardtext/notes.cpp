@@ -10,6 +10,7 @@
 #include "cardtext/card_text.h"
 #include "cardtext/field_text_areas.h"
 #include "record/record_text.h"
+#include "sys/memory_shortage.h"
 
 namespace vorlane {
 
@@ -76,6 +77,7 @@ void RunWatched(Text& out, int& result, std::string_view failingRequest, Build b
     try {
         build(watch, out, result);
     } catch (const std::bad_alloc&) {
+        sys::NoteMemoryShortage();
         std::fputs("Сбой при выделении памяти в ", stdout);
         std::fputs(watch.request(), stdout);
         std::fputs("\n", stdout);

@@ -21,6 +21,7 @@
 #include "record/record_reader.h"
 #include "record/shown_record.h"
 #include "settings/settings.h"
+#include "sys/memory_shortage.h"
 
 namespace vorlane {
 
@@ -298,6 +299,7 @@ void RenderRecordWith(Text& out, sys::InputFile& dataFile, DisplayMode mode, int
                         try {
                             layout = FormatFieldLayout(decoded, g_inputEncoding);
                         } catch (const std::bad_alloc&) {
+                            sys::NoteMemoryShortage();
                             layout.clear();
                         }
                     }

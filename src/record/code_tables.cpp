@@ -7,6 +7,7 @@
 
 #include "record/code_table_data.h"
 #include "sys/code_pages.h"
+#include "sys/memory_shortage.h"
 
 namespace vorlane {
 
@@ -71,6 +72,7 @@ bool FillCodeTables() {
         FillTable(g_countryCodeTable, kCountryRows);
         FillTable(g_nameFormTable, kNameFormRows);
     } catch (const std::bad_alloc&) {
+        sys::NoteMemoryShortage();
         EmptyTable(g_languageTable);
         EmptyTable(g_relatorCodeTable);
         EmptyTable(g_countryCodeTable);
@@ -168,6 +170,7 @@ bool ReadAlephTableLines(std::string_view fileName,
             }
         }
     } catch (const std::bad_alloc&) {
+        sys::NoteMemoryShortage();
         return false;
     }
     return true;

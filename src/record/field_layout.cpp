@@ -15,6 +15,7 @@
 #include "record/parsed_record.h"
 #include "record/shown_record.h"
 #include "record/text_lines.h"
+#include "sys/memory_shortage.h"
 
 namespace vorlane {
 
@@ -368,6 +369,7 @@ void BuildFieldLayout(TextView record, Text& out, int& status, int inputEncoding
         out.swap(text);
         status = kFieldLayoutDone;
     } catch (const std::bad_alloc&) {
+        sys::NoteMemoryShortage();
         status = kFieldLayoutNoMemory;
     }
 }

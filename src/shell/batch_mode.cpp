@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <new>
 #include <ostream>
 #include <span>
 #include <string>
@@ -28,6 +29,7 @@
 #include "shell/navigation.h"
 #include "shell/start_up.h"
 #include "sys/file_io.h"
+#include "sys/memory_shortage.h"
 #include "sys/output_file.h"
 #include "sys/scratch_file.h"
 #include "sys/utf8.h"
@@ -284,6 +286,15 @@ struct RecordRun {
     int last = 0;
 };
 
+// A rendering or a check that went on past a want of memory left something out: the
+// run fails as if the memory had been wanted here (a worker then hands its chunk back to
+// the caller, which renders it itself).
+void ThrowIfMemoryWasShort() {
+    if (sys::MemoryWasShort()) {
+        throw std::bad_alloc();
+    }
+}
+
 // A chunk's renderings as its worker hands them back: for each rendered record of the
 // run, its text's byte count (four bytes, host order) and the text in UTF-16LE.
 void RenderRun(const RecordRun& run, const ScanOutcomes& outcomes, BatchForm form,
@@ -297,6 +308,7 @@ void RenderRun(const RecordRun& run, const ScanOutcomes& outcomes, BatchForm for
         result.append(reinterpret_cast<const char*>(&bytes), sizeof bytes);
         sys::AppendUtf16Le(text, result);
     }
+    ThrowIfMemoryWasShort();
 }
 
 // text := the next rendering of a chunk's result, taken off it; false when the result
@@ -396,7 +408,10 @@ bool ParseBatchForm(const std::string& name, BatchForm& form) {
     return false;
 }
 
-int RunBatch(const CommandLine& line, std::ostream& errors, const BatchRunOptions& options) {
+namespace {
+
+int RunBatchOrThrow(const CommandLine& line, std::ostream& errors, const BatchRunOptions& options) {
+    sys::ResetMemoryShortage();
     if (!line.error.empty()) {
         errors << "vorlane: " << Shown(line.error) << "\n";
         return 2;
@@ -545,6 +560,7 @@ int RunBatch(const CommandLine& line, std::ostream& errors, const BatchRunOption
     if (changed || protocol.failed() || output.failed()) {
         return 2;
     }
+    ThrowIfMemoryWasShort();
     if (!protocol.Finish(errors) || !output.Finish(errors)) {
         return 2;
     }
@@ -562,6 +578,24 @@ int RunBatch(const CommandLine& line, std::ostream& errors, const BatchRunOption
         return 2;
     }
     return 0;
+}
+
+}  // namespace
+
+int RunBatch(const CommandLine& line, std::ostream& errors, const BatchRunOptions& options) {
+    try {
+        return RunBatchOrThrow(line, errors, options);
+    } catch (const std::bad_alloc&) {
+        // Unwound: both temporary files are removed, the earlier files untouched. The
+        // load goes now, not in an unwinding, where a failure would end the program.
+        try {
+            CloseLoadedFile();
+        } catch (...) {
+        }
+        errors << "vorlane: недостаточно памяти: проверка прервана, прежние файлы оставлены "
+                  "как были\n";
+        return 2;
+    }
 }
 
 }  // namespace vorlane

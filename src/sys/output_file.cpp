@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -216,13 +217,20 @@ IoResult OutputFile::Create(const std::string& path) {
         RemoveStaleTemporaries(target_);
         const std::lock_guard<std::mutex> hold(PendingLock());
         for (int n = 0; n < kTemporaryNames && fd < 0; ++n) {
+            // Everything that may want memory comes before the file is made, so that no
+            // want of it leaves a file that nobody removes.
             const std::string name = TemporaryName(target, n);
+            temp_.reserve(name.size());
+            Pending().push_back(name);
             fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (fd >= 0) {
-                temp_ = name;
-                Pending().push_back(name);
-            } else if (errno != EEXIST && errno != EINTR) {
-                return failure_ = Failure(u"Не удалось создать файл", path, errno);
+                temp_.assign(name);
+                break;
+            }
+            const int cause = errno;
+            Pending().pop_back();
+            if (cause != EEXIST && cause != EINTR) {
+                return failure_ = Failure(u"Не удалось создать файл", path, cause);
             }
         }
         if (fd < 0) {
@@ -328,27 +336,23 @@ class FolderLocks {
             const std::string* name;
         };
         std::vector<Folder> opened;
+        // Room first: every descriptor opened is held, to be closed, whatever follows.
+        opened.reserve(folders.size());
+        held_.reserve(folders.size());
         for (const std::string& folder : folders) {
             const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             struct stat st {};
+            if (fd >= 0) {
+                held_.push_back(fd);
+            }
             if (fd < 0 || ::fstat(fd, &st) != 0) {
-                const int error = errno;
-                if (fd >= 0) {
-                    ::close(fd);
-                }
-                for (const Folder& f : opened) {
-                    ::close(f.fd);
-                }
-                return Failure(u"Не удалось открыть папку", folder, error);
+                return Failure(u"Не удалось открыть папку", folder, errno);
             }
             opened.push_back({st.st_dev, st.st_ino, fd, &folder});
         }
         std::sort(opened.begin(), opened.end(), [](const Folder& a, const Folder& b) {
             return std::pair(a.device, a.inode) < std::pair(b.device, b.inode);
         });
-        for (const Folder& f : opened) {
-            held_.push_back(f.fd);
-        }
         for (size_t i = 0; i < opened.size(); ++i) {
             if (i > 0 && opened[i].device == opened[i - 1].device &&
                 opened[i].inode == opened[i - 1].inode) {
@@ -527,33 +531,39 @@ IoResult CommitOutputs(std::span<OutputFile* const> files, const CommitHooks& ho
     {
         // A stop signal's clean-up waits for this lock: the commit is not cut in two.
         const std::lock_guard<std::mutex> hold(PendingLock());
-        for (OutputCommit::Step& step : commit.steps) {
-            if (!result) {
-                break;
+        // A want of memory on the way (a name, a message) undoes what was done.
+        try {
+            for (OutputCommit::Step& step : commit.steps) {
+                if (!result) {
+                    break;
+                }
+                result = commit.KeepEarlier(step);
             }
-            result = commit.KeepEarlier(step);
-        }
-        for (size_t i = 0; i < commit.steps.size() && result; ++i) {
-            result = commit.Rename(commit.steps[i]);
-            if (result && i == 0 && commit.steps.size() > 1 && hooks.betweenRenames) {
-                hooks.betweenRenames();
+            for (size_t i = 0; i < commit.steps.size() && result; ++i) {
+                result = commit.Rename(commit.steps[i]);
+                if (result && i == 0 && commit.steps.size() > 1 && hooks.betweenRenames) {
+                    hooks.betweenRenames();
+                }
+                stopped = StopRequested();
+                if (stopped) {
+                    break;
+                }
             }
-            stopped = StopRequested();
-            if (stopped) {
-                break;
-            }
-        }
-        if (!result || stopped) {
-            const std::u16string trouble = commit.Undo();
-            if (stopped) {
-                result = IoResult::Failure(
-                    u"Запуск остановлен сигналом: прежние файлы оставлены как были." + trouble);
+            if (!result || stopped) {
+                const std::u16string trouble = commit.Undo();
+                if (stopped) {
+                    result = IoResult::Failure(
+                        u"Запуск остановлен сигналом: прежние файлы оставлены как были." + trouble);
+                } else {
+                    result = IoResult::Failure(result.message() +
+                                               u" Прежние файлы оставлены как были." + trouble);
+                }
             } else {
-                result = IoResult::Failure(result.message() +
-                                           u" Прежние файлы оставлены как были." + trouble);
+                commit.Done();
             }
-        } else {
-            commit.Done();
+        } catch (const std::bad_alloc&) {
+            commit.Undo();
+            throw;
         }
     }
     if (stopped) {

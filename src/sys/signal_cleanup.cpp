@@ -5,7 +5,8 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <thread>
+#include <cerrno>
+#include <string>
 
 #include "sys/output_file.h"
 #include "sys/work_folder.h"
@@ -21,14 +22,13 @@ bool IgnoredAtStart(int signal) {
 
 }  // namespace
 
-void InstallSignalCleanup() {
+IoResult InstallSignalCleanup() {
     static bool installed = false;
     if (installed) {
-        return;
+        return IoResult::Ok();
     }
-    installed = true;
     ::signal(SIGPIPE, SIG_IGN);
-    sigset_t stopSignals;
+    static sigset_t stopSignals;
     sigemptyset(&stopSignals);
     bool any = false;
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
@@ -40,16 +40,48 @@ void InstallSignalCleanup() {
         }
     }
     if (!any || pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr) != 0) {
-        return;
+        installed = true;
+        return IoResult::Ok();
     }
-    std::thread([stopSignals] {
-        int signal = 0;
-        if (sigwait(&stopSignals, &signal) == 0) {
-            RemoveOutputsForExit();
-            RemoveWorkFolder();
-            _exit(128 + signal);
-        }
-    }).detach();
+    // A thread made without the exceptions of std::thread: one that cannot be had (a
+    // limit on the user's processes, no memory) is told, not a crash.
+    pthread_attr_t attributes;
+    int error = pthread_attr_init(&attributes);
+    if (error == 0) {
+        pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+        pthread_t thread;
+        error = pthread_create(
+            &thread, &attributes,
+            [](void*) -> void* {
+                int signal = 0;
+                if (sigwait(&stopSignals, &signal) == 0) {
+                    // Whatever the clean-up meets (no memory left), the program ends as
+                    // the signal asks.
+                    try {
+                        RemoveOutputsForExit();
+                        RemoveWorkFolder();
+                    } catch (...) {
+                    }
+                    _exit(128 + signal);
+                }
+                return nullptr;
+            },
+            nullptr);
+        pthread_attr_destroy(&attributes);
+    }
+    if (error != 0) {
+        // Without the thread the signals would stay blocked and never stop the run.
+        pthread_sigmask(SIG_UNBLOCK, &stopSignals, nullptr);
+        return IoResult::Failure(
+            u"Не удалось запустить программу: система не дала ей потока для уборки при "
+            u"остановке (" +
+            (error == EAGAIN ? std::u16string(u"не хватает ресурсов или достигнут предел числа "
+                                              u"процессов пользователя")
+                             : DescribeSystemError(error)) +
+            u"). Ничего не записано.");
+    }
+    installed = true;
+    return IoResult::Ok();
 }
 
 void OpenStandardStreams() {

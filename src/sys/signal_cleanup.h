@@ -8,11 +8,15 @@
 // nobody reads any more never stops the run; the write fails, and the run goes on.
 #pragma once
 
+#include "sys/file_io.h"
+
 namespace vorlane::sys {
 
 // Call first thing in main, before any other thread exists: threads made later inherit
-// the blocked signals.
-void InstallSignalCleanup();
+// the blocked signals. Fails, with the signals left as they were, when the system gives
+// no thread for the clean-up (a limit on the user's processes, no memory): the program
+// then cannot keep its word on a stop, and says so.
+IoResult InstallSignalCleanup();
 
 // Opens /dev/null on any of standard input, output and error that the caller left
 // closed, so that no file the program opens later gets one of their numbers and

@@ -34,7 +34,11 @@ bool IsOwnFolder(const fs::path& path) {
 }
 
 void RemoveAtExit() {
-    RemoveWorkFolder();
+    // An exception out of an exit handler would end the program with an abort.
+    try {
+        RemoveWorkFolder();
+    } catch (...) {
+    }
 }
 
 fs::path TempRoot() {

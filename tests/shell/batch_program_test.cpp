@@ -164,6 +164,14 @@ bool Has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
+// Whether the program runs with the address and undefined-behaviour checkers, whose own
+// runtime needs descriptors and a process of its own to work.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 TEST_F(BatchProgramTest, AnOutputThatIsAnotherFileOfTheRunIsRefusedBeforeAnythingIsWritten) {
     const std::string input = SoundRecord(u"R1") + SoundRecord(u"R2");
     Write(*this / "in.iso", input);
@@ -573,8 +581,10 @@ TEST_F(BatchProgramTest, AFileThatCannotBeOpenedForWantOfDescriptorsSaysSo) {
                                 setrlimit(RLIMIT_NOFILE, &limit);
                             }).WaitOrKill();
         // 127: the system's loader could not open the program's libraries; the program
-        // did not start.
-        if (run.exitCode == 0 || run.exitCode == 127) {
+        // did not start. The checkers' runtime, short of descriptors itself, reports
+        // faults it cannot look into.
+        if (run.exitCode == 0 || run.exitCode == 127 ||
+            (kSanitized && Has(run.errors, "runtime error:"))) {
             continue;
         }
         ++refused;
@@ -593,9 +603,8 @@ TEST_F(BatchProgramTest, AFileThatCannotBeOpenedForWantOfDescriptorsSaysSo) {
 TEST_F(BatchProgramTest, RunsOnTheSameOutputsAtOnceLeaveThePairOfOneOfThem) {
     // Two inputs whose protocols and outputs tell them apart.
     const std::string bad = SoundRecord(u"R1").replace(5, 1, "x");
-    Write(*this / "a.iso", ManyRecords());
+    Write(*this / "a.iso", testing::ReadFileBytes(testing::RealDataPath("nlr/TEST1.ISO")));
     Write(*this / "b.iso", SoundRecord(u"B1") + bad);
-    const std::string aOutput = sys::EncodeUtf16Le(u"Заглавие");
     for (int round = 0; round < 10; ++round) {
         Program a(dir(), {"-Ia.iso", "-Ep.txt", "-Kk.txt"});
         Program b(dir(), {"-Ib.iso", "-Ep.txt", "-Kk.txt"});
@@ -620,6 +629,70 @@ TEST_F(BatchProgramTest, ATemporaryFileLeftByAKilledRunIsRemovedByTheNextRunOfIt
     Write(*this / ".p.txt.vorlane-1-0", "a live run's");
     EXPECT_EQ(Run({"-Iin.iso", "-Kk.txt"}).exitCode, 0);
     EXPECT_EQ(Names(), (std::vector<std::string>{".p.txt.vorlane-1-0", "in.iso", "k.txt"}));
+}
+
+TEST_F(BatchProgramTest, WhenTheSystemGivesNoProcessTheRunSaysSoOrRendersInOneProcess) {
+    if (kSanitized) {
+        GTEST_SKIP() << "the leak checker needs a process of its own at the end of every run";
+    }
+    // Enough records for the output file to be rendered in worker processes.
+    const std::string real = testing::ReadFileBytes(testing::RealDataPath("nlr/TEST1.ISO"));
+    std::string input;
+    for (int i = 0; i < 25; ++i) {
+        input += real;
+    }
+    Write(*this / "in.iso", input);
+    Write(*this / "p.txt", "earlier protocol");
+    ASSERT_EQ(Run({"-Iin.iso", "-Kone.txt"}).exitCode, 0);
+    // The limit on processes binds a user by all the processes it runs: the superuser's
+    // runs take a user of their own, which has no other, and the superuser is bound by
+    // no limit.
+    const bool superuser = geteuid() == 0;
+    const uid_t user = static_cast<uid_t>(2000000000 + getpid() % 100000000);
+    if (superuser) {
+        fs::permissions(dir(), fs::perms::all);
+        const std::string folder = dir().string();
+        const pid_t probe = fork();
+        if (probe == 0) {
+            const bool reachable = setgid(user) == 0 && setuid(user) == 0 &&
+                                   access(VORLANE_BINARY, X_OK) == 0 &&
+                                   access(folder.c_str(), W_OK | X_OK) == 0;
+            _exit(reachable ? 0 : 1);
+        }
+        int status = 1;
+        waitpid(probe, &status, 0);
+        if (status != 0) {
+            GTEST_SKIP() << "the program or the test's folder is out of another user's reach "
+                            "(a private clone)";
+        }
+    }
+    const auto limited = [&](rlim_t processes) {
+        return [=] {
+            if (superuser && (setgid(user) != 0 || setuid(user) != 0)) {
+                _exit(126);
+            }
+            rlimit limit{processes, processes};
+            setrlimit(RLIMIT_NPROC, &limit);
+        };
+    };
+    // No process at all beside the program's own: not even the thread that clears up
+    // after a stop, without which the run cannot keep its word.
+    Outcome run =
+        Program(dir(), {"-Iin.iso", "-Ep.txt", "-Kk.txt"}, {}, {}, limited(1)).WaitOrKill();
+    EXPECT_EQ(run.exitCode, 2) << run.errors;
+    EXPECT_TRUE(Has(run.errors,
+                    "система не дала ей потока для уборки при остановке (не хватает "
+                    "ресурсов или достигнут предел числа процессов пользователя)"))
+        << run.errors;
+    EXPECT_EQ(Bytes(*this / "p.txt"), "earlier protocol");
+    EXPECT_FALSE(fs::exists(*this / "k.txt"));
+    if (!superuser) {
+        GTEST_SKIP() << "a user with other processes running has no room for exactly one more";
+    }
+    // That thread, and no worker: the run renders in one process, the same file.
+    run = Program(dir(), {"-Iin.iso", "-Kk.txt"}, {}, {}, limited(2)).WaitOrKill();
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_TRUE(Bytes(*this / "k.txt") == Bytes(*this / "one.txt"));
 }
 
 }  // namespace

@@ -189,7 +189,9 @@ TEST_F(OutputFileTest, AStopBetweenTheRenamesLeavesTheEarlierPair) {
     Put("k.txt", "earlier output");
     const pid_t child = ::fork();
     if (child == 0) {
-        InstallSignalCleanup();
+        if (!InstallSignalCleanup()) {
+            ::_exit(5);
+        }
         OutputFile protocol;
         OutputFile output;
         if (!protocol.Create(Path("p.txt")) || !output.Create(Path("k.txt")) ||
