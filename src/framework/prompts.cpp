@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
@@ -56,6 +57,9 @@ bool IsUserInput(QEvent::Type type) {
     }
 }
 
+// How often the end of a wait handles what has come in, at most.
+constexpr int kFlushRounds = 64;
+
 // Drops the user's input to the windows that were open when the wait began.
 class InputDrop : public QObject {
   public:
@@ -68,8 +72,17 @@ class InputDrop : public QObject {
     }
 
     void End() {
-        // What the user did meanwhile and the program has not read yet goes too.
-        QCoreApplication::processEvents();
+        // What the user did meanwhile and the program has not read yet goes too. The
+        // window system's events come in stages (read from the display, then handed to
+        // the windows), so the events are handled until none is left, within a bound
+        // that a timer firing again and again cannot hold open.
+        if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
+            for (int round = 0; round < kFlushRounds; ++round) {
+                if (!dispatcher->processEvents(QEventLoop::AllEvents)) {
+                    break;
+                }
+            }
+        }
         qApp->removeEventFilter(this);
         waiting_.clear();
     }

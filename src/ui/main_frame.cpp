@@ -37,26 +37,43 @@ namespace vorlane {
 
 WindowState g_window;
 
+namespace {
+
+QProgressBar* ProgressBar() {
+    return g_barProgress != nullptr ? g_barProgress->Progress(ctrl::kProgress) : nullptr;
+}
+
+}  // namespace
+
 void ShowProgress(int percent) {
-    if (g_barProgress == nullptr) {
-        return;
-    }
-    QProgressBar* progress = g_barProgress->Progress(ctrl::kProgress);
-    if (progress == nullptr || progress->value() == percent) {
+    QProgressBar* progress = ProgressBar();
+    if (progress == nullptr || percent <= progress->value()) {
         return;
     }
     progress->setValue(percent);
-    // Only what the window needs to repaint: no command runs in the middle of a pass.
-    // What the user clicks or types meanwhile is dropped by the wait cursor.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (BusyScope::Busy()) {
+        // Everything that waits is handled now, the user's input too: the wait cursor
+        // drops it. Input left waiting in the window system's queue would reach the
+        // window only after the pass, and run.
+        QCoreApplication::processEvents();
+    }
 }
 
 BusyScope::BusyScope() {
+    wait_.emplace();
     ++g_window.busyDepth;
 }
 
 BusyScope::~BusyScope() {
-    if (--g_window.busyDepth == 0 && g_window.closeDeferred) {
+    // The wait cursor goes first: it drops the input that came in since the last step.
+    wait_.reset();
+    if (--g_window.busyDepth > 0) {
+        return;
+    }
+    if (QProgressBar* progress = ProgressBar()) {
+        progress->setValue(0);
+    }
+    if (g_window.closeDeferred) {
         g_window.closeDeferred = false;
         QTimer::singleShot(0, [] {
             framework::Application* app = framework::Application::Instance();
@@ -201,8 +218,7 @@ void CMainFrame::SaveToChosenFile(
     }
     ExportOutcome outcome;
     {
-        BusyScope busy;
-        framework::WaitCursor wait;
+        const BusyScope busy;
         outcome = save(std::filesystem::path(QFile::encodeName(path).toStdString()));
     }
     ReportExport(outcome);

@@ -121,19 +121,19 @@ void CQuilletView::LoadDocumentFile() {
         return;
     }
 
-    BusyScope busy;
-    ScanHooks hooks;
-    hooks.rawStructureState = [](const RawRecord& raw, int recordNumber) {
-        return RawStructureStateOf(raw.bytes, recordNumber);
-    };
-    hooks.progress = ShowProgress;
-    const LoadedFile* before = g_loadedFile.get();
     LoadOutcome outcome;
     {
-        // The scan under the wait cursor; what it has to say comes after it.
-        framework::WaitCursor wait;
+        // The load is one pass, to the first display of its record 1: the window takes
+        // input again only when the record is shown. What it has to say comes after.
+        const BusyScope busy;
+        ScanHooks hooks;
+        hooks.rawStructureState = [](const RawRecord& raw, int recordNumber) {
+            return RawStructureStateOf(raw.bytes, recordNumber);
+        };
+        hooks.progress = ShowProgress;
+        const LoadedFile* before = g_loadedFile.get();
         outcome = LoadInputFile(QFile::encodeName(path).toStdString(), true, hooks);
-        ShowProgress(0);
+        ShowLoadedFile(g_loadedFile.get() != before || g_loadedFile == nullptr);
     }
 
     auto* frame = dynamic_cast<framework::FrameWindow*>(window());
@@ -143,7 +143,9 @@ void CQuilletView::LoadDocumentFile() {
     } else if (!outcome.warnings.empty() && frame != nullptr) {
         frame->SetMessageText(framework::ToQString(outcome.warnings));
     }
-    const bool replaced = g_loadedFile.get() != before || g_loadedFile == nullptr;
+}
+
+void CQuilletView::ShowLoadedFile(bool replaced) {
     if (!replaced) {
         // The file loaded before stays in force, and so does its name in the title.
         if (framework::Document* document = GetDocument()) {

@@ -38,6 +38,9 @@ class CQuilletView : public framework::EditView {
 
   private:
     void LoadDocumentFile();
+    // The end of a load: record 1 of the file it replaced the loaded one with, or, when
+    // the file loaded before stays, its name in the title again.
+    void ShowLoadedFile(bool replaced);
     // The bars and the view as the session left them after a command. The program's
     // own writes of the edits and combo boxes are not passed back to the session,
     // which has played their rules itself.

@@ -78,7 +78,6 @@ void OnSaveSettingsFile(QWidget* parent, const SettingsProgress& progress) {
     SettingsFileOutcome outcome;
     {
         const BusyScope busy;
-        const framework::WaitCursor wait;
         outcome = SaveSettingsFile(path, progress);
     }
     Report(outcome, parent);
@@ -92,7 +91,6 @@ void OnLoadSettingsFile(QWidget* parent, const SettingsProgress& progress) {
     SettingsFileOutcome outcome;
     {
         const BusyScope busy;
-        const framework::WaitCursor wait;
         outcome = LoadSettingsFile(path, progress);
     }
     Report(outcome, parent);
@@ -102,7 +100,6 @@ void OnRestoreInitialSettings(QWidget* parent, const SettingsProgress& progress)
     SettingsFileOutcome outcome;
     {
         const BusyScope busy;
-        const framework::WaitCursor wait;
         outcome = RestoreInitialSettings(progress);
     }
     Report(outcome, parent);

@@ -2,7 +2,11 @@
 // which the view, the settings commands and the exports write, and the view's font.
 #pragma once
 
+#include <optional>
+
 #include <QFont>
+
+#include "framework/prompts.h"
 
 namespace vorlane::framework {
 class DialogBar;
@@ -56,14 +60,21 @@ inline framework::DialogBar*& g_barProgress = g_window.barProgress;             
 // chose in the font dialog. Not saved; every load applies it again.
 inline QFont& g_viewFont = g_window.viewFont;
 
-// Sets the progress bar (0 to 100) and lets the window repaint, without handling the
-// user's input, so that a long pass shows its progress. The passes run under the wait
-// cursor, which drops that input rather than keeping it for after the pass.
+// The step of a pass (0 to 100) on the progress bar, and the window repainted. A pass
+// only moves its bar forward: what the pass reports after its last step (0, "done")
+// leaves the bar where it stands, and the bar empties when the pass is over
+// (BusyScope). Each step also lets what the user clicked or typed meanwhile reach the
+// wait cursor, which drops it there and then: input held back for later would all run
+// once the pass ended.
 void ShowProgress(int percent);
 
-// Marks a load or a pass over the file while it runs. The window repaints meanwhile
-// (ShowProgress), so a request to close it can arrive in the middle of the work: it
-// waits, and the window closes when the work is over.
+// A load or a pass over the file, from its first step until the window takes input
+// again (for a load, until record 1 is shown): the window is busy, with the wait
+// cursor, and the progress bar shows how far the work has come. What the user clicks
+// or types meanwhile is dropped, also what has not reached the window yet when the
+// pass ends; then the bar empties. The window repaints during the pass (ShowProgress),
+// so a request to close it can arrive in the middle of the work: it waits, and the
+// window closes when the work is over. Messages about the pass come after it.
 class BusyScope {
   public:
     BusyScope();
@@ -74,6 +85,9 @@ class BusyScope {
     static bool Busy();
     // Remembers a close request that came while busy.
     static void DeferClose();
+
+  private:
+    std::optional<framework::WaitCursor> wait_;
 };
 
 }  // namespace vorlane

@@ -10,10 +10,8 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QProgressBar>
 #include <QTextCursor>
-#include <QToolBar>
 
 #include "record/input_session.h"
 #include "record/link_index.h"
@@ -281,22 +279,8 @@ TEST_F(Exports, TheListsOfAllRecordsAdvanceTheProgressBar) {
     EXPECT_EQ(text.rfind(u"Вид проверки: ", 0), 0u);
 }
 
-// A click on a button as the window system would deliver it, later.
-void PostClick(QWidget* button) {
-    const QPointF centre = QRectF(button->rect()).center();
-    const QPointF global = button->mapToGlobal(centre);
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QCoreApplication::postEvent(
-            button,
-            new QMouseEvent(type, centre, global, Qt::LeftButton,
-                            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                            Qt::NoModifier));
-    }
-}
-
 TEST_F(Exports, ClicksDuringAPassAreDroppedNotReplayedAfterIt) {
-    frame()->IdleUpdate();
-    QWidget* next = frame()->ToolBar()->widgetForAction(frame()->CommandAction(cmd::kNextRecord));
+    QWidget* next = ToolButton(cmd::kNextRecord);
     ASSERT_NE(next, nullptr);
     ASSERT_TRUE(next->isEnabled());
     // Outside a pass a click steps on.

@@ -10,11 +10,14 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolBar>
 
 #include "framework/card_printing.h"
 #include "framework/dialog_bar.h"
@@ -74,6 +77,30 @@ class PdfCardOutput : public framework::CardPrintOutput {
     QWidget* lastParent = nullptr;
 };
 
+// A click on a widget as the window system delivers it: queued, to be handled when the
+// program next looks at its events.
+inline void PostClick(QWidget* widget) {
+    const QPointF centre = QRectF(widget->rect()).center();
+    const QPointF global = widget->mapToGlobal(centre);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QCoreApplication::postEvent(
+            widget,
+            new QMouseEvent(type, centre, global, Qt::LeftButton,
+                            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                            Qt::NoModifier));
+    }
+}
+
+// Digits typed into a widget, queued the same way.
+inline void PostDigits(QWidget* widget, const QString& digits) {
+    for (const QChar digit : digits) {
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QCoreApplication::postEvent(widget, new QKeyEvent(type, Qt::Key_0 + digit.digitValue(),
+                                                              Qt::NoModifier, QString(digit)));
+        }
+    }
+}
+
 class WindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -131,6 +158,12 @@ class WindowTest : public ::testing::Test {
         });
         frame()->ExecuteCommand(command);
         EXPECT_TRUE(stepped);
+    }
+
+    // The toolbar button of a command, as its state is after the window's idle time.
+    QWidget* ToolButton(CommandId id) const {
+        frame()->IdleUpdate();
+        return frame()->ToolBar()->widgetForAction(frame()->CommandAction(id));
     }
 
     WindowPrompts prompts_;
