@@ -164,11 +164,11 @@ bool WriteCardDocumentPdf(const std::filesystem::path& document, const PageSetup
 
 CardPrintOutput::~CardPrintOutput() = default;
 
-bool CardPrintOutput::Show(QWidget* parent, const std::filesystem::path& document,
-                           const PageSetup& setup, QString& error) {
+CardHandOverResult CardPrintOutput::Show(QWidget* parent, const std::filesystem::path& document,
+                                         const PageSetup& setup, QString& error) {
     Text text;
     if (!ReadDocument(document, text, error)) {
-        return false;
+        return CardHandOverResult::kFailed;
     }
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(PageLayoutOf(setup));
@@ -176,13 +176,13 @@ bool CardPrintOutput::Show(QWidget* parent, const std::filesystem::path& documen
     if (!setup.shown) {
         if (QPrinterInfo::availablePrinters().isEmpty()) {
             error = QStringLiteral("Принтер не найден: карточки не напечатаны.");
-            return false;
+            return CardHandOverResult::kFailed;
         }
         if (!PaintCards(printer, text, setup, error) || printer.printerState() == QPrinter::Error) {
             error = QStringLiteral("Не удалось напечатать карточки.");
-            return false;
+            return CardHandOverResult::kFailed;
         }
-        return true;
+        return CardHandOverResult::kPrinted;
     }
     QPrintPreviewDialog preview(&printer, parent);
     preview.setWindowTitle(QStringLiteral("Печать карточек"));
@@ -200,12 +200,15 @@ bool CardPrintOutput::Show(QWidget* parent, const std::filesystem::path& documen
                                     "принтер недоступен.");
             }
         });
-    preview.exec();
+    // The preview ends accepted only by its print button, once the print dialog (a
+    // printer, or a PDF file) was confirmed and the cards went there; Escape, the close
+    // box and a cancelled print dialog end it unprinted.
+    const int ended = preview.exec();
     if (!failure.isEmpty()) {
         error = failure;
-        return false;
+        return CardHandOverResult::kFailed;
     }
-    return true;
+    return ended == QDialog::Accepted ? CardHandOverResult::kPrinted : CardHandOverResult::kClosed;
 }
 
 CardPrintOutput& CardPrinting() {

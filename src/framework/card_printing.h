@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QString>
 
+#include "printing/card_document.h"
 #include "printing/print_types.h"
 #include "record/wide_string.h"
 
@@ -39,12 +40,13 @@ bool WriteCardDocumentPdf(const std::filesystem::path& document, const PageSetup
 class CardPrintOutput {
   public:
     virtual ~CardPrintOutput();
-    // Shows the card document for printing (or, for a type that is not shown, prints it
-    // on the default printer). True when the cards reached the user or the printer;
-    // false with the message for the user when the document could not be read, no
-    // printer is there, or a print or a PDF failed.
-    virtual bool Show(QWidget* parent, const std::filesystem::path& document,
-                      const PageSetup& setup, QString& error);
+    // Shows the card document in the print preview (or, for a type that is not shown,
+    // prints it on the default printer). kPrinted when the cards were printed or saved
+    // as a PDF; kClosed when the user closed the preview without either; kFailed with
+    // the message for the user when the document could not be read, no printer is
+    // there, or a print or a PDF failed.
+    virtual CardHandOverResult Show(QWidget* parent, const std::filesystem::path& document,
+                                    const PageSetup& setup, QString& error);
 };
 
 // The output in force: the print preview unless SetCardPrintOutput installed another.

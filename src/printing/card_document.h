@@ -27,4 +27,8 @@ sys::IoResult ReadCardDocument(const std::filesystem::path& path, Text& text);
 // feeds is one card; the empty text is one card of one empty line.
 std::vector<std::vector<Text>> CardDocumentPages(TextView text);
 
+// What became of a card document handed over to the user: printed (or saved as a PDF),
+// shown and closed without either, or not shown or printed at all.
+enum class CardHandOverResult { kPrinted, kClosed, kFailed };
+
 }  // namespace vorlane

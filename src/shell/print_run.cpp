@@ -207,23 +207,25 @@ PrintRunOutcome RunPrint(TextView record, const FormCardsBuilder& build,
             if (written) {
                 written = WriteCardDocument(document, print.text);
             }
-            Text message;
-            if (!written) {
-                message = u"Карточки не напечатаны: " + written.message();
-            } else if (!handOver(document, message)) {
-                if (message.empty()) {
-                    message = u"Карточки не напечатаны.";
-                }
-            } else {
-                for (const FormNumber form : print.formsWithCards) {
-                    g_formMarks[static_cast<size_t>(form)] = kMarkPrinted;
-                }
-            }
-            if (!message.empty()) {
-                g_formMarks = marksBefore;
-                outcome.result = PrintRunResult::kFailed;
-                outcome.message = message;
-                return outcome;
+            Text message = written ? Text() : u"Карточки не напечатаны: " + written.message();
+            const CardHandOverResult handedOver =
+                written ? handOver(document, message) : CardHandOverResult::kFailed;
+            switch (handedOver) {
+                case CardHandOverResult::kPrinted:
+                    for (const FormNumber form : print.formsWithCards) {
+                        g_formMarks[static_cast<size_t>(form)] = kMarkPrinted;
+                    }
+                    break;
+                case CardHandOverResult::kClosed:
+                    // Nothing was printed: the run leaves no trace and says nothing.
+                    g_formMarks = marksBefore;
+                    outcome.result = PrintRunResult::kClosed;
+                    return outcome;
+                case CardHandOverResult::kFailed:
+                    g_formMarks = marksBefore;
+                    outcome.result = PrintRunResult::kFailed;
+                    outcome.message = message.empty() ? Text(u"Карточки не напечатаны.") : message;
+                    return outcome;
             }
         }
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cardtext/form_marks.h"
+#include "printing/card_document.h"
 #include "printing/card_pagination.h"
 #include "record/wide_string.h"
 
@@ -66,29 +67,34 @@ struct PrintText {
 // form marks that the builds set (the reverse side of a volume, the title note).
 PrintText BuildPrintText(TextView record, const FormCardsBuilder& build);
 
-// Hands the card document at document over to the user; false with the message for
-// the user when it could not.
-using CardHandOver = std::function<bool(const std::filesystem::path& document, Text& message)>;
+// Hands the card document at document over to the user, who prints it (or saves it as
+// a PDF) or closes it unprinted; kFailed with the message for the user when it could
+// not be shown or printed.
+using CardHandOver =
+    std::function<CardHandOverResult(const std::filesystem::path& document, Text& message)>;
 
 enum class PrintRunResult {
     kNothingTicked,  // no form to build: nothing written, the next form ticked
     kNoCards,        // the ticked forms gave no cards: the message, nothing printed
     kFailed,         // the card document could not be written or shown: the message
-    kHandedOver,     // the cards reached the user
+    kClosed,         // the cards were shown and closed unprinted: nothing marked
+    kHandedOver,     // the cards were printed
 };
 
 struct PrintRunOutcome {
     PrintRunResult result = PrintRunResult::kNothingTicked;
-    // For the user; empty when the cards were handed over or nothing was ticked.
+    // For the user; empty when the cards were printed or closed unprinted, or nothing
+    // was ticked.
     Text message;
 };
 
 // The whole "Печать" on g_formFlags for record: builds the print text, writes it as
-// the card document of the run's print folder and hands it over. Only then are the
-// forms whose cards it holds marked "+"; when the forms gave no cards, or the document
-// could not be written or handed over, the marks are left as they were before the run.
-// Except after a failure, which leaves the ticks for another try, the ticks are then
-// cleared and the next form of the print queue is ticked.
+// the card document of the run's print folder and hands it over. Only when the user
+// prints it are the forms whose cards it holds marked "+"; when the forms gave no
+// cards, or the document could not be written or shown, or the user closed it without
+// printing, the marks are left as they were before the run. After a print (or when
+// nothing was ticked, or no card was made) the ticks are cleared and the next form of
+// the print queue is ticked; a failure and a close leave the ticks for another try.
 PrintRunOutcome RunPrint(TextView record, const FormCardsBuilder& build,
                          const CardHandOver& handOver);
 

@@ -29,7 +29,8 @@ void PrintChosenForms(QWidget* parent) {
     const CardHandOver showCards = [parent](const std::filesystem::path& document, Text& message) {
         const PageSetup setup = *PageSetupOf(static_cast<int>(PrintType::kCatalogueCard));
         QString error;
-        const bool shown = framework::CardPrinting().Show(parent, document, setup, error);
+        const CardHandOverResult shown =
+            framework::CardPrinting().Show(parent, document, setup, error);
         message = framework::ToText(error);
         return shown;
     };

@@ -177,7 +177,8 @@ TEST_F(CardPrintingTest, ThePreviewShowsACardAPage) {
         preview->reject();
     });
     QString error;
-    EXPECT_TRUE(CardPrinting().Show(nullptr, document, *PageSetupOf(1), error))
+    EXPECT_EQ(CardPrinting().Show(nullptr, document, *PageSetupOf(1), error),
+              CardHandOverResult::kClosed)
         << error.toStdString();
     ASSERT_EQ(pages, 4);
     ASSERT_EQ(dark.size(), 4u);

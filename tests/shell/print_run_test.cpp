@@ -134,16 +134,16 @@ class PrintRunTest : public ::testing::Test {
     }
 
     PrintRunOutcome Run(const Text& record) {
-        return RunPrint(record, builder_.Function(),
-                        [this](const fs::path& document, Text& message) {
-                            ++handOvers_;
-                            handedOverText_.clear();
-                            if (!ReadCardDocument(document, handedOverText_).ok()) {
-                                ADD_FAILURE() << "the card document cannot be read back";
-                            }
-                            message = handOverMessage_;
-                            return handOverMessage_.empty();
-                        });
+        return RunPrint(
+            record, builder_.Function(), [this](const fs::path& document, Text& message) {
+                ++handOvers_;
+                handedOverText_.clear();
+                if (!ReadCardDocument(document, handedOverText_).ok()) {
+                    ADD_FAILURE() << "the card document cannot be read back";
+                }
+                message = handOverMessage_;
+                return handOverMessage_.empty() ? handOverResult_ : CardHandOverResult::kFailed;
+            });
     }
 
     std::vector<FormNumber> Ticked() const {
@@ -162,6 +162,8 @@ class PrintRunTest : public ::testing::Test {
     int handOvers_ = 0;
     Text handedOverText_;
     Text handOverMessage_;
+    // What the user does with the cards shown, when the print layer has no message.
+    CardHandOverResult handOverResult_ = CardHandOverResult::kPrinted;
 };
 
 TEST_F(PrintRunTest, NothingTickedWritesNothingAndTicksTheNextForm) {
@@ -286,6 +288,36 @@ TEST_F(PrintRunTest, AFailureMarksNothingAndKeepsTheTicks) {
     EXPECT_EQ(outcome.message, u"Не удалось напечатать карточки.");
     EXPECT_EQ(g_formMarks[0], u">");
     EXPECT_EQ(Ticked(), std::vector<FormNumber>{0});
+}
+
+// Escape in the print preview marked "ДУЛ" printed and ticked the next form, though
+// nothing was printed.
+TEST_F(PrintRunTest, CardsClosedUnprintedLeaveMarksAndTicksAsTheyWere) {
+    builder_.Answer(u"KRT_DUL", u"Иванов\r\n");
+    builder_.Answer(u"KRT_ZB", u"Предмет\r\n");
+    g_formMarks[0] = g_markToPrint;
+    g_formFlags[0] = 1;
+    g_formFlags[6] = 1;
+    handOverResult_ = CardHandOverResult::kClosed;
+    // A volume: the build of form 6 makes its reverse side due, which a print would keep.
+    const PrintRunOutcome outcome = Run(Volume());
+    EXPECT_EQ(outcome.result, PrintRunResult::kClosed);
+    EXPECT_TRUE(outcome.message.empty());
+    EXPECT_EQ(handOvers_, 1);
+    EXPECT_EQ(g_formMarks[0], u">");
+    EXPECT_EQ(g_formMarks[6], u"");
+    EXPECT_EQ(g_formMarks[15], u"");
+    EXPECT_EQ(Ticked(), (std::vector<FormNumber>{0, 6}));
+    EXPECT_EQ(g_printQueueCursor, 0);
+    EXPECT_EQ(g_printQueueCursorUsed, 1);
+
+    // Printed at the next try, the same cards are marked and the queue goes on.
+    handOverResult_ = CardHandOverResult::kPrinted;
+    ASSERT_EQ(Run(Volume()).result, PrintRunResult::kHandedOver);
+    EXPECT_EQ(g_formMarks[0], u"+");
+    EXPECT_EQ(g_formMarks[6], u"+");
+    EXPECT_EQ(g_formMarks[15], u">");
+    EXPECT_NE(Ticked(), (std::vector<FormNumber>{0, 6}));
 }
 
 TEST_F(PrintRunTest, TheOtherScriptCardOnlyWithText) {

@@ -1,16 +1,22 @@
 // "Печать" in the output-forms dialog of the window, with the print preview replaced
 // by a PDF writer: the cards of a real record reach it, the form is marked printed and
-// the next form of the queue is ticked.
+// the next form of the queue is ticked. Through the print preview itself: a PDF saved
+// from it marks the form printed, and the preview closed unprinted marks nothing.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <set>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
+#include <QTimer>
 
 #include "cardtext/form_marks.h"
 #include "printing/form_table.h"
@@ -79,6 +85,100 @@ TEST_F(PrintCardsWindowTest, AFormWithoutCardsShowsTheMessageAndPrintsNothing) {
     ASSERT_EQ(prompts_.messages.size(), 1);
     EXPECT_TRUE(prompts_.messages.front().endsWith(framework::ToQString(kNoCardsMessage)));
     EXPECT_EQ(g_formMarks[40], markBefore);
+}
+
+// The print preview over the output-forms dialog, in place of the PDF writer, while
+// the test acts on it.
+class PrintPreviewWindowTest : public PrintCardsWindowTest {
+  protected:
+    void SetUp() override {
+        PrintCardsWindowTest::SetUp();
+        framework::SetCardPrintOutput(nullptr);
+        Load(RealDataPath("nlr/TEST1.ISO"));
+        OpenPrintMenu();
+        ASSERT_EQ(Ticked(), std::set<FormNumber>{0});
+        next_ = g_printQueue[1] - 1;
+        ASSERT_GT(next_, 0);
+    }
+
+    // "Печать" for the form ticked, with step acting on the print preview it opens.
+    void PrintThroughThePreview(const std::function<void(QPrintPreviewDialog&)>& step) {
+        RunDialog([&](CPrintFormsDlg& dialog) {
+            bool previewed = false;
+            QTimer::singleShot(0, [&] {
+                auto* preview =
+                    qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+                ASSERT_NE(preview, nullptr);
+                EXPECT_EQ(preview->parentWidget(), &dialog);
+                previewed = true;
+                step(*preview);
+            });
+            dialog.OkButton()->click();
+            EXPECT_TRUE(previewed);
+            EXPECT_TRUE(dialog.isVisible());
+            shownMark_ = dialog.Edit(kFormTable[0].markEditId)->text();
+            dulTicked_ = dialog.CheckBox(kFormTable[0].checkBoxId)->isChecked();
+            nextTicked_ =
+                dialog.CheckBox(kFormTable[static_cast<size_t>(next_)].checkBoxId)->isChecked();
+            dialog.CancelButton()->click();
+        });
+    }
+
+    FormNumber next_ = 0;
+    QString shownMark_;
+    bool dulTicked_ = false;
+    bool nextTicked_ = false;
+};
+
+// Escape in the preview marked "ДУЛ" printed and ticked the next form, though nothing
+// was printed or saved.
+TEST_F(PrintPreviewWindowTest, ClosingThePreviewUnprintedMarksNothing) {
+    const Text markBefore = g_formMarks[0];
+    ASSERT_NE(markBefore, kMarkPrinted);
+    PrintThroughThePreview([](QPrintPreviewDialog& preview) {
+        QCoreApplication::postEvent(
+            &preview, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    });
+    EXPECT_TRUE(prompts_.messages.isEmpty()) << prompts_.messages.join(u'\n').toStdString();
+    EXPECT_EQ(shownMark_, framework::ToQString(markBefore));
+    EXPECT_TRUE(dulTicked_);
+    EXPECT_FALSE(nextTicked_);
+    EXPECT_EQ(g_formMarks[0], markBefore);
+    EXPECT_EQ(Ticked(), std::set<FormNumber>{0});
+}
+
+TEST_F(PrintPreviewWindowTest, ACardsPdfSavedFromThePreviewMarksTheFormPrinted) {
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("cards.pdf"));
+    PrintThroughThePreview([&](QPrintPreviewDialog& preview) {
+        // The print button asks where the cards go: the PDF file of the test.
+        QTimer::singleShot(0, [&] {
+            auto* print = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(print, nullptr);
+            auto* file = print->findChild<QLineEdit*>(QStringLiteral("filename"));
+            ASSERT_NE(file, nullptr);
+            file->setText(pdf);
+            print->accept();
+        });
+        const QString printText = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+        for (QAction* action : preview.findChildren<QAction*>()) {
+            if (action->text() == printText) {
+                action->trigger();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no print button";
+        preview.reject();
+    });
+    EXPECT_TRUE(prompts_.messages.isEmpty()) << prompts_.messages.join(u'\n').toStdString();
+    EXPECT_EQ(shownMark_, QStringLiteral("+"));
+    EXPECT_FALSE(dulTicked_);
+    EXPECT_TRUE(nextTicked_);
+    EXPECT_EQ(g_formMarks[0], u"+");
+    EXPECT_EQ(Ticked(), std::set<FormNumber>{next_});
+    QFile saved(pdf);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.read(5) == "%PDF-");
 }
 
 }  // namespace

@@ -64,11 +64,13 @@ class PdfCardOutput : public framework::CardPrintOutput {
     PdfCardOutput(const PdfCardOutput&) = delete;
     PdfCardOutput& operator=(const PdfCardOutput&) = delete;
 
-    bool Show(QWidget* parent, const std::filesystem::path& document, const PageSetup& setup,
-              QString& error) override {
+    CardHandOverResult Show(QWidget* parent, const std::filesystem::path& document,
+                            const PageSetup& setup, QString& error) override {
         ++shown;
         lastParent = parent;
-        return framework::WriteCardDocumentPdf(document, setup, pdfPath(), error);
+        return framework::WriteCardDocumentPdf(document, setup, pdfPath(), error)
+                   ? CardHandOverResult::kPrinted
+                   : CardHandOverResult::kFailed;
     }
     QString pdfPath() const { return folder.filePath(QStringLiteral("cards.pdf")); }
 
