@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
 # A picture of the main window with a file loaded, as the user sees it: the program
-# runs on a virtual X server, and the whole screen is saved as a PNG.
-# Usage: tools/screenshot.sh [--file-dialog] [input-file] [output.png]
+# runs on a virtual X server with a screen of 1366 x 768, and the whole screen is saved
+# as a PNG.
+# Usage: tools/screenshot.sh [--file-dialog | --fields] [input-file] [output.png]
 # Defaults: the record of tests/data/real/nlr/TEST2.ISO, build/screenshot.png.
 # --file-dialog: the picture shows the file dialog of "Загрузить..." (Ctrl+O) open over
 # the window, in the language the program gives it.
+# --fields: the record is shown as its RUSMARC field layout ("Показать", "Поля
+# RUSMARC") rather than as its card.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 file_dialog=0
+fields=0
 if [ "${1:-}" = "--file-dialog" ]; then
   file_dialog=1
+  shift
+elif [ "${1:-}" = "--fields" ]; then
+  fields=1
   shift
 fi
 input=$(realpath "${1:-tests/data/real/nlr/TEST2.ISO}")
@@ -44,7 +51,7 @@ trap cleanup EXIT
 
 # The server picks a free display number and writes it to the pipe.
 mkfifo "$scratch/displayfd"
-Xvfb -displayfd 3 -screen 0 1024x720x24 -nolisten tcp 3>"$scratch/displayfd" \
+Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>"$scratch/displayfd" \
   </dev/null >"$scratch/xvfb.log" 2>&1 &
 server=$!
 read -r number <"$scratch/displayfd"
@@ -66,10 +73,22 @@ done
 xwininfo -root -tree | grep -qF "\"$title\"" || { echo "no window \"$title\"" >&2; exit 1; }
 # Time for the load to finish and the window to paint.
 sleep 2
+# There is no window manager to give the window the keyboard: it is given directly.
+window=$(xdotool search --name "^$(printf '%s' "$title" | sed 's/[][\\.^$*+?(){}|]/\\&/g')\$")
+if [ "$fields" = 1 ]; then
+  # "&Файл", three menus to the right ("Показать"), its second item, "Поля RUSMARC".
+  xdotool windowfocus --sync "$window"
+  xdotool key --window "$window" alt+Cyrillic_ef
+  sleep 0.3
+  xdotool key Right Right Right
+  sleep 0.3
+  xdotool key Down
+  sleep 0.3
+  xdotool key Return
+  sleep 1
+fi
 if [ "$file_dialog" = 1 ]; then
-  # There is no window manager to give the window the keyboard: it is given directly.
-  xdotool search --name "^$(printf '%s' "$title" | sed 's/[][\\.^$*+?(){}|]/\\&/g')\$" \
-    windowfocus --sync key ctrl+o
+  xdotool windowfocus --sync "$window" key ctrl+o
   dialog=""
   for _ in $(seq 1 50); do
     dialog=$(xwininfo -root -tree 2>/dev/null | grep -v -F "\"$title\"" |

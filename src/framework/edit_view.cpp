@@ -1,8 +1,12 @@
 #include "framework/edit_view.h"
 
+#include <cmath>
+
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QScrollBar>
 
 #include "framework/document.h"
 #include "framework/text_convert.h"
@@ -60,6 +64,15 @@ void EditView::SetReadOnly(bool readOnly) {
         // shows it.
         setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     }
+}
+
+int EditView::WidthForColumns(int columns, const QFont& font) const {
+    const QFontMetricsF metrics(font);
+    const double text = metrics.horizontalAdvance(QString(columns, QLatin1Char('M')));
+    // The text cursor at the end of the line takes its width too.
+    const double around = 2 * document()->documentMargin() + 2 * frameWidth() +
+                          verticalScrollBar()->sizeHint().width() + cursorWidth();
+    return static_cast<int>(std::ceil(text + around));
 }
 
 void EditView::OnEditCopy() {

@@ -37,6 +37,10 @@ class EditView : public QPlainTextEdit, public CommandTarget {
     // still be selected with the mouse and the keyboard and copied.
     void SetReadOnly(bool readOnly);
 
+    // The width of the view in which a line of columns characters of a fixed-pitch font
+    // stands whole: the text, its margins, the frame and the vertical scroll bar.
+    int WidthForColumns(int columns, const QFont& font) const;
+
   protected:
     virtual void OnEditCopy();
     virtual void OnEditCut();

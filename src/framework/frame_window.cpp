@@ -367,9 +367,27 @@ void FrameWindow::SetMessageText(const QString& text) {
     }
 }
 
-void FrameWindow::SetNormalPlacement(const QRect& outer) {
-    move(outer.topLeft());
-    resize(outer.size());
+void FrameWindow::SetNormalPlacement(const QRect& placement) {
+    move(placement.topLeft());
+    resize(placement.size());
+}
+
+QRect FitOnScreen(const QRect& wanted, const QRect& available, const QMargins& frame) {
+    QRect outer = wanted.marginsAdded(frame);
+    outer.setSize(outer.size().boundedTo(available.size()));
+    if (outer.right() > available.right()) {
+        outer.moveRight(available.right());
+    }
+    if (outer.bottom() > available.bottom()) {
+        outer.moveBottom(available.bottom());
+    }
+    if (outer.left() < available.left()) {
+        outer.moveLeft(available.left());
+    }
+    if (outer.top() < available.top()) {
+        outer.moveTop(available.top());
+    }
+    return outer.marginsRemoved(frame);
 }
 
 std::vector<CommandTarget*> FrameWindow::RoutingChain() const {

@@ -39,6 +39,11 @@ class RecentFileList;
 // QAction under this property name.
 inline constexpr char kCommandProperty[] = "vorlaneCommand";
 
+// The place of a window on a screen whose free area is available: wanted (the window
+// without its frame), moved in from the edges of the area and made smaller only as far
+// as the area needs, with room for the frame the window system adds around it.
+QRect FitOnScreen(const QRect& wanted, const QRect& available, const QMargins& frame);
+
 class FrameWindow : public QMainWindow, public CommandTarget {
   public:
     FrameWindow();
@@ -101,8 +106,9 @@ class FrameWindow : public QMainWindow, public CommandTarget {
     // The message pane: text, or the idle message for an empty text.
     void SetMessageText(const QString& text);
 
-    // The normal position of the window on the screen, its frame included.
-    void SetNormalPlacement(const QRect& outer);
+    // The normal position and size of the window on the screen, without the frame the
+    // window system adds around it.
+    void SetNormalPlacement(const QRect& placement);
 
   protected:
     // The window's own parts. The base makes the view; 0 on success, -1 refuses

@@ -1,5 +1,6 @@
 #include "ui/main_frame.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <utility>
@@ -10,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QScreen>
 #include <QTimer>
 #include <QToolBar>
 #include <QtGlobal>
@@ -17,10 +19,12 @@
 #include "display/render_record.h"
 #include "framework/application.h"
 #include "framework/dialog_bar.h"
+#include "framework/edit_view.h"
 #include "framework/prompts.h"
 #include "framework/rebar.h"
 #include "framework/text_convert.h"
 #include "printing/print_queue.h"
+#include "record/field_layout.h"
 #include "record/input_session.h"
 #include "resources/strings.h"
 #include "settings/settings.h"
@@ -120,6 +124,16 @@ framework::DialogBar** BarGlobal(int templateId) {
             return nullptr;
     }
 }
+
+// The window opens this far from the top left corner of the screen, when the screen has
+// room for it.
+constexpr int kPlacementOffset = 50;
+// As tall as the screen allows, leaving the offset free below it too, but no taller.
+constexpr int kTallestPlacement = 800;
+// A column to spare beside the longest line, against the rounding of a font's metrics.
+constexpr int kSpareColumns = 1;
+// Room for the title bar and the borders the window system adds.
+constexpr QMargins kFrameAllowance(4, 30, 4, 4);
 
 void ReportCreateFailure(std::string_view text) {
     qWarning("%.*s", static_cast<int>(text.size()), text.data());
@@ -283,9 +297,21 @@ int CMainFrame::OnCreate() {
     };
 
     g_fileLoaded = 0;
-    // Left 50, top 50, right 785, bottom 550.
-    SetNormalPlacement(QRect(QPoint(50, 50), QPoint(784, 549)));
+    SetNormalPlacement(
+        framework::FitOnScreen(NormalPlacement(), screen()->availableGeometry(), kFrameAllowance));
     return 0;
+}
+
+QRect CMainFrame::NormalPlacement() const {
+    // The widest rendering of a record read in a code page is its RUSMARC field layout
+    // (a card is 66 columns): the view shows its lines whole, in the view's font. The
+    // menu bar shows every menu, "&Справка" the last, whole.
+    const int width =
+        std::max(ActiveView()->WidthForColumns(kFieldLineLimit + kSpareColumns, g_viewFont),
+                 menuBar()->sizeHint().width());
+    const int height =
+        std::min(screen()->availableGeometry().height() - 2 * kPlacementOffset, kTallestPlacement);
+    return QRect(QPoint(kPlacementOffset, kPlacementOffset), QSize(width, height));
 }
 
 void CMainFrame::ShowMenuTextsOnly() {

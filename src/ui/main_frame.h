@@ -35,6 +35,10 @@ class CMainFrame : public framework::FrameWindow {
     void SaveToChosenFile(const std::function<ExportOutcome(const std::filesystem::path&)>& save);
     void ReportExport(const ExportOutcome& outcome);
     void ShowMenuTextsOnly();
+    // Where the window opens, before it is fitted to the screen: wide enough for the
+    // view to show the longest lines of a record whole and for the menu bar to show
+    // every menu, as tall as the screen allows.
+    QRect NormalPlacement() const;
     // The print menu opened: with a loaded file, the print state of the record shown is
     // worked out afresh, once for this opening; without one the user is told, once for
     // this opening, to load one first.

@@ -253,6 +253,33 @@ TEST_F(Bars, StatusBarShowsTheIdleMessageBetweenPrompts) {
     EXPECT_TRUE(bar->currentMessage().isEmpty());
 }
 
+TEST(WindowPlacement, FitsTheScreenMovingAndShrinkingOnlyAsFarAsNeeded) {
+    const QMargins frame(4, 30, 4, 4);
+    const QRect wanted(QPoint(50, 50), QSize(760, 668));
+    struct Case {
+        const char* screen;
+        QRect available;
+        QRect placed;
+    };
+    const Case cases[] = {
+        // Room enough: where and as large as wanted.
+        {"1366 x 768", QRect(0, 0, 1366, 768), wanted},
+        {"1920 x 1080, a panel at the left", QRect(64, 0, 1856, 1080),
+         QRect(QPoint(68, 50), QSize(760, 668))},
+        // Too low: moved up, then shorter.
+        {"1366 x 720", QRect(0, 0, 1366, 720), QRect(QPoint(50, 48), QSize(760, 668))},
+        {"1024 x 600", QRect(0, 0, 1024, 600), QRect(QPoint(50, 30), QSize(760, 566))},
+        // Too narrow as well: moved left, then narrower.
+        {"800 x 600", QRect(0, 0, 800, 600), QRect(QPoint(36, 30), QSize(760, 566))},
+        {"640 x 480", QRect(0, 0, 640, 480), QRect(QPoint(4, 30), QSize(632, 446))},
+    };
+    for (const Case& c : cases) {
+        const QRect placed = FitOnScreen(wanted, c.available, frame);
+        EXPECT_EQ(placed, c.placed) << c.screen;
+        EXPECT_TRUE(c.available.contains(placed.marginsAdded(frame))) << c.screen;
+    }
+}
+
 TEST_F(MainWindowTest, TitleIsTheDocumentsThenTheApplications) {
     frame_->UpdateFrameTitle();
     EXPECT_EQ(frame_->windowTitle(), QStringLiteral("Untitled - quillet"));

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 
 #include "cardtext/form_marks.h"
@@ -193,6 +194,34 @@ TEST_F(WindowLoad, TheFileJoinsTheRecentFilesUnderTheProgramsKey) {
               QString::fromStdString(kSmallFile));
 }
 
+using WindowSize = WindowTest;
+
+// The window opened at 735 x 500: the view wrapped the lines of the RUSMARC field
+// layout again.
+TEST_F(WindowSize, OpensWithTheCardAndTheFieldLayoutUnwrappedWithinTheScreen) {
+    EXPECT_TRUE(frame()->screen()->availableGeometry().contains(frame()->geometry()))
+        << frame()->width() << " x " << frame()->height();
+    frame()->show();
+    Load(RealDataPath("nlr/TEST2.ISO"));
+    QApplication::processEvents();
+    TextLayoutSeen card = SeeLayout(view());
+    EXPECT_EQ(card.longest, 66);
+    EXPECT_EQ(card.wrapped, 0);
+    ASSERT_TRUE(frame()->ExecuteCommand(cmd::kShowRusmarcFields));
+    QApplication::processEvents();
+    TextLayoutSeen fields = SeeLayout(view());
+    EXPECT_EQ(fields.longest, 75);
+    EXPECT_EQ(fields.wrapped, 0);
+    // Every menu of the menu bar shows whole, "&Справка" at its end.
+    QMenuBar* bar = frame()->menuBar();
+    for (QAction* menu : bar->actions()) {
+        if (!menu->isSeparator()) {
+            EXPECT_TRUE(bar->rect().contains(bar->actionGeometry(menu)))
+                << menu->text().toStdString();
+        }
+    }
+}
+
 using WindowPrintMenu = WindowTest;
 
 TEST_F(WindowPrintMenu, OpenedWithoutAFileTellsTheUserOnce) {
@@ -312,6 +341,9 @@ TEST_F(WindowHelp, HelpShowsTheWholeTextReadOnly) {
         EXPECT_TRUE(text.endsWith(QStringLiteral(
             "должен быть создан предварительно в режиме пользовательского интерфейса.")));
         EXPECT_EQ(edit->textCursor().position(), 0);
+        // The text wraps at the edge of the edit: none of it is cut.
+        EXPECT_TRUE(SeeLayout(edit).fits);
+        EXPECT_TRUE(help->screen()->availableGeometry().contains(help->frameGeometry()));
         dialog->close();
     });
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -15,7 +16,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolBar>
 
@@ -101,6 +106,32 @@ inline void PostDigits(QWidget* widget, const QString& digits) {
                                                               Qt::NoModifier, QString(digit)));
         }
     }
+}
+
+// How an edit lays its text out at its width, every line laid out, also those out of
+// sight: how many lines were wrapped, how long the longest line is, and whether every
+// piece of a line stands between the margins (nothing cut at the right edge).
+struct TextLayoutSeen {
+    int wrapped = 0;
+    int longest = 0;
+    bool fits = true;
+};
+
+inline TextLayoutSeen SeeLayout(QPlainTextEdit* edit) {
+    TextLayoutSeen seen;
+    QTextDocument* document = edit->document();
+    const qreal room = edit->viewport()->width() - 2 * document->documentMargin();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        // Asking for the block's place lays it out.
+        (void)document->documentLayout()->blockBoundingRect(block);
+        const QTextLayout* layout = block.layout();
+        seen.wrapped += layout->lineCount() > 1 ? 1 : 0;
+        seen.longest = std::max(seen.longest, static_cast<int>(block.text().size()));
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            seen.fits = seen.fits && layout->lineAt(i).naturalTextWidth() <= room;
+        }
+    }
+    return seen;
 }
 
 class WindowTest : public ::testing::Test {
