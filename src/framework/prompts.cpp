@@ -5,12 +5,15 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QWindow>
 
 #include "framework/fonts.h"
@@ -134,6 +137,25 @@ InputDrop& TheInputDrop() {
 
 int g_waitDepth = 0;
 
+// The sample of the font dialog: the program's text, tall enough for the font it is
+// shown in, whichever font and writing system the user picks.
+void ShowFontSample(QFontDialog& dialog) {
+    auto* sample = dialog.findChild<QLineEdit*>(QStringLiteral("qt_fontDialog_sampleEdit"));
+    if (sample == nullptr) {
+        return;
+    }
+    const auto show = [sample] {
+        sample->setText(ToQString(kFontDialogSample));
+        sample->setMinimumHeight(sample->sizeHint().height());
+    };
+    show();
+    // After the dialog's own handling, which sets a sample text and font of its own.
+    QObject::connect(&dialog, &QFontDialog::currentFontChanged, sample, show);
+    for (QComboBox* writingSystems : dialog.findChildren<QComboBox*>()) {
+        QObject::connect(writingSystems, &QComboBox::activated, sample, show);
+    }
+}
+
 bool RunFileDialog(QWidget* parent, const QString& filter, QString& path, bool save) {
     QFileDialog dialog(parent);
     dialog.setNameFilter(filter);
@@ -166,11 +188,21 @@ bool UserPrompts::ChooseFont(QWidget* parent, QFont& font) {
     const QFont started = ResolvedFont(font);
     QFontDialog dialog(started, parent);
     dialog.setOption(QFontDialog::DontUseNativeDialog, true);
+    dialog.setOption(QFontDialog::MonospacedFonts, true);
+    // The list of families is made again for the font, now of fixed-pitch ones only.
+    dialog.setCurrentFont(started);
     for (QGroupBox* group : dialog.findChildren<QGroupBox*>()) {
         if (!group->findChildren<QCheckBox*>().isEmpty()) {
             group->hide();
         }
     }
+    ShowFontSample(dialog);
+    // The dialog comes up small enough to squeeze its sample away.
+    QSize size = dialog.sizeHint().expandedTo(dialog.size());
+    if (const QScreen* screen = parent != nullptr ? parent->screen() : dialog.screen()) {
+        size = size.boundedTo(screen->availableGeometry().size());
+    }
+    dialog.resize(size);
     if (dialog.exec() != QDialog::Accepted) {
         return false;
     }

@@ -24,10 +24,12 @@ class UserPrompts {
     virtual bool GetOpenFileName(QWidget* parent, const QString& filter, QString& path);
     virtual bool GetSaveFileName(QWidget* parent, const QString& filter, QString& path);
 
-    // The font dialog, started on font as it is drawn. On OK the result is true and
-    // font takes the choice, unless it is the font the dialog started on: then font
-    // stays exactly as it was. Underline and strike-out are not offered and stay as
-    // they were.
+    // The font dialog, started on font as it is drawn. It offers fixed-pitch fonts
+    // only, which keep the columns of a card, and shows the sample in Cyrillic
+    // ("Каталожная карточка") in the font chosen. On OK the result is true and font
+    // takes the choice, unless it is the font the dialog started on: then font stays
+    // exactly as it was. Underline and strike-out are not offered and stay as they
+    // were.
     virtual bool ChooseFont(QWidget* parent, QFont& font);
 
     // A modal message with an OK button only.

@@ -35,6 +35,9 @@ std::u16string_view StringPart(std::u16string_view text, int n);
 inline constexpr std::u16string_view kNoFileLoadedMessage =
     u"Вы забыли загрузить список записей! (Файл - Загрузить...)";
 
+// The sample of the font dialog: a font of the view is chosen for catalogue cards.
+inline constexpr std::u16string_view kFontDialogSample = u"Каталожная карточка";
+
 // The diagnostic lines of a main window that cannot be created.
 inline constexpr std::string_view kToolbarCreateFailed = "Failed to create toolbar";
 inline constexpr std::string_view kRebarCreateFailed = "Failed to create rebar";

@@ -3,9 +3,11 @@
 // message, the font, the help and about boxes, New, and the clean-up at close.
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QLabel>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -321,6 +323,54 @@ TEST_F(WindowFont, ASizePickedInTheDialogIsTakenInTheSameFamily) {
     EXPECT_EQ(view()->font().family(), drawn);
     EXPECT_EQ(view()->font().pointSize(), 16);
     EXPECT_TRUE(QFontInfo(view()->font()).fixedPitch());
+}
+
+// The dialog offered proportional fonts, which break every card's columns, and its
+// sample, squeezed to no height, showed nothing.
+TEST_F(WindowFont, TheDialogOffersFixedPitchFontsWithACyrillicSample) {
+    prompts_.realFontDialog = true;
+    const QString drawn = QFontInfo(view()->font()).family();
+    RunModal(cmd::kChooseFont, [&](QWidget* dialog) {
+        auto* fonts = qobject_cast<QFontDialog*>(dialog);
+        ASSERT_NE(fonts, nullptr);
+        QStringList families;
+        for (QListView* list : fonts->findChildren<QListView*>()) {
+            QStringList entries;
+            for (int row = 0; row < list->model()->rowCount(); ++row) {
+                entries << list->model()->index(row, 0).data().toString();
+            }
+            if (entries.contains(drawn)) {
+                families = entries;
+            }
+        }
+        ASSERT_FALSE(families.isEmpty()) << "no list of families holds " << drawn.toStdString();
+        for (const QString& family : families) {
+            EXPECT_TRUE(QFontDatabase::isFixedPitch(family)) << family.toStdString();
+        }
+        int proportional = 0;
+        for (const QString& family : QFontDatabase::families()) {
+            proportional += QFontDatabase::isFixedPitch(family) ? 0 : 1;
+        }
+        EXPECT_GT(proportional, 0) << "the system has proportional fonts to leave out";
+
+        auto* sample = fonts->findChild<QLineEdit*>(QStringLiteral("qt_fontDialog_sampleEdit"));
+        ASSERT_NE(sample, nullptr);
+        const auto expectShown = [sample](const char* when) {
+            EXPECT_EQ(sample->text(), QStringLiteral("Каталожная карточка")) << when;
+            EXPECT_TRUE(sample->isVisible()) << when;
+            EXPECT_GE(sample->height(), QFontMetrics(sample->font()).height()) << when;
+        };
+        expectShown("opened");
+        QFont larger = fonts->currentFont();
+        larger.setPointSize(28);
+        fonts->setCurrentFont(larger);
+        QApplication::processEvents();
+        EXPECT_EQ(sample->font().pointSize(), 28);
+        expectShown("at 28 points");
+        fonts->reject();
+    });
+    EXPECT_EQ(QFontInfo(view()->font()).family(), drawn);
+    EXPECT_EQ(view()->font().pointSize(), 12);
 }
 
 using WindowHelp = WindowTest;
