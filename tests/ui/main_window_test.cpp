@@ -3,6 +3,8 @@
 // message, the font, the help and about boxes, New, and the clean-up at close.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
@@ -263,7 +265,14 @@ TEST_F(WindowPrintMenu, OpenedWithAFileSaysNothing) {
     EXPECT_FALSE(frame()->ExecuteCommand(cmd::kPrintMenuBlankItem));
 }
 
-using WindowFont = WindowTest;
+class WindowFont : public WindowTest {
+  protected:
+    // Runs "Шрифт" with Qt's own font dialog, while step acts on it as the user would.
+    void RunFontDialog(const std::function<void(QFontDialog&)>& step) {
+        prompts_.realFontDialog = true;
+        RunModalOf(cmd::kChooseFont, step);
+    }
+};
 
 TEST_F(WindowFont, StartsAsCourierNewOfTwelvePointsAndWrapsLines) {
     EXPECT_EQ(view()->font().family(), QStringLiteral("Courier New"));
@@ -291,15 +300,12 @@ TEST_F(WindowFont, CancelChangesNothing) {
 // The font dialog itself, as the user meets it.
 TEST_F(WindowFont, TheDialogOpensOnTheFontInUseAndOkWithoutAChangeKeepsIt) {
     Load(kSmallFile);
-    prompts_.realFontDialog = true;
     const QFont before = view()->font();
     const QString drawn = QFontInfo(before).family();
-    RunModal(cmd::kChooseFont, [&](QWidget* dialog) {
-        auto* fonts = qobject_cast<QFontDialog*>(dialog);
-        ASSERT_NE(fonts, nullptr);
-        EXPECT_EQ(fonts->currentFont().family(), drawn);
-        EXPECT_EQ(fonts->currentFont().pointSize(), 12);
-        fonts->accept();
+    RunFontDialog([&](QFontDialog& fonts) {
+        EXPECT_EQ(fonts.currentFont().family(), drawn);
+        EXPECT_EQ(fonts.currentFont().pointSize(), 12);
+        fonts.accept();
     });
     EXPECT_EQ(view()->font(), before);
     EXPECT_EQ(g_viewFont, before);
@@ -310,15 +316,12 @@ TEST_F(WindowFont, TheDialogOpensOnTheFontInUseAndOkWithoutAChangeKeepsIt) {
 }
 
 TEST_F(WindowFont, ASizePickedInTheDialogIsTakenInTheSameFamily) {
-    prompts_.realFontDialog = true;
     const QString drawn = QFontInfo(view()->font()).family();
-    RunModal(cmd::kChooseFont, [&](QWidget* dialog) {
-        auto* fonts = qobject_cast<QFontDialog*>(dialog);
-        ASSERT_NE(fonts, nullptr);
-        QFont larger = fonts->currentFont();
+    RunFontDialog([&](QFontDialog& fonts) {
+        QFont larger = fonts.currentFont();
         larger.setPointSize(16);
-        fonts->setCurrentFont(larger);
-        fonts->accept();
+        fonts.setCurrentFont(larger);
+        fonts.accept();
     });
     EXPECT_EQ(view()->font().family(), drawn);
     EXPECT_EQ(view()->font().pointSize(), 16);
@@ -328,13 +331,10 @@ TEST_F(WindowFont, ASizePickedInTheDialogIsTakenInTheSameFamily) {
 // The dialog offered proportional fonts, which break every card's columns, and its
 // sample, squeezed to no height, showed nothing.
 TEST_F(WindowFont, TheDialogOffersFixedPitchFontsWithACyrillicSample) {
-    prompts_.realFontDialog = true;
     const QString drawn = QFontInfo(view()->font()).family();
-    RunModal(cmd::kChooseFont, [&](QWidget* dialog) {
-        auto* fonts = qobject_cast<QFontDialog*>(dialog);
-        ASSERT_NE(fonts, nullptr);
+    RunFontDialog([&](QFontDialog& fonts) {
         QStringList families;
-        for (QListView* list : fonts->findChildren<QListView*>()) {
+        for (QListView* list : fonts.findChildren<QListView*>()) {
             QStringList entries;
             for (int row = 0; row < list->model()->rowCount(); ++row) {
                 entries << list->model()->index(row, 0).data().toString();
@@ -353,7 +353,7 @@ TEST_F(WindowFont, TheDialogOffersFixedPitchFontsWithACyrillicSample) {
         }
         EXPECT_GT(proportional, 0) << "the system has proportional fonts to leave out";
 
-        auto* sample = fonts->findChild<QLineEdit*>(QStringLiteral("qt_fontDialog_sampleEdit"));
+        auto* sample = fonts.findChild<QLineEdit*>(QStringLiteral("qt_fontDialog_sampleEdit"));
         ASSERT_NE(sample, nullptr);
         const auto expectShown = [sample](const char* when) {
             EXPECT_EQ(sample->text(), QStringLiteral("Каталожная карточка")) << when;
@@ -361,13 +361,13 @@ TEST_F(WindowFont, TheDialogOffersFixedPitchFontsWithACyrillicSample) {
             EXPECT_GE(sample->height(), QFontMetrics(sample->font()).height()) << when;
         };
         expectShown("opened");
-        QFont larger = fonts->currentFont();
+        QFont larger = fonts.currentFont();
         larger.setPointSize(28);
-        fonts->setCurrentFont(larger);
+        fonts.setCurrentFont(larger);
         QApplication::processEvents();
         EXPECT_EQ(sample->font().pointSize(), 28);
         expectShown("at 28 points");
-        fonts->reject();
+        fonts.reject();
     });
     EXPECT_EQ(QFontInfo(view()->font()).family(), drawn);
     EXPECT_EQ(view()->font().pointSize(), 12);

@@ -30,15 +30,7 @@ class PrintFormsWindowTest : public WindowTest {
 
     // Runs the command while step acts on the output-forms dialog it opens.
     void RunDialog(const std::function<void(CPrintFormsDlg&)>& step) {
-        RunModal(cmd::kPrintForms, [&](QWidget* modal) {
-            auto* dialog = dynamic_cast<CPrintFormsDlg*>(modal);
-            ASSERT_NE(dialog, nullptr);
-            step(*dialog);
-            if (dialog->isVisible()) {
-                ADD_FAILURE() << "the dialog stayed open";
-                dialog->CancelButton()->click();
-            }
-        });
+        RunModalOf(cmd::kPrintForms, step);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
 

@@ -193,6 +193,21 @@ class WindowTest : public ::testing::Test {
         EXPECT_TRUE(stepped);
     }
 
+    // Runs command while step acts on the dialog of type D it opens. A step that fails
+    // half-way leaves the dialog open: it is closed then.
+    template <typename D>
+    void RunModalOf(CommandId command, const std::function<void(D&)>& step) {
+        RunModal(command, [&](QWidget* modal) {
+            auto* dialog = dynamic_cast<D*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            step(*dialog);
+            if (dialog->isVisible()) {
+                ADD_FAILURE() << "the dialog stayed open";
+                dialog->close();
+            }
+        });
+    }
+
     // The toolbar button of a command, as its state is after the window's idle time.
     QWidget* ToolButton(CommandId id) const {
         frame()->IdleUpdate();
