@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -155,6 +156,10 @@ TEST_F(PrintPreviewWindowTest, ACardsPdfSavedFromThePreviewMarksTheFormPrinted) 
         QTimer::singleShot(0, [&] {
             auto* print = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(print, nullptr);
+            // "Print to File (PDF)", after the printers of the system, if it has any.
+            auto* printers = print->findChild<QComboBox*>(QStringLiteral("printers"));
+            ASSERT_NE(printers, nullptr);
+            printers->setCurrentIndex(printers->count() - 1);
             auto* file = print->findChild<QLineEdit*>(QStringLiteral("filename"));
             ASSERT_NE(file, nullptr);
             file->setText(pdf);
