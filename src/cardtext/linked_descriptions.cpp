@@ -208,9 +208,9 @@ Text EmbeddedUniformTitle(TextView linkField) {
     }
 }
 
-// A uniform title follows a corporate name, stands alone without a name, and is not
-// shown beside a personal or family name.
-Text BuildHeadingBlock(TextView linkField) {
+// The heading of the linked record, unwrapped: a uniform title follows a corporate
+// name, stands alone without a name, and is not shown beside a personal or family name.
+Text HeadingText(TextView linkField) {
     const Text uniformTitle = EmbeddedUniformTitle(linkField);
 
     Text heading;
@@ -238,6 +238,11 @@ Text BuildHeadingBlock(TextView linkField) {
     if (result != kAreaProduced || heading.empty()) {
         heading = uniformTitle;
     }
+    return heading;
+}
+
+Text BuildHeadingBlock(TextView linkField) {
+    Text heading = HeadingText(linkField);
     if (heading.empty()) {
         return {};
     }
@@ -337,6 +342,20 @@ Text BuildItem(TextView linkField, const ParagraphRules& rules, bool withHeading
     return item;
 }
 
+// The item as one run-on text, for a description that a card sets inside a paragraph
+// of its own (a set or a host after " // "): the heading in front of the areas as a
+// sentence of its own, and no subject block or classification lines, whose line
+// breaks would tear that paragraph apart and whose numbers are the linked record's,
+// not the card's.
+Text BuildRunOnItem(TextView linkField, const ParagraphRules& rules) {
+    Text item = HeadingText(linkField);
+    if (!item.empty()) {
+        item += EndsWithStop(item) ? u" " : u". ";
+    }
+    item += BuildDescriptionParagraph(FieldSource::Embedded(linkField), rules);
+    return item;
+}
+
 bool HasEmbeddedRecordId(TextView linkField) {
     Text id;
     GetEmbeddedField(u"001", linkField, id, 1);
@@ -419,7 +438,7 @@ void FormatLinkedSetDescription(TextView record, TextView areaTags, Text& out, i
     }
     const Text field = FieldText(u"461", record, 1);
     const ParagraphRules rules{false, areaTags, u"c", u").", ListsIsbn(areaTags), false, false};
-    Text text = BuildItem(field, rules, true);
+    Text text = BuildRunOnItem(field, rules);
     ApplyBriefDescriptionEnding(text);
     out += text;
     status = kAreaProduced;
@@ -452,7 +471,7 @@ void FormatLinkedSourceDescription(TextView record, TextView areaTags, Text& out
     }
 
     const ParagraphRules rules{false, areaTags, u"", u").", true, false, false};
-    Text text = BuildItem(field, rules, true);
+    Text text = BuildRunOnItem(field, rules);
     status = kAreaProduced;
     if (text.empty()) {
         return;

@@ -13,7 +13,8 @@
 //   "ГРНТИ  " line     embedded 686;
 //   "ББК  " lines      embedded 686, up to nine (two without edition, seven editions).
 // The subject block and every classification line are wrapped 7/4 and follow an empty
-// line (two line ends).
+// line (two line ends). The descriptions of a set and a host that a card runs on
+// after " // " are one text: the heading in front of the areas, no blocks of their own.
 //
 // Every description appends to out (never overwrites it); callers empty it first. A
 // status of kAreaAbsent means the link field asked for is absent, and the outputs are
@@ -41,15 +42,18 @@ void FormatLinkedSources(TextView record, Text& out, int& status);
 // linkTag.
 void FormatLinkedDescription(TextView linkTag, TextView record, Text& out, int& status);
 
-// The item of the first 461, its embedded 001 not looked at: the areas listed in
-// areaTags (200, 205, 210, 215, 225), 210 without its $c, the ISBN only when areaTags
-// lists "010", the description unwrapped; closed by ApplyBriefDescriptionEnding.
-// kAreaAbsent (out untouched) when the record has no 461.
+// The first 461, its embedded 001 not looked at, as one run-on text that a card sets
+// inside a paragraph of its own: the heading (unwrapped, then " " or ". "), the areas
+// listed in areaTags (200, 205, 210, 215, 225), 210 without its $c, the notes, the
+// ISBN only when areaTags lists "010"; no subject block and no classification lines;
+// closed by ApplyBriefDescriptionEnding. kAreaAbsent (out untouched) when the record
+// has no 461.
 void FormatLinkedSetDescription(TextView record, TextView areaTags, Text& out, int& status);
 
-// The item of the given occurrence (from 1) of 463, its embedded 001 not looked at:
-// the areas listed in areaTags, the ISBN always, the description unwrapped. When the
-// item is not empty it gets "." unless it ends with "!", ".", "?" or a blank and is
+// The given occurrence (from 1) of 463, its embedded 001 not looked at, as one run-on
+// text in the same way: the heading, the areas listed in areaTags, the notes, the
+// ISBN always; no subject block and no classification lines. When the text is not
+// empty it gets "." unless it ends with "!", ".", "?" or a blank and is
 // appended to out, and the shelf marks of its embedded 852 (or, where the link has no
 // such 852, 899) fields, joined by ",  ", are appended to shelfMarks; an empty item
 // changes neither. kAreaAbsent (both untouched) when the occurrence is absent.

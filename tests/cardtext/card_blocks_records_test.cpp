@@ -224,7 +224,7 @@ TEST_F(CardBlocksOverRecordsTest, VolumeWithItsFetchedSet) {
 
     Text description;
     FormatLinkedSetDescription(volume, u"200210010", description, status);
-    EXPECT_NE(description.find(u"    Пушкин, А"), Text::npos);
+    EXPECT_EQ(description.find(u"Пушкин, А"), 0u);
     EXPECT_NE(description.find(u"ISBN 5-02-000000-0"), Text::npos);
     EXPECT_EQ(description.find(u"Наука"), Text::npos);
 }

@@ -427,11 +427,17 @@ TEST_F(LinkedDescriptionsTest, SetDescriptionEndsWithTheBriefDescriptionEnding) 
     Text out;
     int status = -1;
     FormatLinkedSetDescription(RecordWithLinks("461", {link}), u"200", out, status);
-    // The ending is applied to the joined item, so a last classification line loses its
-    // last two characters as any other text that does not end in ". " would.
-    EXPECT_EQ(out, kHeadingIndent + corporateName + u"." + kLineEnd +
-                       TitleArea(FieldData(u"1 ", {{'a', u"A"}})) + kBreak + kParagraphIndent +
-                       u"УДК  8. ");
+    // One run-on text: the heading as a sentence before the areas, no classification
+    // line (the set's own, whose line breaks would tear the card's paragraph apart).
+    EXPECT_EQ(out, corporateName + u". " + TitleArea(FieldData(u"1 ", {{'a', u"A"}})));
+
+    // A heading alone keeps its last characters under the ending.
+    out.clear();
+    FormatLinkedSetDescription(
+        RecordWithLinks("461", {Link({Embedded("700", u" 1", {{'a', u"Пушкин"}, {'b', u"А. С."}}),
+                                      Embedded("675", u"  ", {{'a', u"821"}})})}),
+        u"200", out, status);
+    EXPECT_EQ(out, u"Пушкин, А. С. ");
 }
 
 TEST_F(LinkedDescriptionsTest, SourceDescriptionOfOneOccurrenceWithItsShelfMarks) {
@@ -486,14 +492,16 @@ TEST_F(LinkedDescriptionsTest, SourceDescriptionGetsAStopUnlessItEndsInOneOrABla
         Text expected;
     };
     const Case cases[] = {
-        {"a letter at the end gets a stop",
-         {Embedded("675", u"  ", {{'a', u"821"}})},
-         kBreak + kParagraphIndent + u"УДК  821."},
+        {"the title area ends with its end mark",
+         {Embedded("200", u"1 ", {{'a', u"Сборник"}})},
+         TitleArea(FieldData(u"1 ", {{'a', u"Сборник"}}))},
         {"a stop at the end stays",
-         {Embedded("675", u"  ", {{'a', u"821."}})},
-         kBreak + kParagraphIndent + u"УДК  821."},
-        {"a heading block ends with a line end, which is neither a stop nor a blank",
-         {Embedded("500", u"10", {{'a', u"Библия"}})},
+         {Embedded("200", u"1 ", {{'a', u"Сборник."}})},
+         TitleArea(FieldData(u"1 ", {{'a', u"Сборник."}}))},
+        // The heading is a sentence of its own, ended by its blank; no classification
+        // line follows it.
+        {"a heading alone ends with its blank",
+         {Embedded("500", u"10", {{'a', u"Библия"}}), Embedded("675", u"  ", {{'a', u"821"}})},
          u""},
     };
     Text uniformTitle;
@@ -512,8 +520,7 @@ TEST_F(LinkedDescriptionsTest, SourceDescriptionGetsAStopUnlessItEndsInOneOrABla
         int status = -1;
         FormatLinkedSourceDescription(RecordWithLinks("463", {link}), u"200", out, marks, 1,
                                       status);
-        const Text expected =
-            c.expected.empty() ? kHeadingIndent + uniformTitle + kLineEnd + u"." : c.expected;
+        const Text expected = c.expected.empty() ? uniformTitle + u". " : c.expected;
         EXPECT_EQ(out, expected);
     }
 }

@@ -132,6 +132,21 @@ TEST_F(AddedEntryCardsTest, SubjectCardsOnePerOccurrence) {
     EXPECT_EQ(out, cards[0] + g_formFeed + cards[1] + g_formFeed + cards[2]);
 }
 
+// A family as the subject: its name and dates, and ", о них".
+TEST_F(AddedEntryCardsTest, FamilySubjectCard602) {
+    const Text rec = Book()
+                         .Field("602", u"  ", {{'a', u"Романовы"}, {'f', u"1613-1917"}})
+                         .Field("602", u"  ", {{'a', u"Строгановы"}})
+                         .BuildText();
+    for (const TextView code : {u"DO602", u"OK602"}) {
+        const std::vector<Text> cards = CardTexts(rec, code);
+        ASSERT_EQ(cards.size(), 2u) << U8(code);
+        EXPECT_EQ(U8(Lines(cards[0])[1]), U8(Blanks(10) + u"Романовы (1613-1917), о них"))
+            << U8(code);
+        EXPECT_EQ(U8(Lines(cards[1])[1]), U8(Blanks(10) + u"Строгановы, о них")) << U8(code);
+    }
+}
+
 TEST_F(AddedEntryCardsTest, ThreeCoAuthorCardsForAMainAuthorAndFour701) {
     RecordBuilder b = Book();
     for (const char16_t* name : {u"Smith", u"Jones", u"Brown", u"Green"}) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cardtext/card_text.h"
 #include "record/input_session.h"
 #include "shell/batch_mode.h"
 #include "shell/command_line.h"
@@ -21,6 +22,7 @@ using testing::Embedded;
 using testing::FixtureEncoding;
 using testing::LeaderWith;
 using testing::RecordBuilder;
+using testing::Sub;
 using testing::U8;
 
 class BatchCardsTest : public testing::LoadedFileTest {
@@ -94,6 +96,56 @@ TEST_F(BatchCardsTest, ASetsCardHoldsItsVolumesAsInTheWindow) {
 
     ASSERT_TRUE(LoadInputFile(input.string(), true).ok);
     EXPECT_EQ(WindowCards(), batch);
+}
+
+// A part whose set and host are described by the fields embedded in its 461 and 463,
+// which carry their own class numbers and notes: the set and the host run on after
+// " // " in the part's paragraph, the heading of the set in front of its title; their
+// class numbers, which are theirs and not the part's, make no lines in that paragraph.
+TEST_F(BatchCardsTest, ASetAndAHostFromTheirLinksReadAsOneParagraph) {
+    const Sub setClassNumbers[] = {Embedded("675", u"  ", {{'a', u"821.161.1"}}),
+                                   Embedded("686", u"  ", {{'a', u"83.3"}, {'2', u"rubbk"}})};
+    const std::string part =
+        RecordBuilder()
+            .Leader(LeaderWith(u'a', u'2'))
+            .Control("001", u"A1")
+            .Field("100", u"  ", {{'a', u"20200101d2020    k  y0rusy0150    ca"}})
+            .Field("200", u"1 ", {{'a', u"Статья о чём-то важном"}, {'f', u"Автор"}})
+            .Field("461", u" 0",
+                   {Embedded("001", u"S1"),
+                    Embedded("200", u"1 ", {{'a', u"Собрание сочинений в десяти томах"}}),
+                    Embedded("700", u" 1", {{'a', u"Пушкин"}, {'b', u"А. С."}}), setClassNumbers[0],
+                    setClassNumbers[1], Embedded("300", u"  ", {{'a', u"Примечание к собранию"}})})
+            .Field("463", u" 0",
+                   {Embedded("001", u"H1"),
+                    Embedded("200", u"1 ", {{'a', u"Том первый"}, {'v', u"Т. 1"}}),
+                    Embedded("210", u"  ", {{'a', u"М."}, {'d', u"2001"}}),
+                    Embedded("675", u"  ", {{'a', u"821.161.1-1"}}),
+                    Embedded("686", u"  ", {{'a', u"84(2Рос=Рус)1"}, {'2', u"rubbk"}}),
+                    Embedded("300", u"  ", {{'a', u"Примечание к тому"}})})
+            .Field("675", u"  ", {{'a', u"94(47)"}})
+            .Field("700", u" 1", {{'a', u"Иванов"}, {'b', u"И. И."}})
+            .BuildBytes(FixtureEncoding::kUtf8);
+    const std::filesystem::path input = scratch_ / "part.iso";
+    ASSERT_TRUE(sys::WriteWholeFile(input, part).ok());
+    g_analyticDisplayMode = AnalyticDisplayMode::WithoutCommonTitle;
+    ASSERT_TRUE(LoadInputFile(input.string(), true).ok);
+    const std::vector<Text> window = WindowCards();
+    ASSERT_EQ(window.size(), 1u);
+    Text body =
+        u"Статья о чём-то важном / Автор // Пушкин, А. С. Собрание сочинений в "
+        u"десяти томах. - Примечание к собранию. - Том первый. - Примечание к тому. - "
+        u"М., 2001. - Т. 1.";
+    Text wrapped;
+    WrapParagraph(body, wrapped, 7, 4);
+    // The view's line ends as the batch output writes them.
+    const auto lines = [](Text text) {
+        std::erase(text, u'\r');
+        return U8(text);
+    };
+    EXPECT_EQ(lines(window[0]),
+              lines(u"    Иванов, И. И.\n" + wrapped + u"\n\n       УДК  94(47)"));
+    EXPECT_EQ(BatchCards(input.string()), window);
 }
 
 TEST_F(BatchCardsTest, EveryRecordOfARealFileGetsTheWindowsCard) {
