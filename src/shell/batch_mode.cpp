@@ -21,10 +21,14 @@
 #include "record/field_layout.h"
 #include "record/input_session.h"
 #include "record/link_index.h"
+#include "record/parsed_record.h"
 #include "record/record_encoding.h"
+#include "record/record_reader.h"
+#include "record/record_text.h"
 #include "record/shown_record.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
+#include "shell/file_scan.h"
 #include "shell/load.h"
 #include "shell/navigation.h"
 #include "shell/start_up.h"
@@ -71,10 +75,14 @@ class BatchFile {
         sys::AppendUtf16Le(text, pending_);
         return pending_.size() < kBlockSize || WritePending(errors);
     }
-    // Text already in UTF-16LE bytes.
+    // Text already in UTF-16LE bytes. A large piece (the output of a run of records) goes
+    // out as it stands, after the bytes waiting before it: it is not copied again.
     bool WriteEncoded(std::string_view bytes, std::ostream& errors) {
         if (!used_) {
             return true;
+        }
+        if (bytes.size() >= kBlockSize / 8) {
+            return WritePending(errors) && Report(file_.Write(bytes), errors);
         }
         pending_.append(bytes);
         return pending_.size() < kBlockSize || WritePending(errors);
@@ -223,6 +231,15 @@ class ScanOutcomes {
         }
         return encoded_;
     }
+    // Puts every block kept into the work file, before the workers that read them are
+    // forked: none of them then writes to it.
+    void Settle() {
+        if (kept_ && !failed()) {
+            if (const sys::IoResult flushed = blocks_.Flush(); !flushed) {
+                failure_ = flushed.message();
+            }
+        }
+    }
     // Why a block could not be kept or read back: the output file is not whole.
     bool failed() const { return !failure_.empty(); }
     const std::u16string& failure() const { return failure_; }
@@ -241,9 +258,18 @@ class ScanOutcomes {
     std::u16string failure_;
 };
 
+// The protocol entry of a decoded record whose check found errors, without its three
+// final line feeds; the empty text when the check found nothing.
+Text CheckedEntry(const RecordText& decoded, RecordBytesView raw, int state, int number) {
+    Text report;
+    int status = 0;
+    CheckRecordAfterRawCheck(decoded, raw, state, number, ProfileInForce(), report, 0, 0, status);
+    return report.empty() ? Text() : ProtocolEntry(decoded, number, report);
+}
+
 // The record as the window shows it in the form's display mode. The mode is put in
 // force, not only passed: the volumes of a set's card are rendered in the mode in force.
-// The scan has checked the record already, and the checks change nothing of the text.
+// The checks change nothing of the text.
 Text RenderForOutput(int number, BatchForm form) {
     const DisplayModeScope mode(form == BatchForm::kCard ? DisplayMode::Card
                                                          : DisplayMode::RusmarcFields);
@@ -259,25 +285,16 @@ bool IsRendered(int state) {
     return state == kRawStructureSound || state == kRawShortField;
 }
 
-// The structure block of a record whose raw structure is not sound.
-void WriteStructureBlock(BatchFile& output, ScanOutcomes& outcomes, int number,
-                         std::ostream& errors) {
-    if (outcomes.StateOf(number) != kRawStructureSound) {
-        output.Write(kStructureErrorText, errors);
-        output.Write(kCrLf, errors);
-        output.WriteEncoded(outcomes.BlockOf(number), errors);
-        output.Write(u"\r\n\r\n\r\n", errors);
-    }
+// The worker processes an output pass of enough records uses.
+int MostWorkers(const BatchRunOptions& options) {
+    return options.workers > 0
+               ? options.workers
+               : std::min(sys::UsableProcessorCount(), BatchRunOptions::kMostWorkers);
 }
 
 // The worker processes the output pass uses: 1 renders in this process.
 int WorkerCount(const BatchRunOptions& options, int records) {
-    if (records < options.fewestRecords) {
-        return 1;
-    }
-    return options.workers > 0
-               ? options.workers
-               : std::min(sys::UsableProcessorCount(), BatchRunOptions::kMostWorkers);
+    return records < options.fewestRecords ? 1 : MostWorkers(options);
 }
 
 // The records of one chunk of the output pass, numbers first to last.
@@ -295,46 +312,111 @@ void ThrowIfMemoryWasShort() {
     }
 }
 
-// A chunk's renderings as its worker hands them back: for each rendered record of the
-// run, its text's byte count (four bytes, host order) and the text in UTF-16LE.
-void RenderRun(const RecordRun& run, const ScanOutcomes& outcomes, BatchForm form,
-               std::string& result) {
-    for (int number = run.first; number <= run.last; ++number) {
-        if (!IsRendered(outcomes.StateOf(number))) {
-            continue;
+// The output pass over the records, after the scan. A run of records gives, in UTF-16LE,
+// its part of the protocol, when the scan has left the checks to this pass (the checks
+// need nothing of the link index, so they can wait for it to be whole), and its part of
+// the output file: each record's rendering and three line feeds, and the structure block
+// of a record whose raw structure is not sound. The two parts are handed back as one
+// result: the protocol part's byte count (eight bytes, host order), the protocol part,
+// the output part.
+class OutputPass {
+  public:
+    OutputPass(ScanOutcomes& outcomes, BatchForm form, bool checks)
+        : outcomes_(outcomes), form_(form), checks_(checks) {}
+
+    void MakeRun(const RecordRun& run, std::string& result) {
+        // A count no result holds, until the run is whole.
+        const std::uint64_t unfinished = ~std::uint64_t{0};
+        result.append(reinterpret_cast<const char*>(&unfinished), sizeof unfinished);
+        // The output part waits here while the protocol part grows before it.
+        std::string& output = output_;
+        output.clear();
+        for (int number = run.first; number <= run.last; ++number) {
+            const int state = outcomes_.StateOf(number);
+            const Text entry =
+                checks_ && state != kRawLengthError ? CheckAfterScan(number, state) : Text();
+            if (!entry.empty()) {
+                sys::AppendUtf16Le(entry, result);
+                sys::AppendUtf16Le(kThreeLineFeeds, result);
+            }
+            if (IsRendered(state)) {
+                sys::AppendUtf16Le(RenderForOutput(number, form_), output);
+                sys::AppendUtf16Le(kThreeLineFeeds, output);
+            }
+            if (state != kRawStructureSound) {
+                // Of states 1 and 3 the protocol entry, of state 2 the structure report.
+                sys::AppendUtf16Le(kStructureErrorText, output);
+                sys::AppendUtf16Le(kCrLf, output);
+                if (state != kRawLengthError && checks_) {
+                    sys::AppendUtf16Le(entry, output);
+                } else {
+                    output += outcomes_.BlockOf(number);
+                }
+                sys::AppendUtf16Le(u"\r\n\r\n\r\n", output);
+            }
         }
-        const Text text = RenderForOutput(number, form);
-        const std::uint32_t bytes = static_cast<std::uint32_t>(text.size() * 2);
-        result.append(reinterpret_cast<const char*>(&bytes), sizeof bytes);
-        sys::AppendUtf16Le(text, result);
+        ThrowIfMemoryWasShort();
+        if (outcomes_.failed()) {
+            return;  // a block could not be read back: the result is not whole
+        }
+        const std::uint64_t protocolBytes = result.size() - sizeof protocolBytes;
+        std::memcpy(result.data(), &protocolBytes, sizeof protocolBytes);
+        result += output;
     }
-    ThrowIfMemoryWasShort();
-}
 
-// text := the next rendering of a chunk's result, taken off it; false when the result
-// does not hold one whole.
-bool TakeRendering(std::string_view& result, std::string_view& text) {
-    std::uint32_t bytes = 0;
-    if (result.size() < sizeof bytes) {
-        return false;
+    // The two parts of a result; false when it is not what MakeRun makes.
+    static bool TakeParts(std::string_view result, std::string_view& protocol,
+                          std::string_view& output) {
+        std::uint64_t protocolBytes = 0;
+        if (result.size() < sizeof protocolBytes) {
+            return false;
+        }
+        std::memcpy(&protocolBytes, result.data(), sizeof protocolBytes);
+        result.remove_prefix(sizeof protocolBytes);
+        if (protocolBytes > result.size() || protocolBytes % 2 != 0 || result.size() % 2 != 0) {
+            return false;
+        }
+        protocol = result.substr(0, static_cast<size_t>(protocolBytes));
+        output = result.substr(static_cast<size_t>(protocolBytes));
+        return true;
     }
-    std::memcpy(&bytes, result.data(), sizeof bytes);
-    result.remove_prefix(sizeof bytes);
-    if (bytes > result.size()) {
-        return false;
-    }
-    text = result.substr(0, bytes);
-    result.remove_prefix(bytes);
-    return true;
-}
 
-// The -K pass with the renderings made in worker processes. They are forked after the
-// scan and the link index, so each renders from the state the scan left, on its own
+  private:
+    // The protocol entry of a record whose check the scan left to this pass: the record
+    // read again where the scan found it, by the encoding the scan decided, and held as
+    // the scan holds it for its check.
+    Text CheckAfterScan(int number, int state) {
+        const RecordOffsetEntry at = g_linkIndex->OffsetOf(number);
+        RawRecord raw;
+        if (ReadRecordBytesAt(g_inputFile, at.offset, at.length, raw) != RecordRead::kComplete) {
+            return {};  // the input has changed under the run, which then fails
+        }
+        const RecordEncoding encoding = g_linkIndex->EncodingOf(number);
+        const InputEncodingScope scanEncoding(encoding);
+        ScannedRecord scanned(raw);
+        scanned.SetEncoding(encoding);
+        g_recordLength = static_cast<int>(raw.length);
+        scanned.Decode(state, decoded_, layout_);
+        g_recordEndWithoutFieldEnd = raw.endWithoutFieldEnd ? 1 : 0;
+        return CheckedEntry(decoded_, raw.bytes, state, number);
+    }
+
+    ScanOutcomes& outcomes_;
+    BatchForm form_;
+    bool checks_;
+    std::string output_;
+    RecordText decoded_;
+    WrittenLayout layout_;
+};
+
+// The output pass, in runs of records. With more than one worker they are forked after
+// the scan and the link index, so each renders from the state the scan left, on its own
 // copy of it: the record shown, the input position, the card being built and the
-// linked-card cache of one process are never seen by another. This process writes
-// every record's parts in record order as the one-process loop does.
-void WriteRenderedInWorkers(BatchFile& output, ScanOutcomes& outcomes, int records, BatchForm form,
-                            int workers, const BatchRunOptions& options, std::ostream& errors) {
+// linked-card cache of one process are never seen by another. This process writes the
+// parts of the runs in record order, and the files are the same byte for byte as one
+// process writes.
+void RunOutputPass(BatchFile& protocol, BatchFile& output, OutputPass& pass, int records,
+                   int workers, const BatchRunOptions& options, std::ostream& errors) {
     // Runs of consecutive records keep a set and its volumes in one worker, where the
     // linked-card cache serves them; several runs a worker even out the load; and a run
     // short enough that its texts, held whole by its worker and by this process, add
@@ -350,30 +432,26 @@ void WriteRenderedInWorkers(BatchFile& output, ScanOutcomes& outcomes, int recor
     plan.workers = workers;
     plan.fault = options.fault;
     plan.faultChunk = options.faultChunk;
+    std::string again;
     const sys::WorkerRunReport report = sys::RunChunksInWorkers(
-        chunks, plan,
-        [&](int chunk, std::string& result) { RenderRun(runOf(chunk), outcomes, form, result); },
+        chunks, plan, [&](int chunk, std::string& result) { pass.MakeRun(runOf(chunk), result); },
         [&](int chunk, std::string_view result) {
-            const RecordRun run = runOf(chunk);
-            bool handedBack = true;
-            for (int number = run.first;
-                 number <= run.last && !output.failed() && !outcomes.failed(); ++number) {
-                if (IsRendered(outcomes.StateOf(number))) {
-                    std::string_view text;
-                    handedBack = handedBack && TakeRendering(result, text);
-                    if (handedBack) {
-                        output.WriteEncoded(text, errors);
-                    } else {
-                        // Not what a worker hands back: the rest is rendered here.
-                        output.Write(RenderForOutput(number, form), errors);
-                    }
-                    output.Write(kThreeLineFeeds, errors);
+            std::string_view protocolPart;
+            std::string_view outputPart;
+            if (!OutputPass::TakeParts(result, protocolPart, outputPart)) {
+                // Not what a worker hands back: the run is made here, where a block that
+                // cannot be read back stops the pass.
+                again.clear();
+                pass.MakeRun(runOf(chunk), again);
+                if (!OutputPass::TakeParts(again, protocolPart, outputPart)) {
+                    return false;
                 }
-                WriteStructureBlock(output, outcomes, number, errors);
             }
-            return !output.failed() && !outcomes.failed();
+            protocol.WriteEncoded(protocolPart, errors);
+            output.WriteEncoded(outputPart, errors);
+            return !protocol.failed() && !output.failed();
         });
-    if (options.outputPass != nullptr) {
+    if (workers > 1 && options.outputPass != nullptr) {
         *options.outputPass = report;
     }
 }
@@ -454,6 +532,11 @@ int RunBatchOrThrow(const CommandLine& line, std::ostream& errors, const BatchRu
         return 2;
     }
 
+    // With an output file and processors to spare, the checks wait for the output pass,
+    // whose workers make them beside the renderings: the scan then only indexes. On one
+    // processor the scan checks each record while it holds it.
+    const bool checksAfterScan =
+        line.hasErrorProtocol && line.hasOutputFile && MostWorkers(options) > 1;
     ScanOutcomes outcomes(line.hasOutputFile);
     ScanHooks hooks;
     hooks.rawStructureState = [&outcomes, &errors](const RawRecord& raw, int number) {
@@ -478,17 +561,14 @@ int RunBatchOrThrow(const CommandLine& line, std::ostream& errors, const BatchRu
     hooks.afterRecord = [&](const RawRecord& raw, const RecordText* decoded, int number,
                             int state) {
         g_recordEndWithoutFieldEnd = raw.endWithoutFieldEnd ? 1 : 0;
-        if (!line.hasErrorProtocol || decoded == nullptr || state == kRawLengthError) {
+        if (!line.hasErrorProtocol || checksAfterScan || decoded == nullptr ||
+            state == kRawLengthError) {
             return;
         }
-        Text report;
-        int status = 0;
-        CheckRecordAfterRawCheck(*decoded, raw.bytes, state, number, ProfileInForce(), report, 0, 0,
-                                 status);
-        if (report.empty()) {
+        Text entry = CheckedEntry(*decoded, raw.bytes, state, number);
+        if (entry.empty()) {
             return;
         }
-        Text entry = ProtocolEntry(*decoded, number, report);
         protocol.Write(entry, errors);
         protocol.Write(kThreeLineFeeds, errors);
         if (state != kRawStructureSound) {
@@ -533,21 +613,10 @@ int RunBatchOrThrow(const CommandLine& line, std::ostream& errors, const BatchRu
         LinkedCardCache linkedCards;
         const LinkedCardCacheScope keepLinkedCards(linkedCards);
         const KnownRawStatesScope scanned(outcomes.states());
-        const int workers = WorkerCount(options, scan.recordCount);
-        if (workers <= 1) {
-            for (int number = 1;
-                 number <= scan.recordCount && !output.failed() && !outcomes.failed(); ++number) {
-                const int state = outcomes.StateOf(number);
-                if (IsRendered(state)) {
-                    output.Write(RenderForOutput(number, form), errors);
-                    output.Write(kThreeLineFeeds, errors);
-                }
-                WriteStructureBlock(output, outcomes, number, errors);
-            }
-        } else {
-            WriteRenderedInWorkers(output, outcomes, scan.recordCount, form, workers, options,
-                                   errors);
-        }
+        outcomes.Settle();
+        OutputPass pass(outcomes, form, checksAfterScan);
+        RunOutputPass(protocol, output, pass, scan.recordCount,
+                      WorkerCount(options, scan.recordCount), options, errors);
     }
     if (outcomes.failed()) {
         errors << "vorlane: " << sys::EncodeUtf8(outcomes.failure()) << "\n";

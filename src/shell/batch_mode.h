@@ -25,6 +25,8 @@ enum class BatchForm { kCard, kFieldLayout };
 // fewestRecords records renders them in worker processes, each a fork made after the
 // scan with its own copy of the run's state, in runs of chunkRecords consecutive
 // records dealt out in turn; the file is the same byte for byte as one process writes.
+// A run with both files whose workers may be more than one leaves the records' checks
+// to the output pass too, in its workers or in this process.
 struct BatchRunOptions {
     static constexpr int kMostWorkers = 8;
     int workers = 0;       // 0: the processors this run may use, at most kMostWorkers

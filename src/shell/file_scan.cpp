@@ -31,41 +31,18 @@ ScanResult ScanInputFile(sys::InputFile& file, LinkIndex& index, const ScanHooks
             break;
         }
         const int number = ++result.recordCount;
-        // The bytes parsed once for the field that tells their encoding, the structure
-        // check of the bytes and, for a code page, the parse of the decoded record, which
-        // alone needs the subfield markers of the bytes.
-        RecordBytesParseScope bytesParsed(raw.bytes, raw.controlFree, false);
+        ScannedRecord scanned(raw);
         const RecordEncoding encoding = ScanRecordEncoding(raw.bytes, number);
-        if (encoding == kEncodingCp866 || encoding == kEncodingCp1251) {
-            bytesParsed.ReadMarkers();
-        }
+        scanned.SetEncoding(encoding);
         g_recordLength = RecordLengthOf(raw.length);
         int state = hooks.rawStructureState ? hooks.rawStructureState(raw, number) : 0;
         if (read == RecordRead::kTooLong) {
             // Not held, so neither decoded nor linked: it stands as a broken record.
             state = 2;
         }
-
-        const bool utf8 = state != 2 && encoding == kEncodingUtf8;
-        if (utf8) {
-            ConvertUtf8RecordToWide(raw.bytes, decoded, layout);
-        } else if (state != 2) {
-            // Written over whole: the text of the record before only lends its storage.
-            InputEncodingScope decodeBy(encoding);
-            DecodeRecord(raw.bytes, decoded);
-        } else {
-            decoded.clear();
-        }
         // Parsed once for the link index and the hooks (the checks): the text stays as
-        // decoded until the next record is read. A code page keeps every byte's place, so
-        // the parse of the bytes serves; UTF-8 rebuilds the directory, whose layout its
-        // decoder tells.
-        const bool byteForByte =
-            state != 2 && (encoding == kEncodingCp866 || encoding == kEncodingCp1251);
-        const RecordParseScope parsed =
-            byteForByte ? RecordParseScope(decoded, bytesParsed.parsed())
-            : utf8      ? RecordParseScope(decoded, layout, raw.controlFree, &bytesParsed.parsed())
-                        : RecordParseScope(decoded, false);
+        // decoded until the next record is read.
+        scanned.Decode(state, decoded, layout);
         g_indexEntry = {raw.offset, raw.length};
         index.AppendRecordOffset(g_indexEntry, static_cast<uint8_t>(encoding));
         if (state != 2) {
@@ -98,6 +75,45 @@ ScanResult ScanInputFile(sys::InputFile& file, LinkIndex& index, const ScanHooks
         result.message = sys::DecodeUtf8(index.error());
     }
     return result;
+}
+
+// The bytes parsed once for the field that tells their encoding, the structure check of
+// the bytes and, for a code page, the parse of the decoded record, which alone needs the
+// subfield markers of the bytes.
+ScannedRecord::ScannedRecord(const RawRecord& raw)
+    : raw_(raw), bytesParsed_(raw.bytes, raw.controlFree, false) {}
+
+void ScannedRecord::SetEncoding(RecordEncoding encoding) {
+    encoding_ = encoding;
+    if (encoding == kEncodingCp866 || encoding == kEncodingCp1251) {
+        bytesParsed_.ReadMarkers();
+    }
+}
+
+void ScannedRecord::Decode(int state, RecordText& decoded, WrittenLayout& layout) {
+    const bool utf8 = state != 2 && encoding_ == kEncodingUtf8;
+    const bool byteForByte =
+        state != 2 && (encoding_ == kEncodingCp866 || encoding_ == kEncodingCp1251);
+    parsed_.reset();
+    if (utf8) {
+        // UTF-8 rebuilds the directory, whose layout its decoder tells.
+        ConvertUtf8RecordToWide(raw_.bytes, decoded, layout);
+        parsed_.emplace(decoded, layout, raw_.controlFree, &bytesParsed_.parsed());
+    } else if (state != 2) {
+        // Written over whole: the text of the record before only lends its storage.
+        {
+            InputEncodingScope decodeBy(encoding_);
+            DecodeRecord(raw_.bytes, decoded);
+        }
+        if (byteForByte) {
+            parsed_.emplace(decoded, bytesParsed_.parsed());
+        } else {
+            parsed_.emplace(decoded, false);
+        }
+    } else {
+        decoded.clear();
+        parsed_.emplace(decoded, false);
+    }
 }
 
 std::u16string EndOfFileWarning(const ScanResult& result) {

@@ -7,9 +7,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "record/link_index.h"
+#include "record/parsed_record.h"
+#include "record/record_encoding.h"
 #include "record/record_reader.h"
 #include "sys/input_file.h"
 
@@ -39,6 +42,32 @@ struct ScanResult {
 };
 
 ScanResult ScanInputFile(sys::InputFile& file, LinkIndex& index, const ScanHooks& hooks);
+
+// One record as the scan holds it for the indexers and its hooks, while the object
+// stands: its bytes parsed, and then its text decoded by the encoding the scan decided
+// and parsed, both parses in scope. Batch mode's output pass holds a record so again
+// when it checks it after the scan: the check sees what it sees in the scan.
+class ScannedRecord {
+  public:
+    // Parses the bytes (the encoding is read from them).
+    explicit ScannedRecord(const RawRecord& raw);
+    ScannedRecord(const ScannedRecord&) = delete;
+    ScannedRecord& operator=(const ScannedRecord&) = delete;
+
+    // The encoding decided for the record: a code page keeps every byte's place, so the
+    // parse of the bytes, with its subfield markers, serves its decoded text.
+    void SetEncoding(RecordEncoding encoding);
+    // decoded := the record's text (its storage reused; empty for a raw structure state
+    // of 2, which is not decoded), parsed from here on. layout is the UTF-8 decoder's work
+    // space.
+    void Decode(int state, RecordText& decoded, WrittenLayout& layout);
+
+  private:
+    const RawRecord& raw_;
+    RecordBytesParseScope bytesParsed_;
+    RecordEncoding encoding_ = kEncodingUnknown;
+    std::optional<RecordParseScope> parsed_;
+};
 
 // The end-of-file warning of the bars, or the empty text when the last byte read was a
 // record terminator. A file in which no record was found has it only when a byte 0x1A

@@ -57,6 +57,10 @@ IoResult ScratchFile::WritePending() {
     return IoResult::Ok();
 }
 
+IoResult ScratchFile::Flush() {
+    return descriptor_ < 0 || pending_.empty() ? IoResult::Ok() : WritePending();
+}
+
 IoResult ScratchFile::Append(std::string_view bytes, std::uint64_t& at) {
     if (descriptor_ < 0) {
         if (IoResult opened = Open(); !opened) {

@@ -26,6 +26,10 @@ class ScratchFile {
     IoResult Append(std::string_view bytes, std::uint64_t& at);
     // out := count bytes from at, all of them appended before.
     IoResult Read(std::uint64_t at, std::size_t count, std::string& out);
+    // Writes what the appends collected in memory to the file. A process forked after
+    // it, with its own copy of this object, then reads what was appended from the file
+    // and never writes to it.
+    IoResult Flush();
     // The bytes appended so far.
     std::uint64_t Size() const { return written_ + pending_.size(); }
 

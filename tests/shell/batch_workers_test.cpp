@@ -14,6 +14,7 @@
 #include "shell/command_line.h"
 #include "shell/shell_test_support.h"
 #include "support/indexed_records.h"
+#include "sys/utf8.h"
 #include "sys/worker_processes.h"
 
 namespace vorlane {
@@ -187,6 +188,77 @@ TEST_F(BatchWorkersTest, EveryRealFileGivesTheOneProcessOutput) {
                 EXPECT_EQ(InWorkers(path, form, 4, chunkRecords), expected)
                     << "chunks of " << chunkRecords;
             }
+        }
+    }
+}
+
+// Records of every raw structure state, with and without findings, in each encoding, a
+// record that ends without a field terminator among them, three times over.
+std::string RecordsOfEveryState() {
+    const auto sound = [](TextView id) {
+        RecordBuilder b;
+        b.Control("001", id)
+            .Field("100", u"  ", {{'a', u"20050101d2005    k  y0rusy0189    ca"}})
+            .Field("101", u"0 ", {{'a', u"rus"}})
+            .Field("200", u"1 ", {{'a', u"Заглавие"}});
+        return b;
+    };
+    RecordBuilder shifted = sound(u"R3");
+    shifted.Field("010", u"  ", {{'a', u"5-900x76-31-1"}});
+    RecordBuilder shortField = sound(u"R4");
+    shortField.Field("300", u"  ", {});
+    // UTF-8, as its 100 declares: its field layout keeps lines up to 1000 characters.
+    RecordBuilder utf8;
+    utf8.Control("001", u"R5")
+        .Field("100", u"  ", {{'a', u"20050101d2005    k  y0rusy50      ca"}})
+        .Field("101", u"0 ", {{'a', u"tat"}, {'c', u"|||"}})
+        .Field("102", u"  ", {{'a', u"ЖЖ"}})
+        .Field("200", u"1 ", {{'a', u"Заглавие"}})
+        .Field("300", u"  ", {{'a', Text(120, u'ж')}});
+    std::string noFieldEnd = sound(u"R6").BuildBytes(FixtureEncoding::kCp1251);
+    noFieldEnd.erase(noFieldEnd.size() - 2, 1);
+    const std::string once = sound(u"R1").BuildBytes(FixtureEncoding::kCp1251) +
+                             sound(u"R2")
+                                 .OverrideLength(1, "0040")
+                                 .OverrideStart(2, "00043")
+                                 .OverrideStart(3, "00050")
+                                 .BuildBytes(FixtureEncoding::kCp1251) +
+                             shifted.OverrideStart(4, "99999").BuildBytes(FixtureEncoding::kCp866) +
+                             shortField.BuildBytes(FixtureEncoding::kCp1251) +
+                             utf8.BuildBytes(FixtureEncoding::kUtf8) + noFieldEnd + Set(u"S1") +
+                             Volume(u"V1", u"S1", u"Т. 1", u"Стихотворения");
+    return once + once + once;
+}
+
+// The scan checks each record when the run has one processor; with more, the output
+// pass checks the records again read, in its workers or in this process: the protocol
+// and the output file are the same.
+TEST_F(BatchWorkersTest, ChecksLeftToTheOutputPassGiveTheProtocolOfTheScan) {
+    const std::string input = WriteInput(RecordsOfEveryState());
+    for (const char* form : kForms) {
+        SCOPED_TRACE(form);
+        BatchRunOptions scanChecks;
+        scanChecks.workers = 1;
+        scanChecks.fewestRecords = 0;
+        const std::string expected = Outputs(input, form, scanChecks);
+        // Each record but the one whose structure cannot be read has its protocol entry.
+        for (const TextView part :
+             {u"1      Идентификатор R1", u"3      Идентификатор R3", u"4      Идентификатор R4",
+              u"5      Идентификатор R5", u"6      Идентификатор R6"}) {
+            std::string bytes;
+            sys::AppendUtf16Le(part, bytes);
+            EXPECT_NE(expected.find(bytes), std::string::npos) << sys::EncodeUtf8(part);
+        }
+        BatchRunOptions oneProcess;
+        oneProcess.workers = 2;
+        oneProcess.fewestRecords = 1000;
+        EXPECT_EQ(Outputs(input, form, oneProcess), expected) << "checked after the scan";
+        EXPECT_EQ(report_.started, 0);
+        for (const int chunkRecords : {1, 2, 5}) {
+            SCOPED_TRACE(chunkRecords);
+            EXPECT_EQ(InWorkers(input, form, 3, chunkRecords), expected);
+            EXPECT_EQ(report_.started, 3);
+            EXPECT_EQ(report_.failed, 0);
         }
     }
 }

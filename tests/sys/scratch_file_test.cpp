@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdint>
@@ -59,6 +61,34 @@ TEST(ScratchFile, WhatIsAppendedIsReadBackWhereItBegan) {
     EXPECT_EQ(back, "tail");
     ASSERT_TRUE(file.Read(starts[1], pieces[1].size(), back).ok());
     EXPECT_EQ(back, pieces[1]);
+}
+
+// After Flush a forked process (a worker of batch mode's output pass) reads what was
+// appended and writes nothing to the file it shares: what this process appends later
+// reads back where Append said.
+TEST(ScratchFile, AProcessForkedAfterAFlushOnlyReads) {
+    ScratchFile file;
+    const std::string first(1000, 'a');
+    std::uint64_t firstAt = 0;
+    ASSERT_TRUE(file.Append(first, firstAt).ok());
+    ASSERT_TRUE(file.Flush().ok());
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::string back;
+        ::_exit(file.Read(firstAt, first.size(), back).ok() && back == first ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::string second(size_t{2} << 20, 'b');
+    std::uint64_t secondAt = 0;
+    ASSERT_TRUE(file.Append(second, secondAt).ok());
+    std::string back;
+    ASSERT_TRUE(file.Read(secondAt, second.size(), back).ok());
+    EXPECT_EQ(back, second);
+    ASSERT_TRUE(file.Read(firstAt, first.size(), back).ok());
+    EXPECT_EQ(back, first);
 }
 
 // A write that fails (a file-size limit, as a full disk would) says so with its cause.
