@@ -28,13 +28,35 @@ void ComposeNumberedLine(int n, int /*encoding*/, TextView s1, TextView s2, Text
 
 void AppendErrorLine(Text& report, int n, TextView s1, TextView s2, TextView s3, TextView s4,
                      TextView s5, TextView s6, TextView s7) {
-    Text line;
-    ComposeNumberedLine(n, 0, s1, s2, s3, s4, s5, s6, s7, kErrorLineFirstIndent,
-                        kErrorLineNextIndent, line);
+    // An error list holds a few lines a record, some thousands a file: each line is made
+    // in a buffer kept per thread and wrapped into another, as ComposeNumberedLine makes
+    // and wraps it, then joins the report. The parts are views of the callers' texts.
+    thread_local Text text;
+    thread_local Text line;
+    text.clear();
+    if (n > 0) {
+        char digits[12];
+        int count = 0;
+        for (unsigned value = static_cast<unsigned>(n); value != 0; value /= 10) {
+            digits[count++] = static_cast<char>('0' + value % 10);
+        }
+        while (count > 0) {
+            text.push_back(static_cast<char16_t>(digits[--count]));
+        }
+        text += u". ";
+    }
+    for (TextView part : {s1, s2, s3, s4, s5, s6, s7}) {
+        text += part;
+    }
     if (!report.empty()) {
         report += g_lineEndCr;
         report += g_lineEndLf;
     }
+    if (text.empty()) {
+        return;
+    }
+    // WrapParagraphOf trims the text as WrapParagraph would, without copying it.
+    WrapParagraphOf(text, line, kErrorLineFirstIndent, kErrorLineNextIndent);
     report += line;
 }
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "cardtext/card_text.h"
+#include "record/text_lines.h"
 
 namespace vorlane {
 namespace {
@@ -24,6 +27,57 @@ TEST(AppendErrorLine, JoinsLinesWithCrLf) {
     AppendErrorLine(report, 1, u"первая");
     AppendErrorLine(report, 2, u"вторая");
     EXPECT_EQ(report, u"     1. первая\r\n     2. вторая");
+}
+
+// A report built line by line holds what ComposeNumberedLine makes of each line with the
+// indents 5 and 10, the lines joined by CR LF: short and long messages (wrapped and
+// justified to the card), numbers of every width, messages with blanks at their ends or
+// of blanks only, a CR inside one, empty messages, and widths of the card that change
+// between the lines.
+TEST(AppendErrorLine, HoldsWhatComposeNumberedLineMakesOfEachLine) {
+    ResetCardTextGlobals();
+    const Text longText =
+        u"Значение кода '  ' в поз.17-18 подполя '$a' недопустимо. Допустимы следующие "
+        u"значения: 'aa ab ca da ea eb ec ed ef eg eh ei ej fa ga ha ia ja la lb lc ld le lf "
+        u"lg lh li ma yy zz ||'";
+    struct Case {
+        int n;
+        std::vector<Text> parts;
+        int width;
+    };
+    const std::vector<Case> cases = {
+        {1, {u"Поле ", u"200", u" отсутствует"}, 0},
+        {2, {longText}, 0},
+        {10, {u"   с пробелами по краям   "}, 0},
+        {99, {u"      "}, 0},
+        {100, {u"строка\rс возвратом каретки ", longText}, 0},
+        {0, {u"без номера ", longText}, 0},
+        {-4, {u"отрицательный номер"}, 0},
+        {7, {}, 0},
+        {0, {}, 0},
+        {123456789, {longText, u" ", longText}, 0},
+        {3, {longText}, 40},
+        {4, {u"a", u"b", u"c", u"d", u"e", u"f", u"g"}, 20},
+        {5, {longText}, 120},
+    };
+    Text report;
+    Text expected;
+    for (const Case& c : cases) {
+        const CardWidthScope width(c.width > 0 ? c.width : g_cardWidth);
+        std::vector<TextView> p(7);
+        for (size_t k = 0; k < c.parts.size(); ++k) {
+            p[k] = c.parts[k];
+        }
+        Text line;
+        ComposeNumberedLine(c.n, 0, p[0], p[1], p[2], p[3], p[4], p[5], p[6], kErrorLineFirstIndent,
+                            kErrorLineNextIndent, line);
+        if (!expected.empty()) {
+            expected += u"\r\n";
+        }
+        expected += line;
+        AppendErrorLine(report, c.n, p[0], p[1], p[2], p[3], p[4], p[5], p[6]);
+        EXPECT_EQ(report, expected) << "line " << c.n;
+    }
 }
 
 }  // namespace
