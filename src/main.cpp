@@ -4,6 +4,7 @@
 // is made before anything of the window exists, so that batch mode runs where there
 // is no display. Otherwise the window opens, with the file the command line names.
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <new>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "shell/batch_mode.h"
 #include "shell/command_line.h"
+#include "sys/file_io.h"
 #include "sys/signal_cleanup.h"
 #include "sys/utf8.h"
 #include "sys/work_folder.h"
@@ -43,6 +45,12 @@ int Run(int argc, char** argv) {
     }
     QApplication application(argc, argv);
     vorlane::framework::InstallQtTranslations(application);
+    if (!line.openFile.empty()) {
+        // The toolkit holds the path as text; the load finds these bytes again by it.
+        std::error_code ignored;
+        vorlane::sys::RememberGivenPath(
+            std::filesystem::absolute(line.openFile, ignored).lexically_normal());
+    }
     vorlane::CQuilletApp quillet(QFile::decodeName(line.openFile.c_str()));
     return quillet.Run();
 #else

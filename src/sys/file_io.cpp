@@ -1,5 +1,6 @@
 #include "sys/file_io.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <bit>
 #include <cerrno>
 #include <system_error>
+#include <vector>
 
 #include "sys/utf8.h"
 
@@ -281,6 +283,72 @@ std::filesystem::path PathFromText(std::u16string_view text) {
 
 std::u16string TextFromPath(const std::filesystem::path& path) {
     return DecodeUtf8(path.native());
+}
+
+namespace {
+
+std::vector<fs::path>& GivenPaths() {
+    static std::vector<fs::path> paths;
+    return paths;
+}
+
+// The entry of folder shown as name: found := it; false when several are.
+bool FindEntryShownAs(const fs::path& folder, std::u16string_view name, fs::path& found) {
+    DIR* entries = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (entries == nullptr) {
+        return true;
+    }
+    int alike = 0;
+    while (const dirent* entry = ::readdir(entries)) {
+        if (DecodeUtf8(entry->d_name) == name && ++alike == 1) {
+            found = entry->d_name;
+        }
+    }
+    ::closedir(entries);
+    return alike <= 1;
+}
+
+}  // namespace
+
+void RememberGivenPath(const std::filesystem::path& path) {
+    GivenPaths().push_back(path);
+}
+
+IoResult FindPathShownAs(std::u16string_view shown, std::filesystem::path& path) {
+    constexpr char16_t kReplacement = u'\uFFFD';
+    if (shown.find(kReplacement) == std::u16string_view::npos) {
+        path = PathFromText(shown);
+        return IoResult::Ok();
+    }
+    for (const fs::path& given : GivenPaths()) {
+        if (TextFromPath(given) == shown) {
+            path = given;
+            return IoResult::Ok();
+        }
+    }
+    fs::path found = shown.front() == u'/' ? fs::path("/") : fs::path();
+    size_t at = 0;
+    while (at <= shown.size()) {
+        size_t end = shown.find(u'/', at);
+        end = end == std::u16string_view::npos ? shown.size() : end;
+        const std::u16string_view part = shown.substr(at, end - at);
+        at = end + 1;
+        if (part.empty()) {
+            continue;
+        }
+        fs::path entry = PathFromText(part);
+        if (part.find(kReplacement) != std::u16string_view::npos &&
+            !FindEntryShownAs(found, part, entry)) {
+            return IoResult::Failure(
+                u"В папке «" + TextFromPath(found.empty() ? fs::path(".") : found) +
+                u"» несколько файлов показаны как «" + std::u16string(part) +
+                u"»: их имена не в кодировке UTF-8, и какой из них выбран, не узнать. "
+                u"Переименуйте файл или назовите его в командной строке.");
+        }
+        found /= entry;
+    }
+    path = found;
+    return IoResult::Ok();
 }
 
 IoResult GetFileSize(const std::filesystem::path& path, std::uint64_t& size) {

@@ -58,6 +58,18 @@ std::u16string DescribeOpenFailure(int error, unsigned mode);
 std::filesystem::path PathFromText(std::u16string_view text);
 std::u16string TextFromPath(const std::filesystem::path& path);
 
+// A path the system gave as bytes (the window's file on the command line), kept so that
+// FindPathShownAs gives those very bytes for the text they are shown as.
+void RememberGivenPath(const std::filesystem::path& path);
+// path := the path that shown is the text of (TextFromPath), for the window, whose
+// toolkit holds paths as text and shows a byte that is not UTF-8 as U+FFFD. A path
+// remembered by RememberGivenPath is given back as it was; otherwise each part of the
+// path that holds U+FFFD is looked for among its folder's entries, and the one entry
+// shown alike is taken (a part found nowhere, as a file still to be made, is taken as
+// it is written). When several entries of a folder are shown alike, which one is meant
+// cannot be told: the failure says so, and path is left as it was.
+IoResult FindPathShownAs(std::u16string_view shown, std::filesystem::path& path);
+
 // size := the size in bytes of the file; anything but a regular file is a failure.
 IoResult GetFileSize(const std::filesystem::path& path, std::uint64_t& size);
 

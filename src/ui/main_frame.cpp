@@ -7,7 +7,6 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -231,9 +230,13 @@ void CMainFrame::SaveToChosenFile(
         return;
     }
     ExportOutcome outcome;
-    {
+    std::filesystem::path file;
+    if (const sys::IoResult found = framework::ToPath(path, file); !found) {
+        outcome.status = ExportStatus::kFailed;
+        outcome.message = found.message();
+    } else {
         const BusyScope busy;
-        outcome = save(std::filesystem::path(QFile::encodeName(path).toStdString()));
+        outcome = save(file);
     }
     ReportExport(outcome);
 }

@@ -1,11 +1,11 @@
 #include "ui/quillet_doc.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <filesystem>
 
 #include "framework/edit_view.h"
 #include "framework/prompts.h"
 #include "framework/text_convert.h"
+#include "shell/load.h"
 
 namespace vorlane {
 
@@ -25,10 +25,14 @@ bool CQuilletDoc::OnNewDocument() {
 }
 
 bool CQuilletDoc::OnOpenDocument(const QString& path) {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-        // The load's own words for an input it cannot open.
-        framework::MessageBox(QStringLiteral("Не удалось открыть входной файл ") + path);
+    // The load's own words for an input it cannot open, with their cause.
+    std::filesystem::path file;
+    sys::IoResult usable = framework::ToPath(path, file);
+    if (usable) {
+        usable = CheckInputFile(file.native());
+    }
+    if (!usable) {
+        framework::MessageBox(framework::ToQString(usable.message()));
         return false;
     }
     g_documentPath = path;

@@ -132,7 +132,13 @@ void CQuilletView::LoadDocumentFile() {
         };
         hooks.progress = ShowProgress;
         const LoadedFile* before = g_loadedFile.get();
-        outcome = LoadInputFile(QFile::encodeName(path).toStdString(), true, hooks);
+        std::filesystem::path file;
+        const sys::IoResult found = framework::ToPath(path, file);
+        if (found) {
+            outcome = LoadInputFile(file.native(), true, hooks);
+        } else {
+            outcome.message = found.message();
+        }
         ShowLoadedFile(g_loadedFile.get() != before || g_loadedFile == nullptr);
     }
 

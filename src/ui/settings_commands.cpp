@@ -1,5 +1,6 @@
 #include "ui/settings_commands.h"
 
+#include <filesystem>
 #include <memory>
 
 #include <QString>
@@ -23,7 +24,7 @@ using framework::ToText;
 // The framework's dialogs already have what every file dialog of the program has: no
 // read-only box, resizable, an empty name to start with, no extension added, the
 // overwrite prompt when saving and only existing files when opening.
-bool AskFileName(const FileDialogOptions& options, QWidget* parent, Text& path) {
+bool AskFileName(const FileDialogOptions& options, QWidget* parent, std::filesystem::path& path) {
     const QString filter = ToQString(options.filterLabel);
     QString chosen;
     const bool ok = options.mode == FileDialogMode::Save
@@ -32,7 +33,10 @@ bool AskFileName(const FileDialogOptions& options, QWidget* parent, Text& path) 
     if (!ok || chosen.isEmpty()) {
         return false;
     }
-    path = ToText(chosen);
+    if (const sys::IoResult found = framework::ToPath(chosen, path); !found) {
+        framework::MessageBox(ToQString(found.message()), framework::MessageIcon::Warning, parent);
+        return false;
+    }
     return true;
 }
 
@@ -71,7 +75,7 @@ bool RunSettingsDialogCommand(CommandId commandId, QWidget* parent) {
 }
 
 void OnSaveSettingsFile(QWidget* parent, const SettingsProgress& progress) {
-    Text path;
+    std::filesystem::path path;
     if (!AskFileName(kSaveSettingsFileDialog, parent, path)) {
         return;
     }
@@ -84,7 +88,7 @@ void OnSaveSettingsFile(QWidget* parent, const SettingsProgress& progress) {
 }
 
 void OnLoadSettingsFile(QWidget* parent, const SettingsProgress& progress) {
-    Text path;
+    std::filesystem::path path;
     if (!AskFileName(kLoadSettingsFileDialog, parent, path)) {
         return;
     }

@@ -273,5 +273,51 @@ TEST_F(FileIoTest, WhatIsNotARegularFileIsRefusedAndNeverWaitedOn) {
     EXPECT_EQ(DescribeOpenFailure(error, mode), u"нет такого файла или папки");
 }
 
+TEST_F(FileIoTest, APathShownWithReplacementCharactersIsFoundByItsBytes) {
+    // Names in code page 1251 ("Отчёт", "Книги", "Карты"): no byte of them is UTF-8, so
+    // each shows as U+FFFD, and names of one length show alike.
+    const std::string report = "\xCE\xF2\xF7\xB8\xF2";
+    const std::string books = "\xCA\xED\xE8\xE3\xE8";
+    const std::string maps = "\xCA\xE0\xF0\xF2\xFB";
+    fs::create_directory(dir_ / report);
+    ASSERT_TRUE(WriteWholeFile(dir_ / report / (books + ".iso"), "b").ok());
+    ASSERT_TRUE(WriteWholeFile(dir_ / report / (maps + ".iso"), "m").ok());
+    ASSERT_TRUE(WriteWholeFile(dir_ / report / "plain.iso", "p").ok());
+    const std::u16string five(5, u'\uFFFD');
+    const std::u16string folder = TextFromPath(dir_) + u"/" + five;
+    EXPECT_EQ(folder, TextFromPath(dir_ / report));
+
+    struct Case {
+        std::u16string shown;
+        fs::path expected;  // empty: cannot be told
+    };
+    const Case cases[] = {
+        {folder + u"/plain.iso", dir_ / report / "plain.iso"},
+        // A file still to be made in that folder is taken as it is written.
+        {folder + u"/новый.txt", dir_ / report / PathFromText(u"новый.txt")},
+        {folder + u"/" + five + u".iso", fs::path()},
+        // Text that holds no U+FFFD is the path written in UTF-8.
+        {u"/tmp/Настройки.frm", PathFromText(u"/tmp/Настройки.frm")},
+    };
+    for (const Case& c : cases) {
+        fs::path found = "untouched";
+        const IoResult result = FindPathShownAs(c.shown, found);
+        if (c.expected.empty()) {
+            EXPECT_NE(result.message().find(u"несколько файлов показаны как «" + five + u".iso»"),
+                      std::u16string::npos)
+                << EncodeUtf8(result.message());
+            EXPECT_EQ(found, "untouched");
+        } else {
+            EXPECT_TRUE(result.ok()) << EncodeUtf8(result.message());
+            EXPECT_EQ(found, c.expected) << EncodeUtf8(c.shown);
+        }
+    }
+    // One of those the system gave as bytes is those bytes.
+    RememberGivenPath(dir_ / report / (maps + ".iso"));
+    fs::path found;
+    ASSERT_TRUE(FindPathShownAs(folder + u"/" + five + u".iso", found).ok());
+    EXPECT_EQ(found, dir_ / report / (maps + ".iso"));
+}
+
 }  // namespace
 }  // namespace vorlane::sys

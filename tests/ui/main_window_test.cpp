@@ -3,8 +3,10 @@
 // message, the font, the help and about boxes, New, and the clean-up at close.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
@@ -183,11 +185,59 @@ TEST_F(WindowLoad, AMissingFileIsRefusedAndTheLoadedOneStays) {
     Load(kSmallFile);
     EXPECT_EQ(app_->OpenDocumentFile(QStringLiteral("/nonexistent/records.iso")), nullptr);
     ASSERT_EQ(prompts_.messages.size(), 1);
-    EXPECT_TRUE(prompts_.messages.front().contains(
-        QStringLiteral("Не удалось открыть входной файл /nonexistent/records.iso")));
+    EXPECT_TRUE(prompts_.messages.front().contains(QStringLiteral(
+        "Не удалось открыть входной файл «/nonexistent/records.iso»: нет такого файла или "
+        "папки.")));
     EXPECT_EQ(Count(), QStringLiteral("81"));
     EXPECT_TRUE(Enabled(cmd::kNextRecord));
     EXPECT_EQ(frame()->windowTitle(), QStringLiteral("TEST1.ISO - quillet"));
+}
+
+TEST_F(WindowLoad, NamesThatAreNotUtf8AreTheFilesTheSystemHas) {
+    // A folder and a file named in bytes that are not UTF-8, as names in code page 1251
+    // copied from Windows are. The toolkit shows each such byte as U+FFFD.
+    // A folder of each run of the test: a file the system gave stays known to the process.
+    static int run = 0;
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("vorlane-window-names-" + std::to_string(QCoreApplication::applicationPid()) + "-" +
+         std::to_string(++run)) /
+        "\xFF\xFE";
+    std::filesystem::remove_all(folder.parent_path());
+    std::filesystem::create_directories(folder);
+    const auto shown = [](const std::filesystem::path& path) {
+        return QFile::decodeName(QByteArray::fromStdString(path.native()));
+    };
+    const std::filesystem::path input = folder / "\xFF\xFE.iso";
+    std::filesystem::copy_file(kSmallFile, input);
+    ASSERT_NE(app_->OpenDocumentFile(shown(input)), nullptr)
+        << prompts_.messages.join(u'|').toStdString();
+    EXPECT_EQ(Count(), QStringLiteral("81"));
+    EXPECT_EQ(g_loadedFile->path, input.native());
+
+    // Saves into that folder, as the file dialog hands back a name typed there.
+    prompts_.savePath = shown(folder / "shown.txt");
+    ASSERT_TRUE(frame()->ExecuteCommand(cmd::kFileSaveAs));
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "shown.txt"));
+    prompts_.savePath = shown(folder / "settings.frm");
+    ASSERT_TRUE(frame()->ExecuteCommand(cmd::kSaveSettingsFile));
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "settings.frm"));
+    EXPECT_TRUE(prompts_.messages.isEmpty()) << prompts_.messages.join(u'|').toStdString();
+
+    // Two names shown alike: which of them is meant cannot be told from the text...
+    const std::filesystem::path one = folder / "\xC0.iso";
+    std::filesystem::copy_file(kSmallFile, one);
+    std::filesystem::copy_file(RealDataPath("nlr/TEST2.ISO"), folder / "\xC1.iso");
+    EXPECT_EQ(app_->OpenDocumentFile(shown(one)), nullptr);
+    ASSERT_EQ(prompts_.messages.size(), 1);
+    EXPECT_TRUE(prompts_.messages.front().contains(QStringLiteral("несколько файлов показаны как")))
+        << prompts_.messages.front().toStdString();
+    // ...but one the system gave (the command line's) is that very file.
+    sys::RememberGivenPath(one);
+    ASSERT_NE(app_->OpenDocumentFile(shown(one)), nullptr);
+    EXPECT_EQ(g_loadedFile->path, one.native());
+    CloseLoadedFile();
+    std::filesystem::remove_all(folder.parent_path());
 }
 
 TEST_F(WindowLoad, TheFileJoinsTheRecentFilesUnderTheProgramsKey) {
