@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 
@@ -658,10 +659,15 @@ void LinkIndex::AppendRecordOffset(const RecordOffsetEntry& entry, uint8_t encod
     char bytes[kOffsetEntrySize];
     PutInt64(bytes, entry.offset);
     PutInt64(bytes + 8, entry.length);
-    Write(offsetFile_, static_cast<long>(offsets_.size()) * kOffsetEntrySize,
+    Write(offsetFile_, static_cast<long>(offsetLows_.size()) * kOffsetEntrySize,
           std::string_view(bytes, kOffsetEntrySize));
-    const auto k = static_cast<int32_t>(offsets_.size());
-    offsets_.push_back(entry.offset);
+    const auto k = static_cast<int32_t>(offsetLows_.size());
+    const auto offset = static_cast<uint64_t>(entry.offset);
+    offsetLows_.push_back(static_cast<uint32_t>(offset));
+    const auto high = static_cast<uint32_t>(offset >> 32);
+    if (high != (offsetHighs_.empty() ? 0 : offsetHighs_.back().high)) {
+        offsetHighs_.push_back({k, high});
+    }
     if (entry.length >= 0 && entry.length < kLongRecord) {
         lengths_.push_back(static_cast<uint16_t>(entry.length));
     } else {
@@ -677,8 +683,17 @@ RecordOffsetEntry LinkIndex::OffsetOf(int32_t recordNumber) const {
     }
     const auto k = static_cast<size_t>(recordNumber - 1);
     const uint16_t length = lengths_[k];
-    return {offsets_[k], length == kLongRecord ? longLengths_.at(static_cast<int32_t>(k))
-                                               : static_cast<int64_t>(length)};
+    uint64_t offset = offsetLows_[k];
+    // The last change of the high bits at or before the record.
+    const auto after = std::upper_bound(
+        offsetHighs_.begin(), offsetHighs_.end(), static_cast<int32_t>(k),
+        [](int32_t index, const OffsetHigh& change) { return index < change.from; });
+    if (after != offsetHighs_.begin()) {
+        offset |= static_cast<uint64_t>(std::prev(after)->high) << 32;
+    }
+    return {static_cast<int64_t>(offset), length == kLongRecord
+                                              ? longLengths_.at(static_cast<int32_t>(k))
+                                              : static_cast<int64_t>(length)};
 }
 
 uint8_t LinkIndex::EncodingOf(int32_t recordNumber) const {

@@ -100,7 +100,7 @@ class LinkIndex {
 
     // The record offset index, with the encoding the scan decided for each record.
     void AppendRecordOffset(const RecordOffsetEntry& entry, uint8_t encoding);
-    int32_t RecordCount() const { return static_cast<int32_t>(offsets_.size()); }
+    int32_t RecordCount() const { return static_cast<int32_t>(offsetLows_.size()); }
     // Record k counted from 1; an entry of zeros outside 1..RecordCount().
     RecordOffsetEntry OffsetOf(int32_t recordNumber) const;
     uint8_t EncodingOf(int32_t recordNumber) const;
@@ -400,11 +400,18 @@ class LinkIndex {
     std::string folder_;
     std::string error_;
     FileSlot offsetFile_, setFile_, hostFile_, file464_, analyticFile_, otherFile_;
-    // The offset entries: the offset, and the length when it fits 16 bits (a record is
-    // at most 99,999 bytes by the format, rarely more than a few thousand); a longer one
-    // is kept aside, its length here kLongRecord.
+    // The offset entries: the offset's low 32 bits, and the length when it fits 16 bits
+    // (a record is at most 99,999 bytes by the format, rarely more than a few thousand);
+    // a longer one is kept aside, its length here kLongRecord. The high 32 bits of the
+    // offsets change only every 4 GiB of the file: each change is kept, with the first
+    // record from which it holds (none below 4 GiB).
     static constexpr uint16_t kLongRecord = 0xFFFF;
-    ChunkedArray<int64_t> offsets_;
+    ChunkedArray<uint32_t> offsetLows_;
+    struct OffsetHigh {
+        int32_t from;  // record index, counted from 0
+        uint32_t high;
+    };
+    std::vector<OffsetHigh> offsetHighs_;
     ChunkedArray<uint16_t> lengths_;
     std::unordered_map<int32_t, int64_t> longLengths_;
     ChunkedArray<uint8_t> encodings_;

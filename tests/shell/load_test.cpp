@@ -1,6 +1,11 @@
 #include "shell/load.h"
 
+#include <unistd.h>
+
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +40,19 @@ TEST_F(LoadTest, LoadsARealFileIntoWorkFilesOfItsOwn) {
     Text record;
     ASSERT_TRUE(FetchIndexedRecord(81, record));
     EXPECT_FALSE(FieldText(u"001", record).empty());
+}
+
+// A file of any size the file system holds may be loaded: a sparse one of 5 GiB (no room
+// on the disk for it) is not refused.
+TEST_F(LoadTest, AFileLargerThanFourGiBIsNotRefused) {
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("vorlane-load-large-" + std::to_string(::getpid()));
+    std::ofstream(path, std::ios::binary)
+        << testing::ReadFileBytes(testing::RealDataPath("nlr/TEST2.ISO"));
+    std::filesystem::resize_file(path, std::uintmax_t{5} << 30);
+    const sys::IoResult checked = CheckInputFile(path.string());
+    std::filesystem::remove(path);
+    EXPECT_TRUE(checked.ok()) << sys::EncodeUtf8(checked.message());
 }
 
 TEST_F(LoadTest, AFileThatCannotBeOpenedKeepsThePreviousLoad) {
