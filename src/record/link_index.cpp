@@ -8,6 +8,7 @@
 #include <cstring>
 #include <iterator>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -47,42 +48,28 @@ constexpr TextView kMarkBoth = u"NULL";
 constexpr TextView kMarkLinkOnly = u"NULL-1";
 constexpr TextView kMarkRecordOnly = u"NULL-0";
 
-void PutInt32(char* bytes, int32_t value) {
-    const auto v = static_cast<uint32_t>(value);
+// A signed number of the work files' layouts, little-endian whatever the host's order.
+template <typename Signed>
+void PutLittleEndian(char* bytes, Signed value) {
+    using Unsigned = std::make_unsigned_t<Signed>;
+    const auto v = static_cast<Unsigned>(value);
     if constexpr (std::endian::native == std::endian::little) {
         std::memcpy(bytes, &v, sizeof v);
     } else {
-        for (int i = 0; i < 4; ++i) {
+        for (size_t i = 0; i < sizeof v; ++i) {
             bytes[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
         }
     }
 }
 
-void PutInt64(char* bytes, int64_t value) {
-    const auto v = static_cast<uint64_t>(value);
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(bytes, &v, sizeof v);
-    } else {
-        for (int i = 0; i < 8; ++i) {
-            bytes[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-        }
+template <typename Signed>
+Signed GetLittleEndian(const char* bytes) {
+    using Unsigned = std::make_unsigned_t<Signed>;
+    Unsigned v = 0;
+    for (size_t i = 0; i < sizeof v; ++i) {
+        v |= static_cast<Unsigned>(static_cast<unsigned char>(bytes[i])) << (8 * i);
     }
-}
-
-int64_t GetInt64(const char* bytes) {
-    uint64_t v = 0;
-    for (int i = 0; i < 8; ++i) {
-        v |= static_cast<uint64_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
-    }
-    return static_cast<int64_t>(v);
-}
-
-int32_t GetInt32(const char* bytes) {
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) {
-        v |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
-    }
-    return static_cast<int32_t>(v);
+    return static_cast<Signed>(v);
 }
 
 void PutId(char* bytes, TextView id) {
@@ -97,11 +84,11 @@ void PutId(char* bytes, TextView id) {
 // the record's offset and length, 64-bit each.
 void PutNumbers(char* bytes, int32_t flag, int32_t tag, int32_t recordNumber, int64_t offset,
                 int64_t length) {
-    PutInt32(bytes + 800, flag);
-    PutInt32(bytes + 804, tag);
-    PutInt32(bytes + 808, recordNumber);
-    PutInt64(bytes + 812, offset);
-    PutInt64(bytes + 820, length);
+    PutLittleEndian<int32_t>(bytes + 800, flag);
+    PutLittleEndian<int32_t>(bytes + 804, tag);
+    PutLittleEndian<int32_t>(bytes + 808, recordNumber);
+    PutLittleEndian<int64_t>(bytes + 812, offset);
+    PutLittleEndian<int64_t>(bytes + 820, length);
 }
 
 Text GetId(const char* bytes) {
@@ -131,11 +118,11 @@ LinkIndexEntry DecodeLinkEntry(const char* bytes) {
     LinkIndexEntry e;
     e.id1 = GetId(bytes);
     e.id2 = GetId(bytes + 400);
-    e.flag = GetInt32(bytes + 800);
-    e.tag = GetInt32(bytes + 804);
-    e.recordNumber = GetInt32(bytes + 808);
-    e.offset = GetInt64(bytes + 812);
-    e.length = GetInt64(bytes + 820);
+    e.flag = GetLittleEndian<int32_t>(bytes + 800);
+    e.tag = GetLittleEndian<int32_t>(bytes + 804);
+    e.recordNumber = GetLittleEndian<int32_t>(bytes + 808);
+    e.offset = GetLittleEndian<int64_t>(bytes + 812);
+    e.length = GetLittleEndian<int64_t>(bytes + 820);
     return e;
 }
 
@@ -657,8 +644,8 @@ LinkIndex::EntryNumbers LinkIndex::Lookup(LinkFile which, TextView id, bool byId
 
 void LinkIndex::AppendRecordOffset(const RecordOffsetEntry& entry, uint8_t encoding) {
     char bytes[kOffsetEntrySize];
-    PutInt64(bytes, entry.offset);
-    PutInt64(bytes + 8, entry.length);
+    PutLittleEndian<int64_t>(bytes, entry.offset);
+    PutLittleEndian<int64_t>(bytes + 8, entry.length);
     Write(offsetFile_, static_cast<long>(offsetLows_.size()) * kOffsetEntrySize,
           std::string_view(bytes, kOffsetEntrySize));
     const auto k = static_cast<int32_t>(offsetLows_.size());

@@ -31,20 +31,35 @@ std::string Record(TextView id, FixtureEncoding encoding = FixtureEncoding::kCp1
 struct Read {
     RecordRead result;
     RawRecord raw;
+    std::int64_t tellAfter = 0;  // where the file stands after the read
 };
 
-std::vector<Read> ReadAll(const std::string& bytes) {
-    sys::InputFile file;
-    file.OpenBytes(bytes);
+// Every read of the file from where it stands, up to the first that ends the data.
+std::vector<Read> ReadAll(sys::InputFile& file) {
     std::vector<Read> out;
     while (true) {
         Read read;
         read.result = ReadRecordBytes(file, read.raw);
+        read.tellAfter = file.Tell();
         out.push_back(read);
         if (read.result != RecordRead::kComplete && read.result != RecordRead::kTooLong) {
             return out;
         }
     }
+}
+
+std::vector<Read> ReadAll(const std::string& bytes) {
+    sys::InputFile file;
+    file.OpenBytes(bytes);
+    return ReadAll(file);
+}
+
+std::vector<RecordRead> ResultsOf(const std::vector<Read>& reads) {
+    std::vector<RecordRead> results;
+    for (const Read& read : reads) {
+        results.push_back(read.result);
+    }
+    return results;
 }
 
 TEST(ReadRecordBytes, RecordsOneAfterAnother) {
@@ -202,26 +217,19 @@ TEST(ReadRecordBytes, ARecordTooLongToHoldIsPassedOverToItsTerminator) {
          static_cast<std::int64_t>(sound.size() + junk.size())},
     };
     for (const Case& c : cases) {
-        sys::InputFile file;
-        file.OpenBytes(c.bytes);
-        std::vector<RecordRead> results;
-        RawRecord raw;
-        for (RecordRead read = RecordRead::kComplete;
-             read == RecordRead::kComplete || read == RecordRead::kTooLong;) {
-            read = ReadRecordBytes(file, raw);
-            results.push_back(read);
-            if (results.size() == 2) {
-                EXPECT_EQ(raw.offset, static_cast<std::int64_t>(sound.size())) << c.what;
-                EXPECT_EQ(raw.length, c.longLength) << c.what;
-                EXPECT_EQ(file.Tell(), c.tellAfter) << c.what;
-                EXPECT_TRUE(raw.bytes.empty()) << c.what;  // never held whole
-                EXPECT_EQ(IsTooLong(raw), read == RecordRead::kTooLong) << c.what;
-            }
-            if (read == RecordRead::kComplete) {
-                EXPECT_EQ(raw.bytes, sound) << c.what;
+        const std::vector<Read> reads = ReadAll(c.bytes);
+        ASSERT_EQ(ResultsOf(reads), c.results) << c.what;
+        const Read& passed = reads[1];
+        EXPECT_EQ(passed.raw.offset, static_cast<std::int64_t>(sound.size())) << c.what;
+        EXPECT_EQ(passed.raw.length, c.longLength) << c.what;
+        EXPECT_EQ(passed.tellAfter, c.tellAfter) << c.what;
+        EXPECT_TRUE(passed.raw.bytes.empty()) << c.what;  // never held whole
+        EXPECT_EQ(IsTooLong(passed.raw), passed.result == RecordRead::kTooLong) << c.what;
+        for (const Read& read : reads) {
+            if (read.result == RecordRead::kComplete) {
+                EXPECT_EQ(read.raw.bytes, sound) << c.what;
             }
         }
-        EXPECT_EQ(results, c.results) << c.what;
     }
     // The display reads it from its offset entry the same way.
     sys::InputFile file;
@@ -264,14 +272,9 @@ int ReadUnderADataLimit(const std::string& sound, const PassedOverCase& c) {
     if (::setrlimit(RLIMIT_DATA, &limit) != 0) {
         return 0;  // nothing to show where the limit cannot be set
     }
-    std::vector<RecordRead> results;
-    RawRecord raw;
-    for (RecordRead read = RecordRead::kComplete;
-         read == RecordRead::kComplete || read == RecordRead::kTooLong;) {
-        read = ReadRecordBytes(file, raw);
-        results.push_back(read);
-    }
+    const std::vector<RecordRead> results = ResultsOf(ReadAll(file));
     // The display reads it from its offset entry the same way.
+    RawRecord raw;
     const RecordRead fromEntry =
         ReadRecordBytesAt(file, static_cast<std::int64_t>(sound.size()),
                           static_cast<std::int64_t>(kPassedOverRun + c.tail.size()), raw);

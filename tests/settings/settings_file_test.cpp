@@ -1,10 +1,8 @@
 #include "settings/settings_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +13,7 @@
 #include "checks/check_report.h"
 #include "settings/settings.h"
 #include "settings/settings_fixture.h"
+#include "support/file_size_limit_scope.h"
 #include "sys/file_io.h"
 #include "sys/work_folder.h"
 
@@ -340,15 +339,12 @@ TEST_F(SettingsFileTest, ASaveThatFailsMidwayLeavesTheEarlierFileWhole) {
     const std::string earlier = Slurp(sys::PathFromText(path));
 
     g_recordScope = 0;
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 1'000'000;  // the disk fills up a fifth of the way through
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const SettingsFileOutcome outcome = SaveSettingsFile(path, {});
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    const SettingsFileOutcome outcome = [&] {
+        // The disk fills up a fifth of the way through.
+        const testing::FileSizeLimitScope limit(1'000'000);
+        EXPECT_TRUE(limit.ok());
+        return SaveSettingsFile(path, {});
+    }();
 
     EXPECT_FALSE(outcome.ok);
     EXPECT_EQ(outcome.message.rfind(u"Настройки не сохранены.", 0), 0u);

@@ -1,12 +1,10 @@
 #include "sys/file_io.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +12,7 @@
 #include <string>
 #include <system_error>
 
+#include "support/file_size_limit_scope.h"
 #include "sys/utf8.h"
 
 namespace vorlane::sys {
@@ -165,15 +164,11 @@ TEST_F(FileIoTest, AWriteCutShortMidwayLeavesTheOldFileWhole) {
     const fs::path file = dir_ / "kept.frm";
     ASSERT_TRUE(WriteWholeFile(file, "old contents").ok());
     // A file-size limit makes the write fail after its first bytes, as a full disk would.
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const IoResult result = WriteFileAtomically(file, std::string(100000, 'n'));
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    const IoResult result = [&] {
+        const testing::FileSizeLimitScope limit(4096);
+        EXPECT_TRUE(limit.ok());
+        return WriteFileAtomically(file, std::string(100000, 'n'));
+    }();
 
     EXPECT_FALSE(result);
     EXPECT_NE(result.message().find(u"kept.frm"), std::u16string::npos);
@@ -181,11 +176,11 @@ TEST_F(FileIoTest, AWriteCutShortMidwayLeavesTheOldFileWhole) {
     EXPECT_EQ(EntryCount(), 1) << "the temporary file is removed";
 
     // The unsafe writer, by contrast, leaves what it managed to write.
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    std::signal(SIGXFSZ, SIG_IGN);
-    const IoResult plain = WriteWholeFile(file, std::string(100000, 'n'));
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    const IoResult plain = [&] {
+        const testing::FileSizeLimitScope limit(4096);
+        EXPECT_TRUE(limit.ok());
+        return WriteWholeFile(file, std::string(100000, 'n'));
+    }();
     EXPECT_FALSE(plain);
     EXPECT_NE(Slurp(file), "old contents");
 }

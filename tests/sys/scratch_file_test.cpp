@@ -1,16 +1,15 @@
 #include "sys/scratch_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "support/file_size_limit_scope.h"
 #include "sys/utf8.h"
 #include "sys/work_folder.h"
 
@@ -93,17 +92,13 @@ TEST(ScratchFile, AProcessForkedAfterAFlushOnlyReads) {
 
 // A write that fails (a file-size limit, as a full disk would) says so with its cause.
 TEST(ScratchFile, AFailedWriteSaysWhy) {
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     ScratchFile file;
-    std::uint64_t at = 0;
-    const IoResult appended = file.Append(std::string(size_t{2} << 20, 'x'), at);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    const IoResult appended = [&] {
+        const testing::FileSizeLimitScope limit(4096);
+        EXPECT_TRUE(limit.ok());
+        std::uint64_t at = 0;
+        return file.Append(std::string(size_t{2} << 20, 'x'), at);
+    }();
     ASSERT_FALSE(appended);
     EXPECT_NE(appended.message().find(u"Не удалось записать рабочий файл"), std::u16string::npos)
         << EncodeUtf8(appended.message());
