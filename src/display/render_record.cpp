@@ -245,13 +245,11 @@ void RenderRecordWith(Text& out, sys::InputFile& dataFile, DisplayMode mode, int
         g_recordHasErrors = 1;
         hierarchicalLevel = 0;
     } else {
-        DecodeRecord(raw.bytes, decoded);
-        // Every field the card builders read of the record is looked up in one parse of
-        // it (the field layout reads each field once and needs none).
+        // Every field the card builders and the checks read of the record is looked up in
+        // one parse of it, found from what its decoding learnt.
+        RecordBytesParseScope bytesParsed(raw.bytes, raw.controlFree, false);
         std::optional<RecordParseScope> parsed;
-        if (mode == DisplayMode::Card) {
-            parsed.emplace(decoded);
-        }
+        DecodeParsed(raw.bytes, g_inputEncoding, raw.controlFree, bytesParsed, decoded, parsed);
         g_recordTypeCode = CharAt(decoded, 7);
         hierarchicalLevel = HierarchicalLevelOf(decoded);
 

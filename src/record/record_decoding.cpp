@@ -151,8 +151,16 @@ void DecodeRecord(RecordBytesView bytes, RecordText& out) {
     }
 }
 
+namespace {
+
+// The layout of the last record decoded for a caller that keeps none of its own: a parse
+// copies what it needs of it.
+thread_local WrittenLayout t_decodedLayout;
+
+}  // namespace
+
 void ConvertUtf8RecordToWide(RecordBytesView bytes, RecordText& out, std::vector<int>* fieldSizes) {
-    thread_local WrittenLayout layout;
+    WrittenLayout& layout = t_decodedLayout;
     ConvertUtf8RecordToWide(bytes, out, layout);
     if (fieldSizes != nullptr) {
         fieldSizes->assign(layout.fieldSizes.begin(), layout.fieldSizes.end());
@@ -346,6 +354,34 @@ void ConvertUtf8RecordToWide(RecordBytesView bytes, RecordText& out, WrittenLayo
             rebuild(k, static_cast<unsigned>(layout.fieldSizes[written++]), start);
         }
     }
+}
+
+void DecodeParsed(RecordBytesView bytes, RecordEncoding encoding, bool controlFree,
+                  RecordBytesParseScope& bytesParsed, RecordText& decoded, WrittenLayout& layout,
+                  std::optional<RecordParseScope>& parsed) {
+    parsed.reset();
+    if (encoding == kEncodingUtf8) {
+        ConvertUtf8RecordToWide(bytes, decoded, layout);
+        parsed.emplace(decoded, layout, controlFree, &bytesParsed.parsed());
+        return;
+    }
+    {
+        // Written over whole: the text of the record before only lends its storage.
+        const InputEncodingScope decodeBy(encoding);
+        DecodeRecord(bytes, decoded);
+    }
+    if (encoding == kEncodingCp866 || encoding == kEncodingCp1251) {
+        bytesParsed.ReadMarkers();
+        parsed.emplace(decoded, bytesParsed.parsed());
+    } else {
+        parsed.emplace(decoded, false);
+    }
+}
+
+void DecodeParsed(RecordBytesView bytes, RecordEncoding encoding, bool controlFree,
+                  RecordBytesParseScope& bytesParsed, RecordText& decoded,
+                  std::optional<RecordParseScope>& parsed) {
+    DecodeParsed(bytes, encoding, controlFree, bytesParsed, decoded, t_decodedLayout, parsed);
 }
 
 void DecodeRecordBytes(RecordBytesView bytes, Text& out) {

@@ -6,6 +6,7 @@
 // to count characters.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,21 @@ void ConvertUtf8RecordToWide(RecordBytesView bytes, RecordText& out,
 // followed by its terminator (a record as written, which is decoded whole), its subfield
 // markers too.
 void ConvertUtf8RecordToWide(RecordBytesView bytes, RecordText& out, WrittenLayout& layout);
+
+// decoded = the record's bytes decoded by encoding (as DecodeRecord decodes them), and
+// parsed = its parse, put in scope while parsed holds it, found from what the decoding
+// learnt: a code page keeps every byte's place, so the parse of the bytes serves (its
+// markers are read first when it was made without them); UTF-8 rebuilds the directory,
+// whose layout its decoder tells in layout; any other encoding gives the empty text,
+// parsed anew. The answers are those of a parse of decoded. bytesParsed is the scope of
+// the bytes' parse; controlFree what the reader found of them (RawRecord).
+void DecodeParsed(RecordBytesView bytes, RecordEncoding encoding, bool controlFree,
+                  RecordBytesParseScope& bytesParsed, RecordText& decoded, WrittenLayout& layout,
+                  std::optional<RecordParseScope>& parsed);
+// The same with a layout of the decoding's own.
+void DecodeParsed(RecordBytesView bytes, RecordEncoding encoding, bool controlFree,
+                  RecordBytesParseScope& bytesParsed, RecordText& decoded,
+                  std::optional<RecordParseScope>& parsed);
 
 // out = the whole byte string decoded by g_inputEncoding (UTF-8 plainly, without
 // rebuilding a directory), for messages about records that cannot be parsed; out

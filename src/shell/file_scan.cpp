@@ -91,29 +91,13 @@ void ScannedRecord::SetEncoding(RecordEncoding encoding) {
 }
 
 void ScannedRecord::Decode(int state, RecordText& decoded, WrittenLayout& layout) {
-    const bool utf8 = state != 2 && encoding_ == kEncodingUtf8;
-    const bool byteForByte =
-        state != 2 && (encoding_ == kEncodingCp866 || encoding_ == kEncodingCp1251);
-    parsed_.reset();
-    if (utf8) {
-        // UTF-8 rebuilds the directory, whose layout its decoder tells.
-        ConvertUtf8RecordToWide(raw_.bytes, decoded, layout);
-        parsed_.emplace(decoded, layout, raw_.controlFree, &bytesParsed_.parsed());
-    } else if (state != 2) {
-        // Written over whole: the text of the record before only lends its storage.
-        {
-            InputEncodingScope decodeBy(encoding_);
-            DecodeRecord(raw_.bytes, decoded);
-        }
-        if (byteForByte) {
-            parsed_.emplace(decoded, bytesParsed_.parsed());
-        } else {
-            parsed_.emplace(decoded, false);
-        }
-    } else {
+    if (state == 2) {
+        parsed_.reset();
         decoded.clear();
         parsed_.emplace(decoded, false);
+        return;
     }
+    DecodeParsed(raw_.bytes, encoding_, raw_.controlFree, bytesParsed_, decoded, layout, parsed_);
 }
 
 std::u16string EndOfFileWarning(const ScanResult& result) {

@@ -6,11 +6,13 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "record/record_bytes.h"
 #include "record/record_decoding.h"
+#include "record/record_encoding.h"
 #include "record/record_text.h"
 #include "support/mutated_records.h"
 #include "support/parse_description.h"
@@ -504,6 +506,37 @@ TEST(ParsedRecord, WrittenByTheUtf8DecodingAsParsedFromTheText) {
             EXPECT_EQ(&scope.parsed(), ScopedParseOf(decoded));
             EXPECT_EQ(scope.parsed().controlFree(), controlFree);
             EXPECT_EQ(testing::DescribeParse(scope.parsed()), testing::DescribeParse(parsed));
+        }
+    }
+}
+
+// A record's bytes decoded and parsed by what the decoding learnt (the scan's and the
+// card's way) give the text DecodeRecord gives and the parse of that text, whatever the
+// bytes and the encoding, and put that parse in scope.
+TEST(ParsedRecord, DecodedAndParsedAsTheTextDecodedAndParsed) {
+    std::vector<std::string> records = Utf8Records();
+    const std::vector<std::string> mutated = testing::MutatedRealRecords();
+    records.insert(records.end(), mutated.begin(), mutated.end());
+    RecordText decoded;
+    RecordText plain;
+    for (const RecordEncoding encoding :
+         {kEncodingCp866, kEncodingCp1251, kEncodingUtf8, kEncodingUnknown}) {
+        for (const std::string& bytes : records) {
+            for (const bool controlFree : {false, true}) {
+                {
+                    const InputEncodingScope decodeBy(encoding);
+                    DecodeRecord(bytes, plain);
+                }
+                const ParsedRecord parsed(plain);
+                RecordBytesParseScope bytesParsed(bytes, controlFree, false);
+                std::optional<RecordParseScope> scope;
+                DecodeParsed(bytes, encoding, controlFree, bytesParsed, decoded, scope);
+                ASSERT_EQ(decoded, plain) << encoding << " " << bytes.substr(0, 40);
+                ASSERT_TRUE(scope.has_value());
+                EXPECT_EQ(&scope->parsed(), ScopedParseOf(decoded));
+                ASSERT_EQ(testing::DescribeParse(scope->parsed()), testing::DescribeParse(parsed))
+                    << encoding << " " << bytes.substr(0, 40);
+            }
         }
     }
 }
