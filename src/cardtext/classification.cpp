@@ -1,6 +1,5 @@
 #include "cardtext/classification.h"
 
-#include <functional>
 #include <iterator>
 
 #include "cardtext/card_lists.h"
@@ -68,11 +67,10 @@ void AppendJoined(Text& list, TextView number) {
     list += number;
 }
 
-// Which 686 occurrences a line takes; it builds the number of a chosen one into
-// number and says whether it is chosen.
-using Chooser = std::function<bool(TextView fieldText, Text& number)>;
-
-// The common walk of the record-level lines.
+// The common walk of the record-level lines. choose(fieldText, number) tells which 686
+// occurrences a line takes: it builds the number of a chosen one into number and says
+// whether it is chosen.
+template <typename Chooser>
 void CollectNumbers(TextView tag, TextView record, const Chooser& choose, Text& out, int& result) {
     const ParsedRecord* scoped = ScopedParseOf(record);
     if ((scoped != nullptr ? scoped->FieldLength(tag, 1) : GetFieldLength(tag, record, 1)) == -1) {

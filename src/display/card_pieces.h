@@ -2,6 +2,7 @@
 #pragma once
 
 #include "cardtext/card_text.h"
+#include "record/text_lines.h"
 #include "record/wide_string.h"
 #include "settings/settings.h"
 
@@ -36,6 +37,11 @@ inline Text Wrapped(TextView text, int firstIndent, int nextIndent) {
     Text out;
     WrapParagraphOf(text, out, firstIndent, nextIndent);
     return out;
+}
+
+// Appends text wrapped to out, written at its end (Wrapped, without the text in between).
+inline void AppendWrapped(Text& out, TextView text, int firstIndent, int nextIndent) {
+    AppendWrappedParagraph(text, out, firstIndent, nextIndent);
 }
 
 // Appends a finished card to out, handing it over without a copy when out is empty.

@@ -129,17 +129,23 @@ void LinkedCardCache::KeepNested(const NestedKey& key, const LinkedCardInputs& b
     nested_.push_front(NestedEntry{key, before, text, after});
 }
 
-bool LinkedCardCache::FindSetRecord(int recordNumber, RecordText& text) const {
+std::shared_ptr<const LinkedCardCache::SetRecord> LinkedCardCache::FindSetRecord(
+    int recordNumber) const {
     if (setRecordNumber_ == 0 || setRecordNumber_ != recordNumber) {
-        return false;
+        return nullptr;
     }
-    text = setRecord_;
-    return true;
+    return setRecord_;
 }
 
-void LinkedCardCache::KeepSetRecord(int recordNumber, const RecordText& text) {
+std::shared_ptr<const LinkedCardCache::SetRecord> LinkedCardCache::KeepSetRecord(int recordNumber,
+                                                                                 RecordText text) {
+    if (setRecord_ == nullptr || setRecord_.use_count() > 1) {
+        setRecord_ = std::make_shared<SetRecord>();
+    }
     setRecordNumber_ = recordNumber;
-    setRecord_ = text;
+    setRecord_->text = std::move(text);
+    setRecord_->parsed.Parse(setRecord_->text);
+    return setRecord_;
 }
 
 LinkedCardCache* ActiveLinkedCardCache() {

@@ -23,10 +23,12 @@
 #include <array>
 #include <cstddef>
 #include <list>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "display/render_record.h"
+#include "record/parsed_record.h"
 #include "record/record_encoding.h"
 #include "record/record_text.h"
 #include "settings/settings.h"
@@ -103,10 +105,18 @@ class LinkedCardCache {
     void KeepNested(const NestedKey& key, const LinkedCardInputs& before, const Text& text,
                     const LinkedCardInputs& after);
 
+    // A set record read for the cards of its volumes, with its parse, which looks into
+    // the text kept here: both stay as they are while anyone holds them.
+    struct SetRecord {
+        RecordText text;
+        ParsedRecord parsed;
+    };
     // The set record read last for a volume's card, by its record number: a set's volumes
     // follow one another, and each reads the same set. The run's file does not change.
-    bool FindSetRecord(int recordNumber, RecordText& text) const;
-    void KeepSetRecord(int recordNumber, const RecordText& text);
+    // nullptr when it is not the one kept.
+    std::shared_ptr<const SetRecord> FindSetRecord(int recordNumber) const;
+    // Keeps a set record just read, in place of the one before, and hands it back.
+    std::shared_ptr<const SetRecord> KeepSetRecord(int recordNumber, RecordText text);
 
     size_t volumeCardsKept() const { return volumes_.size(); }
     size_t nestedCardsKept() const { return nested_.size(); }
@@ -137,7 +147,8 @@ class LinkedCardCache {
     size_t volumesFound_ = 0;
     size_t nestedFound_ = 0;
     int setRecordNumber_ = 0;  // 0: none kept
-    RecordText setRecord_;
+    // Read into again when no one holds it: its parse's tables keep their size.
+    std::shared_ptr<SetRecord> setRecord_;
 };
 
 // The cache of the batch pass in progress, or null.

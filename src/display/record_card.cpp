@@ -378,9 +378,11 @@ Text CardNoteParagraphs(const Text& notes300, const Text& notes327, const Text& 
         }
         paragraph += isbn;
         if (!notes300.empty()) {
-            paragraphs += end + Wrapped(notes300, firstIndent, nextIndent);
+            paragraphs += end;
+            AppendWrapped(paragraphs, notes300, firstIndent, nextIndent);
         }
-        paragraphs += end + Wrapped(paragraph, firstIndent, nextIndent);
+        paragraphs += end;
+        AppendWrapped(paragraphs, paragraph, firstIndent, nextIndent);
         return paragraphs;
     }
     Text paragraph = notes300;
@@ -391,7 +393,8 @@ Text CardNoteParagraphs(const Text& notes300, const Text& notes327, const Text& 
         paragraph += isbn;
     }
     if (!paragraph.empty()) {
-        paragraphs = end + Wrapped(paragraph, firstIndent, nextIndent);
+        paragraphs = end;
+        AppendWrapped(paragraphs, paragraph, firstIndent, nextIndent);
     }
     return paragraphs;
 }
@@ -461,6 +464,7 @@ void BuildRecordCard(TextView record, Text& out, int nested, int omitHostShelfMa
 
     // The description: title and responsibility to series.
     Text description;
+    description.reserve(record.size());
     const Text title = AreaText([&](Text& t, int& s) {
         int ind1 = 0;
         FormatTitleArea(record, u"", u"", t, ind1, s);

@@ -42,7 +42,9 @@ constexpr TextView kVolumeNoteTags = u"33733830032732030130230531130932132232332
 // The set of a volume: either the set record of the file (set found) or a
 // description of it from the volume's 461 (set described).
 struct SetOfVolume {
-    RecordText record;
+    TextView record;  // the text read, or the one the run's cache keeps with its parse
+    RecordText read;
+    std::shared_ptr<const LinkedCardCache::SetRecord> kept;
     int recordNumber = 0;
     int recordLength = 0;
     bool found = false;
@@ -78,19 +80,21 @@ void LookUpSet(TextView record, TextView own, SetOfVolume& set) {
         }
         const LinkIndexEntry& entry = g_linkIndex->Entries(LinkFile::kHost)[static_cast<size_t>(h)];
         SetLinkAt(g_multiVolumeLinks, 0, entry.recordNumber);
-        RecordText read;
         RecordLengthScope lengthOfSet(entry.length);
         LinkedCardCache* cache = ActiveLinkedCardCache();
-        bool fetched = cache != nullptr && cache->FindSetRecord(entry.recordNumber, read);
+        if (cache != nullptr) {
+            set.kept = cache->FindSetRecord(entry.recordNumber);
+        }
+        bool fetched = set.kept != nullptr;
         if (!fetched && g_recordFetcher &&
-            g_recordFetcher(entry.recordNumber, {entry.offset, entry.length}, read)) {
+            g_recordFetcher(entry.recordNumber, {entry.offset, entry.length}, set.read)) {
             fetched = true;
             if (cache != nullptr) {
-                cache->KeepSetRecord(entry.recordNumber, read);
+                set.kept = cache->KeepSetRecord(entry.recordNumber, std::move(set.read));
             }
         }
         if (fetched) {
-            set.record.swap(read);
+            set.record = set.kept != nullptr ? TextView(set.kept->text) : TextView(set.read);
             set.recordNumber = entry.recordNumber;
             set.recordLength = entry.length;
             set.found = true;
@@ -103,10 +107,12 @@ void LookUpSet(TextView record, TextView own, SetOfVolume& set) {
 // what building it left.
 void BuildNestedSetCard(const SetOfVolume& set, int omitShelfMarks, Text& nested) {
     LinkedCardCache* cache = ActiveLinkedCardCache();
-    if (cache == nullptr) {
+    if (cache == nullptr || set.kept == nullptr) {
         BuildRecordCard(set.record, nested, 1, omitShelfMarks);
         return;
     }
+    // The card's fields are looked up in the parse kept with the set's text.
+    const ParsedRecordScope parsedSet(set.kept->parsed);
     const LinkedCardCache::NestedKey key{set.recordNumber, omitShelfMarks, g_displayMode};
     const LinkedCardInputs before = LinkedCardInputs::Current();
     LinkedCardInputs after;
@@ -224,10 +230,9 @@ const std::array<Text, kCardClassificationLineCount>& SetClassificationNumbers(T
 }  // namespace
 
 void AppendClassificationLines(TextView record, TextView setRecord, Text& out) {
-    std::array<Text, kCardClassificationLineCount> ofSet;
-    if (!setRecord.empty()) {
-        ofSet = SetClassificationNumbers(setRecord);
-    }
+    static const std::array<Text, kCardClassificationLineCount> kNoNumbers;
+    const std::array<Text, kCardClassificationLineCount>& ofSet =
+        setRecord.empty() ? kNoNumbers : SetClassificationNumbers(setRecord);
     const std::array<Text, kCardClassificationLineCount> own = CardClassificationNumbers(record);
     const Text end = LineEnd();
     Text line;
@@ -247,7 +252,7 @@ void AppendClassificationLines(TextView record, TextView setRecord, Text& out) {
         }
         out += end;
         out += end;
-        out += Wrapped(line, 7, 4);
+        AppendWrapped(out, line, 7, 4);
     }
 }
 
@@ -294,8 +299,9 @@ void BuildMultiVolumeCard(TextView record, Text& out, int asVolume, int hasVolum
     Text heading;
     FormatVolumeCardHeading(record, standards, false, heading);
 
-    // The body paragraph.
+    // The body paragraph: the record's fields, punctuated.
     Text body, piece;
+    body.reserve(record.size());
     bool marked = false;
     int ind1 = 0;
     FormatTitleArea(record, u"", u"", piece, ind1, result);
@@ -378,13 +384,14 @@ void BuildMultiVolumeCard(TextView record, Text& out, int asVolume, int hasVolum
                 systematic = Wrapped(text, 7, 10);
             }
         }
-        AppendClassificationLines(record, set.found ? TextView(set.record) : TextView(),
-                                  classification);
+        AppendClassificationLines(record, set.found ? set.record : TextView(), classification);
     }
 
     // The card.
     const Text end = LineEnd();
     Text card;
+    card.reserve(shelfMarks.size() + heading.size() + body.size() + body.size() / 4 +
+                 subjects.size() + classification.size() + systematic.size() + 64);
     if (asVolume == 0) {
         if (hasShelfBlock) {
             card += shelfMarks;
@@ -412,7 +419,7 @@ void BuildMultiVolumeCard(TextView record, Text& out, int asVolume, int hasVolum
     card += heading;
     card += end;
     if (marked && !body.empty()) {
-        card += Wrapped(body, 7, 4);
+        AppendWrapped(card, body, 7, 4);
     }
     card += subjects;
     if (!OptionOn(ListOption::DepartmentForm) && !OptionOn(ListOption::ExchangeFundForm)) {

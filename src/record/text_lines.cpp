@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <vector>
+#include <functional>
 
 #include "record/char_search.h"
 #include "sys/utf8.h"
@@ -47,23 +47,16 @@ struct LineEnds {
     TextView lf;
 };
 
-// The line rules shared by every wrapper: the text is already trimmed and non-empty.
-Text WrapLines(TextView text, int width, int firstIndent, int nextIndent, LineEnds ends) {
-    firstIndent = std::max(firstIndent, 0);
-    nextIndent = std::max(nextIndent, 0);
-    if (static_cast<long long>(text.size()) + firstIndent <= width) {
-        Text line;
-        line.reserve(static_cast<size_t>(firstIndent) + text.size());
-        line.append(static_cast<size_t>(firstIndent), u' ');
-        line.append(text);
-        return line;
-    }
+// The line rules shared by every wrapper, on a text already trimmed and non-empty: calls
+// line(indent, from, to) for each line that is closed, [from, to) of text, and gives back
+// the start of the last line, whose indent is in lastIndent. The one-line case is the
+// caller's.
+template <typename Line>
+size_t BreakLines(TextView text, int width, int firstIndent, int nextIndent, int& lastIndent,
+                  const Line& line) {
     // An indent that leaves no room still gets one character per line, so the scan
     // always moves on.
     const auto roomFor = [width](int indent) { return std::max(width - indent, 1); };
-
-    Text out;
-    out.reserve(text.size() + text.size() / 4 + 16);
     int indent = firstIndent;
     int room = roomFor(indent);
     size_t lineStart = 0;
@@ -73,10 +66,7 @@ Text WrapLines(TextView text, int width, int firstIndent, int nextIndent, LineEn
     size_t count = 0;
 
     const auto emit = [&](size_t from, size_t to) {  // [from, to)
-        out.append(static_cast<size_t>(indent), u' ');
-        out.append(text.substr(from, to - from));
-        out.append(ends.cr);
-        out.append(ends.lf);
+        line(indent, from, to);
         indent = nextIndent;
         room = roomFor(indent);
     };
@@ -109,15 +99,46 @@ Text WrapLines(TextView text, int width, int firstIndent, int nextIndent, LineEn
         // The carried characters, the one that did not fit included, open the next line.
         count = full - lineStart + 1;
     }
-    out.append(static_cast<size_t>(indent), u' ');
-    out.append(text.substr(lineStart));
+    lastIndent = indent;
+    return lineStart;
+}
+
+// The text on one line at an indent.
+Text OneLine(TextView text, int indent) {
+    Text line;
+    line.reserve(static_cast<size_t>(indent) + text.size());
+    line.append(static_cast<size_t>(indent), u' ');
+    line.append(text);
+    return line;
+}
+
+// The line rules shared by every wrapper: the text is already trimmed and non-empty.
+Text WrapLines(TextView text, int width, int firstIndent, int nextIndent, LineEnds ends) {
+    firstIndent = std::max(firstIndent, 0);
+    nextIndent = std::max(nextIndent, 0);
+    if (static_cast<long long>(text.size()) + firstIndent <= width) {
+        return OneLine(text, firstIndent);
+    }
+    Text out;
+    out.reserve(text.size() + text.size() / 4 + 16);
+    int lastIndent = 0;
+    const size_t last = BreakLines(text, width, firstIndent, nextIndent, lastIndent,
+                                   [&](int indent, size_t from, size_t to) {
+                                       out.append(static_cast<size_t>(indent), u' ');
+                                       out.append(text.substr(from, to - from));
+                                       out.append(ends.cr);
+                                       out.append(ends.lf);
+                                   });
+    out.append(static_cast<size_t>(lastIndent), u' ');
+    out.append(text.substr(last));
     TrimTrailingBlanks(out, out);
     return out;
 }
 
-// Appends to starts the index of every character of line that is not a blank and
-// follows a blank or opens the line.
-void FindWordStarts(TextView line, std::vector<size_t>& starts) {
+// The number of words of line: the characters that are not a blank and follow a blank or
+// open the line.
+size_t CountWords(TextView line) {
+    size_t words = 0;
     size_t i = 0;
     bool afterBlank = true;
 #if defined(__SSE2__)
@@ -130,59 +151,60 @@ void FindWordStarts(TextView line, std::vector<size_t>& starts) {
         const auto blanks =
             static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
         const std::uint32_t before = (blanks << 1) | (afterBlank ? 1u : 0u);
-        for (std::uint32_t found = ~blanks & before & 0xFFFFu; found != 0; found &= found - 1) {
-            starts.push_back(i + static_cast<size_t>(__builtin_ctz(found)));
-        }
+        words += static_cast<size_t>(__builtin_popcount(~blanks & before & 0xFFFFu));
         afterBlank = (blanks & 0x8000u) != 0;
     }
 #endif
     for (; i < line.size(); ++i) {
         const bool isBlank = line[i] == u' ';
-        if (!isBlank && afterBlank) {
-            starts.push_back(i);
-        }
+        words += !isBlank && afterBlank ? 1 : 0;
         afterBlank = isBlank;
     }
+    return words;
 }
 
-// Appends an indented line to out with blanks inserted in front of its words until it
-// is `target` long: one per word from the first word on, starting again at the first
-// after the last. Trailing blanks go first; a line that does not begin with white
-// space, holds one word only or is long enough stays as it is.
-void AppendPaddedLine(TextView line, int target, Text& out) {
-    const size_t last = line.find_last_not_of(u' ');
+// Appends an indented line (indent blanks, then content) to out with blanks inserted in
+// front of its words until it is `target` long: one per word from the first word on,
+// starting again at the first after the last. Trailing blanks go first; a line that does
+// not begin with white space, holds one word only or is long enough stays as it is.
+void AppendPaddedLine(size_t indent, TextView content, int target, Text& out) {
+    const size_t last = content.find_last_not_of(u' ');
+    // A line of blanks only stays as it is.
     if (last != TextView::npos) {
-        line = line.substr(0, last + 1);
+        content = content.substr(0, last + 1);
     }
-    if (line.empty() || !IsWhite(line[0]) || static_cast<int>(line.size()) >= target) {
-        out.append(line);
-        return;
-    }
-    // The starts of the words, found sixteen characters at a time where the machine
-    // allows; then the runs between them are copied once into place, each word's blanks
-    // in front of it.
-    thread_local std::vector<size_t> wordStarts;
-    wordStarts.clear();
-    FindWordStarts(line, wordStarts);
-    const size_t words = wordStarts.size();
+    const size_t size = indent + content.size();
+    const bool white = indent > 0 || (!content.empty() && IsWhite(content[0]));
+    const size_t words = !white || static_cast<long long>(size) >= target || last == TextView::npos
+                             ? 0
+                             : CountWords(content);
     if (words < 2) {  // one word is never padded
-        out.append(line);
+        out.append(indent, u' ');
+        out.append(content);
         return;
     }
-    const size_t extra = static_cast<size_t>(target) - line.size();
+    const size_t extra = static_cast<size_t>(target) - size;
     const size_t each = extra / words;
     const size_t more = extra % words;  // the first `more` words get one blank more
     const size_t at = out.size();
     out.resize(at + static_cast<size_t>(target));
-    char16_t* to = out.data() + at;
-    size_t from = 0;
-    for (size_t w = 0; w < words; ++w) {
-        const size_t start = wordStarts[w];
-        to = std::copy(line.data() + from, line.data() + start, to);
-        to = std::fill_n(to, each + (w < more ? 1 : 0), u' ');
-        from = start;
+    // One pass: each word's blanks go in front of it as the line is copied.
+    char16_t* to = std::fill_n(out.data() + at, indent, u' ');
+    size_t word = 0;
+    bool afterBlank = true;
+    for (const char16_t c : content) {
+        const bool isBlank = c == u' ';
+        if (!isBlank && afterBlank) {
+            to = std::fill_n(to, each + (word < more ? 1 : 0), u' ');
+            ++word;
+        }
+        *to++ = c;
+        afterBlank = isBlank;
     }
-    std::copy(line.data() + from, line.data() + line.size(), to);
+}
+
+void AppendPaddedLine(TextView line, int target, Text& out) {
+    AppendPaddedLine(0, line, target, out);
 }
 
 // The lines of wrapped text (the line after a CR starts two characters on), each but the
@@ -222,15 +244,93 @@ void WrapParagraph(Text& text, Text& out, int firstIndent, int nextIndent) {
     WrapParagraphOf(text, out, firstIndent, nextIndent);
 }
 
+namespace {
+
+// The text trimmed as TrimBlanks trims it: a text of blanks alone stays as it is.
+TextView TrimmedForWrapping(TextView text) {
+    const size_t first = text.find_first_not_of(u' ');
+    if (first == TextView::npos) {
+        return text;
+    }
+    return text.substr(first, text.find_last_not_of(u' ') - first + 1);
+}
+
+// Whether the line rules and then the justifier can be run at once on a trimmed text: the
+// justifier then finds the wrapper's lines. So it is where the text holds no CR and ends
+// in a character that is not a blank, and the line ends are CR LF. A text that takes two
+// lines or more is then always longer than the card (each line cut drops a blank at most
+// and adds a line end), and the justifier pads it.
+bool WrapsAtOnce(TextView text) {
+    return !text.empty() && text.back() != u' ' && g_lineEndCr == u"\r" && g_lineEndLf == u"\n" &&
+           FindCharacter(text, u'\r') == TextView::npos;
+}
+
+// What the line rules and then the justifier give for a text that WrapsAtOnce, appended to
+// out: each line padded as it is cut, with no unjustified text in between to search for
+// its line ends.
+void AppendWrappedAtOnce(TextView text, int firstIndent, int nextIndent, Text& out) {
+    const int width = g_cardWidth;
+    firstIndent = std::max(firstIndent, 0);
+    nextIndent = std::max(nextIndent, 0);
+    out.reserve(out.size() + text.size() + text.size() / 4 + static_cast<size_t>(firstIndent) + 16);
+    if (static_cast<long long>(text.size()) + firstIndent <= width) {
+        out.append(static_cast<size_t>(firstIndent), u' ');
+        out.append(text);
+        return;
+    }
+    int lastIndent = 0;
+    const size_t last = BreakLines(
+        text, width, firstIndent, nextIndent, lastIndent, [&](int indent, size_t from, size_t to) {
+            AppendPaddedLine(static_cast<size_t>(indent), text.substr(from, to - from), width, out);
+            out.append(u"\r\n");
+        });
+    out.append(static_cast<size_t>(lastIndent), u' ');
+    out.append(text.substr(last));
+}
+
+// Whether a view lies in (or at the end of) a string's characters, which appending to the
+// string may move.
+bool Overlaps(TextView view, const Text& text) {
+    const std::less_equal<const char16_t*> notAfter;
+    return !view.empty() && notAfter(text.data(), view.data()) &&
+           notAfter(view.data(), text.data() + text.size());
+}
+
+}  // namespace
+
 void WrapParagraphOf(TextView text, Text& out, int firstIndent, int nextIndent) {
     if (text.empty()) {
         return;
     }
-    // Trimmed as TrimBlanks trims: a text of blanks alone stays as it is.
-    const size_t first = text.find_first_not_of(u' ');
-    if (first != TextView::npos) {
-        text = text.substr(first, text.find_last_not_of(u' ') - first + 1);
+    const TextView trimmed = TrimmedForWrapping(text);
+    if (!WrapsAtOnce(trimmed)) {
+        WrapParagraphPlainly(text, out, firstIndent, nextIndent);
+        return;
     }
+    Text result;
+    AppendWrappedAtOnce(trimmed, firstIndent, nextIndent, result);
+    out.swap(result);
+}
+
+void AppendWrappedParagraph(TextView text, Text& out, int firstIndent, int nextIndent) {
+    if (text.empty()) {
+        return;
+    }
+    const TextView trimmed = TrimmedForWrapping(text);
+    if (!WrapsAtOnce(trimmed) || Overlaps(text, out)) {
+        Text wrapped;
+        WrapParagraphOf(text, wrapped, firstIndent, nextIndent);
+        out += wrapped;
+        return;
+    }
+    AppendWrappedAtOnce(trimmed, firstIndent, nextIndent, out);
+}
+
+void WrapParagraphPlainly(TextView text, Text& out, int firstIndent, int nextIndent) {
+    if (text.empty()) {
+        return;
+    }
+    text = TrimmedForWrapping(text);
     Text result = WrapLines(text, g_cardWidth, firstIndent, nextIndent, {g_lineEndCr, g_lineEndLf});
     if (static_cast<int>(result.size()) > g_cardWidth) {
         result = Justify(result, g_cardWidth, g_cardWidth, 0);

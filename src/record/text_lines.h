@@ -56,6 +56,12 @@ class CardWidthScope {
 void WrapParagraph(Text& text, Text& out, int firstIndent, int nextIndent);
 // The same for a text left as it is: what WrapParagraph gives for a copy of it.
 void WrapParagraphOf(TextView text, Text& out, int firstIndent, int nextIndent);
+// out += what WrapParagraphOf gives for the text (nothing for an empty one), written at
+// its end.
+void AppendWrappedParagraph(TextView text, Text& out, int firstIndent, int nextIndent);
+// WrapParagraphOf by the line rules and then the justifier, one after the other (the
+// wrapper builds most paragraphs at once): for the tests that hold it to them.
+void WrapParagraphPlainly(TextView text, Text& out, int firstIndent, int nextIndent);
 void WrapParagraphGrowing(Text& text, Text& out, int firstIndent, int nextIndent);
 void WrapParagraphWithContinuationIndent(Text& text, Text& out, int firstIndent, int nextIndent,
                                          int contIndent);

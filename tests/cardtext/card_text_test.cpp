@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/record_builder.h"
+#include "sys/code_pages.h"
 #include "sys/utf8.h"
 
 namespace vorlane {
@@ -245,6 +246,79 @@ TEST_F(CardTextTest, WrappedParagraphsMatchTheirLinesPaddedWordByWord) {
         }
         ASSERT_EQ(sys::EncodeUtf8(out), sys::EncodeUtf8(expected))
             << sys::EncodeUtf8(text) << " width " << width << " indents " << first << " " << later;
+    }
+}
+
+// The wrapper builds most paragraphs at once; it gives what the line rules and then the
+// justifier give, for texts of every shape (line ends and other white space inside, blanks
+// alone, indents wider than the card, other line-end strings) and for the texts of real
+// records.
+TEST_F(CardTextTest, WrappedAtOnceAsByTheLineRulesAndThenTheJustifier) {
+    std::vector<Text> texts = {u"",
+                               u" ",
+                               u"          ",
+                               u"a",
+                               u"  aa bb  ",
+                               u"aa bb cc dd ee ff gg hh ii jj kk ll mm",
+                               u"aa\r\nbb cc dd ee ff gg hh ii jj kk ll mm nn",
+                               u"aa bb\rcc dd ee ff gg hh ii jj kk ll mm nn oo",
+                               u"aa bb\ncc dd\tee ff gg hh ii jj kk ll mm nn oo",
+                               u"\taa bb cc dd ee ff gg hh ii jj kk ll mm nn oo",
+                               u"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+                               u"a. b. c. d. e. f. g. h. i. j. k. l. m. n. o.",
+                               u"x                    y                    z  ",
+                               u"(a) [b] -c- ;d; /e/ !f! ?g? :h: ,i, .j. )k) ]l]"};
+    FixedSeedCases cases{4242};
+    for (int round = 0; round < 1500; ++round) {
+        texts.push_back(cases.TextOf(u"abcdefgh    .,:!?])/([-;\r\n\t", cases.Next(180)));
+    }
+    for (const auto& [file, utf8] :
+         {std::pair{"nlr/TEST1.ISO", false}, std::pair{"neb/rgb-01002988236-rusmarc.iso", true},
+          std::pair{"neb/nlr-009670326-language.mrc", true},
+          std::pair{"unimarc-fr/bib.mrc", true}}) {
+        const std::string bytes = testing::ReadFileBytes(testing::RealDataPath(file));
+        const Text all =
+            utf8 ? sys::DecodeUtf8(bytes) : sys::DecodeCodePage(sys::CodePage::kCp1251, bytes);
+        for (size_t from = 0; from < all.size();) {
+            const size_t end = std::min(all.find(u'\x1E', from), all.size());
+            texts.push_back(all.substr(from, end - from));
+            from = end + 1;
+        }
+    }
+    for (const Text& text : texts) {
+        for (const int width : {1, 12, 45, 66}) {
+            for (const auto& [first, next] :
+                 {std::pair{0, 0}, std::pair{7, 4}, std::pair{4, 10}, std::pair{15, 10},
+                  std::pair{70, 2}, std::pair{-2, 3}}) {
+                CardWidthScope scope(width);
+                Text atOnce = u"untouched";
+                Text plainly = u"untouched";
+                WrapParagraphOf(text, atOnce, first, next);
+                WrapParagraphPlainly(text, plainly, first, next);
+                ASSERT_EQ(sys::EncodeUtf8(atOnce), sys::EncodeUtf8(plainly))
+                    << sys::EncodeUtf8(text) << " width " << width << " indents " << first << " "
+                    << next;
+                // Written at the end of a text, also of the text itself.
+                Text onto = u"head";
+                AppendWrappedParagraph(text, onto, first, next);
+                ASSERT_EQ(onto, u"head" + (text.empty() ? Text() : plainly));
+                Text itself = text + u"tail";
+                AppendWrappedParagraph(TextView(itself).substr(0, text.size()), itself, first,
+                                       next);
+                ASSERT_EQ(itself, text + u"tail" + (text.empty() ? Text() : plainly));
+            }
+        }
+    }
+    // Other line-end strings: the justifier then looks for the CR of the text alone.
+    g_lineEndCr = u"\n";
+    g_lineEndLf = u"\r";
+    for (const Text& text : texts) {
+        CardWidthScope scope(20);
+        Text atOnce;
+        Text plainly;
+        WrapParagraphOf(text, atOnce, 3, 1);
+        WrapParagraphPlainly(text, plainly, 3, 1);
+        ASSERT_EQ(sys::EncodeUtf8(atOnce), sys::EncodeUtf8(plainly)) << sys::EncodeUtf8(text);
     }
 }
 

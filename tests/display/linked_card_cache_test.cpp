@@ -121,18 +121,24 @@ TEST_F(LinkedCardCacheTest, NestedSetCardsAreTheMostRecentlyUsedOnes) {
 
 TEST_F(LinkedCardCacheTest, TheSetRecordReadLastIsHandedBackForItsNumberOnly) {
     LinkedCardCache cache;
-    RecordText text = u"untouched";
-    EXPECT_FALSE(cache.FindSetRecord(1, text)) << "nothing kept yet";
-    EXPECT_FALSE(cache.FindSetRecord(0, text));
-    EXPECT_EQ(text, u"untouched");
-    cache.KeepSetRecord(7, u"set seven");
-    ASSERT_TRUE(cache.FindSetRecord(7, text));
-    EXPECT_EQ(text, u"set seven");
-    EXPECT_FALSE(cache.FindSetRecord(8, text));
+    EXPECT_EQ(cache.FindSetRecord(1), nullptr) << "nothing kept yet";
+    EXPECT_EQ(cache.FindSetRecord(0), nullptr);
+    const RecordText seven = testing::RecordBuilder().Control("001", u"7").BuildText();
+    const auto kept = cache.KeepSetRecord(7, seven);
+    const auto found = cache.FindSetRecord(7);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found, kept);
+    EXPECT_EQ(found->text, seven);
+    // Its parse is of the text kept.
+    EXPECT_EQ(found->parsed.record().data(), found->text.data());
+    EXPECT_EQ(found->parsed.FieldText(u"001"), u"7");
+    EXPECT_EQ(cache.FindSetRecord(8), nullptr);
     cache.KeepSetRecord(8, u"set eight");
-    EXPECT_FALSE(cache.FindSetRecord(7, text)) << "only the last one is kept";
-    ASSERT_TRUE(cache.FindSetRecord(8, text));
-    EXPECT_EQ(text, u"set eight");
+    EXPECT_EQ(cache.FindSetRecord(7), nullptr) << "only the last one is kept";
+    ASSERT_NE(cache.FindSetRecord(8), nullptr);
+    EXPECT_EQ(cache.FindSetRecord(8)->text, u"set eight");
+    EXPECT_EQ(found->text, seven) << "a holder keeps its record";
+    EXPECT_EQ(found->parsed.FieldText(u"001"), u"7");
 }
 
 // What a shown record leaves that a later card can read.
