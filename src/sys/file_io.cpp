@@ -310,6 +310,15 @@ bool FindEntryShownAs(const fs::path& folder, std::u16string_view name, fs::path
 
 }  // namespace
 
+IoResult FailTemporaryNamesTaken(const std::filesystem::path& file,
+                                 const std::filesystem::path& first,
+                                 const std::filesystem::path& last) {
+    return IoResult::Failure(u"Не удалось создать временный файл для " + Quoted(file) +
+                             u": все имена от «" + TextFromPath(first.filename()) + u"» до «" +
+                             TextFromPath(last.filename()) + u"» в папке " +
+                             Quoted(first.parent_path()) + u" заняты другими файлами.");
+}
+
 void RememberGivenPath(const std::filesystem::path& path) {
     GivenPaths().push_back(path);
 }
@@ -467,16 +476,18 @@ IoResult WriteFileAtomically(const std::filesystem::path& path, std::string_view
     const std::string stem =
         "." + target.filename().native() + ".tmp-" + std::to_string(::getpid());
     fs::path temp;
+    fs::path first;
     int fd = -1;
     for (int attempt = 0; attempt < 1000 && fd < 0; ++attempt) {
         temp = folder / (stem + "-" + std::to_string(g_tempCounter.fetch_add(1)));
+        first = attempt == 0 ? temp : first;
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST && errno != EINTR) {
             return FailToCreate(path, errno);
         }
     }
     if (fd < 0) {
-        return FailToCreate(path, EEXIST);
+        return FailTemporaryNamesTaken(path, first, temp);
     }
     Descriptor file(fd);
     auto discard = [&](IoResult result) {

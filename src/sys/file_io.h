@@ -58,6 +58,13 @@ std::u16string DescribeOpenFailure(int error, unsigned mode);
 std::filesystem::path PathFromText(std::u16string_view text);
 std::u16string TextFromPath(const std::filesystem::path& path);
 
+// The failure of a file that can have no temporary name beside it: every name tried,
+// first to last, is taken by other files (planted there, or left by a run whose process
+// number this one has now). Not that the file itself exists: it may well not.
+IoResult FailTemporaryNamesTaken(const std::filesystem::path& file,
+                                 const std::filesystem::path& first,
+                                 const std::filesystem::path& last);
+
 // A path the system gave as bytes (the window's file on the command line), kept so that
 // FindPathShownAs gives those very bytes for the text they are shown as.
 void RememberGivenPath(const std::filesystem::path& path);

@@ -234,13 +234,8 @@ IoResult OutputFile::Create(const std::string& path) {
             }
         }
         if (fd < 0) {
-            // Every name tried is taken by a file of another's, or of a run whose number
-            // this run has now: the target itself may well not exist.
-            return failure_ = IoResult::Failure(
-                       u"Не удалось создать временный файл для «" + DecodeUtf8(path) +
-                       u"»: все имена от «" + TextFromPath(TemporaryName(target, 0)) + u"» до «-" +
-                       DecodeUtf8(std::to_string(kTemporaryNames - 1)) +
-                       u"» в его папке заняты другими файлами.");
+            return failure_ = FailTemporaryNamesTaken(path, TemporaryName(target, 0),
+                                                      TemporaryName(target, kTemporaryNames - 1));
         }
         if (exists) {
             ::fchmod(fd, existing.st_mode & 07777);
@@ -436,7 +431,8 @@ struct OutputCommit {
                 return Failure(u"Не удалось сохранить прежний файл", file.path_, errno);
             }
         }
-        return Failure(u"Не удалось сохранить прежний файл", file.path_, EEXIST);
+        return FailTemporaryNamesTaken(file.path_, TemporaryName(target, 0),
+                                       TemporaryName(target, kTemporaryNames - 1));
     }
 
     // Puts the new file of a step in place; on failure the step is as before.

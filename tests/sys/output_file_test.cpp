@@ -308,13 +308,10 @@ TEST_F(OutputFileTest, ATemporaryNameThatCannotBeHadSaysSoNotThatTheTargetExists
     OutputFile output;
     const IoResult result = output.Create(Path("k3.txt"));
     EXPECT_FALSE(result.ok());
-    EXPECT_NE(result.message().find(u"Не удалось создать временный файл для «" +
-                                    DecodeUtf8(Path("k3.txt")) + u"»: все имена от «"),
-              std::u16string::npos)
-        << EncodeUtf8(result.message());
-    EXPECT_NE(result.message().find(DecodeUtf8(stem) + u"0» до «-99» в его папке заняты"),
-              std::u16string::npos)
-        << EncodeUtf8(result.message());
+    EXPECT_EQ(result.message(),
+              u"Не удалось создать временный файл для «" + DecodeUtf8(Path("k3.txt")) +
+                  u"»: все имена от «" + DecodeUtf8(stem) + u"0» до «" + DecodeUtf8(stem) +
+                  u"99» в папке «" + DecodeUtf8(dir_.string()) + u"» заняты другими файлами.");
     EXPECT_EQ(result.message().find(u"файл уже существует"), std::u16string::npos);
     EXPECT_FALSE(fs::exists(dir_ / "k3.txt"));
 }
