@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include "settings/settings_fixture.h"
 #include "sys/signal_cleanup.h"
 #include "sys/utf8.h"
 
@@ -32,16 +33,6 @@ namespace fs = std::filesystem;
 
 class OutputFileTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = fs::path(::testing::TempDir()) / "vorlane-out-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
     std::string Read(const std::string& name) const {
         std::ifstream in(dir_ / name, std::ios::binary);
@@ -66,7 +57,8 @@ class OutputFileTest : public ::testing::Test {
         ASSERT_TRUE(output.Write("new output").ok());
     }
 
-    fs::path dir_;
+    testing::ScratchFolder scratch_;
+    const fs::path& dir_ = scratch_.path();
 };
 
 // A process number that names no process: one that has ended and been waited for.
