@@ -1148,6 +1148,30 @@ void IndexRecordLinks(TextView record, int recordNumber) {
     indexer.RememberOwn();
 }
 
+bool MayHaveLinksToIndex(std::string_view bytes, const ParsedRecordBytes& parsed) {
+    // Leader/08 as the decoded text holds it: a byte above 0x7F before it may move it in a
+    // record read as UTF-8.
+    constexpr size_t kHierarchyAt = 8;
+    if (bytes.size() <= kHierarchyAt) {
+        return true;
+    }
+    for (size_t i = 0; i <= kHierarchyAt; ++i) {
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80) {
+            return true;
+        }
+    }
+    if (bytes[kHierarchyAt] == '1' || bytes[kHierarchyAt] == '2') {
+        return true;
+    }
+    // The entries' tag numbers are the decoded text's (FactsOf reads those).
+    for (const DirectoryEntryBytes& entry : parsed.entries()) {
+        if (entry.number >= 400 && entry.number <= 499) {
+            return true;
+        }
+    }
+    return false;
+}
+
 namespace {
 int FirstLinkId(TextView record, TextView tag, bool analytic, Text& out) {
     const bool isAnalytic = CharAt(record, 8) == u'a';

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "record/chunked_array.h"
+#include "record/parsed_record.h"
 #include "record/record_text.h"
 
 namespace vorlane {
@@ -458,6 +459,10 @@ void IndexOtherLinks(TextView record, int recordNumber, int& status);
 // What the scan calls for each decoded record: the three indexers above, in that order
 // (the analytic links of 463, then of 423), with the record read once for all of them.
 void IndexRecordLinks(TextView record, int recordNumber);
+// Whether IndexRecordLinks may write anything for a record, told from its bytes and their
+// parse before it is decoded: a record whose Leader/08 is neither "1" nor "2" and whose
+// directory names no field of block 4 adds no entry and registers nothing.
+bool MayHaveLinksToIndex(std::string_view bytes, const ParsedRecordBytes& parsed);
 
 int GetSetRecordId(TextView record, Text& out);
 int GetHostRecordId(TextView record, Text& out);

@@ -558,6 +558,8 @@ int RunBatchOrThrow(const CommandLine& line, std::ostream& errors, const BatchRu
         outcomes.Add(state, block);
         return state;
     };
+    // Unless the scan checks it, a record is decoded in the scan only for the link index.
+    hooks.afterRecordReadsText = line.hasErrorProtocol && !checksAfterScan;
     hooks.afterRecord = [&](const RawRecord& raw, const RecordText* decoded, int number,
                             int state) {
         g_recordEndWithoutFieldEnd = raw.endWithoutFieldEnd ? 1 : 0;

@@ -22,6 +22,7 @@ ScanResult ScanInputFile(sys::InputFile& file, LinkIndex& index, const ScanHooks
     RawRecord raw;
     RecordText decoded;
     WrittenLayout layout;
+    const bool textRead = hooks.afterRecord && hooks.afterRecordReadsText;
     while (true) {
         const RecordRead read = ReadRecordBytes(file, raw);
         if (read != RecordRead::kComplete && read != RecordRead::kTooLong) {
@@ -41,11 +42,16 @@ ScanResult ScanInputFile(sys::InputFile& file, LinkIndex& index, const ScanHooks
             state = 2;
         }
         // Parsed once for the link index and the hooks (the checks): the text stays as
-        // decoded until the next record is read.
-        scanned.Decode(state, decoded, layout);
+        // decoded until the next record is read. Where no hook reads it, a record that the
+        // link index has nothing of is not decoded at all.
+        const bool decodes =
+            state != 2 && (textRead || MayHaveLinksToIndex(raw.bytes, scanned.bytesParsed()));
+        if (decodes || state == 2) {
+            scanned.Decode(state, decoded, layout);
+        }
         g_indexEntry = {raw.offset, raw.length};
         index.AppendRecordOffset(g_indexEntry, static_cast<uint8_t>(encoding));
-        if (state != 2) {
+        if (decodes) {
             IndexRecordLinks(decoded, number);
         }
         if (!index.ok()) {
@@ -54,7 +60,7 @@ ScanResult ScanInputFile(sys::InputFile& file, LinkIndex& index, const ScanHooks
             return result;
         }
         if (hooks.afterRecord) {
-            hooks.afterRecord(raw, state == 2 ? nullptr : &decoded, number, state);
+            hooks.afterRecord(raw, decodes ? &decoded : nullptr, number, state);
         }
         if (hooks.progress && size > 0) {
             const int percent = static_cast<int>(file.Tell() * 100 / size);

@@ -27,6 +27,10 @@ struct ScanHooks {
     std::function<void(const RawRecord& raw, const RecordText* decoded, int recordNumber,
                        int state)>
         afterRecord;
+    // Whether afterRecord reads the decoded record. When no hook reads it, a record that
+    // has nothing for the link index (MayHaveLinksToIndex) is not decoded, and afterRecord
+    // gets it as null.
+    bool afterRecordReadsText = true;
     // The whole percentage of the file's bytes read so far, after each record.
     std::function<void(int percent)> progress;
 };
@@ -61,6 +65,8 @@ class ScannedRecord {
     // of 2, which is not decoded), parsed from here on. layout is the UTF-8 decoder's work
     // space.
     void Decode(int state, RecordText& decoded, WrittenLayout& layout);
+    // The parse of the bytes.
+    const ParsedRecordBytes& bytesParsed() const { return bytesParsed_.parsed(); }
 
   private:
     const RawRecord& raw_;

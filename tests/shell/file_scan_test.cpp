@@ -16,6 +16,7 @@
 #include "support/indexed_records.h"
 #include "support/parse_description.h"
 #include "support/record_builder.h"
+#include "sys/utf8.h"
 
 namespace vorlane {
 namespace {
@@ -273,6 +274,104 @@ TEST_F(FileScanTest, WhatTheScanReadsOnceAnswersAsAFreshReading) {
     // Sound records of the code pages and of the real file are vouched for; none with a
     // control character (each finding above is compared with the fresh reading's).
     EXPECT_GT(vouched, 81);
+}
+
+// Where no hook reads the decoded records, a record that the link index has nothing of
+// (Leader/08 neither "1" nor "2", no field of block 4) is not decoded: the index, its work
+// files and its offsets are those of a scan that decodes every record. Over the real files,
+// TEST1 twice (its identifiers repeated), and records at every level, with other links,
+// with a 461 at level "0", with a byte above 0x7F in the leader, and broken ones.
+TEST_F(FileScanTest, ARecordWithNothingToIndexIsNotDecodedAndTheIndexStaysTheSame) {
+    std::string file = testing::ReadFileBytes(testing::RealDataPath("nlr/TEST1.ISO"));
+    file += file;
+    for (const std::string& name : testing::RealRecordFiles()) {
+        file += testing::ReadFileBytes(testing::RealDataPath(name));
+    }
+    for (const FixtureEncoding enc :
+         {FixtureEncoding::kCp1251, FixtureEncoding::kCp866, FixtureEncoding::kUtf8}) {
+        const char* code = enc == FixtureEncoding::kCp1251  ? "89"
+                           : enc == FixtureEncoding::kCp866 ? "79"
+                                                            : "50";
+        for (const char16_t hierarchy : {u'0', u'1', u'2', u' '}) {
+            for (const char16_t level : {u'm', u'a'}) {
+                file += Record(u"S", u"Набор", code, enc, level, hierarchy);
+                file += Record(u"V", u"Том", code, enc, level, hierarchy, u"S");
+                RecordBuilder other;
+                other.Leader(LeaderWith(level, hierarchy)).Control("001", u"O");
+                other.Field("100", u"  ", {{'a', Field100For(code)}});
+                other.Field("451", u" 0", {Embedded("001", u"S")});
+                file += other.BuildBytes(enc);
+            }
+        }
+        Text leader = LeaderWith(u'm', u'1');
+        leader[6] = u'а';  // Cyrillic: two bytes in UTF-8, before Leader/08
+        RecordBuilder shifted;
+        shifted.Leader(leader).Control("001", u"L").Field("100", u"  ", {{'a', Field100For(code)}});
+        file += shifted.BuildBytes(enc);
+        file += RecordBuilder()
+                    .Control("001", u"B")
+                    .Field("461", u" 0", {Embedded("001", u"S")})
+                    .OverrideLength(1, "0099")
+                    .BuildBytes(enc);
+    }
+
+    // The index, its work files and its offsets, as text.
+    const auto describe = [](const LinkIndex& index, const std::string& folder) {
+        std::string text;
+        for (const LinkFile which :
+             {LinkFile::kSet, LinkFile::kAnalytic, LinkFile::kOther, LinkFile::kHost}) {
+            const LinkIndex::EntryList entries = index.Entries(which);
+            for (size_t k = 0; k < entries.size(); ++k) {
+                const LinkIndexEntry e = entries[k];
+                text += sys::EncodeUtf8(e.id1) + "|" + sys::EncodeUtf8(e.id2) + "|" +
+                        std::to_string(e.flag) + "|" + std::to_string(e.tag) + "|" +
+                        std::to_string(e.recordNumber) + "|" + std::to_string(e.offset) + "|" +
+                        std::to_string(e.length) + "\n";
+            }
+            text += "--\n";
+        }
+        for (int32_t n = 1; n <= index.RecordCount(); ++n) {
+            text += std::to_string(index.OffsetOf(n).offset) + " " +
+                    std::to_string(index.OffsetOf(n).length) + " " +
+                    std::to_string(index.EncodingOf(n)) + "\n";
+        }
+        for (const char* name :
+             {"ISOCNV.SMH", "ISOSPC.SMH", "ISOOSH.SMH", "ISO464.SMH", "ISOANL.SMH", "ISODRG.SMH"}) {
+            text += name + std::string(":") + testing::ReadFileBytes(folder + "/" + name) + "\n";
+        }
+        return text;
+    };
+
+    int decoded = 0;
+    ScanHooks reading;
+    reading.afterRecord = [&](const RawRecord&, const RecordText* text, int, int) {
+        decoded += text != nullptr ? 1 : 0;
+    };
+    const ScanResult all = Scan(file, reading);
+    ASSERT_TRUE(all.ok);
+    const std::string expected = describe(*index_, folder_);
+
+    const std::string second = folder_ + "/second";
+    std::filesystem::create_directory(second);
+    std::string error;
+    std::unique_ptr<LinkIndex> index = LinkIndex::Create(second, error);
+    ASSERT_TRUE(index) << error;
+    g_linkIndex = index.get();
+    ResetEncodingsForLoad();
+    int left = 0;
+    ScanHooks notReading = reading;
+    notReading.afterRecordReadsText = false;
+    notReading.afterRecord = [&](const RawRecord&, const RecordText* text, int, int) {
+        left += text == nullptr ? 1 : 0;
+    };
+    sys::InputFile again;
+    again.OpenBytes(file);
+    const ScanResult some = ScanInputFile(again, *index, notReading);
+    g_linkIndex = index_.get();
+    ASSERT_TRUE(some.ok);
+    EXPECT_EQ(some.recordCount, all.recordCount);
+    EXPECT_EQ(describe(*index, second), expected);
+    EXPECT_GT(left - (all.recordCount - decoded), 30) << "records left undecoded";
 }
 
 TEST_F(FileScanTest, RealFileIndexesEveryRecord) {
