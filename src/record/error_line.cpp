@@ -29,10 +29,9 @@ void ComposeNumberedLine(int n, int /*encoding*/, TextView s1, TextView s2, Text
 void AppendErrorLine(Text& report, int n, TextView s1, TextView s2, TextView s3, TextView s4,
                      TextView s5, TextView s6, TextView s7) {
     // An error list holds a few lines a record, some thousands a file: each line is made
-    // in a buffer kept per thread and wrapped into another, as ComposeNumberedLine makes
-    // and wraps it, then joins the report. The parts are views of the callers' texts.
+    // in a buffer kept per thread and wrapped at the end of the report, as
+    // ComposeNumberedLine makes and wraps it. The parts are views of the callers' texts.
     thread_local Text text;
-    thread_local Text line;
     text.clear();
     if (n > 0) {
         char digits[12];
@@ -55,9 +54,8 @@ void AppendErrorLine(Text& report, int n, TextView s1, TextView s2, TextView s3,
     if (text.empty()) {
         return;
     }
-    // WrapParagraphOf trims the text as WrapParagraph would, without copying it.
-    WrapParagraphOf(text, line, kErrorLineFirstIndent, kErrorLineNextIndent);
-    report += line;
+    // Trimmed as WrapParagraph trims it, without a copy of it.
+    AppendWrappedParagraph(text, report, kErrorLineFirstIndent, kErrorLineNextIndent);
 }
 
 }  // namespace vorlane
