@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "sys/work_folder.h"
@@ -91,15 +93,64 @@ bool ReceiveAll(int fd, void* data, size_t size) {
                        [fd](char* bytes, size_t count) { return ::recv(fd, bytes, count, 0); });
 }
 
-// result := the whole file; false when it cannot be read or is not size bytes long.
-bool ReadChunkFile(int fd, std::uint64_t size, std::string& result) {
+// A chunk's file mapped for reading: the caller reads the result where its worker wrote
+// it, with no copy and no buffer filled first. It is unmapped before the worker is told
+// that the file may be written again.
+class MappedChunk {
+  public:
+    MappedChunk() = default;
+    ~MappedChunk() { Unmap(); }
+    MappedChunk(const MappedChunk&) = delete;
+    MappedChunk& operator=(const MappedChunk&) = delete;
+
+    // Maps size bytes of fd; false when it cannot.
+    bool Map(int fd, std::uint64_t size) {
+        Unmap();
+        if (size == 0) {
+            return true;
+        }
+        void* data =
+            ::mmap(nullptr, static_cast<size_t>(size), PROT_READ, MAP_SHARED | MAP_POPULATE, fd, 0);
+        if (data == MAP_FAILED) {
+            return false;
+        }
+        data_ = data;
+        size_ = static_cast<size_t>(size);
+        return true;
+    }
+    std::string_view view() const {
+        return data_ == nullptr ? std::string_view()
+                                : std::string_view(static_cast<char*>(data_), size_);
+    }
+    void Unmap() {
+        if (data_ != nullptr) {
+            ::munmap(data_, size_);
+            data_ = nullptr;
+            size_ = 0;
+        }
+    }
+
+  private:
+    void* data_ = nullptr;
+    size_t size_ = 0;
+};
+
+// result := the whole file, mapped, or read into copy where it cannot be mapped; false
+// when it cannot be read or is not size bytes long.
+bool ReadChunkFile(int fd, std::uint64_t size, MappedChunk& mapped, std::string& copy,
+                   std::string_view& result) {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || static_cast<std::uint64_t>(st.st_size) != size) {
         return false;
     }
-    result.resize(static_cast<size_t>(size));
+    if (mapped.Map(fd, size)) {
+        result = mapped.view();
+        return true;
+    }
+    copy.resize(static_cast<size_t>(size));
+    result = copy;
     off_t at = 0;
-    return TransferAll(result.data(), result.size(), [fd, &at](char* bytes, size_t count) {
+    return TransferAll(copy.data(), copy.size(), [fd, &at](char* bytes, size_t count) {
         const ssize_t n = ::pread(fd, bytes, count, at);
         at += n > 0 ? n : 0;
         return n;
@@ -259,14 +310,16 @@ bool StartWorker(int index, int chunkCount, const WorkerPlan& plan, const ChunkP
     return true;
 }
 
-// result := the result of chunk from its worker; false when the worker failed it.
-bool TakeFromWorker(Worker& worker, int chunk, const WorkerPlan& plan, std::string& result) {
+// result := the result of chunk from its worker (in mapped, or in copy); false when the
+// worker failed it.
+bool TakeFromWorker(Worker& worker, int chunk, const WorkerPlan& plan, MappedChunk& mapped,
+                    std::string& copy, std::string_view& result) {
     ChunkNotice notice;
     if (!ReceiveAll(worker.socket, &notice, sizeof notice) || notice.magic != kNoticeMagic ||
         notice.chunk != chunk) {
         return false;
     }
-    return ReadChunkFile(worker.slots[SlotOf(plan, chunk)], notice.size, result);
+    return ReadChunkFile(worker.slots[SlotOf(plan, chunk)], notice.size, mapped, copy, result);
 }
 
 // The workers of one run: whatever way the run ends (a producer that throws in the
@@ -303,26 +356,32 @@ WorkerRunReport RunChunksInWorkers(int chunkCount, const WorkerPlan& plan,
             }
         }
     }
-    std::string result;
+    std::string made;
+    MappedChunk mapped;
     for (int chunk = 0; chunk < chunkCount; ++chunk) {
-        result.clear();
+        made.clear();
+        std::string_view result;
         Worker* worker = set.workers.empty()
                              ? nullptr
                              : &set.workers[static_cast<size_t>(chunk) % set.workers.size()];
         bool taken = false;
         if (worker != nullptr && worker->alive) {
-            taken = TakeFromWorker(*worker, chunk, used, result);
+            taken = TakeFromWorker(*worker, chunk, used, mapped, made, result);
             if (!taken) {
                 StopWorker(*worker);
                 ++report.failed;
-                result.clear();
+                mapped.Unmap();
+                made.clear();
             }
         }
         if (!taken) {
-            produce(chunk, result);
+            produce(chunk, made);
+            result = made;
             ++report.chunksByCaller;
         }
-        if (!consume(chunk, result)) {
+        const bool goOn = consume(chunk, result);
+        mapped.Unmap();
+        if (!goOn) {
             report.stopped = chunk + 1 < chunkCount;
             break;
         }
