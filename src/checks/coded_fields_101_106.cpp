@@ -3,6 +3,7 @@
 #include "checks/coded_fields.h"
 #include "checks/coded_rules.h"
 #include "checks/value_checks.h"
+#include "record/subfields.h"
 
 // The rule tables name only the members that differ from their defaults; GCC 12 takes
 // that for a forgotten member even in designated initializers.
@@ -12,7 +13,7 @@ namespace vorlane {
 
 void CheckField101(TextView fieldData, int errNo, int& errNoOut, Text& out) {
     CheckReportBuilder report(errNo);
-    ForEachSubfield(fieldData, [&](TextView code, TextView value) {
+    ForEachSubfieldStep(fieldData, [&](TextView code, TextView value) {
         int last = 0;
         Text lines;
         CheckLanguageCode(value, code, report.Number(), last, lines);
@@ -23,7 +24,7 @@ void CheckField101(TextView fieldData, int errNo, int& errNoOut, Text& out) {
 
 void CheckField102(TextView fieldData, int errNo, int& errNoOut, Text& out) {
     CheckReportBuilder report(errNo);
-    ForEachSubfield(fieldData, [&](TextView code, TextView value) {
+    ForEachSubfieldStep(fieldData, [&](TextView code, TextView value) {
         // $b holds local codes of the region, $2 their source: only $a is a country.
         if (code != u"a") {
             return;

@@ -5,6 +5,7 @@
 
 #include "checks/coded_fields.h"
 #include "checks/coded_rules.h"
+#include "record/subfields.h"
 
 // The rule tables name only the members that differ from their defaults; GCC 12 takes
 // that for a forgotten member even in designated initializers.
@@ -112,7 +113,7 @@ void CheckField123(TextView fieldData, int errNo, int& errNoOut, Text& out) {
 
     Text angleLists[std::size(kAngleParts)];
     Text timeLists[std::size(kTimeParts)];
-    ForEachSubfield(fieldData, [&](TextView code, TextView value) {
+    ForEachSubfieldStep(fieldData, [&](TextView code, TextView value) {
         CheckImmediateCodes(code, value, report);
         if (code.size() != 1) {
             return;

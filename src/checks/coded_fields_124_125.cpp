@@ -2,6 +2,7 @@
 // recordings and music).
 #include "checks/coded_fields.h"
 #include "checks/coded_rules.h"
+#include "record/subfields.h"
 #include "record/text_lines.h"
 
 // The rule tables name only the members that differ from their defaults; GCC 12 takes
@@ -82,7 +83,7 @@ constexpr CodedSubfield k125b{.code = u'b', .length = 2, .rules = kRules125b};
 void CheckField124(TextView fieldData, int errNo, int& errNoOut, Text& out) {
     CheckReportBuilder report(errNo);
     Refusal refusals[std::size(kRepeated124)];
-    ForEachSubfield(fieldData, [&](TextView code, TextView value) {
+    ForEachSubfieldStep(fieldData, [&](TextView code, TextView value) {
         if (code == u"a") {
             ApplyPositionRule(kRule124a, PositionValue(value, 0), report);
             return;

@@ -5,6 +5,7 @@
 #include "checks/coded_fields.h"
 #include "checks/coded_rules.h"
 #include "checks/value_checks.h"
+#include "record/subfields.h"
 
 // The rule tables name only the members that differ from their defaults; GCC 12 takes
 // that for a forgotten member even in designated initializers.
@@ -28,7 +29,7 @@ constexpr LengthClass kLengths131[] = {
 void CheckField127(TextView fieldData, int errNo, int& errNoOut, Text& out) {
     CheckReportBuilder report(errNo);
     if (!SubfieldOf(u"a", fieldData).empty()) {
-        ForEachSubfield(fieldData, [&](TextView code, TextView value) {
+        ForEachSubfieldStep(fieldData, [&](TextView code, TextView value) {
             if (code != u"a") {
                 return;
             }

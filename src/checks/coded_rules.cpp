@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "record/record_text.h"
+#include "record/subfields.h"
 #include "record/text_lines.h"
 #include "sys/clock.h"
 
@@ -410,7 +411,7 @@ void AppendQuoted(Text& list, TextView item) {
 void CheckLengthClasses(std::span<const LengthClass> classes, TextView fieldData,
                         CheckReportBuilder& report) {
     std::vector<Text> lists(classes.size());
-    ForEachSubfield(fieldData, [&](TextView code, TextView value) {
+    ForEachSubfieldStep(fieldData, [&](TextView code, TextView value) {
         if (code.size() != 1) {
             return;
         }

@@ -252,20 +252,6 @@ void CheckCodedSubfield(const CodedSubfield& subfield, TextView fieldData,
 // The same on a value already taken from the field.
 void CheckCodedValue(const CodedSubfield& subfield, TextView value, CheckReportBuilder& report);
 
-// Walks every subfield of fieldData in order: visit(code, value) for each, code being
-// its one-character code. The walk runs at least once, so a field without subfields
-// gives one visit with an empty code and value.
-template <typename Visit>
-void ForEachSubfield(TextView fieldData, Visit&& visit) {
-    TextView rest = fieldData;
-    TextView code;
-    TextView value;
-    do {
-        NextSubfield(rest, code, value);
-        visit(code, value);
-    } while (!rest.empty());
-}
-
 // A list of codes or characters as the messages show them: each between single quotes,
 // joined by ", ".
 void AppendQuoted(Text& list, TextView item);

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "checks/check_marks.h"
-#include "checks/subfield_walk.h"
 #include "record/error_line.h"
+#include "record/subfields.h"
 #include "record/text_lines.h"
 
 namespace vorlane {
@@ -175,14 +175,12 @@ char16_t At(TextView text, size_t pos) {
 
 // The codes of the field's subfields that the test picks, in their order (a code as
 // often as it stands): the list a finding quotes.
-template <typename Test>
-Text CodesWhere(SubfieldWalk walk, Test test) {
+template <typename Subfields, typename Test>
+Text CodesWhere(Subfields subfields, Test test) {
     Text picked;
-    TextView code;
-    TextView value;
-    while (walk.Next(code, value)) {
-        if (test(code[0], value)) {
-            picked += code[0];
+    for (const auto& [code, value] : subfields) {
+        if (test(code, value)) {
+            picked += code;
         }
     }
     return picked;
@@ -422,73 +420,45 @@ void CheckFieldStructureInFull(TextView record, TextView fieldText, TextView tag
         }
     }
 
-    const auto walkOf = [&] {
-        return field != nullptr ? SubfieldWalk(*field) : SubfieldWalk(fieldText);
+    // The walks over the subfields read the markers the parse found, when it is given.
+    const auto withSubfields = [&](auto&& walk) {
+        return field != nullptr ? walk(SubfieldsOf(*field)) : walk(SubfieldsOf(fieldText));
     };
     // The walk over the subfields: what the later parts read of them, in one pass.
     const bool checkLinks = CheckKindOn(CheckKind::LinkSubfields);
     SubfieldSummary sum;
-    if (field != nullptr) {
-        // The subfields as SubfieldWalk takes them, straight from the markers the parse
-        // found: a marker right after a marker is the code, and a marker that ends the
-        // text ends the walk.
-        // A copy of its own, which nothing else can change, so that its values stay at
-        // hand through the walk.
-        const FieldView view = *field;
-        const TextView text = view.text();
-        const int count = view.MarkerCount();
-        for (int k = 0; k < count;) {
-            const size_t mark = static_cast<size_t>(view.Marker(k));
-            if (mark + 1 >= text.size()) {
-                break;
-            }
-            const size_t from = mark + 2;
-            int after = k + 1;
-            while (after < count && static_cast<size_t>(view.Marker(after)) < from) {
-                ++after;
-            }
-            const size_t end =
-                after < count ? static_cast<size_t>(view.Marker(after)) : text.size();
-            sum.Take(text[mark + 1], end <= from, end > from && text[from] == u'z');
-            k = after;
+    withSubfields([&](auto subfields) {
+        for (const auto& [code, value] : subfields) {
+            sum.Take(code, value.empty(), !value.empty() && value[0] == u'z');
         }
-    } else {
-        SubfieldWalk walk(fieldText);
-        TextView code;
-        TextView value;
-        while (walk.Next(code, value)) {
-            sum.Take(code[0], value.empty(), !value.empty() && value[0] == u'z');
-        }
-    }
+    });
     // The link subfields, checked in their order in a walk of their own: few fields have
     // them.
     if (checkLinks && sum.hasLinks) {
-        SubfieldWalk walk = walkOf();
-        TextView code;
-        TextView value;
-        while (walk.Next(code, value)) {
-            const char16_t c = code[0];
-            if (c != u'6' && !(c == u'9' && !value.empty() && value[0] == u'z')) {
-                continue;
-            }
-            Text lines;
-            int last = n;
-            if (c == u'6') {
-                CheckLinkSubfield6(record, n, last, tag, occurrence, value, lines);
-            } else {
-                CheckLinkSubfield9(record, n, last, tag, occurrence, value, lines);
-            }
-            if (!lines.empty()) {
-                if (!report.empty()) {
-                    report += g_lineEndCr;
-                    report += g_lineEndLf;
+        withSubfields([&](auto subfields) {
+            for (const auto& [c, value] : subfields) {
+                if (c != u'6' && !(c == u'9' && !value.empty() && value[0] == u'z')) {
+                    continue;
                 }
-                report += lines;
-                n = last;
-                MarkFaultyRecord(markFlag, record, tag, recordNumber);
-                CountFaultyRecord(countFlag, CheckKind::LinkSubfields);
+                Text lines;
+                int last = n;
+                if (c == u'6') {
+                    CheckLinkSubfield6(record, n, last, tag, occurrence, value, lines);
+                } else {
+                    CheckLinkSubfield9(record, n, last, tag, occurrence, value, lines);
+                }
+                if (!lines.empty()) {
+                    if (!report.empty()) {
+                        report += g_lineEndCr;
+                        report += g_lineEndLf;
+                    }
+                    report += lines;
+                    n = last;
+                    MarkFaultyRecord(markFlag, record, tag, recordNumber);
+                    CountFaultyRecord(countFlag, CheckKind::LinkSubfields);
+                }
             }
-        }
+        });
     }
     const CodeCounts& codes = sum.codes;
     const NumericGroup& startGroup = sum.startGroup;
@@ -523,7 +493,10 @@ void CheckFieldStructureInFull(TextView record, TextView fieldText, TextView tag
 
     if (CheckKindOn(CheckKind::SubfieldCodes) && anyOutsideAllowed) {
         finding(CheckKind::SubfieldCodes, u"Идентификатор подполя '",
-                CodesWhere(walkOf(), [&](char16_t c, TextView) { return !rules.allowed.Has(c); }),
+                withSubfields([&](auto subfields) {
+                    return CodesWhere(subfields,
+                                      [&](char16_t c, TextView) { return !rules.allowed.Has(c); });
+                }),
                 u"' недопустим для этого поля. Допустимы следующие идентификаторы: '",
                 rules.allowedSubfields, u"'");
     }
@@ -559,7 +532,11 @@ void CheckFieldStructureInFull(TextView record, TextView fieldText, TextView tag
         }
         if (CheckKindOn(CheckKind::EmptySubfields) && anyEmpty) {
             finding(CheckKind::EmptySubfields, u"Следующие подполя не содержат информации: '",
-                    CodesWhere(walkOf(), [](char16_t, TextView v) { return v.empty(); }), u"'");
+                    withSubfields([](auto subfields) {
+                        return CodesWhere(subfields,
+                                          [](char16_t, TextView v) { return v.empty(); });
+                    }),
+                    u"'");
         }
     } else {
         // Reported whatever the switches, and neither marked nor counted.

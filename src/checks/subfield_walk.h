@@ -1,9 +1,8 @@
-// Walks over a field's text without copying it: its subfields one after another, and
-// the pieces of a link field between its "$1" markers, as NextSubfield and
-// GetSubfieldSpan give them, handed out as views into the text, which must outlive them.
+// Reading a field without copying it: a field of the record's parse by its tag number, and
+// the pieces of a link field between its "$1" markers as GetSubfieldSpan gives them,
+// handed out as views into the text, which must outlive them. The walk over a field's
+// subfields is in record/subfields.h.
 #pragma once
-
-#include <algorithm>
 
 #include "record/parsed_record.h"
 #include "record/record_text.h"
@@ -16,48 +15,6 @@ inline FieldView FieldOfNumber(const ParsedRecord& parsed, int number, int n = 1
     const ParsedRecord::Entry* entry = parsed.Find(number, n);
     return entry == nullptr ? FieldView() : parsed.Field(*entry);
 }
-
-// The subfields of a field as NextSubfield takes them off its text, one call after the
-// other. Given the field's view from the record's parse, it reads the markers the parse
-// found instead of seeking them again.
-class SubfieldWalk {
-  public:
-    explicit SubfieldWalk(TextView fieldText) : text_(fieldText), rest_(fieldText) {}
-    explicit SubfieldWalk(const FieldView& field) : text_(field.text()), field_(&field) {}
-
-    // The next subfield's one-character code and its value up to the next marker (a
-    // marker right after a marker is the code); false, both empty, when none is left.
-    bool Next(TextView& code, TextView& value) {
-        if (field_ == nullptr) {
-            return NextSubfield(rest_, code, value);
-        }
-        const int count = field_->MarkerCount();
-        const size_t mark = next_ < count ? static_cast<size_t>(field_->Marker(next_)) : 0;
-        if (next_ >= count || mark + 1 >= text_.size()) {
-            next_ = count;
-            code = {};
-            value = {};
-            return false;
-        }
-        code = text_.substr(mark + 1, 1);
-        const size_t from = mark + 2;
-        int after = next_ + 1;
-        while (after < count && static_cast<size_t>(field_->Marker(after)) < from) {
-            ++after;
-        }
-        const size_t end =
-            after < count ? static_cast<size_t>(field_->Marker(after)) : text_.size();
-        value = text_.substr(from, std::max(end, from) - from);
-        next_ = after;
-        return true;
-    }
-
-  private:
-    TextView text_;
-    TextView rest_;
-    const FieldView* field_ = nullptr;
-    int next_ = 0;
-};
 
 // The pieces of a link field that follow each "U+001F 1" marker, each up to the next such
 // marker: the n-th piece is what GetSubfieldSpan(u"1", text, out, n, nonEmpty) gives.

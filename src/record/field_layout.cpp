@@ -14,6 +14,7 @@
 #include "record/link_index.h"
 #include "record/parsed_record.h"
 #include "record/shown_record.h"
+#include "record/subfields.h"
 #include "record/text_lines.h"
 #include "sys/memory_shortage.h"
 
@@ -35,26 +36,6 @@ Text Trimmed(TextView id) {
     Text out;
     TrimBlanks(id, out);
     return out;
-}
-
-// Calls visit(code, value) for each subfield of a field text in order, as repeated
-// TakeFirstSubfield calls would give them: the text before the first delimiter is
-// passed over, a delimiter at the very end ends the walk.
-template <typename Visit>
-void ForEachSubfield(TextView field, Visit visit) {
-    size_t mark = field.find(kSubfieldMarker);
-    while (mark != TextView::npos && mark + 1 < field.size()) {
-        const char16_t code = field[mark + 1];
-        const size_t from = mark + 2;
-        const size_t next =
-            from < field.size() ? field.find(kSubfieldMarker, from) : TextView::npos;
-        const TextView value =
-            from < field.size()
-                ? field.substr(from, next == TextView::npos ? TextView::npos : next - from)
-                : TextView{};
-        visit(code, value);
-        mark = next;
-    }
 }
 
 // The value of a "$1" subfield that names a record by its 001, without the "001";
@@ -111,17 +92,17 @@ void CollectAnalytics(const LinkIndex& index, int64_t own) {
 // The host of an analytic record: a 423 names it before a 463.
 void CollectHost(const LinkIndex& index, TextView record) {
     const TextView tag = GetFieldLength(u"423", record, 1) >= 0 ? u"423" : u"463";
-    ForEachSubfield(FieldOf(tag, record, 1), [&](char16_t code, TextView value) {
+    for (const auto& [code, value] : SubfieldsOf(FieldOf(tag, record, 1))) {
         TextView id;
         if (!LinkedIdentifier(code, value, id)) {
-            return;
+            continue;
         }
         const long h = index.FindHostEntryOfType(index.IdOf(TrimmedBlanks(id)), kHostEntryHost);
         if (h >= 0) {
             SetLinkAt(g_analyticLinks, 0,
                       index.RecordNumberOf(LinkFile::kHost, static_cast<size_t>(h)));
         }
-    });
+    }
 }
 
 // Writes the layout into a text sized beforehand, each piece copied with its subfield
@@ -287,17 +268,17 @@ void CollectReciprocalLinks(TextView record, int& status) {
             if (field.empty()) {
                 break;
             }
-            ForEachSubfield(field, [&](char16_t code, TextView value) {
+            for (const auto& [code, value] : SubfieldsOf(field)) {
                 TextView linked;  // compared as it stands, not trimmed
                 if (!LinkedIdentifier(code, value, linked)) {
-                    return;
+                    continue;
                 }
                 for (const Back& b : back) {
                     if (b.id == linked) {
                         SetLinkAt(g_otherLinks, i++, b.recordNumber);
                     }
                 }
-            });
+            }
         }
     }
 }

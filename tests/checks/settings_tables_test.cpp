@@ -1,8 +1,8 @@
 // The checks read the format profile, the field lists and the code tables through
 // tables compiled from them. The window's dialogs change the settings between records,
 // so every change, even one that keeps a text's length and its place in memory, must be
-// seen by the very next check; and the walks over a field's subfields and a link
-// field's pieces must find what the record operations find.
+// seen by the very next check; and the walk over a link field's pieces must find what
+// the record operations find.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -282,32 +282,6 @@ const std::vector<Text>& EdgeTexts() {
         };
     }();
     return texts;
-}
-
-// The walk over the markers a parse found takes the subfields NextSubfield takes off
-// the text, also where a marker follows a marker or ends the field.
-TEST(FieldWalkTest, SubfieldWalkOverTheParseTakesWhatNextSubfieldTakes) {
-    for (const Text& text : EdgeTexts()) {
-        const Text record = RecordBuilder().Raw("200", text).BuildText();
-        const ParsedRecord parsed(record);
-        const FieldView field = parsed.Field(u"200");
-        ASSERT_EQ(field.text(), text) << testing::driver::U8(text);
-        std::vector<Text> expected;
-        TextView rest = text;
-        TextView code;
-        TextView value;
-        while (NextSubfield(rest, code, value)) {
-            expected.push_back(Text(code) + u"=" + Text(value));
-        }
-        for (SubfieldWalk walk : {SubfieldWalk(field), SubfieldWalk(TextView(text))}) {
-            std::vector<Text> walked;
-            while (walk.Next(code, value)) {
-                walked.push_back(Text(code) + u"=" + Text(value));
-            }
-            EXPECT_EQ(walked, expected) << testing::driver::U8(text);
-            EXPECT_FALSE(walk.Next(code, value));
-        }
-    }
 }
 
 TEST(FieldWalkTest, EmbeddedSpanCursorGivesWhatGetSubfieldSpanGives) {
