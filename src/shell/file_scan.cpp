@@ -91,9 +91,6 @@ ScannedRecord::ScannedRecord(const RawRecord& raw)
 
 void ScannedRecord::SetEncoding(RecordEncoding encoding) {
     encoding_ = encoding;
-    if (encoding == kEncodingCp866 || encoding == kEncodingCp1251) {
-        bytesParsed_.ReadMarkers();
-    }
 }
 
 void ScannedRecord::Decode(int state, RecordText& decoded, WrittenLayout& layout) {
@@ -103,6 +100,8 @@ void ScannedRecord::Decode(int state, RecordText& decoded, WrittenLayout& layout
         parsed_.emplace(decoded, false);
         return;
     }
+    // The structure check of the bytes reads no subfield: the markers are found as the
+    // text is decoded (DecodeParsed), and a record left undecoded needs none.
     DecodeParsed(raw_.bytes, encoding_, raw_.controlFree, bytesParsed_, decoded, layout, parsed_);
 }
 

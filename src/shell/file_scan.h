@@ -59,7 +59,8 @@ class ScannedRecord {
     ScannedRecord& operator=(const ScannedRecord&) = delete;
 
     // The encoding decided for the record: a code page keeps every byte's place, so the
-    // parse of the bytes, with its subfield markers, serves its decoded text.
+    // parse of the bytes, with its subfield markers found as it is decoded, serves its
+    // decoded text.
     void SetEncoding(RecordEncoding encoding);
     // decoded := the record's text (its storage reused; empty for a raw structure state
     // of 2, which is not decoded), parsed from here on. layout is the UTF-8 decoder's work
