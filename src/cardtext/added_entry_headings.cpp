@@ -4,6 +4,7 @@
 #include "cardtext/subject_headings.h"
 #include "cardtext/uniform_titles.h"
 #include "record/code_tables.h"
+#include "record/subfields.h"
 
 namespace vorlane {
 
@@ -232,17 +233,10 @@ void FormatHeading601(TextView record, Text& out, int occurrence) {
     const Text field = FieldText(u"601", record, occurrence);
     const size_t firstMark = field.find(kSubfieldMarker);
     Text silenced = field.substr(0, firstMark == Text::npos ? field.size() : firstMark);
-    Text rest = firstMark == Text::npos ? Text() : field.substr(firstMark);
-    Text code;
-    Text value;
-    while (!rest.empty()) {
-        TakeFirstSubfield(rest, rest, code, value);
-        if (code.empty()) {
-            break;
-        }
+    for (const auto& [code, value] : SubfieldsOf(field)) {
         silenced += kSubfieldMarker;
         silenced += code;
-        if (code[0] >= u'a' && code[0] <= u'h') {
+        if (code >= u'a' && code <= u'h') {
             silenced += value;
         }
     }
@@ -340,19 +334,13 @@ void FormatHeading605(TextView record, Text& out, int occurrence) {
     if (!FieldPresent(u"605", record, occurrence)) {
         return;
     }
-    Text rest = FieldText(u"605", record, occurrence);
+    const Text field = FieldText(u"605", record, occurrence);
     Text heading;
-    Text code;
-    Text value;
-    while (!rest.empty()) {
-        TakeFirstSubfield(rest, rest, code, value);
-        if (code.empty()) {
-            break;
-        }
+    for (const auto& [code, value] : SubfieldsOf(field)) {
         if (value.empty()) {
             continue;
         }
-        AppendTitleSubfield(code[0], value, heading);
+        AppendTitleSubfield(code, value, heading);
     }
     AppendClosingStop(heading);
     out.swap(heading);

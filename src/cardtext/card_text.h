@@ -18,6 +18,11 @@ enum AreaResult : int {
 
 // A subfield is left out when its one-character code occurs in skipCodes.
 bool IsSkippedCode(TextView skipCodes, TextView code);
+// The same for a code as the subfield walk gives it (record/subfields.h): asked for every
+// subfield of an area, so inline.
+inline bool IsSkippedCode(TextView skipCodes, char16_t code) {
+    return skipCodes.find(code) != TextView::npos;
+}
 
 // The end mark of an area or a note, after the blanks the text ended with are taken
 // off: an empty text stays empty; otherwise " " after a last "!", "." or "?", and

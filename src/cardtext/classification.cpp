@@ -4,6 +4,7 @@
 
 #include "cardtext/card_lists.h"
 #include "record/parsed_record.h"
+#include "record/subfields.h"
 
 namespace vorlane {
 
@@ -178,23 +179,19 @@ void AssembleShelfMark(const ShelfMarkParts& parts, Text& out) {
 void BuildShelfMark(TextView fieldText, TextView alternativeCodes, TextView copyCodes, Text& out,
                     int& result) {
     ShelfMarkParts parts;
-    TextView rest = fieldText;
-    TextView code;
-    TextView value;
-    while (!rest.empty()) {
-        NextSubfield(rest, code, value);
+    for (const auto& [code, value] : SubfieldsOf(fieldText)) {
         if (value.empty()) {
             continue;
         }
-        if (code == u"b") {
+        if (code == u'b') {
             parts.department += value;
-        } else if (code == u"j") {
+        } else if (code == u'j') {
             parts.callNumber += value;
-        } else if (FindSubstring(alternativeCodes, code) >= 0) {
+        } else if (alternativeCodes.find(code) != TextView::npos) {
             if (parts.alternative.empty()) {
                 parts.alternative = value;
             }
-        } else if (FindSubstring(copyCodes, code) >= 0) {
+        } else if (copyCodes.find(code) != TextView::npos) {
             if (parts.copy.empty()) {
                 parts.copy = value;
             }
@@ -208,17 +205,13 @@ void BuildShelfMark(TextView fieldText, TextView alternativeCodes, TextView copy
 
 void BuildClassNumber(TextView fieldText, Text& out) {
     Text number;
-    TextView rest = fieldText;
-    TextView code;
-    TextView value;
-    while (!rest.empty()) {
-        NextSubfield(rest, code, value);
+    for (const auto& [code, value] : SubfieldsOf(fieldText)) {
         if (value.empty()) {
             continue;
         }
-        if (code == u"a") {
+        if (code == u'a') {
             number += value;
-        } else if (code == u"b") {
+        } else if (code == u'b') {
             if (!number.empty()) {
                 number += u" : ";
             }
@@ -230,12 +223,8 @@ void BuildClassNumber(TextView fieldText, Text& out) {
 
 void BuildUdcNumber(TextView fieldText, Text& out) {
     Text number;
-    TextView rest = fieldText;
-    TextView code;
-    TextView value;
-    while (!rest.empty()) {
-        NextSubfield(rest, code, value);
-        if (code == u"a") {
+    for (const auto& [code, value] : SubfieldsOf(fieldText)) {
+        if (code == u'a') {
             number += value;
         }
     }

@@ -4,6 +4,7 @@
 
 #include "cardtext/area_building.h"
 #include "cardtext/card_text.h"
+#include "record/subfields.h"
 
 namespace vorlane {
 
@@ -13,14 +14,9 @@ namespace {
 // code is not in skipCodes, in field order.
 template <typename Visit>
 void ForEachPrintedSubfield(TextView fieldText, TextView skipCodes, Visit visit) {
-    // Views into the field: the walk copies nothing.
-    TextView rest = fieldText;
-    TextView code;
-    TextView value;
-    while (!rest.empty()) {
-        NextSubfield(rest, code, value);
+    for (const auto& [code, value] : SubfieldsOf(fieldText)) {
         if (!value.empty() && !IsSkippedCode(skipCodes, code)) {
-            visit(code[0], value);
+            visit(code, value);
         }
     }
 }

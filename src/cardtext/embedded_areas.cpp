@@ -6,27 +6,13 @@
 #include "cardtext/notes.h"
 #include "cardtext/punctuation.h"
 #include "record/shown_record.h"
+#include "record/subfields.h"
 
 namespace vorlane {
 namespace {
 
 // The notes of a linked work, in the order a card gives them.
 constexpr char16_t kEmbeddedNoteTags[] = u"337338320300301302305311309321322323324325326333336";
-
-// Calls visit(code, value) for every subfield of fieldText in field order; the
-// indicators before the first subfield are never visited.
-template <typename Visit>
-void ForEachSubfield(TextView fieldText, Visit visit) {
-    Text rest(fieldText);
-    Text code;
-    Text value;
-    while (!rest.empty()) {
-        TakeFirstSubfield(rest, rest, code, value);
-        if (!code.empty()) {
-            visit(code.front(), value);
-        }
-    }
-}
 
 bool EndsWithSentenceMark(TextView text) {
     return !text.empty() && (text.back() == u'!' || text.back() == u'.' || text.back() == u'?');
@@ -68,7 +54,7 @@ Text BuildStatement(TextView field, bool withPartResponsibility, Text* volume) {
     GetSubfield(u"a", field, area);
     bool responsibilityMet = false;
     bool partNumberMet = false;
-    ForEachSubfield(field, [&](char16_t code, const Text& value) {
+    for (const auto& [code, value] : SubfieldsOf(field)) {
         switch (code) {
             case u'd':
                 AppendPiece(area, u" = ", value);
@@ -105,7 +91,7 @@ Text BuildStatement(TextView field, bool withPartResponsibility, Text* volume) {
             default:
                 break;  // a further $a and the codes a statement does not name
         }
-    });
+    }
     return area;
 }
 
@@ -137,7 +123,7 @@ bool IsGroupCode(char16_t code) {
 Text Build509Heading(TextView field) {
     Text heading;
     char16_t previous = 0;
-    ForEachSubfield(field, [&](char16_t code, const Text& value) {
+    for (const auto& [code, value] : SubfieldsOf(field)) {
         if (!IsGroupCode(code) && IsGroupCode(previous)) {
             heading += u")";
         }
@@ -195,7 +181,7 @@ Text Build509Heading(TextView field) {
             }
         }
         previous = code;
-    });
+    }
     if (IsGroupCode(previous)) {
         heading += u")";
     }
@@ -250,9 +236,9 @@ void FormatEmbeddedPhysicalDescriptionArea(TextView linkTag, TextView record, Te
     // their dimensions in centimetres; the type is that of the record shown.
     const bool inCentimetres = TextView(u"acek").find(g_recordTypeCode) != TextView::npos;
     Text area;
-    ForEachSubfield(field, [&](char16_t code, const Text& value) {
+    for (const auto& [code, value] : SubfieldsOf(field)) {
         if (value.empty()) {
-            return;
+            continue;
         }
         const bool textPrecedes = !area.empty();
         switch (code) {
@@ -274,7 +260,7 @@ void FormatEmbeddedPhysicalDescriptionArea(TextView linkTag, TextView record, Te
             default:
                 break;
         }
-    });
+    }
     AppendAreaEnd(area);
     Deliver(area, out, result);
 }
@@ -322,16 +308,16 @@ void FormatEmbeddedArea239(TextView linkTag, TextView record, Text& out, int n, 
     }
     Text area;
     bool titleMet = false;
-    ForEachSubfield(field, [&](char16_t code, const Text& value) {
+    for (const auto& [code, value] : SubfieldsOf(field)) {
         if (code != u'a') {
-            return;
+            continue;
         }
         if (titleMet) {
             area += u" ; ";
         }
         titleMet = true;
         area += value;
-    });
+    }
     AppendAreaEnd(area);
     Deliver(area, out, result);
 }

@@ -4,28 +4,14 @@
 #include "cardtext/card_text.h"
 #include "cardtext/punctuation.h"
 #include "record/record_text.h"
+#include "record/subfields.h"
 
 namespace vorlane {
 namespace {
 
-// Calls visit(code, value) for every subfield of fieldText in field order; the text
-// before the first subfield (the indicators) is never visited.
-template <typename Visit>
-void ForEachSubfield(TextView fieldText, Visit visit) {
-    Text rest(fieldText);
-    Text code;
-    Text value;
-    while (!rest.empty()) {
-        TakeFirstSubfield(rest, rest, code, value);
-        if (!code.empty()) {
-            visit(code.front(), value);
-        }
-    }
-}
-
 // Whether a subfield with this code and value takes part in the area.
 bool Prints(TextView skipCodes, char16_t code, TextView value) {
-    return !value.empty() && !IsSkippedCode(skipCodes, TextView(&code, 1));
+    return !value.empty() && !IsSkippedCode(skipCodes, code);
 }
 
 bool EndsWithSentenceMark(TextView text) {
@@ -43,9 +29,9 @@ void FormatTitleAreaFromField(TextView fieldText, TextView skipCodes, Text& out,
     Text area;
     bool titlePrinted = false;
     bool partNumberPrinted = false;
-    ForEachSubfield(fieldText, [&](char16_t code, const Text& value) {
+    for (const auto& [code, value] : SubfieldsOf(fieldText)) {
         if (!Prints(skipCodes, code, value)) {
-            return;
+            continue;
         }
         const bool textPrecedes = !area.empty();
         switch (code) {
@@ -84,10 +70,10 @@ void FormatTitleAreaFromField(TextView fieldText, TextView skipCodes, Text& out,
                     AppendSeparator(area, partNumberPrinted ? u", " : u". ");
                 break;
             default:
-                return;
+                continue;
         }
         area += value;
-    });
+    }
     AppendAreaEnd(area);
     Deliver(area, out, result);
 }
@@ -97,9 +83,9 @@ void FormatEditionAreaFromField(TextView fieldText, TextView skipCodes, Text& ou
     if (!IsSkippedCode(skipCodes, u"a")) {
         GetSubfield(u"a", fieldText, area);
     }
-    ForEachSubfield(fieldText, [&](char16_t code, const Text& value) {
+    for (const auto& [code, value] : SubfieldsOf(fieldText)) {
         if (!Prints(skipCodes, code, value)) {
-            return;
+            continue;
         }
         switch (code) {
             case u'b':
@@ -115,10 +101,10 @@ void FormatEditionAreaFromField(TextView fieldText, TextView skipCodes, Text& ou
                 area += u" ; ";
                 break;
             default:
-                return;
+                continue;
         }
         area += value;
-    });
+    }
     AppendAreaEnd(area);
     Deliver(area, out, result);
 }
@@ -126,11 +112,11 @@ void FormatEditionAreaFromField(TextView fieldText, TextView skipCodes, Text& ou
 void FormatMathematicalDataAreaFromField(TextView fieldText, TextView skipCodes, Text& out,
                                          int& result) {
     Text area;
-    ForEachSubfield(fieldText, [&](char16_t code, const Text& value) {
+    for (const auto& [code, value] : SubfieldsOf(fieldText)) {
         if (code == u'a' && Prints(skipCodes, code, value)) {
             area += value;
         }
-    });
+    }
     AppendAreaEnd(area);
     Deliver(area, out, result);
 }
@@ -148,9 +134,9 @@ void FormatPublicationAreaFromField(TextView fieldText, TextView skipCodes, Text
     Text manufacture;
     Text manufactureDate;
     bool placePrinted = false;
-    ForEachSubfield(fieldText, [&](char16_t code, const Text& value) {
+    for (const auto& [code, value] : SubfieldsOf(fieldText)) {
         if (!Prints(skipCodes, code, value)) {
-            return;
+            continue;
         }
         switch (code) {
             case u'a':
@@ -184,7 +170,7 @@ void FormatPublicationAreaFromField(TextView fieldText, TextView skipCodes, Text
             default:
                 break;
         }
-    });
+    }
     if (!date.empty()) {
         if (!area.empty())
             area += u", ";
@@ -210,9 +196,9 @@ void FormatPublicationAreaFromField(TextView fieldText, TextView skipCodes, Text
 void FormatPhysicalDescriptionAreaFromField(TextView fieldText, TextView skipCodes, Text& out,
                                             int& result) {
     Text area;
-    ForEachSubfield(fieldText, [&](char16_t code, const Text& value) {
+    for (const auto& [code, value] : SubfieldsOf(fieldText)) {
         if (!Prints(skipCodes, code, value)) {
-            return;
+            continue;
         }
         const bool textPrecedes = !area.empty();
         switch (code) {
@@ -238,7 +224,7 @@ void FormatPhysicalDescriptionAreaFromField(TextView fieldText, TextView skipCod
             default:
                 break;
         }
-    });
+    }
     AppendAreaEnd(area);
     Deliver(area, out, result);
 }
@@ -246,17 +232,17 @@ void FormatPhysicalDescriptionAreaFromField(TextView fieldText, TextView skipCod
 void FormatSeriesAreaFromField(TextView fieldText, TextView skipCodes, Text& out, int& result) {
     Text area;
     SeriesPunctuation punctuation;
-    ForEachSubfield(fieldText, [&](char16_t code, const Text& value) {
+    for (const auto& [code, value] : SubfieldsOf(fieldText)) {
         // Every $a is printed where it stands, with nothing before it.
         const char16_t* separator = code == u'a' ? u"" : punctuation.Before(code);
         if (separator == nullptr) {
-            return;
+            continue;
         }
         if (Prints(skipCodes, code, value)) {
             AppendSeparator(area, separator);
             area += value;
         }
-    });
+    }
     Deliver(area, out, result);
 }
 

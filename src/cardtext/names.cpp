@@ -3,6 +3,7 @@
 #include "cardtext/punctuation.h"
 #include "cardtext/uniform_titles.h"
 #include "record/shown_record.h"
+#include "record/subfields.h"
 
 namespace vorlane {
 
@@ -32,15 +33,8 @@ bool IsGroupCode(const GroupStyle& style, char16_t code) {
 Text BuildGroupedName(TextView field, const GroupStyle& style) {
     Text text;
     char16_t previous = 0;
-    Text rest(field);
-    Text code;
-    Text value;
-    while (!rest.empty()) {
-        TakeFirstSubfield(rest, rest, code, value);
-        if (code.empty()) {
-            break;
-        }
-        const char16_t c = code[0];
+    Text stripped;
+    for (const auto& [c, value] : SubfieldsOf(field)) {
         const bool open = IsGroupCode(style, previous);
         if (open && !IsGroupCode(style, c)) {
             text += u")";
@@ -49,18 +43,17 @@ Text BuildGroupedName(TextView field, const GroupStyle& style) {
             switch (c) {
                 case u'a':
                     if (style.field509) {
-                        StripTrailingComma(value, value);
+                        StripTrailingComma(value, stripped);
+                        text += stripped;
+                    } else {
+                        text += value;
                     }
-                    text += value;
                     break;
                 case u'b':
                     text += u". ";
                     text += value;
                     break;
                 case u'c':
-                    if (value.back() == u'-') {
-                        value += kOpenEndRoom;
-                    }
                     if (previous == u'c') {
                         text += style.separator;
                     } else {
@@ -72,6 +65,9 @@ Text BuildGroupedName(TextView field, const GroupStyle& style) {
                         text += u" (";
                     }
                     text += value;
+                    if (value.back() == u'-') {
+                        text += kOpenEndRoom;
+                    }
                     break;
                 case u'd':
                     if (style.field509) {

@@ -3,6 +3,7 @@
 #include "cardtext/area_building.h"
 #include "cardtext/card_text.h"
 #include "cardtext/punctuation.h"
+#include "record/subfields.h"
 
 namespace vorlane {
 
@@ -13,16 +14,8 @@ namespace {
 // subfields that were met but not printed.
 template <typename Visit>
 void ForEachSubfield(TextView fieldText, TextView skipCodes, Visit visit) {
-    // Views into the field: the walk copies nothing.
-    TextView rest = fieldText;
-    TextView code;
-    TextView value;
-    while (!rest.empty()) {
-        NextSubfield(rest, code, value);
-        if (code.empty()) {
-            continue;
-        }
-        visit(code[0], value, !value.empty() && !IsSkippedCode(skipCodes, code));
+    for (const auto& [code, value] : SubfieldsOf(fieldText)) {
+        visit(code, value, !value.empty() && !IsSkippedCode(skipCodes, code));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "cardtext/card_lists.h"
 #include "record/link_index.h"
 #include "record/parsed_record.h"
+#include "record/subfields.h"
 #include "settings/department.h"
 #include "settings/settings.h"
 
@@ -168,16 +169,11 @@ class ShelfMarkWalk {
 
     CopyTexts ReadSubfields(TextView fieldText) {
         CopyTexts texts;
-        // Views into the field: the walk copies nothing.
-        TextView rest = fieldText;
-        TextView code;
-        TextView value;
-        while (!rest.empty()) {
-            NextSubfield(rest, code, value);
-            if (value.empty() || code.size() != 1) {
+        for (const auto& [code, value] : SubfieldsOf(fieldText)) {
+            if (value.empty()) {
                 continue;
             }
-            switch (code[0]) {
+            switch (code) {
                 case u'b':
                     texts.department += value;
                     if (Hidden(texts.department)) {

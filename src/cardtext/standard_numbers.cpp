@@ -1,6 +1,7 @@
 #include "cardtext/standard_numbers.h"
 
 #include "cardtext/card_text.h"
+#include "record/subfields.h"
 
 namespace vorlane {
 
@@ -32,16 +33,11 @@ void AddPrintRun(Text& printRun, TextView value) {
 // that a price ending in a full stop does not meet the end mark twice.
 Text NumberText(const NumberKind& kind, TextView fieldText, Text& printRun) {
     Text numbers;
-    // Views into the field: the walk copies nothing.
-    TextView rest = fieldText;
-    TextView code;
-    TextView value;
-    while (!rest.empty()) {
-        NextSubfield(rest, code, value);
+    for (const auto& [code, value] : SubfieldsOf(fieldText)) {
         if (value.empty()) {
             continue;
         }
-        switch (code[0]) {
+        switch (code) {
             case u'a':
                 numbers += kind.label;
                 numbers += value;

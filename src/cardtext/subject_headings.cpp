@@ -5,6 +5,7 @@
 
 #include "cardtext/names.h"
 #include "cardtext/uniform_titles.h"
+#include "record/subfields.h"
 
 namespace vorlane {
 
@@ -44,22 +45,6 @@ constexpr int kNumberedLayout = 3;
 constexpr TextView kJoin = u" + ";
 constexpr TextView kSubdivisionMark = u" -- ";
 
-// Calls visit(code, value) for every subfield of the field data, in field order; the
-// indicators before the first U+001F are never visited.
-template <typename Visit>
-void ForEachSubfield(TextView field, Visit visit) {
-    Text rest(field);
-    Text code;
-    Text value;
-    for (;;) {
-        TakeFirstSubfield(rest, rest, code, value);
-        if (code.empty()) {
-            return;
-        }
-        visit(code[0], value);
-    }
-}
-
 bool IsSubdivisionCode(char16_t code) {
     return code == u'j' || code == u'x' || code == u'y' || code == u'z';
 }
@@ -77,9 +62,9 @@ void BuildPersonalHeading(TextView field, Text& heading) {
     if (!field.empty()) {
         FormatPersonalName(field, heading);
     }
-    ForEachSubfield(field, [&](char16_t code, const Text& value) {
+    for (const auto& [code, value] : SubfieldsOf(field)) {
         AppendIfSubdivision(code, value, heading);
-    });
+    }
 }
 
 bool ClosesGroup(char16_t code) {
@@ -93,7 +78,7 @@ void BuildCorporateHeading(TextView field, Text& heading) {
     Mid(field, indicators, 1, 2);
     const bool direct10 = indicators == u"10";
     char16_t previous = 0;
-    ForEachSubfield(field, [&](char16_t code, const Text& value) {
+    for (const auto& [code, value] : SubfieldsOf(field)) {
         if (!ClosesGroup(code) && ClosesGroup(previous)) {
             heading += u")";
         }
@@ -108,7 +93,7 @@ void BuildCorporateHeading(TextView field, Text& heading) {
                     heading += value;
                     break;
                 case u'c': {
-                    Text addition = value;
+                    Text addition(value);
                     if (addition.back() == u'-') {
                         addition += u"    ";  // room to write the closing date in
                     }
@@ -154,16 +139,16 @@ void BuildCorporateHeading(TextView field, Text& heading) {
             }
         }
         previous = code;
-    });
+    }
     if (ClosesGroup(previous)) {
         heading += u")";
     }
 }
 
 void BuildFamilyHeading(TextView field, Text& heading) {
-    ForEachSubfield(field, [&](char16_t code, const Text& value) {
+    for (const auto& [code, value] : SubfieldsOf(field)) {
         if (value.empty()) {
-            return;
+            continue;
         }
         if (code == u'a') {
             heading += value;
@@ -174,26 +159,26 @@ void BuildFamilyHeading(TextView field, Text& heading) {
         } else {
             AppendIfSubdivision(code, value, heading);
         }
-    });
+    }
 }
 
 void BuildTitleHeading(TextView field, Text& heading) {
-    ForEachSubfield(field, [&](char16_t code, const Text& value) {
+    for (const auto& [code, value] : SubfieldsOf(field)) {
         if (!value.empty() && !AppendTitleSubfield(code, value, heading)) {
             AppendIfSubdivision(code, value, heading);
         }
-    });
+    }
 }
 
 // 606, 607 and 608: the terms in $a, then the subdivisions.
 void BuildTermHeading(TextView field, Text& heading) {
-    ForEachSubfield(field, [&](char16_t code, const Text& value) {
+    for (const auto& [code, value] : SubfieldsOf(field)) {
         if (code == u'a') {
             heading += value;
         } else {
             AppendIfSubdivision(code, value, heading);
         }
-    });
+    }
 }
 
 // Which subject systems a formatter takes.
@@ -225,11 +210,11 @@ bool SystemCodeAccepted(TextView value, SystemRule rule, int subjectType) {
 // A heading may name several systems; one accepted $2 is enough.
 bool HeadingAccepted(TextView field, SystemRule rule, int subjectType) {
     bool accepted = false;
-    ForEachSubfield(field, [&](char16_t code, const Text& value) {
+    for (const auto& [code, value] : SubfieldsOf(field)) {
         if (code == u'2' && !value.empty() && SystemCodeAccepted(value, rule, subjectType)) {
             accepted = true;
         }
-    });
+    }
     return accepted;
 }
 

@@ -2,6 +2,7 @@
 
 #include "cardtext/card_text.h"
 #include "cardtext/punctuation.h"
+#include "record/subfields.h"
 
 namespace vorlane {
 
@@ -35,17 +36,12 @@ void BuildTitleArea(TextView record, TextView skipCodes, TextView plainCodes, Te
     Text area;
     bool titlePrinted = false;
     bool partNumberPrinted = false;
-    // Views into the field: the walk copies nothing.
-    TextView rest = field;
-    TextView code;
-    TextView value;
-    while (!rest.empty()) {
-        NextSubfield(rest, code, value);
+    for (const auto& [code, value] : SubfieldsOf(field)) {
         if (value.empty() || IsSkippedCode(skipCodes, code)) {
             continue;
         }
         const bool plain = IsSkippedCode(plainCodes, code);
-        switch (code[0]) {
+        switch (code) {
             case u'a':
                 if (!titleSignificant) {
                     continue;

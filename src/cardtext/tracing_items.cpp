@@ -9,6 +9,7 @@
 #include "cardtext/tracing.h"
 #include "cardtext/uniform_titles.h"
 #include "record/code_tables.h"
+#include "record/subfields.h"
 
 namespace vorlane {
 
@@ -208,19 +209,13 @@ Text RelatedTitleText(TextView field) {
     int nCount = 0;
     bool groupOpen = false;
     bool qOrV = false;
-    Text rest(field);
-    Text code;
     Text value;
-    while (!rest.empty()) {
-        TakeFirstSubfield(rest, rest, code, value);
-        if (code.empty()) {
-            break;
-        }
-        if (value.empty()) {
+    for (const auto& [code, fieldValue] : SubfieldsOf(field)) {
+        if (fieldValue.empty()) {
             continue;
         }
-        StripStopKeepingEllipsis(value, value);
-        switch (code[0]) {
+        StripStopKeepingEllipsis(fieldValue, value);
+        switch (code) {
             case u'b':
                 AppendSeparator(text, bCount++ == 0 ? u". " : u"; ");
                 text += value;
@@ -345,22 +340,15 @@ void TraceOwnSubjects(TextView tag, TextView record, Text& out, int& status, Ent
 // " : " $e, ". " $i and " ; " $v, then the series mark and ". " or the main-card
 // ending. Empty when neither the title nor any of those subfields has text.
 Text SeriesTitleEntry(Text title, TextView field, bool mainCard) {
-    Text rest(field);
-    Text code;
-    Text value;
-    while (!rest.empty()) {
-        TakeFirstSubfield(rest, rest, code, value);
-        if (code.empty()) {
-            break;
-        }
+    for (const auto& [code, value] : SubfieldsOf(field)) {
         if (value.empty()) {
             continue;
         }
-        if (code == u"e") {
+        if (code == u'e') {
             title += u" : ";
-        } else if (code == u"i") {
+        } else if (code == u'i') {
             AppendSeparator(title, u". ");
-        } else if (code == u"v") {
+        } else if (code == u'v') {
             title += u" ; ";
         } else {
             continue;
@@ -653,20 +641,13 @@ void AppendAboutThem(Text& entries, Text& body, bool mainCard) {
 void TraceSubject602(TextView record, Text& out, int mainCardOccurrence, int& status) {
     TraceOwnSubjects(u"602", record, out, status, [&](Text& entries, int n, TextView field) {
         Text body;
-        Text rest(field);
-        Text code;
-        Text value;
-        while (!rest.empty()) {
-            TakeFirstSubfield(rest, rest, code, value);
-            if (code.empty()) {
-                break;
-            }
+        for (const auto& [code, value] : SubfieldsOf(field)) {
             if (value.empty()) {
                 continue;
             }
-            if (code == u"a") {
+            if (code == u'a') {
                 body += value;
-            } else if (code == u"f") {
+            } else if (code == u'f') {
                 body += u"( ";
                 body += value;
                 body += u")";
@@ -679,18 +660,11 @@ void TraceSubject602(TextView record, Text& out, int mainCardOccurrence, int& st
 void TraceSubject605(TextView record, Text& out, int mainCardOccurrence, int& status) {
     TraceOwnSubjects(u"605", record, out, status, [&](Text& entries, int n, TextView field) {
         Text body;
-        Text rest(field);
-        Text code;
-        Text value;
-        while (!rest.empty()) {
-            TakeFirstSubfield(rest, rest, code, value);
-            if (code.empty()) {
-                break;
-            }
+        for (const auto& [code, value] : SubfieldsOf(field)) {
             if (value.empty()) {
                 continue;
             }
-            switch (code[0]) {
+            switch (code) {
                 case u'a':
                     body += value;
                     break;

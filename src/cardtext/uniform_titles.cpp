@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "record/subfields.h"
+
 namespace vorlane {
 
 namespace {
@@ -68,15 +70,7 @@ TitleText WalkTitleField(TextView field, const TitleRules& rules, int& isSystem)
     Text& text = built.text;
     bool bSeen = false;
     bool hSeen = false;
-    Text rest(field);
-    Text code;
-    Text value;
-    while (!rest.empty()) {
-        TakeFirstSubfield(rest, rest, code, value);
-        if (code.empty()) {
-            break;
-        }
-        const char16_t c = code[0];
+    for (const auto& [c, value] : SubfieldsOf(field)) {
         const bool has = !value.empty();
         switch (c) {
             case u'a':
@@ -230,18 +224,11 @@ void FormatCollectiveTitle(TextView field, Text& out, bool subjectFilter, int se
                            int& isSystem) {
     Text text;
     bool bSeen = false;
-    Text rest(field);
-    Text code;
-    Text value;
-    while (!rest.empty()) {
-        TakeFirstSubfield(rest, rest, code, value);
-        if (code.empty()) {
-            break;
-        }
+    for (const auto& [code, value] : SubfieldsOf(field)) {
         if (value.empty()) {
             continue;
         }
-        switch (code[0]) {
+        switch (code) {
             case u'a':
                 text += value;
                 text += u".";

@@ -17,6 +17,7 @@
 #include "forms/card_builders.h"
 #include "record/link_index.h"
 #include "record/lists.h"
+#include "record/subfields.h"
 #include "settings/settings.h"
 
 namespace vorlane {
@@ -462,16 +463,9 @@ bool HasContent(TextView text) {
 }  // namespace
 
 Text HostRecordOf(TextView record) {
-    Text rest = FieldText(u"463", record, 1);
     Text hostId;
-    while (!rest.empty()) {
-        Text code;
-        Text value;
-        TakeFirstSubfield(rest, rest, code, value);
-        if (code.empty()) {
-            break;
-        }
-        if (code == u"1" && value.starts_with(u"001")) {
+    for (const auto& [code, value] : SubfieldsOf(FieldOf(u"463", record, 1))) {
+        if (code == u'1' && value.starts_with(u"001")) {
             hostId = value.substr(3);
         }
     }
