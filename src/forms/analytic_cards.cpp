@@ -117,7 +117,7 @@ Text OwnShelfMarks(TextView record, Text& copyNote, Text& copyNumber) {
 // The nested card of a host or set record whose brief description gave no text, with
 // its own length in force while it is built. The record card fills the link lists for
 // the record it describes; the analytic's own lists are given back.
-Text NestedHostCard(const PrintedAnalyticHost& host, bool shelfMarkShown) {
+Text NestedHostCard(const AnalyticHostInfo& host, bool shelfMarkShown) {
     if (host.heldRecord.empty()) {
         return {};
     }
@@ -136,7 +136,7 @@ Text NestedHostCard(const PrintedAnalyticHost& host, bool shelfMarkShown) {
 }
 
 // The standards record's 229, else the hosts' (the general forms).
-void Append229(TextView record, const PrintedAnalyticHost& host, Text& body, bool& present) {
+void Append229(TextView record, const AnalyticHostInfo& host, Text& body, bool& present) {
     Text piece;
     int result = kAreaAbsent;
     FormatField229(record, piece, result);
@@ -150,7 +150,7 @@ void Append229(TextView record, const PrintedAnalyticHost& host, Text& body, boo
 }
 
 // The standards record's "Группа " numbers, else the hosts'.
-void AppendStandardsGroup(TextView record, const PrintedAnalyticHost& host, Text& body,
+void AppendStandardsGroup(TextView record, const AnalyticHostInfo& host, Text& body,
                           bool& present) {
     Text numbers;
     int result = kAreaAbsent;
@@ -177,7 +177,7 @@ struct AnalyticBody {
 };
 
 AnalyticBody PartDescription(TextView record, PrintedAnalyticCard card, bool standards,
-                             const PrintedAnalyticHost& host, Text& ownSeries) {
+                             const AnalyticHostInfo& host, Text& ownSeries) {
     AnalyticBody body;
     Text piece;
     int result = kAreaAbsent;
@@ -206,9 +206,9 @@ AnalyticBody PartDescription(TextView record, PrintedAnalyticCard card, bool sta
         // The part's place in its host, from the link, stands for its extent: in the
         // part's description on the common-title card, which prints no host; after the
         // host, in its entry, on the others, and there only, once.
-        if (!host.location.empty()) {
+        if (!host.pages.empty()) {
             if (card == PrintedAnalyticCard::kCommonTitle) {
-                Text location = host.location;
+                Text location = host.pages;
                 AppendStopOnce(location);
                 body.text += u"- " + location + u" ";
             }
@@ -218,7 +218,7 @@ AnalyticBody PartDescription(TextView record, PrintedAnalyticCard card, bool sta
             FormatPhysicalDescriptionArea(record, u"", 1, piece, result);
             AppendProduced(body.text, piece, result, body.present);
         }
-    } else if (!host.location.empty()) {
+    } else if (!host.pages.empty()) {
         // Printed in the host's entry only; it still makes the part described.
         body.present = true;
     }
@@ -247,8 +247,8 @@ AnalyticBody PartDescription(TextView record, PrintedAnalyticCard card, bool sta
 // and the ISSN. The own series of the maps, subject and topographic cards is printed
 // only here; the general part-and-host card has it in the part's description and
 // prints the host series here only, once.
-void AppendHostPart(PrintedAnalyticCard card, const PrintedAnalyticHost& host,
-                    const Text& ownSeries, Text& body) {
+void AppendHostPart(PrintedAnalyticCard card, const AnalyticHostInfo& host, const Text& ownSeries,
+                    Text& body) {
     TrimEnd(body);
     StripTrailingDot(body, body);
     TrimEnd(body);
@@ -261,10 +261,10 @@ void AppendHostPart(PrintedAnalyticCard card, const PrintedAnalyticHost& host,
     }
     Text described;
     if (host.setDescribed == 1) {
-        AppendCardElement(described, host.setText);
+        AppendCardElement(described, host.setDescription);
     }
     if (host.hostDescribed == 1) {
-        AppendCardElement(described, host.hostList);
+        AppendCardElement(described, host.hostDescriptions);
     }
     CloseWithOneStop(described);
     body += described;
@@ -281,8 +281,8 @@ void AppendHostPart(PrintedAnalyticCard card, const PrintedAnalyticHost& host,
         }
         body += u".";
     }
-    if (!host.issn.empty()) {
-        body += u" - " + Trimmed(host.issn);
+    if (!host.hostIssn.empty()) {
+        body += u" - " + Trimmed(host.hostIssn);
     }
 }
 
@@ -296,7 +296,7 @@ void BuildPrintedAnalyticCard(PrintedAnalyticCard card, TextView record, int sho
     const CardWidthScope keepWidth(g_cardWidth);
     const RecordLengthScope keepLength(g_recordLength);
 
-    PrintedAnalyticHost host;
+    AnalyticHostInfo host;
     GatherPrintedAnalyticHost(record, card, host);
 
     // The shelf marks: the hosts' (or, when only a set gave some, the set's) replace

@@ -101,11 +101,11 @@ class AnalyticFormCardTest : public testing::LoadedFileTest {
         return out;
     }
 
-    PrintedAnalyticHost Gather(int n, PrintedAnalyticCard card) {
+    AnalyticHostInfo Gather(int n, PrintedAnalyticCard card) {
         const RecordText record = Shown(n);
         const int length = g_recordLength;
         ClearLinkLists();
-        PrintedAnalyticHost host;
+        AnalyticHostInfo host;
         GatherPrintedAnalyticHost(record, card, host);
         EXPECT_EQ(g_recordLength, length);
         return host;
@@ -168,14 +168,15 @@ TEST_F(AnalyticFormCardTest, AHostOfTheFileIsReadAndItsNumberLinked) {
     for (PrintedAnalyticCard card :
          {PrintedAnalyticCard::kMapCatalogue, PrintedAnalyticCard::kSubjectOrTopographic,
           PrintedAnalyticCard::kCommonTitle}) {
-        const PrintedAnalyticHost host = Gather(2, card);
+        const AnalyticHostInfo host = Gather(2, card);
         EXPECT_EQ(host.hostSource, kLinkSourceFile);
-        EXPECT_EQ(host.hostList, u"Сборник. - М., 2001");
+        EXPECT_EQ(host.hostDescriptions, u"Сборник. - М., 2001");
         EXPECT_EQ(host.hostDescribed, 1);
         EXPECT_EQ(LinkedRecordNumbers(g_analyticLinks), std::vector<int>{1});
     }
     // The general part-and-host card takes the publisher with the date.
-    EXPECT_EQ(Gather(2, PrintedAnalyticCard::kPartAndHost).hostList, u"Сборник. - М., 2001");
+    EXPECT_EQ(Gather(2, PrintedAnalyticCard::kPartAndHost).hostDescriptions,
+              u"Сборник. - М., 2001");
 }
 
 TEST_F(AnalyticFormCardTest, HostsNotFoundAndLinksWithoutIdentifierAddNothing) {
@@ -191,10 +192,10 @@ TEST_F(AnalyticFormCardTest, HostsNotFoundAndLinksWithoutIdentifierAddNothing) {
               .Field("463", u" 1", {Embedded("001", u"NONE")})
               .Field("463", u" 1", {Embedded("001", u"")})
               .Field("463", u" 1", {Embedded("001", u"H2")})});
-    const PrintedAnalyticHost host = Gather(3, PrintedAnalyticCard::kMapCatalogue);
+    const AnalyticHostInfo host = Gather(3, PrintedAnalyticCard::kMapCatalogue);
     // No separator for the host that is not there, no second copy of the first host for
     // the link without an identifier of its own; the same date printed once.
-    EXPECT_EQ(host.hostList, u"Первый. - М., 2001; Второй.");
+    EXPECT_EQ(host.hostDescriptions, u"Первый. - М., 2001; Второй.");
     EXPECT_EQ(LinkedRecordNumbers(g_analyticLinks), (std::vector<int>{1, 2}));
     // The marks of the two hosts stay two marks.
     EXPECT_EQ(host.hostShelfMarks, u"ОФ А1;  ХР Б2");
@@ -284,12 +285,12 @@ TEST_F(AnalyticFormCardTest, TheLinkFieldRoute) {
                      {Embedded("200", u"1 ", {{'a', u"Журнал"}}),
                       Embedded("215", u"  ", {{'a', u"С. 7-9"}})}),
           Article(u"A3").Field("463", u" 1", {Embedded("001", u"X9")})});
-    const PrintedAnalyticHost host = Gather(1, PrintedAnalyticCard::kMapCatalogue);
+    const AnalyticHostInfo host = Gather(1, PrintedAnalyticCard::kMapCatalogue);
     EXPECT_EQ(host.hostSource, kLinkSourceEmbedded) << "an unknown identifier with a 200";
-    EXPECT_EQ(host.location, u"С. 5-10");
+    EXPECT_EQ(host.pages, u"С. 5-10");
     EXPECT_TRUE(g_analyticLinks.empty());
     // An unknown identifier without an embedded 200: no host text at all.
-    const PrintedAnalyticHost none = Gather(3, PrintedAnalyticCard::kMapCatalogue);
+    const AnalyticHostInfo none = Gather(3, PrintedAnalyticCard::kMapCatalogue);
     EXPECT_EQ(none.hostSource, kLinkSourceFile);
     EXPECT_EQ(none.hostDescribed, 0);
     EXPECT_EQ(Flat(Form(3, u"KRT_OMA")), u"Иванов, И. Статья / И. Иванов.");
