@@ -156,6 +156,33 @@ TEST_F(HostLookupTest, AHostDescribedFromTheEmbeddedFields) {
     }
 }
 
+TEST_F(HostLookupTest, TheViewTakesNoSeriesFromAHostDescribedFromItsLink) {
+    const Text article = Analytic(u"A1")
+                             .Field("463", u" 1",
+                                    {Embedded("200", u"1 ", {{'a', u"Вестник"}}),
+                                     Embedded("210", u"  ", {{'a', u"Казань"}, {'d', u"1980"}}),
+                                     Embedded("225", u"1 ", {{'a', u"Труды"}})})
+                             .BuildText();
+    for (AnalyticCardForm form : {AnalyticCardForm::kCommonTitle, AnalyticCardForm::kPartAndHost}) {
+        const AnalyticHostInfo info = Gather(article, form);
+        EXPECT_EQ(info.hostSource, kLinkSourceEmbedded);
+        EXPECT_EQ(info.hostSeries, u"");
+    }
+}
+
+TEST_F(HostLookupTest, ALinkWithoutIdentifierNamesTheHostBeforeAgain) {
+    file_.Add(Collection(u"C1", u"Сборник", u"М.", u"Наука", u"2001"));
+    const Text article = Analytic(u"A1")
+                             .Field("463", u" 1", {Embedded("001", u"C1")})
+                             .Field("463", u" 1", {Embedded("200", u"1 ", {{'a', u"Без номера"}})})
+                             .BuildText();
+    file_.Add(article);
+    const AnalyticHostInfo info = Gather(article, AnalyticCardForm::kPartAndHost);
+    EXPECT_EQ(LinkedRecordNumbers(g_analyticLinks), (std::vector<int>{1, 1}));
+    EXPECT_EQ(info.hostDescriptions,
+              u"Сборник / ред. Петров.  - М. : Наука, 2001. ; Сборник / ред. Петров. ");
+}
+
 TEST_F(HostLookupTest, WhereTheHostIsDescribedFrom) {
     struct Case {
         const char* what;

@@ -214,6 +214,39 @@ TEST_F(AnalyticFormCardTest, EachHostsSeriesIsCollectedOnce) {
     EXPECT_EQ(Gather(3, PrintedAnalyticCard::kMapCatalogue).hostSeries, u"Серия");
 }
 
+TEST_F(AnalyticFormCardTest, TheSubjectCardTakesTheSeriesOfALinkWithPublicationDataOnly) {
+    Load({Article(u"A1").Field("463", u" 1",
+                               {Embedded("200", u"1 ", {{'a', u"Вестник"}}),
+                                Embedded("225", u"1 ", {{'a', u"Труды"}})}),
+          Article(u"A2").Field("463", u" 1",
+                               {Embedded("200", u"1 ", {{'a', u"Вестник"}}),
+                                Embedded("210", u"  ", {{'a', u"Казань"}, {'d', u"1980"}}),
+                                Embedded("225", u"1 ", {{'a', u"Труды"}})})});
+    EXPECT_EQ(Gather(1, PrintedAnalyticCard::kMapCatalogue).hostSeries, u"Труды");
+    EXPECT_EQ(Gather(1, PrintedAnalyticCard::kSubjectOrTopographic).hostSeries, u"");
+    EXPECT_EQ(Gather(2, PrintedAnalyticCard::kSubjectOrTopographic).hostSeries, u"Труды");
+}
+
+TEST_F(AnalyticFormCardTest, TheGeneralFormsJoinTheSetsShelfMarksToTheHosts) {
+    Load({Record(u"S1", u'm', u'2')
+              .Field("200", u"1 ", {{'a', u"Собрание"}})
+              .Field("899", u"  ", {{'a', u"QXB"}, {'b', u"ХР"}, {'j', u"С9"}})
+              .Field("461", u" 1", {Embedded("001", u"T1")}),
+          Record(u"V1", u'm', u'2')
+              .Field("200", u"1 ", {{'a', u"Том"}})
+              .Field("899", u"  ", {{'a', u"QXB"}, {'b', u"ОФ"}, {'j', u"В1"}})
+              .Field("461", u" 1", {Embedded("001", u"S1")}),
+          Article(u"A1")
+              .Field("461", u" 1", {Embedded("001", u"S1")})
+              .Field("463", u" 1", {Embedded("001", u"V1")})});
+    const AnalyticHostInfo maps = Gather(3, PrintedAnalyticCard::kMapCatalogue);
+    EXPECT_EQ(maps.hostShelfMarks, u"ОФ В1");
+    EXPECT_EQ(maps.setShelfMarks, u"ХР С9");
+    const AnalyticHostInfo general = Gather(3, PrintedAnalyticCard::kPartAndHost);
+    EXPECT_EQ(general.hostShelfMarks, u"ХР С9;  ОФ В1");
+    EXPECT_EQ(general.setShelfMarks, u"");
+}
+
 // --- The cards.
 
 TEST_F(AnalyticFormCardTest, AnEmptyRecordGivesNothing) {
