@@ -23,8 +23,6 @@
 // tools/batch_bench.sh). VORLANE_BENCH_CORE names the processor of the one-processor
 // runs; without it the least busy one is taken before each round.
 #include <sched.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -41,6 +39,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "bench_support.h"
 
 namespace {
 
@@ -98,47 +98,15 @@ struct Measured {
     long peakKb = 0;
 };
 
-double CpuSeconds(const rusage& usage) {
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
 // Runs the program to its end, its standard output to stdoutPath, on processor core (-1:
 // on every processor this process may use). Exits the benchmark when it fails.
 Measured RunProgram(const std::vector<std::string>& args, const fs::path& stdoutPath, int core,
                     const fs::path& work) {
     const fs::path errorsPath = work / "stderr.txt";
-    std::fflush(stdout);
-    rusage before{};
-    getrusage(RUSAGE_CHILDREN, &before);
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (core >= 0) {
-            cpu_set_t set;
-            CPU_ZERO(&set);
-            CPU_SET(core, &set);
-            if (sched_setaffinity(0, sizeof set, &set) != 0) {
-                _exit(126);
-            }
-        }
-        if (std::freopen(stdoutPath.c_str(), "w", stdout) == nullptr ||
-            std::freopen(errorsPath.c_str(), "w", stderr) == nullptr) {
-            _exit(126);
-        }
-        std::vector<char*> argv;
-        for (const std::string& a : args) {
-            argv.push_back(const_cast<char*>(a.c_str()));
-        }
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage own{};
-    if (pid < 0 || wait4(pid, &status, 0, &own) != pid || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "failed (status %d):", status);
+    const vorlane::bench::ProgramRun run =
+        vorlane::bench::MeasureProgram(args, stdoutPath.string(), 0, core, errorsPath.string());
+    if (!run.ok) {
+        std::fprintf(stderr, "failed (exit %d):", run.exitCode);
         for (const std::string& a : args) {
             std::fprintf(stderr, " %s", a.c_str());
         }
@@ -147,11 +115,7 @@ Measured RunProgram(const std::vector<std::string>& args, const fs::path& stdout
                      std::string(std::istreambuf_iterator<char>(errors), {}).c_str());
         std::exit(1);
     }
-    const double wall =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    rusage after{};
-    getrusage(RUSAGE_CHILDREN, &after);
-    return {CpuSeconds(after) - CpuSeconds(before), wall, own.ru_maxrss};
+    return {run.cpuSeconds, run.seconds, static_cast<long>(run.peakMb * 1024)};
 }
 
 // The processors this process may use.

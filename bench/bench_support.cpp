@@ -1,6 +1,7 @@
 #include "bench_support.h"
 
 #include <malloc.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,15 +23,36 @@ size_t HeapInUseBytes() {
     return info.uordblks + info.hblkhd;
 }
 
+namespace {
+
+double CpuSeconds(const rusage& usage) {
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+}  // namespace
+
 ProgramRun MeasureProgram(const std::vector<std::string>& args, const std::string& stdoutPath,
-                          int expectedExit) {
+                          int expectedExit, int core, const std::string& stderrPath) {
     ProgramRun run;
     std::fflush(stdout);
+    rusage before{};
+    getrusage(RUSAGE_CHILDREN, &before);
     Stopwatch watch;
     const pid_t pid = fork();
     if (pid == 0) {
-        std::FILE* out = std::freopen(stdoutPath.c_str(), "w", stdout);
-        (void)out;
+        if (core >= 0) {
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            CPU_SET(core, &set);
+            if (sched_setaffinity(0, sizeof set, &set) != 0) {
+                _exit(126);
+            }
+        }
+        if (std::freopen(stdoutPath.c_str(), "w", stdout) == nullptr ||
+            (!stderrPath.empty() && std::freopen(stderrPath.c_str(), "w", stderr) == nullptr)) {
+            _exit(126);
+        }
         std::vector<char*> argv;
         for (const std::string& a : args) {
             argv.push_back(const_cast<char*>(a.c_str()));
@@ -42,9 +64,12 @@ ProgramRun MeasureProgram(const std::vector<std::string>& args, const std::strin
     int status = 0;
     rusage usage{};
     if (pid > 0 && wait4(pid, &status, 0, &usage) == pid) {
+        run.seconds = watch.Seconds();
+        rusage after{};
+        getrusage(RUSAGE_CHILDREN, &after);
+        run.cpuSeconds = CpuSeconds(after) - CpuSeconds(before);
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         run.ok = run.exitCode == expectedExit;
-        run.seconds = watch.Seconds();
         run.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
     }
     return run;

@@ -26,16 +26,20 @@ class Stopwatch {
     std::chrono::steady_clock::time_point start_;
 };
 
-// A program run from outside: how long it took, its peak resident memory and whether it
-// ended with exit code expectedExit. Its standard output goes to stdoutPath.
+// A program run from outside: how long it took in wall time and in CPU time (user and
+// system, of the program and of the processes it waited for, from getrusage of the
+// children), its peak resident memory and whether it ended with exit code expectedExit.
+// Its standard output goes to stdoutPath, its standard error to stderrPath unless that is
+// empty; core >= 0 pins it to that one processor, as taskset does.
 struct ProgramRun {
     bool ok = false;
     int exitCode = -1;
     double seconds = 0;
+    double cpuSeconds = 0;
     double peakMb = 0;
 };
 ProgramRun MeasureProgram(const std::vector<std::string>& args, const std::string& stdoutPath,
-                          int expectedExit = 0);
+                          int expectedExit = 0, int core = -1, const std::string& stderrPath = {});
 
 // A file of n decoded records in which, cycling, a set is followed by three volumes,
 // a host by three analytics (463 and 423), and plain monographs with other links.

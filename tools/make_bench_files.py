@@ -28,15 +28,18 @@ def records(data):
         start = end + 1
 
 
-def split(record):
+def entries(record):
+    """Each directory entry's tag and where its field begins and ends in the record."""
     base = int(record[12:17])
     directory = record[24:base - 1]
-    fields = []
     for at in range(0, len(directory), 12):
         entry = directory[at:at + 12]
         length, offset = int(entry[3:7]), int(entry[7:12])
-        fields.append((entry[:3], record[base + offset:base + offset + length]))
-    return record[:24], fields
+        yield entry[:3], base + offset, base + offset + length
+
+
+def split(record):
+    return record[:24], [(tag, record[begin:end]) for tag, begin, end in entries(record)]
 
 
 def join(leader, fields):
@@ -90,19 +93,14 @@ def with_own_identifiers(record, mark):
     """The record with the first three characters of every identifier (the 001 and each
     "$1001" of a link) replaced by mark; the lengths stay as they were."""
     data = bytearray(record)
-    base = int(record[12:17])
-    directory = record[24:base - 1]
     starts = []
-    for at in range(0, len(directory), 12):
-        entry = directory[at:at + 12]
-        length, offset = int(entry[3:7]), int(entry[7:12])
-        if entry[:3] == b"001":
-            starts.append(base + offset)
-        body = record[base + offset:base + offset + length]
-        found = body.find(b"\x1f1001")
+    for tag, begin, end in entries(record):
+        if tag == b"001":
+            starts.append(begin)
+        found = record.find(b"\x1f1001", begin, end)
         while found >= 0:
-            starts.append(base + offset + found + 5)
-            found = body.find(b"\x1f1001", found + 1)
+            starts.append(found + 5)
+            found = record.find(b"\x1f1001", found + 1, end)
     for start in starts:
         end = start
         while end < len(data) and data[end] not in (0x1E, 0x1F, 0x1D):

@@ -158,14 +158,18 @@ TEST_F(SettingsTablesTest, EmbeddedRepetitionsFollowTheList) {
     }
 }
 
-TEST_F(SettingsTablesTest, ACodeTableRowChangedOrAddedIsSeenAtOnce) {
-    size_t rus = g_languageTable.size();
+// The slot of the first language row of the code, or the table's size.
+size_t LanguageSlotOf(TextView code) {
     for (size_t slot = 0; slot < g_languageTable.size(); ++slot) {
-        if (RowHasCode(g_languageTable[slot], u"rus", 3)) {
-            rus = slot;
-            break;
+        if (RowHasCode(g_languageTable[slot], code, 3)) {
+            return slot;
         }
     }
+    return g_languageTable.size();
+}
+
+TEST_F(SettingsTablesTest, ACodeTableRowChangedOrAddedIsSeenAtOnce) {
+    const size_t rus = LanguageSlotOf(u"rus");
     ASSERT_LT(rus, g_languageTable.size());
     ASSERT_TRUE(IsLanguageCodeInTable(u"rus"));
     ASSERT_FALSE(IsLanguageCodeInTable(u"qqq"));
@@ -239,13 +243,7 @@ TEST_F(SettingsTablesTest, CodesFoundMissingAnswerAsTheRowsWhenAskedAgain) {
         }
     }
 
-    size_t eng = g_languageTable.size();
-    for (size_t slot = 0; slot < g_languageTable.size(); ++slot) {
-        if (RowHasCode(g_languageTable[slot], u"eng", 3)) {
-            eng = slot;
-            break;
-        }
-    }
+    const size_t eng = LanguageSlotOf(u"eng");
     ASSERT_LT(eng, g_languageTable.size());
     ASSERT_FALSE(IsLanguageCodeInTable(u"qqq"));
     const Text saved = g_languageTable[eng];

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/shell_test_support.h"
 #include "support/record_builder.h"
 #include "sys/utf8.h"
 
@@ -54,12 +55,7 @@ class BatchModeTest : public ::testing::Test {
 };
 
 RecordBuilder Sound(TextView id) {
-    RecordBuilder b;
-    b.Control("001", id)
-        .Field("100", u"  ", {{'a', u"20050101d2005    k  y0rusy0189    ca"}})
-        .Field("101", u"0 ", {{'a', u"rus"}})
-        .Field("200", u"1 ", {{'a', u"Заглавие"}});
-    return b;
+    return testing::SoundRecord(id);
 }
 
 TEST_F(BatchModeTest, ARealFileWithoutFaultyRecordsGivesAProtocolOfItsMarkOnly) {

@@ -195,14 +195,7 @@ TEST_F(BatchWorkersTest, EveryRealFileGivesTheOneProcessOutput) {
 // Records of every raw structure state, with and without findings, in each encoding, a
 // record that ends without a field terminator among them, three times over.
 std::string RecordsOfEveryState() {
-    const auto sound = [](TextView id) {
-        RecordBuilder b;
-        b.Control("001", id)
-            .Field("100", u"  ", {{'a', u"20050101d2005    k  y0rusy0189    ca"}})
-            .Field("101", u"0 ", {{'a', u"rus"}})
-            .Field("200", u"1 ", {{'a', u"Заглавие"}});
-        return b;
-    };
+    const auto sound = testing::SoundRecord;
     RecordBuilder shifted = sound(u"R3");
     shifted.Field("010", u"  ", {{'a', u"5-900x76-31-1"}});
     RecordBuilder shortField = sound(u"R4");

@@ -36,6 +36,16 @@ inline RecordBuilder BookRecord(TextView id, TextView title, TextView charset = 
     return builder;
 }
 
+// A record in code page 1251 (as its 100 declares) with a 001, a 101 "rus" and a 200.
+inline RecordBuilder SoundRecord(TextView id) {
+    RecordBuilder builder;
+    builder.Control("001", id)
+        .Field("100", u"  ", {{'a', u"20050101d2005    k  y0rusy0189    ca"}})
+        .Field("101", u"0 ", {{'a', u"rus"}})
+        .Field("200", u"1 ", {{'a', u"Заглавие"}});
+    return builder;
+}
+
 // The settings of the start-up and a folder of the test's own; the loaded file is closed
 // afterwards.
 class LoadedFileTest : public ::testing::Test {
