@@ -148,10 +148,20 @@ std::unique_ptr<LinkIndex> LinkIndex::Create(const std::string& folder, std::str
         std::setvbuf(f.slot->stream, nullptr, _IONBF, 0);
         f.slot->pending.reserve(kPendingLimit + kLinkEntrySize);
     }
-    index->markBoth_ = index->texts_.Add(kMarkBoth);
-    index->markLinkOnly_ = index->texts_.Add(kMarkLinkOnly);
-    index->markRecordOnly_ = index->texts_.Add(kMarkRecordOnly);
+    index->AddMarks();
     return index;
+}
+
+std::unique_ptr<LinkIndex> LinkIndex::CreateInMemory() {
+    std::unique_ptr<LinkIndex> index(new LinkIndex());
+    index->AddMarks();
+    return index;
+}
+
+void LinkIndex::AddMarks() {
+    markBoth_ = texts_.Add(kMarkBoth);
+    markLinkOnly_ = texts_.Add(kMarkLinkOnly);
+    markRecordOnly_ = texts_.Add(kMarkRecordOnly);
 }
 
 LinkIndex::~LinkIndex() {
@@ -179,7 +189,7 @@ void LinkIndex::WritePending(FileSlot& slot) {
 }
 
 void LinkIndex::Write(FileSlot& slot, long position, std::string_view bytes) {
-    if (!error_.empty()) {
+    if (!error_.empty() || slot.stream == nullptr) {
         return;
     }
     const long pendingEnd = slot.pendingAt + static_cast<long>(slot.pending.size());
@@ -210,7 +220,7 @@ void LinkIndex::Write(FileSlot& slot, long position, std::string_view bytes) {
 }
 
 void LinkIndex::WriteEntry(FileSlot& slot, size_t k, const Packed& entry) {
-    if (!error_.empty()) {
+    if (!error_.empty() || slot.stream == nullptr) {
         return;
     }
     const long position = static_cast<long>(k) * kLinkEntrySize;

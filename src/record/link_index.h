@@ -88,6 +88,9 @@ class LinkIndex {
     // Creates (truncating) the six work files in folder. On failure gives back null
     // and a message naming the file.
     static std::unique_ptr<LinkIndex> Create(const std::string& folder, std::string& error);
+    // An index with no work files: its lookups answer as those of Create's, and nothing
+    // is written anywhere (for records that no load put on disk, read from memory).
+    static std::unique_ptr<LinkIndex> CreateInMemory();
     ~LinkIndex();
     LinkIndex(const LinkIndex&) = delete;
     LinkIndex& operator=(const LinkIndex&) = delete;
@@ -375,6 +378,8 @@ class LinkIndex {
     };
 
     LinkIndex() = default;
+    // Adds the marks of the host table's id2, the first texts of every index.
+    void AddMarks();
     void Write(FileSlot& slot, long position, std::string_view bytes);
     // Writes entry k of a link file's layout, encoded where it goes when it falls in the
     // buffered bytes.

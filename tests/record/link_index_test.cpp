@@ -1,11 +1,14 @@
 #include "record/link_index.h"
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <set>
+#include <stdexcept>
 #include <unordered_map>
 
 #include <gtest/gtest.h>
@@ -461,6 +464,103 @@ std::string Describe(const LinkIndexEntry& e) {
     return sys::EncodeUtf8(e.id1) + "|" + sys::EncodeUtf8(e.id2) + "|" + std::to_string(e.flag) +
            "|" + std::to_string(e.tag) + "|" + std::to_string(e.recordNumber) + "|" +
            std::to_string(e.offset) + "|" + std::to_string(e.length);
+}
+
+// Appends a record's offset entry to index and runs the scan's indexers on it there.
+void IndexInto(LinkIndex& index, const RecordText& record, int number, int32_t offset) {
+    LinkIndex* const shown = g_linkIndex;
+    g_linkIndex = &index;
+    g_indexEntry = {offset, static_cast<int32_t>(record.size())};
+    index.AppendRecordOffset(g_indexEntry, static_cast<uint8_t>(number % 3 == 0 ? 50 : 89));
+    IndexRecordLinks(record, number);
+    g_linkIndex = shown;
+}
+
+// Runs in a fresh empty folder made the current one, and gives the current one back.
+class EmptyCurrentFolder {
+  public:
+    EmptyCurrentFolder() : saved_(std::filesystem::current_path()) {
+        char pattern[] = "/tmp/vorlane-test-cwd-XXXXXX";
+        if (mkdtemp(pattern) == nullptr) {
+            throw std::runtime_error("mkdtemp failed");
+        }
+        folder_ = pattern;
+        std::filesystem::current_path(folder_);
+    }
+    ~EmptyCurrentFolder() {
+        std::filesystem::current_path(saved_);
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    bool Empty() const { return std::filesystem::is_empty(folder_); }
+
+  private:
+    std::filesystem::path saved_;
+    std::filesystem::path folder_;
+};
+
+// An index in memory is the index of the work files without the files: every entry,
+// offset entry, encoding and lookup the same, after records of every real file and
+// identifiers long enough to fill the texts' storage several times over, a byte a
+// character and wide; and no file is made, in the current folder (where the work files
+// once lay) or anywhere it could be seen from.
+TEST(LinkIndexInMemory, AnswersAsTheIndexOfTheWorkFilesAndMakesNoFile) {
+    std::vector<RecordText> records = LinkingRecords();
+    for (int n = 0; n < 900; ++n) {
+        const Text wide = n % 2 == 0 ? Text(u"\u0416") : Text(u"Z");
+        const Text own =
+            wide + Text(180, static_cast<char16_t>(u'a' + n % 26)) + FromAscii(std::to_string(n));
+        const Text set = wide + Text(180, u's') + FromAscii(std::to_string(n / 10));
+        if (n % 10 == 0) {
+            records.push_back(Rec(u'm', u'1', set).BuildText());
+        }
+        records.push_back(n % 3 == 0
+                              ? LinkTo("463", set, Rec(u'a', u'2', own))
+                              : LinkTo(n % 3 == 1 ? "461" : "451", set, Rec(u'm', u'2', own)));
+    }
+    const EmptyCurrentFolder cwd;
+    testing::IndexedRecords files;
+    std::unique_ptr<LinkIndex> memory = LinkIndex::CreateInMemory();
+    ASSERT_NE(memory, nullptr);
+    int32_t offset = 0;
+    for (size_t k = 0; k < records.size(); ++k) {
+        IndexInto(files.index(), records[k], static_cast<int>(k) + 1, offset);
+        IndexInto(*memory, records[k], static_cast<int>(k) + 1, offset);
+        offset += static_cast<int32_t>(records[k].size());
+    }
+    memory->Flush();
+    EXPECT_TRUE(memory->ok()) << memory->error();
+    EXPECT_TRUE(memory->folder().empty());
+
+    const LinkIndex& disk = files.index();
+    ASSERT_EQ(memory->RecordCount(), disk.RecordCount());
+    for (int32_t k = 1; k <= disk.RecordCount(); ++k) {
+        EXPECT_EQ(memory->OffsetOf(k).offset, disk.OffsetOf(k).offset) << k;
+        EXPECT_EQ(memory->OffsetOf(k).length, disk.OffsetOf(k).length) << k;
+        EXPECT_EQ(memory->EncodingOf(k), disk.EncodingOf(k)) << k;
+    }
+    for (const LinkFile file :
+         {LinkFile::kSet, LinkFile::kAnalytic, LinkFile::kOther, LinkFile::kHost}) {
+        const auto expected = disk.Entries(file);
+        const auto got = memory->Entries(file);
+        ASSERT_EQ(got.size(), expected.size());
+        for (size_t k = 0; k < expected.size(); ++k) {
+            ASSERT_EQ(Describe(got[k]), Describe(expected[k])) << "entry " << k;
+        }
+    }
+    size_t found = 0;
+    for (const RecordText& record : records) {
+        const Text own = OwnIdentifier(record);
+        EXPECT_EQ(memory->FindHostEntry(own), disk.FindHostEntry(own));
+        found += disk.FindHostEntry(own) >= 0 ? 1 : 0;
+        for (const LinkFile file : {LinkFile::kSet, LinkFile::kAnalytic, LinkFile::kOther}) {
+            EXPECT_EQ(memory->EntriesLinkingTo(file, own), disk.EntriesLinkingTo(file, own));
+            EXPECT_EQ(memory->EntriesFrom(file, own), disk.EntriesFrom(file, own));
+        }
+    }
+    EXPECT_GT(found, 100u);
+    memory.reset();
+    EXPECT_TRUE(cwd.Empty());
 }
 
 // Entries of every shape (identifiers with blanks, beyond U+00FF, longer than kept, shared
