@@ -211,7 +211,10 @@ class LinkIndex {
 
       private:
         static constexpr uint32_t kWide = 0x80000000U;
-        static constexpr size_t kChunk = size_t{1} << 20;
+        // The units of a chunk of storage. Every index takes its first chunk with its
+        // first text, so a chunk is kept small for a small file (a few records, a fuzz
+        // input): 32 K units, 32 or 64 KB.
+        static constexpr size_t kChunk = size_t{1} << 15;
         // A text as kept: its length and its characters, one way or the other.
         struct Stored {
             size_t length = 0;
