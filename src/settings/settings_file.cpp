@@ -61,15 +61,19 @@ void PutSlot(char* record, std::size_t offset, std::size_t slotUnits, TextView t
 // The characters of a slot before its first U+0000, never more than the slot holds
 // less one; whatever follows the terminator is ignored.
 Text GetSlot(const char* record, std::size_t offset, std::size_t slotUnits) {
-    Text text;
     const char* at = record + offset;
-    for (std::size_t i = 0; i + 1 < slotUnits; ++i) {
-        const auto unit = static_cast<char16_t>(static_cast<unsigned char>(at[2 * i]) |
-                                                (static_cast<unsigned char>(at[2 * i + 1]) << 8));
-        if (unit == 0) {
-            break;
-        }
-        text.push_back(unit);
+    const auto unit = [at](std::size_t i) {
+        return static_cast<char16_t>(static_cast<unsigned char>(at[2 * i]) |
+                                     (static_cast<unsigned char>(at[2 * i + 1]) << 8));
+    };
+    std::size_t length = 0;
+    while (length + 1 < slotUnits && unit(length) != 0) {
+        ++length;
+    }
+    // Sized once: a file holds 5,002 texts, read at every load of settings.
+    Text text(length, u'\0');
+    for (std::size_t i = 0; i < length; ++i) {
+        text[i] = unit(i);
     }
     return text;
 }
@@ -130,6 +134,13 @@ SettingsFileOutcome ReadSettingsFrom(TextView name, const std::filesystem::path&
 
 std::string WriteSettingsFile(const Settings& settings, const SettingsProgress& progress,
                               int* cutTexts) {
+    std::string bytes;
+    WriteSettingsFileInto(bytes, settings, progress, cutTexts);
+    return bytes;
+}
+
+void WriteSettingsFileInto(std::string& bytes, const Settings& settings,
+                           const SettingsProgress& progress, int* cutTexts) {
     const FormatProfile& profile = settings.profile;
     int cut = 0;
     std::array<char, kSettingsRecordSize> record{};
@@ -145,7 +156,7 @@ std::string WriteSettingsFile(const Settings& settings, const SettingsProgress& 
     PutSlot(rec, layout::kNonRepeatableFields, layout::kFieldListSlot, profile.nonRepeatableFields,
             kFieldListCutLength, cut);
 
-    std::string bytes;
+    bytes.clear();
     bytes.reserve(kSettingsFileSize);
     for (int k = 0; k < kSettingsRecordCount; ++k) {
         std::fill(record.begin() + layout::kHeaderSize, record.end(), '\0');
@@ -166,7 +177,6 @@ std::string WriteSettingsFile(const Settings& settings, const SettingsProgress& 
     if (cutTexts != nullptr) {
         *cutTexts = cut;
     }
-    return bytes;
 }
 
 std::string WriteSettingsFile(const SettingsProgress& progress, int* cutTexts) {

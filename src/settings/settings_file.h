@@ -69,6 +69,10 @@ std::string WriteSettingsFile(const Settings& settings, const SettingsProgress& 
                               int* cutTexts = nullptr);
 // The same for the settings in force.
 std::string WriteSettingsFile(const SettingsProgress& progress, int* cutTexts = nullptr);
+// WriteSettingsFile into bytes, which it replaces, using the memory bytes holds already:
+// a caller that writes many files one after another allocates no new 5.28 MB each time.
+void WriteSettingsFileInto(std::string& bytes, const Settings& settings,
+                           const SettingsProgress& progress, int* cutTexts = nullptr);
 
 // Takes what a settings file holds from its bytes into settings, as it stands (a value
 // other than 0 and 1, a list with blanks or commas reach the checks unchanged). Bytes

@@ -183,6 +183,28 @@ TEST_F(SettingsFileTest, SettingsWrittenAndReadBackAreEqualToThemselves) {
     EXPECT_TRUE(untouched == atStartUp);
 }
 
+// A file written into bytes that hold something already (nothing, a few bytes, the file
+// of other settings, more bytes than a file) is the file written anew, with the same
+// count of texts cut.
+TEST_F(SettingsFileTest, AFileWrittenOverEarlierBytesIsTheFileWrittenAnew) {
+    ChangeEverySavedSetting();
+    g_allowedSubfields[5] = Text(60, u'b');
+    const Settings changed = g_settings;
+    int cut = 0;
+    const std::string expected = WriteSettingsFile(changed, {}, &cut);
+    ASSERT_EQ(cut, 1);
+    ResetToStartUp();
+    const std::string other = WriteSettingsFile({});
+    ASSERT_NE(other, expected);
+    for (std::string bytes :
+         {std::string(), std::string("earlier"), other, std::string(kSettingsFileSize + 7, 'x')}) {
+        int cutInto = -1;
+        WriteSettingsFileInto(bytes, changed, {}, &cutInto);
+        EXPECT_TRUE(bytes == expected);
+        EXPECT_EQ(cutInto, 1);
+    }
+}
+
 TEST_F(SettingsFileTest, LoadingShowsTheFileInForceAndSavingChangesNoState) {
     std::vector<Text> shown;
     g_settingsStatusSink = [&shown](TextView text) { shown.emplace_back(text); };
