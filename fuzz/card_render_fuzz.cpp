@@ -1,4 +1,4 @@
-// Any field content through every rendering of a record, as the view and the exports
+// Any field content through the renderings of a record, as the view and the exports
 // show it, in a small indexed file whose records are tied together as real files tie
 // them: a set with two volumes, a host with an analytic, and a plain record with other
 // links to them. The fuzz input gives the fields: it is cut at each byte 0x1E (so the
@@ -6,16 +6,19 @@
 // with three digits names its own tag, any other takes the next tag of a list of the
 // tags the cards read. The pieces are dealt out to the records in turn, whose links stay
 // as they are, so that the set finds its volumes and the analytic its host. Its first
-// byte picks the options that shape the renderings and the character set of field 100.
+// byte picks the options that shape the renderings and the character set of field 100;
+// its second byte picks the record rendered and the display mode.
 //
-// Each record is then rendered in every display mode of the view and in the export
-// renderings, after the file was scanned (raw structure check, decoding, link index).
-#include <stdlib.h>
-
+// The file is held in memory and scanned as a load scans it (raw structure check,
+// decoding, link index, which writes no work file); the record picked is then rendered
+// in its display mode as the view shows it and as the export writes it. One rendering
+// an input keeps every input fast: the fuzzer reaches each record and mode through the
+// second byte, and the set's card still renders its volumes, the analytic's its host.
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -49,36 +52,46 @@ struct Field {
     std::string bytes;  // indicators and subfields, without the field terminator
 };
 
-// One record in ISO 2709: leader, directory, fields; lengths and starts from the fields.
-std::string IsoRecord(char level, char hierarchy, const std::vector<Field>& fields) {
-    std::string directory;
-    std::string data;
+// Appends value in width decimal digits, as the leader and the directory hold numbers.
+void AppendNumber(std::string& out, size_t value, int width) {
+    char digits[24];
+    const int count = std::snprintf(digits, sizeof digits, "%0*zu", width, value);
+    out.append(digits, static_cast<size_t>(count));
+}
+
+// Appends one record in ISO 2709: leader, directory, fields; lengths and starts from the
+// fields.
+void AppendIsoRecord(std::string& out, char level, char hierarchy,
+                     const std::vector<Field>& fields) {
+    size_t dataSize = 0;
     for (const Field& field : fields) {
-        const std::string length = std::to_string(field.bytes.size() + 1);
-        const std::string start = std::to_string(data.size());
-        directory += field.tag + std::string(4 - length.size(), '0') + length +
-                     std::string(5 - start.size(), '0') + start;
-        data += field.bytes + '\x1E';
+        dataSize += field.bytes.size() + 1;
     }
-    const std::string base = std::to_string(24 + directory.size() + 1);
-    const std::string total = std::to_string(24 + directory.size() + 1 + data.size() + 1);
-    std::string leader = std::string(5 - total.size(), '0') + total + "na" + level + hierarchy +
-                         " 22" + std::string(5 - base.size(), '0') + base + " i 450 ";
-    return leader + directory + '\x1E' + data + '\x1D';
+    const size_t base = 24 + 12 * fields.size() + 1;
+    AppendNumber(out, base + dataSize + 1, 5);
+    out += "na";
+    out += level;
+    out += hierarchy;
+    out += " 22";
+    AppendNumber(out, base, 5);
+    out += " i 450 ";
+    size_t start = 0;
+    for (const Field& field : fields) {
+        out += field.tag;
+        AppendNumber(out, field.bytes.size() + 1, 4);
+        AppendNumber(out, start, 5);
+        start += field.bytes.size() + 1;
+    }
+    out += '\x1E';
+    for (const Field& field : fields) {
+        out += field.bytes;
+        out += '\x1E';
+    }
+    out += '\x1D';
 }
 
 std::string Link(const char* id) {
     return std::string("  \x1F") + "1001" + id;
-}
-
-// The work files of the link index live in a folder of the process's own.
-const std::string& WorkFolder() {
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/vorlane-card-fuzz-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        return std::string(made != nullptr ? made : "/tmp");
-    }();
-    return folder;
 }
 
 // Makes a record ready to be read and rendered, as every command that shows one does.
@@ -96,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PrepareRun();
     SetDefaultSettings();
     ResetPerFileState();
-    if (size == 0) {
+    if (size < 2) {
         return 0;
     }
     const uint8_t options = data[0];
@@ -108,6 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g_analyticDisplayMode = (options >> 5) & 1 ? AnalyticDisplayMode::WithCommonTitle
                                                : AnalyticDisplayMode::WithoutCommonTitle;
     const char* charset = (options >> 6) == 0 ? "89" : (options >> 6) == 1 ? "79" : "50";
+    const DisplayMode modes[] = {DisplayMode::Card, DisplayMode::RusmarcFields, DisplayMode::Blank,
+                                 DisplayMode::ErrorList, DisplayMode::NoText};
 
     // The skeleton: identifiers and links that tie the records together.
     struct Skeleton {
@@ -132,8 +147,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         {'a', '2', {{"001", "A"}, {"100", field100}, {"463", Link("H")}, {"423", Link("H")}}},
         {'m', '0', {{"001", "P"}, {"100", field100}, {"451", Link("A")}, {"454", Link("V1")}}},
     };
+    const int shown = 1 + data[1] % static_cast<int>(records.size());
+    const DisplayMode mode = modes[data[1] / records.size() % std::size(modes)];
     size_t next = 0;
-    size_t at = 1;
+    size_t at = 2;
     for (size_t piece = 0; at <= size && piece < kMostPieces; ++piece) {
         size_t end = at;
         while (end < size && data[end] != 0x1E) {
@@ -155,14 +172,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     std::string file;
     for (const Skeleton& record : records) {
-        file += IsoRecord(record.level, record.hierarchy, record.fields);
+        AppendIsoRecord(file, record.level, record.hierarchy, record.fields);
     }
 
-    std::string error;
-    std::unique_ptr<LinkIndex> index = LinkIndex::Create(WorkFolder(), error);
-    if (!index) {
-        return 0;
-    }
+    std::unique_ptr<LinkIndex> index = LinkIndex::CreateInMemory();
     g_inputFile.OpenBytes(std::move(file));
     g_linkIndex = index.get();
     InstallRecordFetcher(g_inputFile, *index);
@@ -173,20 +186,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const ScanResult scan = ScanInputFile(g_inputFile, *index, hooks);
     g_recordCount = scan.recordCount;
     g_fileLoaded = 1;
-    const DisplayMode modes[] = {DisplayMode::Card, DisplayMode::RusmarcFields, DisplayMode::Blank,
-                                 DisplayMode::ErrorList, DisplayMode::NoText};
-    Text out;
-    for (int number = 1; number <= scan.recordCount && number <= 16; ++number) {
-        g_currentRecordNumber = number;
-        for (const DisplayMode mode : modes) {
-            const DisplayModeScope inForce(mode);
-            PositionAt(*index, number);
-            out.clear();
-            RenderShownRecord(out, g_inputFile, mode, number);
-            PositionAt(*index, number);
-            out.clear();
-            RenderRecordForExport(g_inputFile, mode, out);
-        }
+    if (shown <= scan.recordCount) {
+        g_currentRecordNumber = shown;
+        const DisplayModeScope inForce(mode);
+        Text out;
+        PositionAt(*index, shown);
+        RenderShownRecord(out, g_inputFile, mode, shown);
+        PositionAt(*index, shown);
+        out.clear();
+        RenderRecordForExport(g_inputFile, mode, out);
     }
     g_linkIndex = nullptr;
     g_recordFetcher = nullptr;

@@ -1,13 +1,14 @@
 // Any file content through the whole check of a record: the raw structure check on the
 // bytes, then every check of the record check with the built-in settings, and every
-// coded-field check on the first fields, on whatever the decoder makes of the bytes.
+// coded-field check on the first field, on whatever the decoder makes of the bytes.
 //
 // Every coded-field check writes and wraps its messages for every field it is given, so
 // the work grows with the number of records and fields an input holds, while more of
 // them only repeat the same paths. So an input is cut to its first kMaxInputBytes (most
 // real records fit whole), at most kMaxRecords records of it are checked (two still
 // reach a record checked after another one), and every coded-field check runs on the
-// first kMaxFieldsOfEveryCheck fields of each; the record check still sees all fields.
+// first kMaxFieldsOfEveryCheck fields of each (the fuzzer puts any bytes there); the
+// record check still sees all fields.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -28,7 +29,7 @@ using namespace vorlane;
 
 constexpr size_t kMaxInputBytes = 4096;
 constexpr int kMaxRecords = 2;
-constexpr size_t kMaxFieldsOfEveryCheck = 2;
+constexpr size_t kMaxFieldsOfEveryCheck = 1;
 
 void CheckEveryField(const RecordText& record) {
     const size_t first = record.find(kFieldTerminator);

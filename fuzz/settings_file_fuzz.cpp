@@ -6,11 +6,16 @@
 // length, then that many bytes), so that every slot of every record can be reached. An
 // input whose first byte is 0xFF is read as it stands (a file of the wrong length is
 // refused).
+//
+// Nothing of 5.28 MB is made anew for an input: the patches go onto one copy of the file
+// and are taken back after the read, and the writer writes into the memory of the file
+// written before.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "checks/field_dispatch.h"
 #include "checks/record_check.h"
@@ -44,16 +49,25 @@ const Text kRecord =
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // PrepareRun puts the built-in profile in force once: a read that succeeds replaces
+    // the whole profile, and SetDefaultSettings resets the rest for every input.
     PrepareRun();
     SetDefaultSettings();
-    SetDefaultFormatProfile();
-    static const std::string builtIn = WriteSettingsFile({});
+    // The file of the built-in settings, written once: the patches of each input are laid
+    // over it and taken back after the read, so that no input copies the whole file.
+    static std::string file = WriteSettingsFile({});
+    static const std::string builtIn = file;
 
-    std::string file;
+    bool read = false;
     if (size > 0 && data[0] == 0xFF) {
-        file.assign(reinterpret_cast<const char*>(data) + 1, size - 1);
+        read = ReadSettingsFile(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1),
+                                {});
     } else {
-        file = builtIn;
+        struct Patch {
+            size_t offset;
+            size_t count;
+        };
+        std::vector<Patch> patches;
         for (size_t at = 0; at + 4 <= size;) {
             // Three bytes reach 16 MB; the file is 5.28 MB.
             const size_t offset = (static_cast<size_t>(data[at]) << 16 |
@@ -63,16 +77,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             at += 4;
             const size_t count = std::min({length, size - at, file.size() - offset});
             file.replace(offset, count, reinterpret_cast<const char*>(data) + at, count);
+            patches.push_back({offset, count});
             at += count;
         }
+        read = ReadSettingsFile(file, {});
+        for (const Patch& patch : patches) {
+            file.replace(patch.offset, patch.count, builtIn, patch.offset, patch.count);
+        }
     }
-    if (!ReadSettingsFile(file, {})) {
+    if (!read) {
         return 0;
     }
     Text summary;
     DescribeEnabledChecks(summary);
     DescribeCheckedTags(summary);
-    const std::string written = WriteSettingsFile({});
+    static std::string written;
+    WriteSettingsFileInto(written, g_settings, {});
     if (written.size() != kSettingsFileSize) {
         __builtin_trap();
     }
