@@ -15,8 +15,10 @@ targets=(record_reader_fuzz record_check_fuzz card_render_fuzz settings_file_fuz
 # that each runs hundreds of inputs a second (tools/make_fuzz_seeds.py keeps to them).
 declare -A max_len=([record_reader_fuzz]=4096 [record_check_fuzz]=4096
   [card_render_fuzz]=2048 [settings_file_fuzz]=1024)
+# -U: the sanitizers are those fuzz/CMakeLists.txt names, whatever a build folder was
+# once configured with (-DVORLANE_FUZZ_SANITIZERS= measures a target without them).
 CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVORLANE_FUZZ=ON -DVORLANE_TESTS=OFF -DVORLANE_GUI=OFF
+  -DVORLANE_FUZZ=ON -DVORLANE_TESTS=OFF -DVORLANE_GUI=OFF -UVORLANE_FUZZ_SANITIZERS
 cmake --build "$build" --target "${targets[@]}"
 rm -rf "$build/fuzz-seeds"
 python3 tools/make_fuzz_seeds.py "$build/fuzz-seeds"
