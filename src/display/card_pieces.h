@@ -59,7 +59,10 @@ Text AreaText(Formatter format) {
     Text text;
     int status = kAreaAbsent;
     format(text, status);
-    return Produced(status, text) ? text : Text();
+    if (!Produced(status, text)) {
+        text.clear();
+    }
+    return text;
 }
 
 }  // namespace vorlane::card_pieces

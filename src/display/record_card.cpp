@@ -445,9 +445,13 @@ void BuildRecordCard(TextView record, Text& out, int nested, int omitHostShelfMa
         volumeCards = SetVolumeCards(record, {g_displayMode, true, false});
     }
 
-    CollectAnalyticLinks(record);
-    int linkStatus = 0;
-    CollectReciprocalLinks(record, linkStatus);
+    // The record's analytics and reciprocal links, for what reads them (the view's link
+    // selectors); the card itself reads neither list.
+    if (LinkListsRead()) {
+        CollectAnalyticLinks(record);
+        int linkStatus = 0;
+        CollectReciprocalLinks(record, linkStatus);
+    }
 
     Text shelfMarks;
     if (nested != 1 || omitHostShelfMarks == 0) {

@@ -276,9 +276,15 @@ void BuildMultiVolumeCard(TextView record, Text& out, int asVolume, int hasVolum
                 set.described = true;
             }
         }
-        CollectAnalyticLinks(record);
+        // The volume's analytics and reciprocal links, for what reads them (the view's
+        // link selectors); the card itself reads neither list.
+        if (LinkListsRead()) {
+            CollectAnalyticLinks(record);
+        }
     }
-    CollectReciprocalLinks(record, result);
+    if (LinkListsRead()) {
+        CollectReciprocalLinks(record, result);
+    }
 
     // The volume designation opens the title area and files the volume's number.
     Text designation;

@@ -56,7 +56,8 @@ inline std::vector<int>& g_otherLinks = g_shown.otherLinks;
 // reads none of them: while a LinkListsUnreadScope stands, those two leave the lists as
 // they are and look up no link for them (a set whose identifier a file repeats would
 // list every copy's volumes, for every copy). The card builders fill what their own
-// cards read either way.
+// cards read either way, and leave the analytics and the reciprocal links, which no card
+// reads, to a run that reads them.
 bool LinkListsRead();
 class LinkListsUnreadScope {
   public:

@@ -205,6 +205,44 @@ TEST_F(RealLinkedCardsTest, EveryLinkedRecordOfTest1Renders) {
     EXPECT_GT(linked, 0);
 }
 
+// Where nothing reads the link lists (batch mode), every card is the same, and neither
+// the check nor the cards list the analytics or the reciprocal links: of TEST1, and of a
+// host with an analytic and a record that links to it and back, whose lists the view
+// gets.
+TEST_F(RealLinkedCardsTest, WhereNothingReadsTheLinkListsTheCardsAreTheSame) {
+    const auto record = [](const char* leader, TextView id, const char* tag, TextView linked) {
+        return RecordBuilder()
+            .Leader(LeaderWith(leader[0], leader[1]))
+            .Control("001", id)
+            .Field("100", u"  ", {{'a', u"20000101d2000    u  y0rusy0189    ca"}})
+            .Field("200", u"1 ", {{'a', u"Заглавие " + Text(id)}})
+            .Field(tag, u" 1", {Embedded("001", linked)})
+            .BuildText();
+    };
+    const std::string linkedFile =
+        FileOf({record("m0", u"HOST", "451", u"BACK"), record("a2", u"PART", "463", u"HOST"),
+                record("m0", u"BACK", "421", u"HOST")});
+    for (const std::string& file :
+         {testing::ReadFileBytes(testing::RealDataPath("nlr/TEST1.ISO")), linkedFile}) {
+        LoadedInput input(file);
+        g_listOptions[ListOption::FullSetDescription] = 1;
+        int listed = 0;
+        for (int n = 1; n <= input.count(); ++n) {
+            SCOPED_TRACE(n);
+            const Text card = input.Show(n, DisplayMode::Card);
+            listed += !LinkedRecordNumbers(g_analyticLinks).empty() ||
+                              !LinkedRecordNumbers(g_otherLinks).empty()
+                          ? 1
+                          : 0;
+            const LinkListsUnreadScope noSelectors;
+            EXPECT_EQ(input.Show(n, DisplayMode::Card), card);
+            EXPECT_TRUE(g_analyticLinks.empty());
+            EXPECT_TRUE(g_otherLinks.empty());
+        }
+        EXPECT_EQ(listed > 0, file == linkedFile);
+    }
+}
+
 TEST_F(RealLinkedCardsTest, TheVolumesOfASetInTheOrderOfTheirIssues) {
     LoadedInput input(testing::ReadFileBytes(testing::RealDataPath("nlr/TEST1.ISO")));
     g_listOptions[ListOption::FullSetDescription] = 1;
