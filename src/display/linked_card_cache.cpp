@@ -129,23 +129,45 @@ void LinkedCardCache::KeepNested(const NestedKey& key, const LinkedCardInputs& b
     nested_.push_front(NestedEntry{key, before, text, after});
 }
 
-std::shared_ptr<const LinkedCardCache::SetRecord> LinkedCardCache::FindSetRecord(
-    int recordNumber) const {
-    if (setRecordNumber_ == 0 || setRecordNumber_ != recordNumber) {
+std::shared_ptr<const LinkedCardCache::DecodedRecord> LinkedCardCache::FindDecoded(
+    int recordNumber, RecordEncoding encoding) const {
+    const auto found = decodedSlots_.find(recordNumber);
+    if (found == decodedSlots_.end() || decoded_[found->second]->encoding != encoding) {
         return nullptr;
     }
-    return setRecord_;
+    return decoded_[found->second];
 }
 
-std::shared_ptr<const LinkedCardCache::SetRecord> LinkedCardCache::KeepSetRecord(int recordNumber,
-                                                                                 RecordText text) {
-    if (setRecord_ == nullptr || setRecord_.use_count() > 1) {
-        setRecord_ = std::make_shared<SetRecord>();
+std::shared_ptr<const LinkedCardCache::DecodedRecord> LinkedCardCache::KeepDecoded(
+    int recordNumber, RecordEncoding encoding, TextView text, const ParsedRecord* parsed) {
+    if (text.size() > kLongestDecodedRecord) {
+        return nullptr;
     }
-    setRecordNumber_ = recordNumber;
-    setRecord_->text = std::move(text);
-    setRecord_->parsed.Parse(setRecord_->text);
-    return setRecord_;
+    size_t slot = nextDecodedSlot_;
+    if (const auto kept = decodedSlots_.find(recordNumber); kept != decodedSlots_.end()) {
+        slot = kept->second;
+    } else {
+        nextDecodedSlot_ = (nextDecodedSlot_ + 1) % kDecodedRecordSlots;
+        if (slot == decoded_.size()) {
+            decoded_.push_back(nullptr);
+        } else {
+            decodedSlots_.erase(decoded_[slot]->recordNumber);
+        }
+        decodedSlots_[recordNumber] = slot;
+    }
+    std::shared_ptr<DecodedRecord>& record = decoded_[slot];
+    if (record == nullptr || record.use_count() > 1) {
+        record = std::make_shared<DecodedRecord>();
+    }
+    record->recordNumber = recordNumber;
+    record->encoding = encoding;
+    record->text.assign(text);
+    if (parsed != nullptr) {
+        record->parsed.ParseAlike(record->text, *parsed);
+    } else {
+        record->parsed.Parse(record->text);
+    }
+    return record;
 }
 
 LinkedCardCache* ActiveLinkedCardCache() {

@@ -105,18 +105,29 @@ class LinkedCardCache {
     void KeepNested(const NestedKey& key, const LinkedCardInputs& before, const Text& text,
                     const LinkedCardInputs& after);
 
-    // A set record read for the cards of its volumes, with its parse, which looks into
-    // the text kept here: both stay as they are while anyone holds them.
-    struct SetRecord {
+    // A record of the run's file as decoded by an encoding, with its parse, which looks
+    // into the text kept here: both stay as they are while anyone holds them.
+    struct DecodedRecord {
+        int recordNumber = 0;
+        RecordEncoding encoding = kEncodingUnknown;
         RecordText text;
         ParsedRecord parsed;
     };
-    // The set record read last for a volume's card, by its record number: a set's volumes
-    // follow one another, and each reads the same set. The run's file does not change.
-    // nullptr when it is not the one kept.
-    std::shared_ptr<const SetRecord> FindSetRecord(int recordNumber) const;
-    // Keeps a set record just read, in place of the one before, and hands it back.
-    std::shared_ptr<const SetRecord> KeepSetRecord(int recordNumber, RecordText text);
+    // Records decoded for one card that another card of the run reads again, the most
+    // recent ones: a set's volumes, rendered on the set's card and then each as its own
+    // record, and a set, read by the card of each of its volumes. A longer record is not
+    // kept.
+    static constexpr size_t kDecodedRecordSlots = 256;
+    static constexpr size_t kLongestDecodedRecord = 32768;
+
+    // The record of that number decoded by that encoding, when it is kept; nullptr else.
+    std::shared_ptr<const DecodedRecord> FindDecoded(int recordNumber,
+                                                     RecordEncoding encoding) const;
+    // Keeps a copy of a record just decoded, in place of the oldest one kept when the slots
+    // are full, and hands it back (nullptr for a record too long to keep). Its parse takes
+    // over parsed, a parse of text, or when that is null is made anew.
+    std::shared_ptr<const DecodedRecord> KeepDecoded(int recordNumber, RecordEncoding encoding,
+                                                     TextView text, const ParsedRecord* parsed);
 
     size_t volumeCardsKept() const { return volumes_.size(); }
     size_t nestedCardsKept() const { return nested_.size(); }
@@ -146,9 +157,11 @@ class LinkedCardCache {
     std::list<NestedEntry> nested_;  // most recently used first
     size_t volumesFound_ = 0;
     size_t nestedFound_ = 0;
-    int setRecordNumber_ = 0;  // 0: none kept
-    // Read into again when no one holds it: its parse's tables keep their size.
-    std::shared_ptr<SetRecord> setRecord_;
+    // The decoded records, in slots used in turn; a slot's record is read into again when
+    // no one else holds it, so that its parse's tables keep their size.
+    std::vector<std::shared_ptr<DecodedRecord>> decoded_;
+    size_t nextDecodedSlot_ = 0;
+    std::unordered_map<int, size_t> decodedSlots_;  // by record number
 };
 
 // The cache of the batch pass in progress, or null.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "checks/record_check.h"
 #include "checks/record_structure.h"
 #include "display/analytic_cards.h"
+#include "display/linked_card_cache.h"
 #include "display/record_card.h"
 #include "display/volume_cards.h"
 #include "record/field_layout.h"
@@ -79,6 +81,48 @@ void DecorateCard(Text& text, TextView layout, TextView identifier, int recordNu
         text = FromAscii(std::to_string(recordNumber)) + u"      " + text;
     }
 }
+
+// The decoded text of a record read for a rendering, with its parse in scope: the copy
+// that the run's cache keeps of it when another card of the run has decoded it already,
+// else the record decoded here and parsed from what its decoding learnt. A record that
+// another card is about to read again (a volume shown on its set's card, which is shown
+// next as a record of its own; a set, which each of its volumes reads) is kept for it.
+// decoded gets the text either way (the record shown).
+class RenderedRecordText {
+  public:
+    RenderedRecordText(const RawRecord& raw, int recordNumber, bool indexed, DisplayMode mode,
+                       int asVolume, RecordText& decoded) {
+        // Only cards read other records: the field layout and the error list keep nothing.
+        LinkedCardCache* cache =
+            indexed && mode == DisplayMode::Card ? ActiveLinkedCardCache() : nullptr;
+        if (cache != nullptr) {
+            kept_ = cache->FindDecoded(recordNumber, g_inputEncoding);
+        }
+        if (kept_ != nullptr) {
+            keptParse_.emplace(kept_->parsed);
+            decoded.assign(kept_->text);
+            text_ = kept_->text;
+            return;
+        }
+        bytesParsed_.emplace(raw.bytes, raw.controlFree, false);
+        DecodeParsed(raw.bytes, g_inputEncoding, raw.controlFree, *bytesParsed_, decoded, parsed_);
+        text_ = decoded;
+        if (cache != nullptr && (asVolume == 1 || CharAt(decoded, 9) == u'1')) {
+            cache->KeepDecoded(recordNumber, g_inputEncoding, decoded, &parsed_->parsed());
+        }
+    }
+    RenderedRecordText(const RenderedRecordText&) = delete;
+    RenderedRecordText& operator=(const RenderedRecordText&) = delete;
+
+    TextView text() const { return text_; }
+
+  private:
+    std::shared_ptr<const LinkedCardCache::DecodedRecord> kept_;
+    std::optional<ParsedRecordScope> keptParse_;
+    std::optional<RecordBytesParseScope> bytesParsed_;
+    std::optional<RecordParseScope> parsed_;
+    TextView text_;
+};
 
 }  // namespace
 
@@ -246,38 +290,37 @@ void RenderRecordWith(Text& out, sys::InputFile& dataFile, DisplayMode mode, int
         hierarchicalLevel = 0;
     } else {
         // Every field the card builders and the checks read of the record is looked up in
-        // one parse of it, found from what its decoding learnt.
-        RecordBytesParseScope bytesParsed(raw.bytes, raw.controlFree, false);
-        std::optional<RecordParseScope> parsed;
-        DecodeParsed(raw.bytes, g_inputEncoding, raw.controlFree, bytesParsed, decoded, parsed);
-        g_recordTypeCode = CharAt(decoded, 7);
-        hierarchicalLevel = HierarchicalLevelOf(decoded);
+        // one parse of it.
+        const RenderedRecordText rendered(raw, recordNumber, indexed, mode, asVolume, decoded);
+        const TextView record = rendered.text();
+        g_recordTypeCode = CharAt(record, 7);
+        hierarchicalLevel = HierarchicalLevelOf(record);
 
         if (asVolume != 1 && runChecks) {
             // The message of a short field is dropped: the checks report the record whole.
             report.clear();
             int checkStatus = 0;
-            CheckRecord(decoded, recordNumber, ProfileInForce(), report, countStatistics, 0,
+            CheckRecord(record, recordNumber, ProfileInForce(), report, countStatistics, 0,
                         checkStatus);
         }
         if (!report.empty()) {
             g_recordHasErrors = 1;
         }
 
-        const TextView identifier = OwnIdentifierOf(decoded);
-        g_collectiveHeadingTag = GetFieldLength(u"740", decoded, 1) >= 0 ? u"740" : u"710";
+        const TextView identifier = OwnIdentifierOf(record);
+        g_collectiveHeadingTag = GetFieldLength(u"740", record, 1) >= 0 ? u"740" : u"710";
 
         switch (mode) {
             case DisplayMode::Card: {
                 Text layout;
                 if (asVolume != 1 && g_listOptions[ListOption::CardWithFieldLayout] == 1) {
-                    layout = FieldLayoutOf(decoded);
+                    layout = FieldLayoutOf(record);
                 }
                 // A volume on its set's card always takes the volume card, which reads
                 // nothing else of the choice: the set links need not be looked up.
                 const CardChoice choice = asVolume == 1 ? CardChoice{CardKind::MultiVolume, 0}
-                                                        : ChooseCardBuilder(decoded, asVolume);
-                BuildCardOfKind(choice, decoded, text, asVolume, volumeOrdinal);
+                                                        : ChooseCardBuilder(record, asVolume);
+                BuildCardOfKind(choice, record, text, asVolume, volumeOrdinal);
                 if (asVolume != 1) {
                     DecorateCard(text, layout, identifier, recordNumber);
                 }
@@ -285,7 +328,7 @@ void RenderRecordWith(Text& out, sys::InputFile& dataFile, DisplayMode mode, int
             }
             case DisplayMode::RusmarcFields:
                 if (asVolume != 1) {
-                    text = FieldLayoutOf(decoded);
+                    text = FieldLayoutOf(record);
                 }
                 break;
             case DisplayMode::ErrorList:
@@ -295,7 +338,7 @@ void RenderRecordWith(Text& out, sys::InputFile& dataFile, DisplayMode mode, int
                         // The layout text alone: the record check stays the last to fill
                         // the link lists in this mode.
                         try {
-                            layout = FormatFieldLayout(decoded, g_inputEncoding);
+                            layout = FormatFieldLayout(record, g_inputEncoding);
                         } catch (const std::bad_alloc&) {
                             sys::NoteMemoryShortage();
                             layout.clear();

@@ -23,6 +23,7 @@
 #include "record/input_session.h"
 #include "record/link_index.h"
 #include "record/lists.h"
+#include "record/record_encoding.h"
 #include "record/shown_record.h"
 #include "settings/settings.h"
 #include "sys/input_file.h"
@@ -44,7 +45,7 @@ constexpr TextView kVolumeNoteTags = u"33733830032732030130230531130932132232332
 struct SetOfVolume {
     TextView record;  // the text read, or the one the run's cache keeps with its parse
     RecordText read;
-    std::shared_ptr<const LinkedCardCache::SetRecord> kept;
+    std::shared_ptr<const LinkedCardCache::DecodedRecord> kept;
     int recordNumber = 0;
     int recordLength = 0;
     bool found = false;
@@ -81,16 +82,19 @@ void LookUpSet(TextView record, TextView own, SetOfVolume& set) {
         const LinkIndexEntry& entry = g_linkIndex->Entries(LinkFile::kHost)[static_cast<size_t>(h)];
         SetLinkAt(g_multiVolumeLinks, 0, entry.recordNumber);
         RecordLengthScope lengthOfSet(entry.length);
+        // The run's cache keeps the set as the fetch decodes it, by its own encoding.
         LinkedCardCache* cache = ActiveLinkedCardCache();
+        const RecordEncoding encoding =
+            EncodingForReading(g_linkIndex->EncodingOf(entry.recordNumber));
         if (cache != nullptr) {
-            set.kept = cache->FindSetRecord(entry.recordNumber);
+            set.kept = cache->FindDecoded(entry.recordNumber, encoding);
         }
         bool fetched = set.kept != nullptr;
         if (!fetched && g_recordFetcher &&
             g_recordFetcher(entry.recordNumber, {entry.offset, entry.length}, set.read)) {
             fetched = true;
             if (cache != nullptr) {
-                set.kept = cache->KeepSetRecord(entry.recordNumber, std::move(set.read));
+                set.kept = cache->KeepDecoded(entry.recordNumber, encoding, set.read, nullptr);
             }
         }
         if (fetched) {

@@ -827,16 +827,17 @@ void BasicParsedRecord<Char>::ParseWrittenWith(View record, std::span<const int>
 }
 
 template <typename Char>
-void BasicParsedRecord<Char>::ParseAlike(View record, const BasicParsedRecord<char>& bytes) {
+template <typename From>
+void BasicParsedRecord<Char>::ParseAlike(View record, const BasicParsedRecord<From>& bytes) {
     if (record.size() != bytes.record_.size() || !bytes.markersRead_) {
         Parse(record);
         return;
     }
     // Every piece of the bytes lies in them, and the record is as long: the same place
     // in the record is always there.
-    const char* base = bytes.record_.data();
+    const From* base = bytes.record_.data();
     const Char* to = record.data();
-    const auto same = [to, base](std::string_view piece) {
+    const auto same = [to, base](std::basic_string_view<From> piece) {
         return piece.empty() ? View{} : View(to + (piece.data() - base), piece.size());
     };
     ClearTags();
@@ -863,12 +864,12 @@ void BasicParsedRecord<Char>::ParseAlike(View record, const BasicParsedRecord<ch
     const size_t entryCount = bytes.entries_.size();
     entries_.resize(entryCount);
     // Through plain pointers: a store to an entry does not make the vectors be read again.
-    const BasicDirectoryEntry<char>* const fromEntries = bytes.entries_.data();
+    const BasicDirectoryEntry<From>* const fromEntries = bytes.entries_.data();
     Entry* const entries = entries_.data();
     // A whole entry's pieces are all there, at their places in its twelve characters.
     const Char* entryText = directory_.data();
     for (size_t k = 0; k < entryCount; ++k, entryText += kEntrySize) {
-        const BasicDirectoryEntry<char>& from = fromEntries[k];
+        const BasicDirectoryEntry<From>& from = fromEntries[k];
         Entry& entry = entries[k];
         static_cast<DirectoryEntryNumbers&>(entry) = from;
         if (from.whole) {
@@ -968,6 +969,10 @@ template class BasicFieldView<char16_t>;
 template class BasicFieldView<char>;
 template class BasicParsedRecord<char16_t>;
 template class BasicParsedRecord<char>;
+template void BasicParsedRecord<char16_t>::ParseAlike(std::u16string_view,
+                                                      const BasicParsedRecord<char>&);
+template void BasicParsedRecord<char16_t>::ParseAlike(std::u16string_view,
+                                                      const BasicParsedRecord<char16_t>&);
 
 namespace {
 thread_local const ParsedRecordScope* t_innermostScope = nullptr;

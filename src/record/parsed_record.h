@@ -214,11 +214,12 @@ class BasicParsedRecord {
     void Parse(View record) { Parse(record, Reading::kMarkers); }
     // Reads a record decoded one character per byte from bytes whose parse is given (a
     // code page, which keeps the terminators, the markers, the digits and the blanks at
-    // their bytes' places), by taking that parse over with its views moved to the record:
-    // the answers are those of Parse(record), found without reading the record again.
-    // Parses the record itself when the lengths differ or the bytes were parsed without
-    // their markers.
-    void ParseAlike(View record, const BasicParsedRecord<char>& bytes);
+    // their bytes' places), or a copy of a text whose parse is given, by taking that parse
+    // over with its views moved to the record: the answers are those of Parse(record),
+    // found without reading the record again. Parses the record itself when the lengths
+    // differ or the parse given was made without the markers.
+    template <typename From>
+    void ParseAlike(View record, const BasicParsedRecord<From>& from);
     // Reads a record whose writer laid it out itself: the leader, one entry of twelve
     // characters for each field of fieldSizes (the tag, then the field's size + 1 in four
     // digits and its start in the data area in five, the fields in directory order, one

@@ -14,6 +14,7 @@
 #include "display/render_test_support.h"
 #include "display/volume_cards.h"
 #include "support/indexed_records.h"
+#include "support/parse_description.h"
 #include "support/record_builder.h"
 #include "sys/utf8.h"
 
@@ -119,26 +120,56 @@ TEST_F(LinkedCardCacheTest, NestedSetCardsAreTheMostRecentlyUsedOnes) {
         << "the least recently used one made room";
 }
 
-TEST_F(LinkedCardCacheTest, TheSetRecordReadLastIsHandedBackForItsNumberOnly) {
+TEST_F(LinkedCardCacheTest, DecodedRecordsAreHandedBackForTheirNumberAndEncodingOnly) {
     LinkedCardCache cache;
-    EXPECT_EQ(cache.FindSetRecord(1), nullptr) << "nothing kept yet";
-    EXPECT_EQ(cache.FindSetRecord(0), nullptr);
-    const RecordText seven = testing::RecordBuilder().Control("001", u"7").BuildText();
-    const auto kept = cache.KeepSetRecord(7, seven);
-    const auto found = cache.FindSetRecord(7);
+    EXPECT_EQ(cache.FindDecoded(1, kEncodingCp1251), nullptr) << "nothing kept yet";
+    EXPECT_EQ(cache.FindDecoded(0, kEncodingCp1251), nullptr);
+    const auto recordOf = [](int n) {
+        return testing::RecordBuilder()
+            .Control("001", FromAscii(std::to_string(n)))
+            .Field("200", u"1 ",
+                   {{'a', u"Заглавие"}, {'e', Text(static_cast<size_t>(n % 7), u'x')}})
+            .BuildText();
+    };
+    // Its parse is of the text kept, taken over from the parse given or made anew.
+    const RecordText seven = recordOf(7);
+    const ParsedRecord parsedSeven(seven);
+    const auto kept = cache.KeepDecoded(7, kEncodingCp1251, seven, &parsedSeven);
+    const auto found = cache.FindDecoded(7, kEncodingCp1251);
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found, kept);
     EXPECT_EQ(found->text, seven);
-    // Its parse is of the text kept.
     EXPECT_EQ(found->parsed.record().data(), found->text.data());
-    EXPECT_EQ(found->parsed.FieldText(u"001"), u"7");
-    EXPECT_EQ(cache.FindSetRecord(8), nullptr);
-    cache.KeepSetRecord(8, u"set eight");
-    EXPECT_EQ(cache.FindSetRecord(7), nullptr) << "only the last one is kept";
-    ASSERT_NE(cache.FindSetRecord(8), nullptr);
-    EXPECT_EQ(cache.FindSetRecord(8)->text, u"set eight");
+    EXPECT_EQ(testing::DescribeParse(found->parsed),
+              testing::DescribeParse(ParsedRecord(found->text)));
+    EXPECT_EQ(cache.FindDecoded(7, kEncodingUtf8), nullptr) << "decoded by another encoding";
+    EXPECT_EQ(cache.FindDecoded(8, kEncodingCp1251), nullptr);
+    const RecordText eight = recordOf(8);
+    cache.KeepDecoded(8, kEncodingUtf8, eight, nullptr);
+    ASSERT_NE(cache.FindDecoded(8, kEncodingUtf8), nullptr);
+    EXPECT_EQ(testing::DescribeParse(cache.FindDecoded(8, kEncodingUtf8)->parsed),
+              testing::DescribeParse(ParsedRecord(cache.FindDecoded(8, kEncodingUtf8)->text)));
+    // The same number again takes the place of what was kept for it.
+    cache.KeepDecoded(7, kEncodingUtf8, eight, nullptr);
+    EXPECT_EQ(cache.FindDecoded(7, kEncodingCp1251), nullptr);
+    EXPECT_EQ(cache.FindDecoded(7, kEncodingUtf8)->text, eight);
     EXPECT_EQ(found->text, seven) << "a holder keeps its record";
     EXPECT_EQ(found->parsed.FieldText(u"001"), u"7");
+    // The oldest records make room for the newest; a record too long is not kept.
+    for (int n = 100; n < 100 + static_cast<int>(LinkedCardCache::kDecodedRecordSlots); ++n) {
+        const RecordText record = recordOf(n);
+        cache.KeepDecoded(n, kEncodingCp866, record, nullptr);
+    }
+    EXPECT_EQ(cache.FindDecoded(8, kEncodingUtf8), nullptr);
+    EXPECT_EQ(cache.FindDecoded(7, kEncodingUtf8), nullptr);
+    for (int n = 100; n < 100 + static_cast<int>(LinkedCardCache::kDecodedRecordSlots); ++n) {
+        ASSERT_NE(cache.FindDecoded(n, kEncodingCp866), nullptr) << n;
+        ASSERT_EQ(cache.FindDecoded(n, kEncodingCp866)->text, recordOf(n)) << n;
+    }
+    EXPECT_EQ(cache.KeepDecoded(9, kEncodingCp866,
+                                Text(LinkedCardCache::kLongestDecodedRecord + 1, u'x'), nullptr),
+              nullptr);
+    EXPECT_EQ(cache.FindDecoded(9, kEncodingCp866), nullptr);
 }
 
 // What a shown record leaves that a later card can read.

@@ -290,6 +290,12 @@ TEST(ParsedRecord, TakenOverFromTheBytesAsParsedFromTheText) {
             ASSERT_EQ(testing::DescribeParse(alike), testing::DescribeParse(parsed))
                 << sys::EncodeUtf8(decoded.substr(0, 40));
             EXPECT_FALSE(alike.controlFree());
+            // A copy of the text takes over the parse of the text.
+            const Text copy = decoded;
+            ParsedRecord ofCopy;
+            ofCopy.ParseAlike(copy, alike);
+            ASSERT_EQ(testing::DescribeParse(ofCopy), testing::DescribeParse(ParsedRecord(copy)))
+                << sys::EncodeUtf8(decoded.substr(0, 40));
         }
     }
     // Bytes of another length, or parsed without their markers, are not taken over.
@@ -493,6 +499,12 @@ TEST(ParsedRecord, WrittenByTheUtf8DecodingAsParsedFromTheText) {
             << bytes.substr(0, 40);
         written.ParseWritten(decoded, layout, &bytesParse);
         ASSERT_EQ(testing::DescribeParse(written), testing::DescribeParse(parsed))
+            << bytes.substr(0, 40);
+        // A copy of the text takes over that parse.
+        const Text copy = decoded;
+        ParsedRecord ofCopy;
+        ofCopy.ParseAlike(copy, written);
+        ASSERT_EQ(testing::DescribeParse(ofCopy), testing::DescribeParse(ParsedRecord(copy)))
             << bytes.substr(0, 40);
         // The parses the scan puts in scope for such a record, vouched or not.
         for (const bool controlFree : {false, true}) {
