@@ -117,7 +117,7 @@ class LinkedCardCache {
     // recent ones: a set's volumes, rendered on the set's card and then each as its own
     // record, and a set, read by the card of each of its volumes. A longer record is not
     // kept.
-    static constexpr size_t kDecodedRecordSlots = 256;
+    static constexpr size_t kDecodedRecordSlots = 32;
     static constexpr size_t kLongestDecodedRecord = 32768;
 
     // The record of that number decoded by that encoding, when it is kept; nullptr else.

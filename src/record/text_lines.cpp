@@ -135,6 +135,15 @@ Text WrapLines(TextView text, int width, int firstIndent, int nextIndent, LineEn
     return out;
 }
 
+#if defined(__SSE2__)
+// The bits set in a mask, without the call a build for any x86-64 makes of the builtin.
+size_t BitCount(std::uint32_t bits) {
+    bits = bits - ((bits >> 1) & 0x55555555u);
+    bits = (bits & 0x33333333u) + ((bits >> 2) & 0x33333333u);
+    return static_cast<size_t>((((bits + (bits >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24);
+}
+#endif
+
 // The number of words of line: the characters that are not a blank and follow a blank or
 // open the line.
 size_t CountWords(TextView line) {
@@ -151,7 +160,7 @@ size_t CountWords(TextView line) {
         const auto blanks =
             static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
         const std::uint32_t before = (blanks << 1) | (afterBlank ? 1u : 0u);
-        words += static_cast<size_t>(__builtin_popcount(~blanks & before & 0xFFFFu));
+        words += BitCount(~blanks & before & 0xFFFFu);
         afterBlank = (blanks & 0x8000u) != 0;
     }
 #endif
@@ -187,6 +196,77 @@ void AppendPaddedLine(size_t indent, TextView content, int target, Text& out) {
     const size_t each = extra / words;
     const size_t more = extra % words;  // the first `more` words get one blank more
     const size_t at = out.size();
+#if defined(__SSE2__)
+    // The word starts found sixteen characters at a time; the runs between them moved and
+    // the blanks written eight characters a store. A store may write past what it means
+    // to: the characters after it write over the rest, and the line's end has room for it.
+    constexpr size_t kSlack = 8;
+    out.resize(at + static_cast<size_t>(target) + kSlack);
+    char16_t* to = std::fill_n(out.data() + at, indent, u' ');
+    const char16_t* const end = content.data() + content.size();
+    const char16_t* run = content.data();  // what lies before it is written
+    const __m128i blank = _mm_set1_epi16(static_cast<short>(u' '));
+    const auto store = [](char16_t* at16, __m128i block) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at16), block);
+    };
+    const auto load = [](const char16_t* at16) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at16));
+    };
+    const auto moveRunTo = [&](const char16_t* upTo) {
+        size_t length = static_cast<size_t>(upTo - run);
+        for (; length >= 8; length -= 8, run += 8, to += 8) {
+            store(to, load(run));
+        }
+        if (length == 0) {
+            return;
+        }
+        if (end - run >= 8) {
+            store(to, load(run));
+        } else {
+            std::copy_n(run, length, to);
+        }
+        run += length;
+        to += length;
+    };
+    // Most lines need fewer blanks than they have words (each is 0): the words after the
+    // first `more` get none, and the rest of the line is moved whole.
+    const size_t padded = each > 0 ? words : more;
+    size_t word = 0;
+    const auto wordAt = [&](const char16_t* start) {
+        moveRunTo(start);
+        size_t count = each + (word < more ? 1 : 0);
+        for (; count >= 8; count -= 8, to += 8) {
+            store(to, blank);
+        }
+        store(to, blank);
+        to += count;
+        ++word;
+    };
+    size_t i = 0;
+    bool afterBlank = true;
+    for (; i + 16 <= content.size() && word < padded; i += 16) {
+        const char16_t* const block = content.data() + i;
+        const __m128i low = _mm_cmpeq_epi16(load(block), blank);
+        const __m128i high = _mm_cmpeq_epi16(load(block + 8), blank);
+        const auto blanks =
+            static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
+        const std::uint32_t before = (blanks << 1) | (afterBlank ? 1u : 0u);
+        for (std::uint32_t starts = ~blanks & before & 0xFFFFu; starts != 0 && word < padded;
+             starts &= starts - 1) {
+            wordAt(block + __builtin_ctz(starts));
+        }
+        afterBlank = (blanks & 0x8000u) != 0;
+    }
+    for (; i < content.size() && word < padded; ++i) {
+        const bool isBlank = content[i] == u' ';
+        if (!isBlank && afterBlank) {
+            wordAt(content.data() + i);
+        }
+        afterBlank = isBlank;
+    }
+    moveRunTo(end);
+    out.resize(at + static_cast<size_t>(target));
+#else
     out.resize(at + static_cast<size_t>(target));
     // One pass: each word's blanks go in front of it as the line is copied.
     char16_t* to = std::fill_n(out.data() + at, indent, u' ');
@@ -201,6 +281,7 @@ void AppendPaddedLine(size_t indent, TextView content, int target, Text& out) {
         *to++ = c;
         afterBlank = isBlank;
     }
+#endif
 }
 
 void AppendPaddedLine(TextView line, int target, Text& out) {
