@@ -127,9 +127,22 @@ Text JoinVolumeCardsInOrder(const std::vector<Text>& cards) {
     std::stable_sort(order.begin(), order.end(), [&keys](int left, int right) {
         return keys[static_cast<size_t>(left)] < keys[static_cast<size_t>(right)];
     });
-    ApplyOrder(order, std::span<int>(g_multiVolumeLinks.data(), count), static_cast<int>(count));
+    // The volumes listed for the view follow the cards (nothing lists them in batch mode).
+    if (LinkListsRead()) {
+        ApplyOrder(order, std::span<int>(g_multiVolumeLinks.data(), count),
+                   static_cast<int>(count));
+    }
+    // Each card after a blank line.
+    const Text end = LineEnd();
+    size_t size = 0;
+    for (const Text& card : cards) {
+        size += 2 * end.size() + card.size();
+    }
     Text block;
+    block.reserve(size);
     for (int from : order) {
+        block += end;
+        block += end;
         block += cards[static_cast<size_t>(from)];
     }
     return block;
@@ -138,14 +151,16 @@ Text JoinVolumeCardsInOrder(const std::vector<Text>& cards) {
 namespace {
 
 // The set's state that rendering one of its volumes changes, given back when the volume
-// is done: one copy of the record shown, with the record length and the encodings. A
-// volume renders no link lists of its own, but the structure check of a broken one lays
-// it out and so refills them: they come back with the rest.
+// is done: the record shown, with the record length and the encodings. A volume renders
+// no link lists of its own, but the structure check of a broken one lays it out and so
+// refills them: they come back with the rest. The record and the link lists are taken
+// away, not copied: nothing reads them while the volume is rendered, which writes them
+// from their start, and they grow with the set's cards.
 class VolumeRenderScope {
   public:
     explicit VolumeRenderScope(bool keepsVolumeRecordAndErrorFlags)
         : keepsVolume_(keepsVolumeRecordAndErrorFlags),
-          shown_(g_shown),
+          shown_(TakeShown()),
           length_(g_recordLength),
           inputEncoding_(g_inputEncoding),
           displayEncoding_(g_displayEncoding) {}
@@ -165,6 +180,23 @@ class VolumeRenderScope {
     VolumeRenderScope& operator=(const VolumeRenderScope&) = delete;
 
   private:
+    // The record shown, its record and link lists moved out of it (left empty); the rest
+    // copied.
+    static ShownRecord TakeShown() {
+        RecordText record;
+        std::vector<int> multiVolumeLinks, analyticLinks, otherLinks;
+        record.swap(g_shown.record);
+        multiVolumeLinks.swap(g_shown.multiVolumeLinks);
+        analyticLinks.swap(g_shown.analyticLinks);
+        otherLinks.swap(g_shown.otherLinks);
+        ShownRecord taken = g_shown;
+        taken.record.swap(record);
+        taken.multiVolumeLinks.swap(multiVolumeLinks);
+        taken.analyticLinks.swap(analyticLinks);
+        taken.otherLinks.swap(otherLinks);
+        return taken;
+    }
+
     bool keepsVolume_;
     ShownRecord shown_;
     int length_;
@@ -240,7 +272,9 @@ Text SetVolumeCards(TextView record, const VolumeCardsLoop& loop) {
             continue;
         }
         const size_t k = cards.size();
-        SetLinkAt(g_multiVolumeLinks, k, link.recordNumber);
+        if (LinkListsRead()) {
+            SetLinkAt(g_multiVolumeLinks, k, link.recordNumber);
+        }
         if (loop.clearsFiledNumberOfEachVolume) {
             SetVolumeOrderAt(k + 1, 0);
         }
@@ -250,7 +284,7 @@ Text SetVolumeCards(TextView record, const VolumeCardsLoop& loop) {
             RenderVolumeCard(link, static_cast<int>(k) + 1, loop, volume);
         }
         if (!volume.empty()) {
-            cards.push_back(card_pieces::LineEnd() + card_pieces::LineEnd() + volume);
+            cards.push_back(std::move(volume));
         }
     }
     return JoinVolumeCardsInOrder(cards);

@@ -51,8 +51,9 @@ std::vector<int> DesignationNumbers(TextView designation);
 // The cards of a set's volumes, given in the order they were read (card j, from 0,
 // filed its number in element j + 1 of g_setVolumeOrder), joined in the order of those
 // numbers, a designation compared number by number with another, equal ones in the
-// order given. Elements 1..n then hold that order and
-// the first n elements of g_multiVolumeLinks are put in it too. No cards, no text.
+// order given, each after a blank line (two line ends). Elements 1..n then hold that
+// order and, where the link lists are read (LinkListsRead), the first n elements of
+// g_multiVolumeLinks are put in it too. No cards, no text.
 Text JoinVolumeCardsInOrder(const std::vector<Text>& cards);
 
 // How the cards of a set's volumes are rendered: the view's and the export's differ

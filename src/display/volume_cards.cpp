@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <optional>
 
 #include "cardtext/card_lists.h"
 #include "cardtext/card_text.h"
@@ -393,6 +394,11 @@ void BuildMultiVolumeCard(TextView record, Text& out, int asVolume, int hasVolum
             if (result == kAreaProduced && !text.empty()) {
                 systematic = Wrapped(text, 7, 10);
             }
+        }
+        // The set's numbers are looked up in the parse kept with its text.
+        std::optional<ParsedRecordScope> parsedSet;
+        if (set.kept != nullptr) {
+            parsedSet.emplace(set.kept->parsed);
         }
         AppendClassificationLines(record, set.found ? set.record : TextView(), classification);
     }
