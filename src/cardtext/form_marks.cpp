@@ -20,8 +20,6 @@ void ClearFormMarks() {
 }
 
 void SetPrintStartUpState() {
-    g_markToPrint = u">";
-    g_markPrinted = kMarkPrinted;
     g_printState = PrintState{};
     g_formFlags[0] = 1;
     for (const FormNumber form : kFormsMarkedAtStart) {

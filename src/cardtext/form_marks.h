@@ -12,7 +12,6 @@
 #include <cstdint>
 
 #include "cardtext/card_layout_globals.h"
-#include "cardtext/card_text_tables.h"
 #include "record/wide_string.h"
 
 namespace vorlane {
@@ -56,9 +55,9 @@ inline std::int32_t& g_printQueueCursorUsed = g_printState.printQueueCursorUsed;
 inline char16_t& g_bibliographicLevelCode = g_printState.bibliographicLevelCode;
 
 // The mark that asks for a form to be printed: ">", and the mark of a printed form:
-// "+"; set at start-up, never changed.
-inline Text& g_markToPrint = g_cardTextTables.markToPrint;
-inline Text& g_markPrinted = g_cardTextTables.markPrinted;
+// "+"; constants, copied into the marks of g_formMarks.
+inline constexpr TextView g_markToPrint = u">";
+inline constexpr TextView g_markPrinted = u"+";
 
 // The occurrence whose tracing entry gets the main-card ending (0: none); the
 // output-forms dialog sets it to 0 before it builds the cards.

@@ -90,7 +90,7 @@ void IsListedNameForm(TextView record, int& listed) {
     if (name.empty()) {
         return;
     }
-    for (const Text& form : g_nameFormTable) {
+    for (const TextView form : g_nameFormTable) {
         if (form == name) {
             listed = 1;
             return;

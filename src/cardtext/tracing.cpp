@@ -11,30 +11,58 @@ namespace vorlane {
 namespace {
 
 // Roman numerals with forty written "XXXX", as the cards have always numbered their
-// tracings; the same scheme carries on past the table.
-Text BuildNumeral(int value) {
-    static constexpr struct {
-        int value;
-        char16_t const* digits;
-    } kSteps[] = {{1000, u"M"}, {900, u"CM"}, {500, u"D"},   {400, u"CD"}, {100, u"C"},
-                  {90, u"XC"},  {50, u"L"},   {40, u"XXXX"}, {10, u"X"},   {9, u"IX"},
-                  {5, u"V"},    {4, u"IV"},   {1, u"I"}};
-    Text numeral;
-    for (const auto& step : kSteps) {
+// tracings: the digits of each step, taken while the value is at least the step's.
+struct NumeralStep {
+    int value;
+    TextView digits;
+};
+constexpr NumeralStep kNumeralSteps[] = {
+    {1000, u"M"},  {900, u"CM"}, {500, u"D"}, {400, u"CD"}, {100, u"C"}, {90, u"XC"}, {50, u"L"},
+    {40, u"XXXX"}, {10, u"X"},   {9, u"IX"},  {5, u"V"},    {4, u"IV"},  {1, u"I"}};
+
+template <typename Append>
+constexpr void ForEachNumeralDigits(int value, Append append) {
+    for (const NumeralStep& step : kNumeralSteps) {
         while (value >= step.value) {
-            numeral += step.digits;
+            append(step.digits);
             value -= step.value;
         }
     }
+}
+
+// The same scheme carries on past the table.
+Text BuildNumeral(int value) {
+    Text numeral;
+    ForEachNumeralDigits(value, [&numeral](TextView digits) { numeral += digits; });
     return numeral;
 }
 
-std::array<Text, kRomanNumeralCount> MakeRomanNumerals() {
-    std::array<Text, kRomanNumeralCount> numerals;
+// The table's numerals, spelt out by the same steps when the program is built. None is
+// longer than seven characters ("XXXVIII").
+struct TableNumeral {
+    std::array<char16_t, 8> chars{};
+    size_t size = 0;
+};
+
+constexpr std::array<TableNumeral, kRomanNumeralCount> kTableNumerals = [] {
+    std::array<TableNumeral, kRomanNumeralCount> numerals{};
     for (int k = 0; k < kRomanNumeralCount; ++k) {
-        numerals[static_cast<size_t>(k)] = BuildNumeral(k + 1);
+        TableNumeral& numeral = numerals[static_cast<size_t>(k)];
+        ForEachNumeralDigits(k + 1, [&numeral](TextView digits) {
+            for (const char16_t c : digits) {
+                numeral.chars[numeral.size++] = c;
+            }
+        });
     }
     return numerals;
+}();
+
+constexpr std::array<TextView, kRomanNumeralCount> TableNumeralViews() {
+    std::array<TextView, kRomanNumeralCount> views{};
+    for (size_t k = 0; k < views.size(); ++k) {
+        views[k] = TextView(kTableNumerals[k].chars.data(), kTableNumerals[k].size);
+    }
+    return views;
 }
 
 // A field that yielded an entry: its tag joins outTags and its form is marked.
@@ -49,14 +77,9 @@ void MarkForm(FormNumber form) {
 
 }  // namespace
 
-CardTextTables g_cardTextTables{MakeRomanNumerals()};
-
-void FillRomanNumerals() {
-    g_romanNumerals = MakeRomanNumerals();
-}
+constexpr std::array<TextView, kRomanNumeralCount> g_romanNumerals = TableNumeralViews();
 
 void ResetTracingGlobals() {
-    FillRomanNumerals();
     g_tracingNumber = 0;
 }
 
@@ -93,7 +116,6 @@ int ComputeManyAuthorsMode(TextView record) {
 
 void BuildTracing(TextView record, Text& outText, Text& outTags, int& status) {
     g_tracingNumber = 0;
-    FillRomanNumerals();
     const bool standard = IsStandardRecord(record);
     const char16_t level = CharAt(record, 8);
     g_manyAuthorsMode = ComputeManyAuthorsMode(record);

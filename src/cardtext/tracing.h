@@ -8,14 +8,15 @@
 #include <cstdint>
 
 #include "cardtext/card_layout_globals.h"
-#include "cardtext/card_text_tables.h"
 #include "record/record_text.h"
 
 namespace vorlane {
 
 // The numerals of the first 40 entries, index 0 for 1: "I" ... "XXXIX" in their usual
-// subtractive form and "XXXX" for 40.
-inline std::array<Text, kRomanNumeralCount>& g_romanNumerals = g_cardTextTables.romanNumerals;
+// subtractive form and "XXXX" for 40. Constant: written out when the program is built,
+// by the scheme TracingNumeral carries on past them.
+constexpr int kRomanNumeralCount = 40;
+extern const std::array<TextView, kRomanNumeralCount> g_romanNumerals;
 
 // The 0-based index of the numeral that the next numbered entry takes. The tracing sets
 // it to 0 at its start and every numbered entry moves it on; the many-authors entry
@@ -25,9 +26,7 @@ inline int& g_tracingNumber = g_cardLayout.tracingNumber;
 // heading; the tracing sets it for each record it builds.
 inline std::int32_t& g_manyAuthorsMode = g_cardLayout.manyAuthorsMode;
 
-// Fills g_romanNumerals, as every file load and every tracing does.
-void FillRomanNumerals();
-// What a file load gives the tracing globals: the numerals, and g_tracingNumber 0.
+// What a file load gives the tracing state: g_tracingNumber 0 (the numerals are constant).
 void ResetTracingGlobals();
 
 // The numeral of the entry at a 0-based index: the table's for the first 40; beyond
@@ -48,8 +47,8 @@ int ComputeManyAuthorsMode(TextView record);
 // other (a single line unless the record has 464 pieces); it is left untouched when
 // the tracing is empty. outTags receives the tags of the fields that yielded entries,
 // in order, joined without separators. For every such field the mark of its added-entry
-// form in g_formMarks becomes g_markToPrint; no mark is cleared. Sets g_tracingNumber,
-// g_romanNumerals and g_manyAuthorsMode. status is always 0.
+// form in g_formMarks becomes g_markToPrint; no mark is cleared. Sets g_tracingNumber
+// and g_manyAuthorsMode. status is always 0.
 void BuildTracing(TextView record, Text& outText, Text& outTags, int& status);
 
 }  // namespace vorlane

@@ -21,7 +21,7 @@ namespace {
 template <size_t Slots, size_t CodeLength>
 class CodeIndex {
   public:
-    explicit CodeIndex(const std::array<Text, Slots>& table) : table_(table) {}
+    explicit CodeIndex(const std::array<TextView, Slots>& table) : table_(table) {}
 
     bool Has(TextView code) {
         if (code.size() != CodeLength) {
@@ -43,7 +43,7 @@ class CodeIndex {
         if (KnownMissing(key)) {
             return false;
         }
-        for (const Text& row : table_) {
+        for (const TextView row : table_) {
             if (RowHasCode(row, code, static_cast<int>(CodeLength))) {
                 Build();
                 return true;
@@ -121,7 +121,7 @@ class CodeIndex {
         cells_.fill(Cell{});
         missing_.fill(0);
         for (size_t slot = 0; slot < Slots; ++slot) {
-            const Text& row = table_[slot];
+            const TextView row = table_[slot];
             if (row.size() < CodeLength) {
                 continue;
             }
@@ -138,7 +138,7 @@ class CodeIndex {
         built_ = true;
     }
 
-    const std::array<Text, Slots>& table_;
+    const std::array<TextView, Slots>& table_;
     bool built_ = false;
     std::array<Cell, kCells> cells_{};
     std::array<std::uint64_t, kMissingCells> missing_{};

@@ -9,7 +9,6 @@
 #include "checks/record_structure.h"
 #include "checks/subfield_rules.h"
 #include "checks/subfield_walk.h"
-#include "record/code_tables.h"
 #include "record/field_layout.h"
 #include "record/lists.h"
 #include "record/parsed_record.h"
@@ -328,7 +327,7 @@ Text CheckRecordWithDefaultSettings(TextView record) {
     static const bool prepared = [] {
         SetDefaultSettings();
         SetDefaultFormatProfile();
-        return FillCodeTables();
+        return true;
     }();
     (void)prepared;
     RecordLengthScope lengthScope(static_cast<int>(record.size()));

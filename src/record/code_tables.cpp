@@ -5,13 +5,10 @@
 #include <new>
 #include <string>
 
-#include "record/code_table_data.h"
 #include "sys/code_pages.h"
 #include "sys/memory_shortage.h"
 
 namespace vorlane {
-
-CodeTables g_codeTables;
 
 namespace {
 
@@ -19,27 +16,9 @@ constexpr int kLanguageCodeLength = 3;
 constexpr int kRelatorCodeLength = 3;
 constexpr int kCountryCodeLength = 2;
 
-template <size_t Slots, size_t Rows>
-void FillTable(std::array<Text, Slots>& table, const std::u16string_view (&rows)[Rows]) {
-    static_assert(Rows <= Slots, "more rows than slots");
-    for (Text& slot : table) {
-        slot.clear();
-    }
-    for (size_t i = 0; i < Rows; ++i) {
-        table[i].assign(rows[i]);
-    }
-}
-
 template <size_t Slots>
-void EmptyTable(std::array<Text, Slots>& table) {
-    for (Text& slot : table) {
-        Text().swap(slot);
-    }
-}
-
-template <size_t Slots>
-bool TableHasCode(const std::array<Text, Slots>& table, TextView code, int codeLength) {
-    for (const Text& row : table) {
+bool TableHasCode(const std::array<TextView, Slots>& table, TextView code, int codeLength) {
+    for (const TextView row : table) {
         if (RowHasCode(row, code, codeLength)) {
             return true;
         }
@@ -49,9 +28,9 @@ bool TableHasCode(const std::array<Text, Slots>& table, TextView code, int codeL
 
 // The value of the first row of the code that has one.
 template <size_t Slots>
-bool FirstRowValue(const std::array<Text, Slots>& table, TextView code, int codeLength,
+bool FirstRowValue(const std::array<TextView, Slots>& table, TextView code, int codeLength,
                    Text& value) {
-    for (const Text& row : table) {
+    for (const TextView row : table) {
         if (RowHasCode(row, code, codeLength) && GetRowValue(row, value)) {
             return true;
         }
@@ -61,27 +40,6 @@ bool FirstRowValue(const std::array<Text, Slots>& table, TextView code, int code
 }
 
 }  // namespace
-
-bool FillCodeTables() {
-    if (g_codeTables.filled) {
-        return true;
-    }
-    try {
-        FillTable(g_languageTable, kLanguageRows);
-        FillTable(g_relatorCodeTable, kRelatorRows);
-        FillTable(g_countryCodeTable, kCountryRows);
-        FillTable(g_nameFormTable, kNameFormRows);
-    } catch (const std::bad_alloc&) {
-        sys::NoteMemoryShortage();
-        EmptyTable(g_languageTable);
-        EmptyTable(g_relatorCodeTable);
-        EmptyTable(g_countryCodeTable);
-        EmptyTable(g_nameFormTable);
-        return false;
-    }
-    g_codeTables.filled = true;
-    return true;
-}
 
 bool RowHasCode(TextView row, TextView code, int codeLength) {
     const size_t length = static_cast<size_t>(codeLength);

@@ -1,8 +1,7 @@
 // The built-in code tables: languages, relator codes, countries and surname forms.
-// They are filled once at start-up (the view's first initial update calls
-// FillCodeTables) and only read afterwards: by the card text for language notes,
-// relator abbreviations and surname forms, and by the checks to tell valid codes from
-// invalid ones.
+// They are constant data (code_table_data.cpp, generated), there from the start of the
+// run and only read: by the card text for language notes, relator abbreviations and
+// surname forms, and by the checks to tell valid codes from invalid ones.
 //
 // Each table is a fixed number of row slots; rows fill the slots from the first on, in
 // a fixed order, and the other slots hold the empty text, which matches no code. The
@@ -35,33 +34,16 @@ inline constexpr int kRelatorRowCapacity = 99;
 inline constexpr int kCountryRowCapacity = 2;
 inline constexpr int kNameFormRowCapacity = 29;
 
-// The code tables, filled once at start-up and read for the rest of the run. The names
-// below are the program's names of its members.
-struct CodeTables {
-    std::array<Text, kLanguageTableSlots> language;
-    std::array<Text, kRelatorCodeTableSlots> relator;
-    std::array<Text, kCountryCodeTableSlots> country;
-    std::array<Text, kNameFormTableSlots> nameForm;
-    // Once FillCodeTables has filled them.
-    bool filled = false;
-};
-extern CodeTables g_codeTables;
-
 // Language rows: three-letter code (ISO 639-2, bibliographic forms, and local codes that
 // begin with "9"), "|", full Russian name, "|", short name, "|". A code has one row per name.
-inline std::array<Text, kLanguageTableSlots>& g_languageTable = g_codeTables.language;
+extern const std::array<TextView, kLanguageTableSlots> g_languageTable;
 // Relator rows: three-digit RUSMARC relator code, "|", Russian term, "|", and for 340
 // and 440 (in one of their rows) the abbreviation used after a name, "|".
-inline std::array<Text, kRelatorCodeTableSlots>& g_relatorCodeTable = g_codeTables.relator;
+extern const std::array<TextView, kRelatorCodeTableSlots> g_relatorCodeTable;
 // Country rows: the two-letter code alone.
-inline std::array<Text, kCountryCodeTableSlots>& g_countryCodeTable = g_codeTables.country;
+extern const std::array<TextView, kCountryCodeTableSlots> g_countryCodeTable;
 // Surname forms, one per row, in alphabetical order; one row among them stays empty.
-inline std::array<Text, kNameFormTableSlots>& g_nameFormTable = g_codeTables.nameForm;
-
-// Fills the four tables. Only the first successful call writes them; later calls leave
-// them as they are. Returns false when memory ran out: the tables are then left empty
-// and the next call tries again.
-bool FillCodeTables();
+extern const std::array<TextView, kNameFormTableSlots> g_nameFormTable;
 
 // Whether a code is valid: it equals the first three characters (countries: the two
 // characters) of some row, case-sensitive. An empty code or one of another length is

@@ -213,7 +213,7 @@ PrintRunOutcome RunPrint(TextView record, const FormCardsBuilder& build,
             switch (handedOver) {
                 case CardHandOverResult::kPrinted:
                     for (const FormNumber form : print.formsWithCards) {
-                        g_formMarks[static_cast<size_t>(form)] = kMarkPrinted;
+                        g_formMarks[static_cast<size_t>(form)] = g_markPrinted;
                     }
                     break;
                 case CardHandOverResult::kClosed:

@@ -5,7 +5,6 @@
 #include "cardtext/tracing.h"
 #include "checks/check_report.h"
 #include "checks/field_dispatch.h"
-#include "record/code_tables.h"
 #include "record/lists.h"
 #include "record/record_encoding.h"
 #include "record/shown_record.h"
@@ -22,7 +21,6 @@ void PrepareRun() {
     SetDefaultSettings();
     ResetRunState();
     SetPrintStartUpState();
-    FillCodeTables();
     SetDefaultFormatProfile();
     prepared = true;
 }

@@ -16,10 +16,7 @@ using testing::Sub;
 
 class AddedEntryHeadingTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ResetCardTextGlobals();
-        FillCodeTables();
-    }
+    void SetUp() override { ResetCardTextGlobals(); }
 };
 
 RecordBuilder WithLevel(char16_t level) {

@@ -125,11 +125,9 @@ Text Analytic() {
 
 class CardBlocksOverRecordsTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(FillCodeTables()); }
     void SetUp() override {
         ResetCardTextGlobals();
         ClearFormMarks();
-        g_markToPrint = u">";
         g_inputFilePath.clear();
         g_collectiveHeadingTag = u"710";
         g_cardIndent = 0;

@@ -149,11 +149,11 @@ TEST_F(MarkFormsTest, LettersMarkTheirForms) {
 }
 
 TEST_F(MarkFormsTest, OtherMarksAndMissingFields) {
-    g_formMarks[2] = kMarkPrinted;
-    g_formMarks[18] = kMarkPrinted;
+    g_formMarks[2] = g_markPrinted;
+    g_formMarks[18] = g_markPrinted;
     int anyFound = -1;
     MarkFormsListedIn925(With925(u"q"), anyFound);
-    EXPECT_EQ(g_formMarks[2], kMarkPrinted);  // not listed: left as it is
+    EXPECT_EQ(g_formMarks[2], g_markPrinted);  // not listed: left as it is
     EXPECT_EQ(g_formMarks[18], u">");
     MarkFormsListedIn925(RecordBuilder().Control("001", u"x").BuildText(), anyFound);
     EXPECT_EQ(anyFound, 0);

@@ -38,7 +38,6 @@ class ExtraBlocksTest : public ::testing::Test {
     void SetUp() override {
         ResetCardTextGlobals();
         ClearFormMarks();
-        g_markToPrint = u">";
     }
     void TearDown() override { ClearFormMarks(); }
 };

@@ -34,7 +34,6 @@ using vorlane::testing::EnvironmentScope;
 // with neither and gets the path back at its end.
 class LanguageNoteTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(FillCodeTables()); }
     void SetUp() override { g_inputFilePath.clear(); }
     void TearDown() override { g_inputFilePath = savedPath_; }
 

@@ -85,7 +85,6 @@ Text UniformTitle(TextView record) {
 // Keeps the card-layout globals, the card width and the loaded file's path for one test.
 class CardBlockTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(FillCodeTables()); }
     void SetUp() override {
         ResetCardTextGlobals();
         g_inputFilePath.clear();

@@ -19,7 +19,6 @@ class TracingItemTest : public ::testing::Test {
     void SetUp() override {
         ResetCardTextGlobals();
         ResetTracingGlobals();
-        FillCodeTables();
         g_manyAuthorsMode = 0;
     }
     void TearDown() override {

@@ -24,12 +24,10 @@ class BuildTracingTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ResetCardTextGlobals();
-        FillCodeTables();
         ClearFormMarks();
         g_mainCardOccurrence = 0;
         g_manyAuthorsMode = 0;
         g_tracingNumber = 17;
-        g_romanNumerals.fill(Text());  // the tracing fills the table itself
     }
     void TearDown() override {
         ClearFormMarks();
@@ -67,7 +65,6 @@ Sub Name(TextView surname) {
 }
 
 TEST(RomanNumeralsTest, TableAndBeyond) {
-    FillRomanNumerals();
     const struct {
         int index;
         Text numeral;
@@ -83,7 +80,7 @@ TEST(RomanNumeralsTest, TableAndBeyond) {
         }
     }
     size_t longest = 0;
-    for (const Text& numeral : g_romanNumerals) {
+    for (const TextView numeral : g_romanNumerals) {
         longest = std::max(longest, numeral.size());
     }
     EXPECT_EQ(longest, 7u);

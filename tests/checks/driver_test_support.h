@@ -73,7 +73,6 @@ class CheckSettingsTest : public WideLinesTest {
     void SetUp() override {
         WideLinesTest::SetUp();
         savedLength_ = g_recordLength;
-        FillCodeTables();
         Reset();
     }
     void TearDown() override {

@@ -158,39 +158,15 @@ TEST_F(SettingsTablesTest, EmbeddedRepetitionsFollowTheList) {
     }
 }
 
-// The slot of the first language row of the code, or the table's size.
-size_t LanguageSlotOf(TextView code) {
-    for (size_t slot = 0; slot < g_languageTable.size(); ++slot) {
-        if (RowHasCode(g_languageTable[slot], code, 3)) {
-            return slot;
-        }
-    }
-    return g_languageTable.size();
-}
-
-TEST_F(SettingsTablesTest, ACodeTableRowChangedOrAddedIsSeenAtOnce) {
-    const size_t rus = LanguageSlotOf(u"rus");
-    ASSERT_LT(rus, g_languageTable.size());
+// A code is found by its whole code only: a row's code cut short or run on is no code.
+// The tables are constant, so the index built from them at the first lookup stays right.
+TEST_F(SettingsTablesTest, ACodeTableRowIsFoundByItsWholeCode) {
     ASSERT_TRUE(IsLanguageCodeInTable(u"rus"));
     ASSERT_FALSE(IsLanguageCodeInTable(u"qqq"));
     EXPECT_FALSE(IsLanguageCodeInTable(u"ru"));
     EXPECT_FALSE(IsLanguageCodeInTable(u"russ"));
-
-    const Text saved = g_languageTable[rus];
-    g_languageTable[rus][0] = u'q';  // "qus|..." in the same buffer
-    const bool rusAfterChange = IsLanguageCodeInTable(u"rus");
-    const bool qusAfterChange = IsLanguageCodeInTable(u"qus");
-    g_languageTable[rus] = saved;
-    EXPECT_FALSE(rusAfterChange);
-    EXPECT_TRUE(qusAfterChange);
-    EXPECT_TRUE(IsLanguageCodeInTable(u"rus"));
-
-    const size_t last = g_countryCodeTable.size() - 1;
-    ASSERT_TRUE(g_countryCodeTable[last].empty());
-    g_countryCodeTable[last] = u"QQ";
-    const bool added = IsCountryCodeInTable(u"QQ");
-    g_countryCodeTable[last].clear();
-    EXPECT_TRUE(added);
+    EXPECT_FALSE(IsLanguageCodeInTable(u"qus"));
+    EXPECT_TRUE(IsCountryCodeInTable(u"RU"));
     EXPECT_FALSE(IsCountryCodeInTable(u"QQ"));
     EXPECT_TRUE(IsRelatorCodeInTable(u"070"));
     EXPECT_FALSE(IsRelatorCodeInTable(u"07"));
@@ -201,9 +177,9 @@ TEST_F(SettingsTablesTest, ACodeTableRowChangedOrAddedIsSeenAtOnce) {
 TEST_F(SettingsTablesTest, CodeIndexesAnswerAsTheRows) {
     const auto check = [](auto& table, size_t length, auto indexed, auto listed) {
         std::vector<Text> codes = {u"", u"a", u"zzzz"};
-        for (const Text& row : table) {
+        for (const TextView row : table) {
             if (row.size() >= length) {
-                Text code = row.substr(0, length);
+                Text code(row.substr(0, length));
                 codes.push_back(code);
                 code.back() = static_cast<char16_t>(code.back() + 1);
                 codes.push_back(code);
@@ -222,8 +198,7 @@ TEST_F(SettingsTablesTest, CodeIndexesAnswerAsTheRows) {
 
 // A code that no row holds is remembered as missing after one walk of the rows: asked
 // again, as the codes of a file's records are, and among more missing codes than the
-// memory keeps, it is answered as the rows answer. A hit whose row has changed rebuilds
-// the index, and the codes remembered as missing with it.
+// memory keeps, it is answered as the rows answer.
 TEST_F(SettingsTablesTest, CodesFoundMissingAnswerAsTheRowsWhenAskedAgain) {
     std::vector<Text> codes = {u"|||", u"qqq", u"xx0", u"РУС", u"rus", u"eng", u"tat"};
     for (char16_t a = u'a'; a <= u'z'; ++a) {
@@ -242,19 +217,6 @@ TEST_F(SettingsTablesTest, CodesFoundMissingAnswerAsTheRowsWhenAskedAgain) {
                 << testing::driver::U8(country) << " round " << round;
         }
     }
-
-    const size_t eng = LanguageSlotOf(u"eng");
-    ASSERT_LT(eng, g_languageTable.size());
-    ASSERT_FALSE(IsLanguageCodeInTable(u"qqq"));
-    const Text saved = g_languageTable[eng];
-    g_languageTable[eng].replace(0, 3, u"qqq");
-    const bool engAfterChange = IsLanguageCodeInTable(u"eng");  // the hit's row changed
-    const bool qqqAfterRebuild = IsLanguageCodeInTable(u"qqq");
-    g_languageTable[eng] = saved;
-    EXPECT_FALSE(engAfterChange);
-    EXPECT_TRUE(qqqAfterRebuild);
-    EXPECT_FALSE(IsLanguageCodeInTable(u"qqq"));  // confirmed against the restored row
-    EXPECT_TRUE(IsLanguageCodeInTable(u"eng"));
 }
 
 // Field texts whose edges the walks must take as the record operations do: nothing

@@ -110,7 +110,6 @@ class RenderTest : public ::testing::Test {
     void TearDown() override { Reset(); }
 
     static void Reset() {
-        FillCodeTables();
         SetDefaultSettings();
         SetDefaultFormatProfile();
         ResetCardTextGlobals();

@@ -60,7 +60,6 @@ class AddedEntryCardsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ResetCardTextGlobals();
-        FillCodeTables();
         SetDefaultSettings();
         g_collectiveHeadingTag = u"710";
         g_manyAuthorsMode = 0;

@@ -19,7 +19,6 @@ class AddedEntryPartsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ResetCardTextGlobals();
-        FillCodeTables();
         g_collectiveHeadingTag = u"710";
         g_cardWidth = 49;
     }

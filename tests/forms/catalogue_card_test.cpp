@@ -41,7 +41,6 @@ bool Contains(TextView text, TextView piece) {
 class CatalogueCardTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        FillCodeTables();
         SetDefaultSettings();
         ResetCardTextGlobals();
         g_collectiveHeadingTag = u"710";

@@ -50,7 +50,6 @@ class DepartmentCardsTest : public CardFixture {
   protected:
     void SetUp() override {
         CardFixture::SetUp();
-        FillCodeTables();
         g_cardWidth = 49;
     }
     void TearDown() override {

@@ -15,10 +15,7 @@ using testing::Sub;
 
 class LinkedNameEntryTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ResetCardTextGlobals();
-        FillCodeTables();
-    }
+    void SetUp() override { ResetCardTextGlobals(); }
 };
 
 Sub Name(TextView surname) {

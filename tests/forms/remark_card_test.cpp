@@ -36,7 +36,6 @@ class RemarkCardTest : public CardFixture {
   protected:
     void SetUp() override {
         CardFixture::SetUp();
-        FillCodeTables();
         g_cardWidth = 49;
     }
     void TearDown() override {

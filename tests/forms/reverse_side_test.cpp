@@ -132,7 +132,6 @@ TEST(ReverseSideRowsTest, Layouts) {
 class ReverseSideTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        FillCodeTables();
         SetDefaultSettings();
         ResetCardTextGlobals();
         g_cardWidth = 49;

@@ -20,7 +20,6 @@ class SetRecordCardTest : public CardFixture {
   protected:
     void SetUp() override {
         CardFixture::SetUp();
-        FillCodeTables();
         g_cardWidth = 49;
     }
     Text Build(TextView set, int dufFlag = 0) {

@@ -61,7 +61,6 @@ class SystematicCardTest : public CardFixture {
   protected:
     void SetUp() override {
         CardFixture::SetUp();
-        FillCodeTables();
         g_cardWidth = 49;
         ClearCardHeaderLines();
     }

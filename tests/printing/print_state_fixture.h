@@ -19,10 +19,7 @@ namespace vorlane::testing {
 
 class PrintStateTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        FillCodeTables();
-        SetPrintStartUpState();
-    }
+    void SetUp() override { SetPrintStartUpState(); }
     void TearDown() override {
         g_printState = savedState_;
         g_cardHeaderLines = savedHeaderLines_;

@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "support/environment_scope.h"
@@ -171,44 +172,41 @@ std::string Utf8(TextView text) {
 }
 
 template <size_t Slots>
-int FilledRows(const std::array<Text, Slots>& table) {
+int FilledRows(const std::array<TextView, Slots>& table) {
     int filled = 0;
-    for (const Text& row : table) {
+    for (const TextView row : table) {
         filled += row.empty() ? 0 : 1;
     }
     return filled;
 }
 
 template <size_t Slots>
-std::set<Text> DistinctCodes(const std::array<Text, Slots>& table, size_t length) {
+std::set<Text> DistinctCodes(const std::array<TextView, Slots>& table, size_t length) {
     std::set<Text> codes;
-    for (const Text& row : table) {
+    for (const TextView row : table) {
         if (!row.empty()) {
-            codes.insert(row.substr(0, length));
+            codes.insert(Text(row.substr(0, length)));
         }
     }
     return codes;
 }
 
 template <size_t Slots>
-int RowsWithCode(const std::array<Text, Slots>& table, TextView code) {
+int RowsWithCode(const std::array<TextView, Slots>& table, TextView code) {
     int rows = 0;
-    for (const Text& row : table) {
+    for (const TextView row : table) {
         rows += RowHasCode(row, code, static_cast<int>(code.size())) ? 1 : 0;
     }
     return rows;
 }
 
-class CodeTablesTest : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(FillCodeTables()); }
-};
+class CodeTablesTest : public ::testing::Test {};
 
 TEST_F(CodeTablesTest, LanguageRowsStandInTheirSlotsWithTheirShortNames) {
     const std::vector<Text> expected = Split(kExpectedLanguageRows, u"; ");
     ASSERT_EQ(expected.size(), 622u);
     for (size_t slot = 0; slot < expected.size(); ++slot) {
-        const Text& row = g_languageTable[slot];
+        const TextView row = g_languageTable[slot];
         const Text code = expected[slot].substr(0, 3);
         const Text shortName = expected[slot].substr(4);
         SCOPED_TRACE("row " + std::to_string(slot) + ": " + Utf8(row));
@@ -261,7 +259,7 @@ TEST_F(CodeTablesTest, TablesHaveTheirSlotAndRowCounts) {
 }
 
 TEST_F(CodeTablesTest, RowsFitTheirSlotsAndKeepTheRowForm) {
-    for (const Text& row : g_languageTable) {
+    for (const TextView row : g_languageTable) {
         EXPECT_LE(row.size(), size_t{kLanguageRowCapacity}) << Utf8(row);
         if (!row.empty()) {
             // code, "|", full name, "|" at least; the full name is never empty.
@@ -269,7 +267,7 @@ TEST_F(CodeTablesTest, RowsFitTheirSlotsAndKeepTheRowForm) {
             EXPECT_NE(row[4], u'|') << Utf8(row);
         }
     }
-    for (const Text& row : g_relatorCodeTable) {
+    for (const TextView row : g_relatorCodeTable) {
         EXPECT_LE(row.size(), size_t{kRelatorRowCapacity}) << Utf8(row);
         if (!row.empty()) {
             EXPECT_EQ(row.back(), u'|') << Utf8(row);
@@ -279,7 +277,7 @@ TEST_F(CodeTablesTest, RowsFitTheirSlotsAndKeepTheRowForm) {
     for (int slot = 0; slot < 256; ++slot) {
         EXPECT_EQ(g_countryCodeTable[static_cast<size_t>(slot)].size(), 2u);
     }
-    for (const Text& row : g_nameFormTable) {
+    for (const TextView row : g_nameFormTable) {
         EXPECT_LE(row.size(), size_t{kNameFormRowCapacity}) << Utf8(row);
         EXPECT_EQ(row.find(u'|'), Text::npos);
     }
@@ -290,7 +288,7 @@ TEST_F(CodeTablesTest, RowsQuotedWholeStandAsTheyAre) {
     EXPECT_EQ(Utf8(g_languageTable[621]), "9nt|негидальский|Негидальский|");
     const std::set<std::string> languageRows = [] {
         std::set<std::string> rows;
-        for (const Text& row : g_languageTable) {
+        for (const TextView row : g_languageTable) {
             rows.insert(Utf8(row));
         }
         return rows;
@@ -328,7 +326,7 @@ TEST_F(CodeTablesTest, CodesHaveOneRowPerName) {
     // Only 340 and 440 carry an abbreviation.
     int withValue = 0;
     Text value;
-    for (const Text& row : g_relatorCodeTable) {
+    for (const TextView row : g_relatorCodeTable) {
         withValue += GetRowValue(row, value) ? 1 : 0;
     }
     EXPECT_EQ(withValue, 2);
@@ -342,9 +340,9 @@ TEST_F(CodeTablesTest, SurnameFormsStandInAlphabeticalOrder) {
         return form;
     };
     std::vector<Text> forms;
-    for (const Text& row : g_nameFormTable) {
+    for (const TextView row : g_nameFormTable) {
         if (!row.empty()) {
-            forms.push_back(row);
+            forms.emplace_back(row);
         }
     }
     for (size_t i = 1; i < forms.size(); ++i) {
@@ -413,12 +411,15 @@ TEST_F(CodeTablesTest, PresenceIsAnExactCaseSensitiveMatchOfTheCode) {
     }
 }
 
-TEST_F(CodeTablesTest, LaterFillsLeaveTheTablesAlone) {
-    const Text saved = g_languageTable[0];
-    g_languageTable[0] = u"xyz|changed|Changed|";
-    EXPECT_TRUE(FillCodeTables());
-    EXPECT_EQ(Utf8(g_languageTable[0]), "xyz|changed|Changed|");
-    g_languageTable[0] = saved;
+// Nothing writes the tables once the run has started: they are constant data, and their
+// rows are there before the first lookup.
+TEST_F(CodeTablesTest, TheTablesAreConstantAndThereFromTheStart) {
+    static_assert(std::is_const_v<std::remove_reference_t<decltype(g_languageTable)>>);
+    static_assert(std::is_const_v<std::remove_reference_t<decltype(g_relatorCodeTable)>>);
+    static_assert(std::is_const_v<std::remove_reference_t<decltype(g_countryCodeTable)>>);
+    static_assert(std::is_const_v<std::remove_reference_t<decltype(g_nameFormTable)>>);
+    EXPECT_EQ(Utf8(g_languageTable[0]), "9az|абазинский|Абазин|");
+    EXPECT_TRUE(IsListedLanguageCode(u"9az"));
 }
 
 TEST(RowValueTest, IsTheTextBetweenTheSecondAndTheThirdBar) {

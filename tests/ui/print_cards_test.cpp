@@ -135,7 +135,7 @@ class PrintPreviewWindowTest : public PrintCardsWindowTest {
 // was printed or saved.
 TEST_F(PrintPreviewWindowTest, ClosingThePreviewUnprintedMarksNothing) {
     const Text markBefore = g_formMarks[0];
-    ASSERT_NE(markBefore, kMarkPrinted);
+    ASSERT_NE(markBefore, g_markPrinted);
     PrintThroughThePreview([](QPrintPreviewDialog& preview) {
         QCoreApplication::postEvent(
             &preview, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
