@@ -41,13 +41,12 @@ Figures IndexAll(const std::vector<Text>& records) {
     int status = 0;
     for (size_t k = 0; k < records.size(); ++k) {
         const int number = static_cast<int>(k + 1);
-        g_indexEntry = {offset, static_cast<int32_t>(records[k].size())};
-        offset += g_indexEntry.length;
-        index->AppendRecordOffset(g_indexEntry, 89);
-        IndexSetLinks(records[k], number, status);
-        IndexAnalyticLinks(records[k], number, u"463", status);
-        IndexAnalyticLinks(records[k], number, u"423", status);
-        IndexOtherLinks(records[k], number, status);
+        index->AppendRecordOffset({offset, static_cast<int32_t>(records[k].size())}, 89);
+        offset += static_cast<int32_t>(records[k].size());
+        IndexSetLinks(*index, records[k], number, status);
+        IndexAnalyticLinks(*index, records[k], number, u"463", status);
+        IndexAnalyticLinks(*index, records[k], number, u"423", status);
+        IndexOtherLinks(*index, records[k], number, status);
     }
     // Every volume fetches its set and every host is looked up, as the cards do.
     size_t found = 0;

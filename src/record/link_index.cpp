@@ -32,7 +32,6 @@ const std::vector<int> kOtherLinkTags(kOtherLinkTagList.begin(), kOtherLinkTagLi
 
 LinkIndex* g_linkIndex = nullptr;
 RecordFetcher g_recordFetcher;
-RecordOffsetEntry g_indexEntry;
 
 namespace {
 
@@ -672,6 +671,7 @@ void LinkIndex::AppendRecordOffset(const RecordOffsetEntry& entry, uint8_t encod
         longLengths_[k] = entry.length;
     }
     encodings_.push_back(encoding);
+    lastOffset_ = entry;
 }
 
 RecordOffsetEntry LinkIndex::OffsetOf(int32_t recordNumber) const {
@@ -1055,10 +1055,20 @@ class LinkIndexer {
         }
         return ownUntrimmed_;
     }
+    // The offset entry of the record being indexed, as the index holds it (the scan has
+    // just appended it): read once, at the record's first entry (most records write none).
+    const RecordOffsetEntry& OwnOffset() {
+        if (!ownOffsetKnown_) {
+            ownOffset_ = recordNumber_ == index_.RecordCount() ? index_.lastOffset_
+                                                               : index_.OffsetOf(recordNumber_);
+            ownOffsetKnown_ = true;
+        }
+        return ownOffset_;
+    }
     // An entry of the record being indexed, with its offset entry.
     LinkIndex::Packed Own(uint32_t id2, int32_t tag, int32_t flag = 0) {
-        return {OwnNumber(),        id2, flag, tag, recordNumber_, g_indexEntry.offset,
-                g_indexEntry.length};
+        const RecordOffsetEntry& at = OwnOffset();
+        return {OwnNumber(), id2, flag, tag, recordNumber_, at.offset, at.length};
     }
 
     // A 461 link to identifier id (a text number).
@@ -1116,38 +1126,30 @@ class LinkIndexer {
     int recordNumber_;
     uint32_t own_ = 0;
     uint32_t ownUntrimmed_ = 0;
+    RecordOffsetEntry ownOffset_;
     bool ownKnown_ = false;
     bool ownUntrimmedKnown_ = false;
+    bool ownOffsetKnown_ = false;
 };
 
-void IndexSetLinks(TextView record, int recordNumber, int& status) {
-    status = 0;
-    if (g_linkIndex != nullptr) {
-        status = LinkIndexer(*g_linkIndex, FactsOf(record, *g_linkIndex), recordNumber).SetLinks();
-    }
+void IndexSetLinks(LinkIndex& index, TextView record, int recordNumber, int& status) {
+    status = LinkIndexer(index, FactsOf(record, index), recordNumber).SetLinks();
 }
 
-void IndexAnalyticLinks(TextView record, int recordNumber, TextView tag, int& status) {
+void IndexAnalyticLinks(LinkIndex& index, TextView record, int recordNumber, TextView tag,
+                        int& status) {
     status = 0;
-    if (g_linkIndex != nullptr) {
-        LinkIndexer(*g_linkIndex, FactsOf(record, *g_linkIndex), recordNumber)
-            .AnalyticLinks(DigitTagNumber(tag));
-    }
+    LinkIndexer(index, FactsOf(record, index), recordNumber).AnalyticLinks(DigitTagNumber(tag));
 }
 
-void IndexOtherLinks(TextView record, int recordNumber, int& status) {
+void IndexOtherLinks(LinkIndex& index, TextView record, int recordNumber, int& status) {
     status = 0;
-    if (g_linkIndex != nullptr) {
-        LinkIndexer(*g_linkIndex, FactsOf(record, *g_linkIndex), recordNumber).OtherLinks();
-    }
+    LinkIndexer(index, FactsOf(record, index), recordNumber).OtherLinks();
 }
 
-void IndexRecordLinks(TextView record, int recordNumber) {
-    if (g_linkIndex == nullptr) {
-        return;
-    }
-    const LinkFacts facts = FactsOf(record, *g_linkIndex);
-    LinkIndexer indexer(*g_linkIndex, facts, recordNumber);
+void IndexRecordLinks(LinkIndex& index, TextView record, int recordNumber) {
+    const LinkFacts facts = FactsOf(record, index);
+    LinkIndexer indexer(index, facts, recordNumber);
     indexer.SetLinks();
     // The analytic links of 423 are all that could reach the record's host entry between
     // its two registrations.

@@ -424,6 +424,7 @@ class LinkIndex {
     ChunkedArray<uint16_t> lengths_;
     std::unordered_map<int32_t, int64_t> longLengths_;
     ChunkedArray<uint8_t> encodings_;
+    RecordOffsetEntry lastOffset_;  // the entry appended last
     Texts texts_;
     // The identifier of the record last indexed, with its number when the record added
     // it, else with its hash: the checks and the layout of that record look it up next,
@@ -441,11 +442,9 @@ class LinkIndex {
     EntryFile set_{false}, analytic_{false}, other_{false}, host_{true};
 };
 
-// The index of the file loaded, its record fetcher, and the offset entry of the record
-// being indexed (the scan sets it before it calls the indexers).
+// The index of the file loaded, and its record fetcher.
 extern LinkIndex* g_linkIndex;
 extern RecordFetcher g_recordFetcher;
-extern RecordOffsetEntry g_indexEntry;
 
 // The layout of a link entry, kLinkEntrySize bytes (for the files and their tests).
 std::string EncodeLinkEntry(const LinkIndexEntry& entry);
@@ -460,13 +459,16 @@ Text OwnIdentifier(TextView record);
 // record stands.
 TextView OwnIdentifierOf(TextView record);
 
-// The indexers of a decoded record, one kind of link each.
-void IndexSetLinks(TextView record, int recordNumber, int& status);
-void IndexAnalyticLinks(TextView record, int recordNumber, TextView tag, int& status);
-void IndexOtherLinks(TextView record, int recordNumber, int& status);
+// The indexers of a decoded record, one kind of link each. They write into the index
+// they are given, and no other: its entries of record recordNumber carry the offset and
+// length of that record's offset entry in the same index, which the scan appends first.
+void IndexSetLinks(LinkIndex& index, TextView record, int recordNumber, int& status);
+void IndexAnalyticLinks(LinkIndex& index, TextView record, int recordNumber, TextView tag,
+                        int& status);
+void IndexOtherLinks(LinkIndex& index, TextView record, int recordNumber, int& status);
 // What the scan calls for each decoded record: the three indexers above, in that order
 // (the analytic links of 463, then of 423), with the record read once for all of them.
-void IndexRecordLinks(TextView record, int recordNumber);
+void IndexRecordLinks(LinkIndex& index, TextView record, int recordNumber);
 // Whether IndexRecordLinks may write anything for a record, told from its bytes and their
 // parse before it is decoded: a record whose Leader/08 is neither "1" nor "2" and whose
 // directory names no field of block 4 adds no entry and registers nothing.

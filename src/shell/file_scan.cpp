@@ -49,10 +49,10 @@ ScanResult ScanInputFile(sys::InputFile& file, LinkIndex& index, const ScanHooks
         if (decodes || state == 2) {
             scanned.Decode(state, decoded, layout);
         }
-        g_indexEntry = {raw.offset, raw.length};
-        index.AppendRecordOffset(g_indexEntry, static_cast<uint8_t>(encoding));
+        // The offset entry first: the record's link entries carry its offset and length.
+        index.AppendRecordOffset({raw.offset, raw.length}, static_cast<uint8_t>(encoding));
         if (decodes) {
-            IndexRecordLinks(decoded, number);
+            IndexRecordLinks(index, decoded, number);
         }
         if (!index.ok()) {
             result.ok = false;

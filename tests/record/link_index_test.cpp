@@ -407,10 +407,9 @@ TEST(LinkIndexOnePass, TheScanFindsEveryLinkOfEveryTagInOrder) {
     int32_t offset = 0;
     for (size_t k = 0; k < records.size(); ++k) {
         const RecordText& record = records[k];
-        g_indexEntry = {offset, static_cast<int32_t>(record.size())};
-        offset += g_indexEntry.length;
-        files.index().AppendRecordOffset(g_indexEntry, 89);
-        IndexRecordLinks(record, static_cast<int>(k) + 1);
+        files.index().AppendRecordOffset({offset, static_cast<int32_t>(record.size())}, 89);
+        offset += static_cast<int32_t>(record.size());
+        IndexRecordLinks(files.index(), record, static_cast<int>(k) + 1);
 
         Text untrimmed = FieldText(u"001", record).substr(0, 199);
         Text own;
@@ -468,12 +467,9 @@ std::string Describe(const LinkIndexEntry& e) {
 
 // Appends a record's offset entry to index and runs the scan's indexers on it there.
 void IndexInto(LinkIndex& index, const RecordText& record, int number, int32_t offset) {
-    LinkIndex* const shown = g_linkIndex;
-    g_linkIndex = &index;
-    g_indexEntry = {offset, static_cast<int32_t>(record.size())};
-    index.AppendRecordOffset(g_indexEntry, static_cast<uint8_t>(number % 3 == 0 ? 50 : 89));
-    IndexRecordLinks(record, number);
-    g_linkIndex = shown;
+    index.AppendRecordOffset({offset, static_cast<int32_t>(record.size())},
+                             static_cast<uint8_t>(number % 3 == 0 ? 50 : 89));
+    IndexRecordLinks(index, record, number);
 }
 
 // Runs in a fresh empty folder made the current one, and gives the current one back.
@@ -828,10 +824,9 @@ TEST(LinkIndexLookups, EveryIdentifierIsFoundAsTheTextsHeldAtThatPoint) {
             b.Field("488", u" 0", {Embedded("001", linked)});
         }
         const RecordText record = b.BuildText();
-        g_indexEntry = {offset, static_cast<int32_t>(record.size())};
-        offset += g_indexEntry.length;
-        index.AppendRecordOffset(g_indexEntry, 89);
-        IndexRecordLinks(record, number);
+        index.AppendRecordOffset({offset, static_cast<int32_t>(record.size())}, 89);
+        offset += static_cast<int32_t>(record.size());
+        IndexRecordLinks(index, record, number);
         GatherTexts(index, held);
         // As the checks of the record ask, twice, then the rest.
         const TextView asked = OwnIdentifierOf(record);
@@ -893,9 +888,8 @@ TEST(LinkIndexLookups, IdentifiersOfOneHashAreToldApart) {
     LinkIndex& index = files.index();
     const auto scan = [&](TextView own, int number) {
         const RecordText record = Rec(u'm', u'0', own).BuildText();
-        g_indexEntry = {0, static_cast<int32_t>(record.size())};
-        index.AppendRecordOffset(g_indexEntry, 89);
-        IndexRecordLinks(record, number);
+        index.AppendRecordOffset({0, static_cast<int32_t>(record.size())}, 89);
+        IndexRecordLinks(index, record, number);
     };
     scan(second, 1);
     EXPECT_EQ(index.IdOf(first), -1);

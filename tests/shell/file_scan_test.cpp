@@ -356,7 +356,6 @@ TEST_F(FileScanTest, ARecordWithNothingToIndexIsNotDecodedAndTheIndexStaysTheSam
     std::string error;
     std::unique_ptr<LinkIndex> index = LinkIndex::Create(second, error);
     ASSERT_TRUE(index) << error;
-    g_linkIndex = index.get();
     ResetEncodingsForLoad();
     int left = 0;
     ScanHooks notReading = reading;
@@ -367,11 +366,92 @@ TEST_F(FileScanTest, ARecordWithNothingToIndexIsNotDecodedAndTheIndexStaysTheSam
     sys::InputFile again;
     again.OpenBytes(file);
     const ScanResult some = ScanInputFile(again, *index, notReading);
-    g_linkIndex = index_.get();
     ASSERT_TRUE(some.ok);
     EXPECT_EQ(some.recordCount, all.recordCount);
     EXPECT_EQ(describe(*index, second), expected);
     EXPECT_GT(left - (all.recordCount - decoded), 30) << "records left undecoded";
+}
+
+// An index's offset entries, encodings and link entries of every link file, as text.
+std::string DescribeIndex(const LinkIndex& index) {
+    std::string text;
+    for (int32_t n = 1; n <= index.RecordCount(); ++n) {
+        text += std::to_string(index.OffsetOf(n).offset) + " " +
+                std::to_string(index.OffsetOf(n).length) + " " +
+                std::to_string(index.EncodingOf(n)) + "\n";
+    }
+    for (const LinkFile which :
+         {LinkFile::kSet, LinkFile::kAnalytic, LinkFile::kOther, LinkFile::kHost}) {
+        const LinkIndex::EntryList entries = index.Entries(which);
+        for (size_t k = 0; k < entries.size(); ++k) {
+            const LinkIndexEntry e = entries[k];
+            text += std::to_string(static_cast<int>(which)) + ": " + sys::EncodeUtf8(e.id1) + "|" +
+                    sys::EncodeUtf8(e.id2) + "|" + std::to_string(e.flag) + "|" +
+                    std::to_string(e.tag) + "|" + std::to_string(e.recordNumber) + "|" +
+                    std::to_string(e.offset) + "|" + std::to_string(e.length) + "\n";
+        }
+    }
+    return text;
+}
+
+// A file whose records link in every way the index keeps: a set and its volume, a host
+// and its analytic (by 463 and by 423), and another link (488); the identifiers begin
+// with prefix.
+std::string LinkingFile(const std::u16string& prefix, FixtureEncoding enc) {
+    const char* code = enc == FixtureEncoding::kCp1251 ? "89" : "50";
+    const Text set = prefix + u"SET";
+    const Text host = prefix + u"HOST";
+    std::string file = Record(set, u"Набор", code, enc, u'm', u'1');
+    file += Record(prefix + u"V1", u"Том", code, enc, u'm', u'2', set);
+    file += Record(host, u"Сборник", code, enc, u'm', u'1');
+    RecordBuilder analytic;
+    analytic.Leader(LeaderWith(u'a', u'2')).Control("001", prefix + u"AN");
+    analytic.Field("100", u"  ", {{'a', Field100For(code)}});
+    analytic.Field("200", u"1 ", {{'a', u"Статья"}});
+    analytic.Field("423", u" 0", {Embedded("001", host)});
+    analytic.Field("463", u" 0", {Embedded("001", host)});
+    analytic.Field("488", u" 0", {Embedded("001", set)});
+    file += analytic.BuildBytes(enc);
+    return file;
+}
+
+// A scan writes everything it finds, offsets and links, into the index it is given and
+// into no other: two indexes side by side, each scanned from a file of its own while the
+// other stands, hold what a scan of their file alone gives, whichever is scanned first.
+TEST_F(FileScanTest, AScanPutsItsLinksIntoTheIndexItIsGivenAndNoOther) {
+    const std::string first = LinkingFile(u"A-", FixtureEncoding::kCp1251);
+    const std::string second =
+        LinkingFile(u"B-", FixtureEncoding::kUtf8) + LinkingFile(u"C-", FixtureEncoding::kCp1251);
+    const auto alone = [](const std::string& bytes) {
+        std::unique_ptr<LinkIndex> index = LinkIndex::CreateInMemory();
+        sys::InputFile file;
+        file.OpenBytes(bytes);
+        ResetEncodingsForLoad();
+        EXPECT_TRUE(ScanInputFile(file, *index, {}).ok);
+        return DescribeIndex(*index);
+    };
+    const std::string firstAlone = alone(first);
+    const std::string secondAlone = alone(second);
+    ASSERT_NE(firstAlone.find("0: A-V1|A-SET|0|461"), std::string::npos) << firstAlone;
+    ASSERT_NE(firstAlone.find("1: A-AN|A-HOST|0|463"), std::string::npos) << firstAlone;
+    ASSERT_NE(firstAlone.find("2: A-AN|A-SET|0|488"), std::string::npos) << firstAlone;
+    ASSERT_NE(firstAlone.find("3: A-HOST|NULL|0|464"), std::string::npos) << firstAlone;
+
+    // The fixture's index (with its work files) and one in memory, each scanned in turn.
+    std::unique_ptr<LinkIndex> other = LinkIndex::CreateInMemory();
+    sys::InputFile otherFile;
+    otherFile.OpenBytes(first);
+    ResetEncodingsForLoad();
+    ASSERT_TRUE(ScanInputFile(otherFile, *other, {}).ok);
+    EXPECT_EQ(DescribeIndex(*index_), "");
+    EXPECT_EQ(DescribeIndex(*other), firstAlone);
+
+    ResetEncodingsForLoad();
+    ASSERT_TRUE(Scan(second).ok);
+    EXPECT_EQ(DescribeIndex(*index_), secondAlone);
+    EXPECT_EQ(DescribeIndex(*other), firstAlone);
+    EXPECT_EQ(index_->RecordCount(), 8);
+    EXPECT_EQ(other->RecordCount(), 4);
 }
 
 TEST_F(FileScanTest, RealFileIndexesEveryRecord) {

@@ -41,15 +41,14 @@ IndexedRecords::~IndexedRecords() {
 int IndexedRecords::Add(const RecordText& record, uint8_t encoding) {
     records_.push_back(record);
     const int number = static_cast<int>(records_.size());
-    g_indexEntry = {offset_, static_cast<std::int64_t>(record.size())};
+    index_->AppendRecordOffset({offset_, static_cast<std::int64_t>(record.size())}, encoding);
     offset_ += static_cast<std::int64_t>(record.size());
-    index_->AppendRecordOffset(g_indexEntry, encoding);
     int setStatus = 0;
     int status = 0;
-    IndexSetLinks(record, number, setStatus);
-    IndexAnalyticLinks(record, number, u"463", status);
-    IndexAnalyticLinks(record, number, u"423", status);
-    IndexOtherLinks(record, number, status);
+    IndexSetLinks(*index_, record, number, setStatus);
+    IndexAnalyticLinks(*index_, record, number, u"463", status);
+    IndexAnalyticLinks(*index_, record, number, u"423", status);
+    IndexOtherLinks(*index_, record, number, status);
     return setStatus;
 }
 
