@@ -58,9 +58,11 @@ void PutSlot(char* record, std::size_t offset, std::size_t slotUnits, TextView t
     }
 }
 
-// The characters of a slot before its first U+0000, never more than the slot holds
-// less one; whatever follows the terminator is ignored.
-Text GetSlot(const char* record, std::size_t offset, std::size_t slotUnits) {
+// text := the characters of a slot before its first U+0000, never more than the slot
+// holds less one; whatever follows the terminator is ignored. The memory text has is used
+// again: a file read into settings allocates nothing for a text no longer than the one
+// it replaces (a file holds 5,002 texts).
+void GetSlot(const char* record, std::size_t offset, std::size_t slotUnits, Text& text) {
     const char* at = record + offset;
     const auto unit = [at](std::size_t i) {
         return static_cast<char16_t>(static_cast<unsigned char>(at[2 * i]) |
@@ -70,12 +72,10 @@ Text GetSlot(const char* record, std::size_t offset, std::size_t slotUnits) {
     while (length + 1 < slotUnits && unit(length) != 0) {
         ++length;
     }
-    // Sized once: a file holds 5,002 texts, read at every load of settings.
-    Text text(length, u'\0');
+    text.resize(length);
     for (std::size_t i = 0; i < length; ++i) {
         text[i] = unit(i);
     }
-    return text;
 }
 
 void Report(const SettingsProgress& progress, int percent) {
@@ -197,20 +197,19 @@ bool ReadSettingsFile(std::string_view bytes, const SettingsProgress& progress,
     GetInt32s(header, layout::kTagSwitches, settings.tagSwitches.data(), kTagCount);
     settings.protocolLayout = GetInt32(header + layout::kProtocolLayout);
     GetInt32s(header, layout::kListOptions, settings.listOptions.data(), kSavedListOptionCount);
-    profile.mandatoryFields = GetSlot(header, layout::kMandatoryFields, layout::kFieldListSlot);
-    profile.nonRepeatableFields =
-        GetSlot(header, layout::kNonRepeatableFields, layout::kFieldListSlot);
+    GetSlot(header, layout::kMandatoryFields, layout::kFieldListSlot, profile.mandatoryFields);
+    GetSlot(header, layout::kNonRepeatableFields, layout::kFieldListSlot,
+            profile.nonRepeatableFields);
 
     for (int k = 0; k < kSettingsRecordCount; ++k) {
         const char* rec = bytes.data() + kSettingsRecordSize * static_cast<std::size_t>(k);
-        profile.ind1Values[k] = GetSlot(rec, layout::kInd1Values, layout::kIndicatorSlot);
-        profile.ind2Values[k] = GetSlot(rec, layout::kInd2Values, layout::kIndicatorSlot);
-        profile.allowedSubfields[k] =
-            GetSlot(rec, layout::kAllowedSubfields, layout::kSubfieldSlot);
-        profile.mandatorySubfields[k] =
-            GetSlot(rec, layout::kMandatorySubfields, layout::kSubfieldSlot);
-        profile.nonRepeatableSubfields[k] =
-            GetSlot(rec, layout::kNonRepeatableSubfields, layout::kSubfieldSlot);
+        GetSlot(rec, layout::kInd1Values, layout::kIndicatorSlot, profile.ind1Values[k]);
+        GetSlot(rec, layout::kInd2Values, layout::kIndicatorSlot, profile.ind2Values[k]);
+        GetSlot(rec, layout::kAllowedSubfields, layout::kSubfieldSlot, profile.allowedSubfields[k]);
+        GetSlot(rec, layout::kMandatorySubfields, layout::kSubfieldSlot,
+                profile.mandatorySubfields[k]);
+        GetSlot(rec, layout::kNonRepeatableSubfields, layout::kSubfieldSlot,
+                profile.nonRepeatableSubfields[k]);
         Report(progress, k * 100 / kSettingsRecordCount);
     }
     Report(progress, 0);

@@ -205,6 +205,23 @@ TEST_F(SettingsFileTest, AFileWrittenOverEarlierBytesIsTheFileWrittenAnew) {
     }
 }
 
+// A file read into settings whose texts are longer than the file's (and longer than any
+// slot holds) leaves the file's texts, and nothing of those before.
+TEST_F(SettingsFileTest, AFileReadOverLongerTextsLeavesTheFilesTextsAlone) {
+    const std::string bytes = WriteSettingsFile({});
+    const FormatProfile written = g_settings.profile;
+    g_mandatoryFields = Text(250, u'9');
+    g_nonRepeatableFields = Text(199, u'8');
+    for (int e = 0; e < kProfileEntryCount; ++e) {
+        for (ProfileColumn* column : {&g_ind1Values, &g_ind2Values, &g_allowedSubfields,
+                                      &g_mandatorySubfields, &g_nonRepeatableSubfields}) {
+            (*column)[e] = Text(60, u'z');
+        }
+    }
+    ASSERT_TRUE(ReadSettingsFile(bytes, {}));
+    EXPECT_TRUE(g_settings.profile == written);
+}
+
 TEST_F(SettingsFileTest, LoadingShowsTheFileInForceAndSavingChangesNoState) {
     std::vector<Text> shown;
     g_settingsStatusSink = [&shown](TextView text) { shown.emplace_back(text); };
