@@ -7,13 +7,15 @@
 // tags the cards read. The pieces are dealt out to the records in turn, whose links stay
 // as they are, so that the set finds its volumes and the analytic its host. Its first
 // byte picks the options that shape the renderings and the character set of field 100;
-// its second byte picks the record rendered and the display mode.
+// its second byte picks the record rendered, the display mode, and whether the view's
+// rendering or the export's.
 //
 // The file is held in memory and scanned as a load scans it (raw structure check,
 // decoding, link index, which writes no work file); the record picked is then rendered
-// in its display mode as the view shows it and as the export writes it. One rendering
-// an input keeps every input fast: the fuzzer reaches each record and mode through the
-// second byte, and the set's card still renders its volumes, the analytic's its host.
+// in its display mode as the view shows it or as the export writes it. One rendering
+// an input keeps every input fast: the fuzzer reaches each record, mode and rendering
+// through the second byte, and the set's card still renders its volumes, the analytic's
+// its host.
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
@@ -149,6 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     };
     const int shown = 1 + data[1] % static_cast<int>(records.size());
     const DisplayMode mode = modes[data[1] / records.size() % std::size(modes)];
+    const bool exported = data[1] / (records.size() * std::size(modes)) % 2 == 1;
     size_t next = 0;
     size_t at = 2;
     for (size_t piece = 0; at <= size && piece < kMostPieces; ++piece) {
@@ -191,10 +194,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const DisplayModeScope inForce(mode);
         Text out;
         PositionAt(*index, shown);
-        RenderShownRecord(out, g_inputFile, mode, shown);
-        PositionAt(*index, shown);
-        out.clear();
-        RenderRecordForExport(g_inputFile, mode, out);
+        if (exported) {
+            RenderRecordForExport(g_inputFile, mode, out);
+        } else {
+            RenderShownRecord(out, g_inputFile, mode, shown);
+        }
     }
     g_linkIndex = nullptr;
     g_recordFetcher = nullptr;

@@ -29,7 +29,8 @@ for target in "${targets[@]}"; do
   artifacts="$build/fuzz-artifacts/$target-"
   mkdir -p "$corpus" "$build/fuzz-artifacts"
   echo "== $target, $seconds s"
+  # -reload=0: no other process adds to the corpus, which need not be read again.
   "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -max_len="${max_len[$target]}" -print_final_stats=1 -artifact_prefix="$artifacts" \
-    "$corpus" "$build/fuzz-seeds/$target"
+    -max_len="${max_len[$target]}" -reload=0 -print_final_stats=1 \
+    -artifact_prefix="$artifacts" "$corpus" "$build/fuzz-seeds/$target"
 done

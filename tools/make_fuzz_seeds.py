@@ -9,7 +9,8 @@ target to run it fast and under the target's input limit of tools/fuzz.sh:
 - card_render_fuzz: the fields of six real records dealt out as the target deals its
   pieces (the n-th piece to the n-th record of its file, in turn), so that each record of
   the target's file gets the fields of one real record; the first byte varies the options
-  and the second walks through every record and display mode.
+  and the second walks through every record, display mode and rendering (the view's and
+  the export's).
 - settings_file_fuzz: patches of the built-in settings file, one kind of setting each.
 
 Usage: make_fuzz_seeds.py OUTPUT"""
@@ -29,9 +30,11 @@ RECORD_LIMIT = 4096
 CARD_LIMIT = 2048
 
 # As fuzz/card_render_fuzz.cpp: six records, at most 40 pieces of at most 600 bytes,
-# each renderable record and each of the five display modes picked by the second byte.
+# each record, each of the five display modes and each of the two renderings picked by
+# the second byte.
 CARD_RECORDS = 6
 CARD_MODES = 5
+CARD_RENDERINGS = 2
 CARD_PIECES = 40
 CARD_PIECE = 600
 # The fields the target's records hold of their own, and the tags the cards read first.
@@ -96,7 +99,7 @@ def card_seeds(out):
                 sources.append(fields)
     for k in range(len(sources)):
         group = [sources[(k + r) % len(sources)] for r in range(CARD_RECORDS)]
-        pick = k % (CARD_RECORDS * CARD_MODES)
+        pick = k % (CARD_RECORDS * CARD_MODES * CARD_RENDERINGS)
         options = (k * 37) & 0xFF
         seed = bytes([options, pick])
         for piece in range(CARD_PIECES):
