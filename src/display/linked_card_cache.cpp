@@ -129,6 +129,15 @@ void LinkedCardCache::KeepNested(const NestedKey& key, const LinkedCardInputs& b
     nested_.push_front(NestedEntry{key, before, text, after});
 }
 
+const LinkedCardCache::DecodedRecord* LinkedCardCache::DecodedOf(TextView text) const {
+    for (const auto& record : decoded_) {
+        if (record->text.data() == text.data() && record->text.size() == text.size()) {
+            return record.get();
+        }
+    }
+    return nullptr;
+}
+
 std::shared_ptr<const LinkedCardCache::DecodedRecord> LinkedCardCache::FindDecoded(
     int recordNumber, RecordEncoding encoding) const {
     const auto found = decodedSlots_.find(recordNumber);
@@ -161,6 +170,7 @@ std::shared_ptr<const LinkedCardCache::DecodedRecord> LinkedCardCache::KeepDecod
     }
     record->recordNumber = recordNumber;
     record->encoding = encoding;
+    record->volumeBody.reset();
     record->text.assign(text);
     if (parsed != nullptr) {
         record->parsed.ParseAlike(record->text, *parsed);

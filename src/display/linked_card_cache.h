@@ -24,7 +24,9 @@
 #include <cstddef>
 #include <list>
 #include <memory>
+#include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "display/render_record.h"
@@ -57,6 +59,16 @@ struct LinkedCardInputs {
     // Puts these values in force again (a hit leaves them as the build did).
     void Restore() const;
     bool operator==(const LinkedCardInputs&) const = default;
+};
+
+// The part of a volume's card that its set's card and its own card share: its
+// designation, its heading, and its body paragraph from the title to the notes, wrapped
+// (empty unless the record gives one of the areas that mark a body).
+struct VolumeCardBody {
+    Text designation;
+    Text heading;
+    Text wrappedBody;
+    bool marked = false;
 };
 
 // What a volume's card leaves besides its text.
@@ -106,12 +118,15 @@ class LinkedCardCache {
                     const LinkedCardInputs& after);
 
     // A record of the run's file as decoded by an encoding, with its parse, which looks
-    // into the text kept here: both stay as they are while anyone holds them.
+    // into the text kept here: both stay as they are while anyone holds them. A volume's
+    // card keeps with it the part that its set's card and its own card share, with the
+    // inputs it was built under.
     struct DecodedRecord {
         int recordNumber = 0;
         RecordEncoding encoding = kEncodingUnknown;
         RecordText text;
         ParsedRecord parsed;
+        mutable std::optional<std::pair<LinkedCardInputs, VolumeCardBody>> volumeBody;
     };
     // Records decoded for one card that another card of the run reads again, the most
     // recent ones: a set's volumes, rendered on the set's card and then each as its own
@@ -120,6 +135,9 @@ class LinkedCardCache {
     static constexpr size_t kDecodedRecordSlots = 32;
     static constexpr size_t kLongestDecodedRecord = 32768;
 
+    // The kept record whose text is this one (the same characters at the same address),
+    // or nullptr.
+    const DecodedRecord* DecodedOf(TextView text) const;
     // The record of that number decoded by that encoding, when it is kept; nullptr else.
     std::shared_ptr<const DecodedRecord> FindDecoded(int recordNumber,
                                                      RecordEncoding encoding) const;

@@ -108,7 +108,13 @@ class RenderedRecordText {
         DecodeParsed(raw.bytes, g_inputEncoding, raw.controlFree, *bytesParsed_, decoded, parsed_);
         text_ = decoded;
         if (cache != nullptr && (asVolume == 1 || CharAt(decoded, 9) == u'1')) {
-            cache->KeepDecoded(recordNumber, g_inputEncoding, decoded, &parsed_->parsed());
+            // The card is built from the copy kept, as the next card that reads the record
+            // will be, and may keep with it what the two share.
+            kept_ = cache->KeepDecoded(recordNumber, g_inputEncoding, decoded, &parsed_->parsed());
+            if (kept_ != nullptr) {
+                keptParse_.emplace(kept_->parsed);
+                text_ = kept_->text;
+            }
         }
     }
     RenderedRecordText(const RenderedRecordText&) = delete;
@@ -118,9 +124,10 @@ class RenderedRecordText {
 
   private:
     std::shared_ptr<const LinkedCardCache::DecodedRecord> kept_;
-    std::optional<ParsedRecordScope> keptParse_;
     std::optional<RecordBytesParseScope> bytesParsed_;
     std::optional<RecordParseScope> parsed_;
+    // Put in scope after parsed_, and so left first.
+    std::optional<ParsedRecordScope> keptParse_;
     TextView text_;
 };
 

@@ -261,54 +261,17 @@ void AppendClassificationLines(TextView record, TextView setRecord, Text& out) {
     }
 }
 
-void BuildMultiVolumeCard(TextView record, Text& out, int asVolume, int hasVolumeNumber,
-                          int volumeOrdinal) {
-    const RecordLengthScope keepLength(g_recordLength);
-    const sys::InputPositionScope keepPosition(g_inputFile);
-    const bool standards = IsStandardsRecord(record);
-    const Text own = OwnIdentifier(record);
+namespace {
+
+// The designation, the heading and the body paragraph of a volume's card.
+VolumeCardBody BuildVolumeCardBody(TextView record, bool standards) {
+    VolumeCardBody shared;
     int result = kAreaAbsent;
-
-    // The set and the link lists.
-    SetOfVolume set;
-    if (asVolume == 0) {
-        LookUpSet(record, own, set);
-        if (hasVolumeNumber == 1) {
-            Text text;
-            FormatLinkedDescription(u"461", record, text, result);
-            if (Produced(result, text)) {
-                set.description += text;
-                set.described = true;
-            }
-        }
-        // The volume's analytics and reciprocal links, for what reads them (the view's
-        // link selectors); the card itself reads neither list.
-        if (LinkListsRead()) {
-            CollectAnalyticLinks(record);
-        }
-    }
-    if (LinkListsRead()) {
-        CollectReciprocalLinks(record, result);
-    }
-
-    // The volume designation opens the title area and files the volume's number.
-    Text designation;
+    // The volume designation opens the title area.
+    Text& designation = shared.designation;
     GetSetVolumeDesignation(record, designation);
-    if (!designation.empty() && volumeOrdinal >= 0) {
-        SetVolumeDesignationAt(static_cast<size_t>(volumeOrdinal), designation);
-    }
 
-    Text shelfMarks;
-    if (asVolume == 0) {
-        shelfMarks = CardShelfMarkList(record);
-        if (!shelfMarks.empty()) {
-            shelfMarks = Wrapped(shelfMarks, 15, 10);
-        }
-    }
-    const bool hasShelfBlock = !shelfMarks.empty();
-
-    Text heading;
-    FormatVolumeCardHeading(record, standards, false, heading);
+    FormatVolumeCardHeading(record, standards, false, shared.heading);
 
     // The body paragraph: the record's fields, punctuated.
     Text body, piece;
@@ -377,13 +340,88 @@ void BuildMultiVolumeCard(TextView record, Text& out, int asVolume, int hasVolum
         notes.clear();
     }
 
-    Text subjects, systematic, classification;
     if (marked) {
         if (notes.empty()) {
             body += isbn;
         } else if (!OptionOn(ListOption::ExchangeFundForm)) {
             body += notes + isbn;
         }
+        AppendWrapped(shared.wrappedBody, body, 7, 4);
+    }
+    shared.marked = marked;
+    return shared;
+}
+
+// BuildVolumeCardBody, or what the run's cache keeps of it for the record: built under
+// the same inputs, it is the same.
+VolumeCardBody SharedVolumeCardBody(TextView record, bool standards) {
+    const LinkedCardCache* cache = ActiveLinkedCardCache();
+    const LinkedCardCache::DecodedRecord* kept =
+        cache != nullptr ? cache->DecodedOf(record) : nullptr;
+    if (kept == nullptr) {
+        return BuildVolumeCardBody(record, standards);
+    }
+    LinkedCardInputs inputs = LinkedCardInputs::Current();
+    if (kept->volumeBody.has_value() && kept->volumeBody->first == inputs) {
+        return kept->volumeBody->second;
+    }
+    VolumeCardBody shared = BuildVolumeCardBody(record, standards);
+    kept->volumeBody.emplace(std::move(inputs), shared);
+    return shared;
+}
+
+}  // namespace
+
+void BuildMultiVolumeCard(TextView record, Text& out, int asVolume, int hasVolumeNumber,
+                          int volumeOrdinal) {
+    const RecordLengthScope keepLength(g_recordLength);
+    const sys::InputPositionScope keepPosition(g_inputFile);
+    const bool standards = IsStandardsRecord(record);
+    const Text own = OwnIdentifier(record);
+    int result = kAreaAbsent;
+
+    // The set and the link lists.
+    SetOfVolume set;
+    if (asVolume == 0) {
+        LookUpSet(record, own, set);
+        if (hasVolumeNumber == 1) {
+            Text text;
+            FormatLinkedDescription(u"461", record, text, result);
+            if (Produced(result, text)) {
+                set.description += text;
+                set.described = true;
+            }
+        }
+        // The volume's analytics and reciprocal links, for what reads them (the view's
+        // link selectors); the card itself reads neither list.
+        if (LinkListsRead()) {
+            CollectAnalyticLinks(record);
+        }
+    }
+    if (LinkListsRead()) {
+        CollectReciprocalLinks(record, result);
+    }
+
+    // The designation, the heading and the body: the same on the set's card as on the
+    // volume's own, so the run's cache keeps them with the record for the second.
+    const VolumeCardBody shared = SharedVolumeCardBody(record, standards);
+    const bool marked = shared.marked;
+    if (!shared.designation.empty() && volumeOrdinal >= 0) {
+        // The volume's number is filed for the order of its set's cards.
+        SetVolumeDesignationAt(static_cast<size_t>(volumeOrdinal), shared.designation);
+    }
+
+    Text shelfMarks;
+    if (asVolume == 0) {
+        shelfMarks = CardShelfMarkList(record);
+        if (!shelfMarks.empty()) {
+            shelfMarks = Wrapped(shelfMarks, 15, 10);
+        }
+    }
+    const bool hasShelfBlock = !shelfMarks.empty();
+
+    Text subjects, systematic, classification;
+    if (marked) {
         subjects = CardSubjectBlock(record, set.record, set.found ? 1 : 0);
         if (OptionOn(ListOption::DepartmentForm) || OptionOn(ListOption::ExchangeFundForm)) {
             Text text;
@@ -406,7 +444,7 @@ void BuildMultiVolumeCard(TextView record, Text& out, int asVolume, int hasVolum
     // The card.
     const Text end = LineEnd();
     Text card;
-    card.reserve(shelfMarks.size() + heading.size() + body.size() + body.size() / 4 +
+    card.reserve(shelfMarks.size() + shared.heading.size() + shared.wrappedBody.size() +
                  subjects.size() + classification.size() + systematic.size() + 64);
     if (asVolume == 0) {
         if (hasShelfBlock) {
@@ -432,11 +470,9 @@ void BuildMultiVolumeCard(TextView record, Text& out, int asVolume, int hasVolum
             }
         }
     }
-    card += heading;
+    card += shared.heading;
     card += end;
-    if (marked && !body.empty()) {
-        AppendWrapped(card, body, 7, 4);
-    }
+    card += shared.wrappedBody;
     card += subjects;
     if (!OptionOn(ListOption::DepartmentForm) && !OptionOn(ListOption::ExchangeFundForm)) {
         card += classification;
