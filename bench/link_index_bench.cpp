@@ -32,10 +32,10 @@ Figures IndexAll(const std::vector<Text>& records) {
         std::exit(1);
     }
     g_linkIndex = index.get();
-    g_recordFetcher = [&records](int32_t number, const RecordOffsetEntry&, RecordText& out) {
+    index->SetRecordFetcher([&records](int32_t number, const RecordOffsetEntry&, RecordText& out) {
         out = records[static_cast<size_t>(number - 1)];
         return true;
-    };
+    });
     bench::Stopwatch watch;
     int32_t offset = 0;
     int status = 0;

@@ -201,7 +201,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     g_linkIndex = nullptr;
-    g_recordFetcher = nullptr;
     g_inputFile.Close();
     return 0;
 }

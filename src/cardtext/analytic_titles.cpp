@@ -30,8 +30,7 @@ int FindNextAnalyticTitle(TextView hostId, long startPos, long& nextPos, Text& o
         RecordText analytic;
         RecordLengthScope lengthOfAnalytic(entry.length);
         const bool read =
-            g_recordFetcher &&
-            g_recordFetcher(entry.recordNumber, {entry.offset, entry.length}, analytic);
+            g_linkIndex->ReadRecord(entry.recordNumber, {entry.offset, entry.length}, analytic);
         Text title;
         int ind1 = 0;
         int result = kAreaAbsent;

@@ -155,12 +155,12 @@ int FindSetSource(TextView record, Text& setId) {
 // Reads the record of a host-table entry, with g_recordLength at its length while it
 // is read. false when no record could be read there.
 bool ReadLinkedEntry(const LinkIndexEntry& entry, RecordText& out) {
-    if (!g_recordFetcher) {
+    if (g_linkIndex == nullptr) {
         return false;
     }
     RecordText read;
     RecordLengthScope lengthOfLinked(entry.length);
-    if (!g_recordFetcher(entry.recordNumber, {entry.offset, entry.length}, read)) {
+    if (!g_linkIndex->ReadRecord(entry.recordNumber, {entry.offset, entry.length}, read)) {
         return false;
     }
     out.swap(read);

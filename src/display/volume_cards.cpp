@@ -91,8 +91,8 @@ void LookUpSet(TextView record, TextView own, SetOfVolume& set) {
             set.kept = cache->FindDecoded(entry.recordNumber, encoding);
         }
         bool fetched = set.kept != nullptr;
-        if (!fetched && g_recordFetcher &&
-            g_recordFetcher(entry.recordNumber, {entry.offset, entry.length}, set.read)) {
+        if (!fetched &&
+            g_linkIndex->ReadRecord(entry.recordNumber, {entry.offset, entry.length}, set.read)) {
             fetched = true;
             if (cache != nullptr) {
                 set.kept = cache->KeepDecoded(entry.recordNumber, encoding, set.read, nullptr);

@@ -31,7 +31,6 @@ constexpr std::array<int, 25> kOtherLinkTagList = {421, 422, 430, 440, 431, 441,
 const std::vector<int> kOtherLinkTags(kOtherLinkTagList.begin(), kOtherLinkTagList.end());
 
 LinkIndex* g_linkIndex = nullptr;
-RecordFetcher g_recordFetcher;
 
 namespace {
 
@@ -1207,14 +1206,14 @@ int GetHostRecordId(TextView record, Text& out) {
     return FirstLinkId(record, u"463", true, out);
 }
 
-bool FetchIndexedRecord(int32_t recordNumber, RecordText& out) {
+bool FetchIndexedRecord(const LinkIndex* index, int32_t recordNumber, RecordText& out) {
     out.clear();
-    if (g_linkIndex == nullptr || !g_recordFetcher) {
+    if (index == nullptr) {
         return false;
     }
-    const RecordOffsetEntry entry = g_linkIndex->OffsetOf(recordNumber);
+    const RecordOffsetEntry entry = index->OffsetOf(recordNumber);
     RecordLengthScope lengthOfFetched(entry.length);
-    const bool ok = g_recordFetcher(recordNumber, entry, out);
+    const bool ok = index->ReadRecord(recordNumber, entry, out);
     if (!ok) {
         out.clear();
     }
@@ -1222,13 +1221,9 @@ bool FetchIndexedRecord(int32_t recordNumber, RecordText& out) {
 }
 
 namespace {
-void ReadHostEntryRecord(const LinkIndexEntry& host, Text& out) {
-    if (!g_recordFetcher) {
-        out.clear();
-        return;
-    }
+void ReadHostEntryRecord(const LinkIndex& index, const LinkIndexEntry& host, Text& out) {
     RecordLengthScope lengthOfFetched(host.length);
-    if (!g_recordFetcher(host.recordNumber, {host.offset, host.length}, out)) {
+    if (!index.ReadRecord(host.recordNumber, {host.offset, host.length}, out)) {
         out.clear();
     }
 }
@@ -1259,7 +1254,7 @@ void LoadSetRecord(TextView ownId, Text& out) {
         g_multiVolumeLinks.push_back(0);
     }
     g_multiVolumeLinks[0] = host.recordNumber;
-    ReadHostEntryRecord(host, out);
+    ReadHostEntryRecord(index, host, out);
 }
 
 void LoadHostRecordById(TextView hostId, Text& out) {
@@ -1269,7 +1264,8 @@ void LoadHostRecordById(TextView hostId, Text& out) {
     }
     const long h = g_linkIndex->FindHostEntryOfType(hostId, kHostEntryHost);
     if (h >= 0) {
-        ReadHostEntryRecord(g_linkIndex->Entries(LinkFile::kHost)[static_cast<size_t>(h)], out);
+        ReadHostEntryRecord(*g_linkIndex,
+                            g_linkIndex->Entries(LinkFile::kHost)[static_cast<size_t>(h)], out);
     }
 }
 

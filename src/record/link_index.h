@@ -59,8 +59,9 @@ enum class LinkFile { kSet, kAnalytic, kOther, kHost };
 // The 25 other link tags, in the order they are indexed.
 extern const std::vector<int> kOtherLinkTags;
 
-// Reads one record of the loaded input (decoded by that record's own encoding) into
-// out; gives back false when it cannot. Set by the load; the readers below use it.
+// Reads one record of an index's input (decoded by that record's own encoding) into out;
+// gives back false when it cannot. The load gives one to the index of the file it
+// scans; the readers below read the records of an index through its own.
 using RecordFetcher =
     std::function<bool(int32_t recordNumber, const RecordOffsetEntry& entry, RecordText& out)>;
 
@@ -109,6 +110,15 @@ class LinkIndex {
     RecordOffsetEntry OffsetOf(int32_t recordNumber) const;
     uint8_t EncodingOf(int32_t recordNumber) const;
     void SetEncodingOf(int32_t recordNumber, uint8_t encoding);
+
+    // How the records of the index are read from their input (null: none is read).
+    void SetRecordFetcher(RecordFetcher fetcher) { fetcher_ = std::move(fetcher); }
+    // Reads record recordNumber, which lies at entry (its offset entry, or the offset and
+    // length a link entry carries), through the index's fetcher into out; false when the
+    // index has no fetcher or the fetcher cannot read it.
+    bool ReadRecord(int32_t recordNumber, const RecordOffsetEntry& entry, RecordText& out) const {
+        return fetcher_ && fetcher_(recordNumber, entry, out);
+    }
 
     // The entries of a link file, in the order written (the host table as it stands).
     EntryList Entries(LinkFile file) const { return EntryList(*this, file); }
@@ -408,6 +418,7 @@ class LinkIndex {
 
     std::string folder_;
     std::string error_;
+    RecordFetcher fetcher_;
     FileSlot offsetFile_, setFile_, hostFile_, file464_, analyticFile_, otherFile_;
     // The offset entries: the offset's low 32 bits, and the length when it fits 16 bits
     // (a record is at most 99,999 bytes by the format, rarely more than a few thousand);
@@ -442,9 +453,8 @@ class LinkIndex {
     EntryFile set_{false}, analytic_{false}, other_{false}, host_{true};
 };
 
-// The index of the file loaded, and its record fetcher.
+// The index of the file loaded.
 extern LinkIndex* g_linkIndex;
-extern RecordFetcher g_recordFetcher;
 
 // The layout of a link entry, kLinkEntrySize bytes (for the files and their tests).
 std::string EncodeLinkEntry(const LinkIndexEntry& entry);
@@ -479,7 +489,8 @@ int GetHostRecordId(TextView record, Text& out);
 void LoadSetRecord(TextView ownId, Text& out);
 void LoadHostRecordById(TextView hostId, Text& out);
 
-// Reads record k of the index through the fetcher, keeping g_recordLength as it was.
-bool FetchIndexedRecord(int32_t recordNumber, RecordText& out);
+// Reads record k of the index through its fetcher, keeping g_recordLength as it was;
+// false (out empty) when index is null or the record cannot be read.
+bool FetchIndexedRecord(const LinkIndex* index, int32_t recordNumber, RecordText& out);
 
 }  // namespace vorlane

@@ -127,12 +127,12 @@ std::u16string DosEndOfFileWarning(const ScanResult& result, const std::string& 
            FromAscii(std::to_string(result.bytesAfterDosEndOfFile));
 }
 
-void InstallRecordFetcher(sys::InputFile& file, const LinkIndex& index) {
-    g_recordFetcher = [&file, &index](int32_t number, const RecordOffsetEntry& entry,
-                                      RecordText& out) {
-        return ReadLinkedRecord(file, entry.offset, entry.length,
-                                EncodingForReading(index.EncodingOf(number)), out);
-    };
+void InstallRecordFetcher(sys::InputFile& file, LinkIndex& index) {
+    index.SetRecordFetcher(
+        [&file, &index](int32_t number, const RecordOffsetEntry& entry, RecordText& out) {
+            return ReadLinkedRecord(file, entry.offset, entry.length,
+                                    EncodingForReading(index.EncodingOf(number)), out);
+        });
 }
 
 }  // namespace vorlane

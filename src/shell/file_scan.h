@@ -89,8 +89,9 @@ std::u16string NoRecordMessage(const std::string& path);
 // after it are not read), or the empty text when none did.
 std::u16string DosEndOfFileWarning(const ScanResult& result, const std::string& path);
 
-// Makes the link readers fetch records of the index from file, each decoded by its own
-// encoding (or the one the user chose), without moving the file's position.
-void InstallRecordFetcher(sys::InputFile& file, const LinkIndex& index);
+// Gives the index a record fetcher that reads its records from file, each decoded by its
+// own encoding (or the one the user chose), without moving the file's position: the link
+// readers read the index's records through it. The file must outlive the index's use.
+void InstallRecordFetcher(sys::InputFile& file, LinkIndex& index);
 
 }  // namespace vorlane

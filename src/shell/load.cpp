@@ -59,7 +59,6 @@ void CloseLoadedFile() {
     }
     if (g_linkIndex == g_loadedFile->index.get()) {
         g_linkIndex = nullptr;
-        g_recordFetcher = nullptr;
     }
     g_loadedFile->index.reset();
     if (g_indexColumnFiles == g_loadedFile->columns.get()) {

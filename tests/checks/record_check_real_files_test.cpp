@@ -46,7 +46,6 @@ class RealFilesCheckTest : public testing::driver::CheckSettingsTest {
     }
     void TearDown() override {
         g_linkIndex = nullptr;
-        g_recordFetcher = nullptr;
         index_.reset();
         std::filesystem::remove_all(folder_);
         ResetEncodingsForLoad();

@@ -166,7 +166,7 @@ TEST_F(RealLinkedCardsTest, EveryLinkedRecordOfTest1Renders) {
     int linked = 0;
     for (int n = 1; n <= input.count(); ++n) {
         Text record;
-        ASSERT_TRUE(FetchIndexedRecord(n, record));
+        ASSERT_TRUE(FetchIndexedRecord(&input.index(), n, record));
         const bool isSet = CharAt(record, 9) == u'1';
         const bool isVolume = GetFieldLength(u"461", record, 1) >= 0;
         const bool hasParts =
@@ -185,7 +185,7 @@ TEST_F(RealLinkedCardsTest, EveryLinkedRecordOfTest1Renders) {
             ++volumes;
             ASSERT_EQ(LinkedRecordNumbers(g_multiVolumeLinks).size(), 1u);
             Text set;
-            ASSERT_TRUE(FetchIndexedRecord(g_multiVolumeLinks[0], set));
+            ASSERT_TRUE(FetchIndexedRecord(&input.index(), g_multiVolumeLinks[0], set));
             Text link;
             GetField(u"461", record, link, 1);
             EXPECT_NE(link.find(u"001" + FieldText(u"001", set)), Text::npos);

@@ -67,7 +67,6 @@ class LoadedInput {
     }
     ~LoadedInput() {
         g_linkIndex = nullptr;
-        g_recordFetcher = nullptr;
         g_inputFile.Close();
         index_.reset();
         std::error_code ignored;

@@ -80,8 +80,8 @@ class AnalyticFormCardTest : public testing::LoadedFileTest {
     // and the input file at its offset.
     RecordText Shown(int n) {
         RecordText record;
-        EXPECT_TRUE(FetchIndexedRecord(n, record));
-        const RecordOffsetEntry entry = g_linkIndex->OffsetOf(n);
+        EXPECT_TRUE(FetchIndexedRecord(LoadedIndex(), n, record));
+        const RecordOffsetEntry entry = LoadedIndex()->OffsetOf(n);
         g_recordLength = entry.length;
         g_inputFile.Seek(entry.offset);
         return record;
@@ -411,7 +411,7 @@ TEST_F(AnalyticFormCardTest, ALongCardIsNotCut) {
                                  .Field("200", u"1 ", {{'a', title}})
                                  .Field("463", u" 1", {Embedded("001", u"C1")})});
     const Text card = Flat(Form(2, u"KRT_OMA"));
-    EXPECT_GT(card.size(), 10 * g_linkIndex->OffsetOf(1).length);
+    EXPECT_GT(card.size(), 10 * LoadedIndex()->OffsetOf(1).length);
     EXPECT_NE(card.find(u"конец // С."), Text::npos);
 }
 
@@ -631,8 +631,8 @@ TEST_F(AnalyticFormCardTest, EveryRealRecordOnEveryAnalyticCard) {
     int cards = 0;
     for (const char* file : files) {
         LoadShared(file);
-        ASSERT_NE(g_linkIndex, nullptr) << file;
-        for (int n = 1; n <= g_linkIndex->RecordCount(); ++n) {
+        ASSERT_NE(LoadedIndex(), nullptr) << file;
+        for (int n = 1; n <= LoadedIndex()->RecordCount(); ++n) {
             const RecordText record = Shown(n);
             if (record.empty()) {
                 continue;

@@ -57,18 +57,19 @@ class FormCardsRealFilesTest : public testing::LoadedFileTest {
         int records = 0;
         for (const std::string& file : testing::RealRecordFiles()) {
             LoadShared(file);
-            EXPECT_NE(g_linkIndex, nullptr) << file;
+            const LinkIndex* index = LoadedIndex();
+            EXPECT_NE(index, nullptr) << file;
             EXPECT_NE(g_indexColumnFiles, nullptr) << file;
-            if (g_linkIndex == nullptr) {
+            if (index == nullptr) {
                 continue;
             }
-            for (int n = 1; n <= g_linkIndex->RecordCount(); ++n) {
+            for (int n = 1; n <= index->RecordCount(); ++n) {
                 RecordText record;
-                if (!FetchIndexedRecord(n, record)) {
+                if (!FetchIndexedRecord(index, n, record)) {
                     continue;
                 }
                 ++records;
-                const RecordOffsetEntry entry = g_linkIndex->OffsetOf(n);
+                const RecordOffsetEntry entry = index->OffsetOf(n);
                 g_recordLength = entry.length;
                 g_inputFile.Seek(entry.offset);
                 g_cardWidth = kViewCardWidth;
@@ -167,11 +168,12 @@ TEST_F(FormCardsRealFilesTest, EveryDepartmentBuilderOnEveryRecordGivesTheBorrow
 
 TEST_F(FormCardsRealFilesTest, TheTitleAndSetCardsOfTest1) {
     LoadShared("nlr/TEST1.ISO");
-    ASSERT_NE(g_linkIndex, nullptr);
+    const LinkIndex* index = LoadedIndex();
+    ASSERT_NE(index, nullptr);
     int volumes = 0;
-    for (int n = 1; n <= g_linkIndex->RecordCount(); ++n) {
+    for (int n = 1; n <= index->RecordCount(); ++n) {
         RecordText record;
-        ASSERT_TRUE(FetchIndexedRecord(n, record));
+        ASSERT_TRUE(FetchIndexedRecord(index, n, record));
         // Every record has its title card, full and short; a volume its set card.
         EXPECT_EQ(BuildFormCardList(record, u"DO200").size(), 1u) << n;
         EXPECT_EQ(BuildFormCardList(record, u"OK200").size(), 1u) << n;

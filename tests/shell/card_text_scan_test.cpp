@@ -212,9 +212,10 @@ class CardTextScanTest : public testing::LoadedFileTest {
     // The decoded records of the loaded file, one after the other.
     static Text RecordDataOfLoadedFile() {
         Text data;
-        for (int n = 1; g_linkIndex != nullptr && n <= g_linkIndex->RecordCount(); ++n) {
+        const LinkIndex* index = LoadedIndex();
+        for (int n = 1; index != nullptr && n <= index->RecordCount(); ++n) {
             RecordText record;
-            if (FetchIndexedRecord(n, record)) {
+            if (FetchIndexedRecord(index, n, record)) {
                 data += record;
             }
         }
@@ -283,9 +284,10 @@ TEST_F(CardTextScanTest, EveryFormCardOfEveryRealRecordReadsRight) {
     for (const std::string& file : testing::RealRecordFiles()) {
         LoadShared(file);
         const Text data = RecordDataOfLoadedFile();
-        for (int n = 1; g_linkIndex != nullptr && n <= g_linkIndex->RecordCount(); ++n) {
+        const LinkIndex* index = LoadedIndex();
+        for (int n = 1; index != nullptr && n <= index->RecordCount(); ++n) {
             RecordText record;
-            if (!FetchIndexedRecord(n, record)) {
+            if (!FetchIndexedRecord(index, n, record)) {
                 continue;
             }
             for (const AnalyticDisplayMode mode :

@@ -64,7 +64,6 @@ class FileScanTest : public ::testing::Test {
     }
     void TearDown() override {
         g_linkIndex = nullptr;
-        g_recordFetcher = nullptr;
         index_.reset();
         std::filesystem::remove_all(folder_);
     }
@@ -75,7 +74,7 @@ class FileScanTest : public ::testing::Test {
     }
     Text Fetch(int number) {
         Text out;
-        EXPECT_TRUE(FetchIndexedRecord(number, out));
+        EXPECT_TRUE(FetchIndexedRecord(index_.get(), number, out));
         return out;
     }
 

@@ -38,7 +38,7 @@ TEST_F(LoadTest, LoadsARealFileIntoWorkFilesOfItsOwn) {
     EXPECT_TRUE(std::filesystem::exists(g_loadedFile->folder / "BBK1.STR"));
     EXPECT_EQ(sys::EncodeUtf8(g_inputFilePath), testing::RealDataPath("nlr/TEST1.ISO"));
     Text record;
-    ASSERT_TRUE(FetchIndexedRecord(81, record));
+    ASSERT_TRUE(FetchIndexedRecord(g_loadedFile->index.get(), 81, record));
     EXPECT_FALSE(FieldText(u"001", record).empty());
 }
 
@@ -65,7 +65,7 @@ TEST_F(LoadTest, AFileThatCannotBeOpenedKeepsThePreviousLoad) {
     EXPECT_EQ(g_loadedFile->folder, folder);
     EXPECT_TRUE(std::filesystem::exists(folder / "ISOCNV.SMH"));
     Text record;
-    EXPECT_TRUE(FetchIndexedRecord(1, record));
+    EXPECT_TRUE(FetchIndexedRecord(g_loadedFile->index.get(), 1, record));
 }
 
 TEST_F(LoadTest, ANewLoadRemovesTheWorkFilesOfTheOldOne) {

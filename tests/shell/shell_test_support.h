@@ -59,6 +59,11 @@ class LoadedFileTest : public ::testing::Test {
         ResetSettings();
     }
 
+    // The link index of the file loaded; null before a load.
+    static const LinkIndex* LoadedIndex() {
+        return g_loadedFile ? g_loadedFile->index.get() : nullptr;
+    }
+
     static void ResetSettings() {
         SetDefaultSettings();
         SetDefaultFormatProfile();

@@ -20,19 +20,18 @@ IndexedRecords::IndexedRecords() {
         throw std::runtime_error(error);
     }
     g_linkIndex = index_.get();
-    g_recordFetcher = [this](int32_t number, const RecordOffsetEntry& e, RecordText& out) {
+    index_->SetRecordFetcher([this](int32_t number, const RecordOffsetEntry& e, RecordText& out) {
         if (number < 1 || number > static_cast<int32_t>(records_.size()) ||
             index_->OffsetOf(number).offset != e.offset) {
             return false;
         }
         out = records_[static_cast<size_t>(number - 1)];
         return true;
-    };
+    });
 }
 
 IndexedRecords::~IndexedRecords() {
     g_linkIndex = nullptr;
-    g_recordFetcher = nullptr;
     index_.reset();
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
