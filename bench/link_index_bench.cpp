@@ -52,9 +52,9 @@ Figures IndexAll(const std::vector<Text>& records) {
     size_t found = 0;
     Text out;
     for (size_t k = 0; k < records.size(); ++k) {
-        LoadSetRecord(OwnIdentifier(records[k]), out);
+        LoadSetRecord(index.get(), OwnIdentifier(records[k]), out);
         found += out.empty() ? 0 : 1;
-        LoadHostRecordById(OwnIdentifier(records[k]), out);
+        LoadHostRecordById(index.get(), OwnIdentifier(records[k]), out);
         found += out.empty() ? 0 : 1;
     }
     Figures f{watch.Seconds(), bench::HeapInUseBytes() - heapBefore, found};

@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         Text structure;
         int state = 0;
-        CheckRawRecordStructure(raw.bytes, 0, structure, number, 1, 0, state);
+        CheckRawRecordStructure(nullptr, raw.bytes, 0, structure, number, 1, 0, state);
         if (state == kRawLengthError) {
             continue;
         }

@@ -98,6 +98,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     Text report;
     int status = 0;
-    CheckRecord(kRecord, 1, ProfileInForce(), report, 0, 0, status);
+    CheckRecord(nullptr, kRecord, 1, ProfileInForce(), report, 0, 0, status);
     return 0;
 }

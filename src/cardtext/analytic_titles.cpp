@@ -8,17 +8,17 @@
 
 namespace vorlane {
 
-int FindNextAnalyticTitle(TextView hostId, long startPos, long& nextPos, Text& outNumbers,
-                          Text& outTitle, int shortTitle) {
+int FindNextAnalyticTitle(const LinkIndex* links, TextView hostId, long startPos, long& nextPos,
+                          Text& outNumbers, Text& outTitle, int shortTitle) {
     outNumbers.clear();
     outTitle.clear();
-    if (g_linkIndex == nullptr) {
+    if (links == nullptr) {
         nextPos = 0;
         return 0;
     }
-    const auto& entries = g_linkIndex->Entries(LinkFile::kAnalytic);
+    const auto& entries = links->Entries(LinkFile::kAnalytic);
     nextPos = static_cast<long>(entries.size()) * kLinkEntrySize;
-    const auto& linking = g_linkIndex->EntriesLinkingTo(LinkFile::kAnalytic, hostId);
+    const auto& linking = links->EntriesLinkingTo(LinkFile::kAnalytic, hostId);
     const size_t first =
         startPos <= 0 ? 0 : static_cast<size_t>((startPos + kLinkEntrySize - 1) / kLinkEntrySize);
     for (auto it = std::lower_bound(linking.begin(), linking.end(), first); it != linking.end();
@@ -30,7 +30,7 @@ int FindNextAnalyticTitle(TextView hostId, long startPos, long& nextPos, Text& o
         RecordText analytic;
         RecordLengthScope lengthOfAnalytic(entry.length);
         const bool read =
-            g_linkIndex->ReadRecord(entry.recordNumber, {entry.offset, entry.length}, analytic);
+            links->ReadRecord(entry.recordNumber, {entry.offset, entry.length}, analytic);
         Text title;
         int ind1 = 0;
         int result = kAreaAbsent;

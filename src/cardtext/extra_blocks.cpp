@@ -60,14 +60,14 @@ void MarkOrimba() {
 
 }  // namespace
 
-void FormatTracingBlock(TextView record, Text& out) {
+void FormatTracingBlock(const LinkIndex* links, TextView record, Text& out) {
     const CardWidthScope width(kExtraBlockWidth);
 
     Text block;
     Text tracing;
     Text tags;
     int status = kAreaAbsent;
-    BuildTracing(record, tracing, tags, status);
+    BuildTracing(links, record, tracing, tags, status);
     if (status == kAreaProduced && !tracing.empty()) {
         block = tracing;
     }

@@ -7,6 +7,8 @@
 
 namespace vorlane {
 
+class LinkIndex;
+
 // The output form whose cards show the translated or additional title and the 313 note.
 constexpr int kFormOrimba = 79;
 
@@ -14,7 +16,8 @@ constexpr int kFormOrimba = 79;
 // headings (after six line ends, or eight without a tracing) and, after a line end, its
 // 607 headings; the 607 headings are shown only after 606 headings. Nothing is appended
 // when there is neither tracing nor 606 heading. Sets the form marks the tracing sets.
-void FormatTracingBlock(TextView record, Text& out);
+// links: the link index of the record's file, for the tracing's analytics.
+void FormatTracingBlock(const LinkIndex* links, TextView record, Text& out);
 
 // Appends two line ends and then, when text is not empty, text wrapped at a card width
 // of 47 with the indents 12 and 15, followed by a line end.

@@ -339,7 +339,7 @@ void FormatShelfMarks899ForMicroforms(TextView record, Text& out, TextView locat
                      outCopyNote, outCopyNumber, result);
 }
 
-void ShelfMarkStartsWithDepartmentCode(TextView record, int& result) {
+void ShelfMarkStartsWithDepartmentCode(const LinkIndex* links, TextView record, int& result) {
     // The shelf marks of one record: its 899 list, or its 852 list when that is empty.
     const auto shelfMarks = [](TextView rec) {
         Text list;
@@ -360,7 +360,7 @@ void ShelfMarkStartsWithDepartmentCode(TextView record, int& result) {
         GetFieldMax(u"001", record, ownId, 1, 200);
         TrimBlanks(ownId, ownId);
         Text setRecord;
-        LoadSetRecord(ownId, setRecord);
+        LoadSetRecord(links, ownId, setRecord);
         if (!setRecord.empty()) {
             list = shelfMarks(setRecord);
         }

@@ -10,6 +10,8 @@
 
 namespace vorlane {
 
+class LinkIndex;
+
 // The location filter of the microform collection card: only microform holdings.
 constexpr char16_t kMicroformLocationFilter[] = u"FZ";
 
@@ -43,8 +45,8 @@ void DepartmentSiglum(Text& out);
 void DepartmentSiglumOf(const Text& characters, Text& out);
 
 // result = 1 when the record's shelf marks (899, else 852; for a volume without any,
-// those of its set, read through the link index of the loaded file) begin with the
-// siglum "ДУФ", else 0.
-void ShelfMarkStartsWithDepartmentCode(TextView record, int& result);
+// those of its set, read through links, the link index of the record's file) begin
+// with the siglum "ДУФ", else 0.
+void ShelfMarkStartsWithDepartmentCode(const LinkIndex* links, TextView record, int& result);
 
 }  // namespace vorlane

@@ -114,7 +114,8 @@ int ComputeManyAuthorsMode(TextView record) {
     return names >= 3 && noMainHeading ? 1 : 0;
 }
 
-void BuildTracing(TextView record, Text& outText, Text& outTags, int& status) {
+void BuildTracing(const LinkIndex* links, TextView record, Text& outText, Text& outTags,
+                  int& status) {
     g_tracingNumber = 0;
     const bool standard = IsStandardRecord(record);
     const char16_t level = CharAt(record, 8);
@@ -187,7 +188,7 @@ void BuildTracing(TextView record, Text& outText, Text& outTags, int& status) {
     Text title;
     for (;;) {
         long next = position;
-        const int found = FindNextAnalyticTitle(hostId, position, next, numbers, title, 1);
+        const int found = FindNextAnalyticTitle(links, hostId, position, next, numbers, title, 1);
         if (found == 0 || (title.empty() && numbers.empty())) {
             break;
         }

@@ -12,6 +12,8 @@
 
 namespace vorlane {
 
+class LinkIndex;
+
 // The numerals of the first 40 entries, index 0 for 1: "I" ... "XXXIX" in their usual
 // subtractive form and "XXXX" for 40. Constant: written out when the program is built,
 // by the scheme TracingNumeral carries on past them.
@@ -48,7 +50,9 @@ int ComputeManyAuthorsMode(TextView record);
 // the tracing is empty. outTags receives the tags of the fields that yielded entries,
 // in order, joined without separators. For every such field the mark of its added-entry
 // form in g_formMarks becomes g_markToPrint; no mark is cleared. Sets g_tracingNumber
-// and g_manyAuthorsMode. status is always 0.
-void BuildTracing(TextView record, Text& outText, Text& outTags, int& status);
+// and g_manyAuthorsMode. status is always 0. The analytics of the record are those links
+// (the link index of the record's file) holds.
+void BuildTracing(const LinkIndex* links, TextView record, Text& outText, Text& outTags,
+                  int& status);
 
 }  // namespace vorlane

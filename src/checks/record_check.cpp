@@ -232,9 +232,9 @@ int IsOwnHoldingsRecord(TextView record) {
 
 namespace {
 
-void CheckRecordWith(TextView record, int recordNumber, const FormatProfileArguments& profile,
-                     Text& reportText, int countFlag, int markFlag, int& status,
-                     TextView rawOffsetLine) {
+void CheckRecordWith(const LinkIndex* links, TextView record, int recordNumber,
+                     const FormatProfileArguments& profile, Text& reportText, int countFlag,
+                     int markFlag, int& status, TextView rawOffsetLine) {
     // Every field the checks read is looked up in one parse of the record: the caller's
     // when it has one in scope (the scan of a file), else one made here.
     // A parse of its own comes from the thread's pool, so that none is allocated per
@@ -252,9 +252,9 @@ void CheckRecordWith(TextView record, int recordNumber, const FormatProfileArgum
 
     // The link selectors of the view offer what the field layout offers for the record.
     if (LinkListsRead()) {
-        CollectVolumeAndAnalyticLinks(record);
+        CollectVolumeAndAnalyticLinks(links, record);
         int linkStatus = 0;
-        CollectReciprocalLinks(record, linkStatus);
+        CollectReciprocalLinks(links, record, linkStatus);
     }
 
     // Nothing writes the settings while a record is checked: the profile's compiled
@@ -289,37 +289,39 @@ void CheckRecordWith(TextView record, int recordNumber, const FormatProfileArgum
 
 }  // namespace
 
-void CheckRecord(TextView record, int recordNumber, const FormatProfileArguments& profile,
-                 Text& reportText, int countFlag, int markFlag, int& status) {
-    CheckRecordWith(record, recordNumber, profile, reportText, countFlag, markFlag, status, {});
+void CheckRecord(const LinkIndex* links, TextView record, int recordNumber,
+                 const FormatProfileArguments& profile, Text& reportText, int countFlag,
+                 int markFlag, int& status) {
+    CheckRecordWith(links, record, recordNumber, profile, reportText, countFlag, markFlag, status,
+                    {});
 }
 
-void CheckRecordAfterRawCheck(TextView record, RawRecordView raw, int rawState, int recordNumber,
-                              const FormatProfileArguments& profile, Text& reportText,
-                              int countFlag, int markFlag, int& status) {
+void CheckRecordAfterRawCheck(const LinkIndex* links, TextView record, RawRecordView raw,
+                              int rawState, int recordNumber, const FormatProfileArguments& profile,
+                              Text& reportText, int countFlag, int markFlag, int& status) {
     Text rawLine;
     if (rawState == kRawOffsetError) {
         Text rawReport;
         int again = 0;
-        CheckRawRecordStructure(raw, 0, rawReport, recordNumber, 0, 0, again);
+        CheckRawRecordStructure(links, raw, 0, rawReport, recordNumber, 0, 0, again);
         Text lineEnd = g_lineEndCr;
         lineEnd += g_lineEndLf;
         rawLine = rawReport.substr(0, rawReport.find(lineEnd));
     }
-    CheckRecordWith(record, recordNumber, profile, reportText, countFlag, markFlag, status,
+    CheckRecordWith(links, record, recordNumber, profile, reportText, countFlag, markFlag, status,
                     rawLine);
 }
 
-void CheckRecord(TextView record, int recordNumber, TextView mandatoryFields,
-                 TextView nonRepeatableFields, const ProfileColumn& ind1Values,
-                 const ProfileColumn& ind2Values, const ProfileColumn& allowedSubfields,
-                 const ProfileColumn& mandatorySubfields,
+void CheckRecord(const LinkIndex* links, TextView record, int recordNumber,
+                 TextView mandatoryFields, TextView nonRepeatableFields,
+                 const ProfileColumn& ind1Values, const ProfileColumn& ind2Values,
+                 const ProfileColumn& allowedSubfields, const ProfileColumn& mandatorySubfields,
                  const ProfileColumn& nonRepeatableSubfields, Text& reportText, int countFlag,
                  int markFlag, int& status) {
     const FormatProfileArguments profile{
         mandatoryFields,    nonRepeatableFields,   ind1Values, ind2Values, allowedSubfields,
         mandatorySubfields, nonRepeatableSubfields};
-    CheckRecord(record, recordNumber, profile, reportText, countFlag, markFlag, status);
+    CheckRecord(links, record, recordNumber, profile, reportText, countFlag, markFlag, status);
 }
 
 Text CheckRecordWithDefaultSettings(TextView record) {
@@ -333,7 +335,7 @@ Text CheckRecordWithDefaultSettings(TextView record) {
     RecordLengthScope lengthScope(static_cast<int>(record.size()));
     Text report;
     int status = 0;
-    CheckRecord(record, 1, ProfileInForce(), report, 1, 0, status);
+    CheckRecord(nullptr, record, 1, ProfileInForce(), report, 1, 0, status);
     return report;
 }
 

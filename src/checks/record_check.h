@@ -35,17 +35,19 @@ inline constexpr TextView kRecordEndWithoutFieldEndLine =
 //
 // Reads g_inputEncoding (no control-character check for UTF-8 records),
 // g_recordEndWithoutFieldEnd and g_recordLength; writes g_ownHoldingsRecord and, from
-// element 0, g_multiVolumeLinks, g_analyticLinks and g_otherLinks.
-void CheckRecord(TextView record, int recordNumber, TextView mandatoryFields,
-                 TextView nonRepeatableFields, const ProfileColumn& ind1Values,
-                 const ProfileColumn& ind2Values, const ProfileColumn& allowedSubfields,
-                 const ProfileColumn& mandatorySubfields,
+// element 0, g_multiVolumeLinks, g_analyticLinks and g_otherLinks, which it fills from
+// links, the link index of the record's file (nothing while it is null).
+void CheckRecord(const LinkIndex* links, TextView record, int recordNumber,
+                 TextView mandatoryFields, TextView nonRepeatableFields,
+                 const ProfileColumn& ind1Values, const ProfileColumn& ind2Values,
+                 const ProfileColumn& allowedSubfields, const ProfileColumn& mandatorySubfields,
                  const ProfileColumn& nonRepeatableSubfields, Text& reportText, int countFlag,
                  int markFlag, int& status);
 
 // The same with the profile given as one argument.
-void CheckRecord(TextView record, int recordNumber, const FormatProfileArguments& profile,
-                 Text& reportText, int countFlag, int markFlag, int& status);
+void CheckRecord(const LinkIndex* links, TextView record, int recordNumber,
+                 const FormatProfileArguments& profile, Text& reportText, int countFlag,
+                 int markFlag, int& status);
 
 // CheckRecord for a record whose raw bytes gave rawState (CheckRawRecordStructure). A
 // record of raw state 1 whose decoded text no longer shows the error (a UTF-8 record is
@@ -53,9 +55,9 @@ void CheckRecord(TextView record, int recordNumber, const FormatProfileArguments
 // in its directory section instead, and the later checks are skipped, as they are when
 // the decoded directory shows the error: its report says what its structure error
 // says. Any other record is checked as CheckRecord checks it.
-void CheckRecordAfterRawCheck(TextView record, RawRecordView raw, int rawState, int recordNumber,
-                              const FormatProfileArguments& profile, Text& reportText,
-                              int countFlag, int markFlag, int& status);
+void CheckRecordAfterRawCheck(const LinkIndex* links, TextView record, RawRecordView raw,
+                              int rawState, int recordNumber, const FormatProfileArguments& profile,
+                              Text& reportText, int countFlag, int markFlag, int& status);
 
 // 1 when the record is one of the institution's own holdings: the first $a of its first
 // 852 (of its first 899 when the 852 is missing or empty) is exactly "QXB".
@@ -63,8 +65,8 @@ int IsOwnHoldingsRecord(TextView record);
 
 // For the fuzz target: puts the built-in settings and format profile in force, fills the
 // code tables, and checks the record with counting on and marking off, with g_recordLength set to
-// the record's length for the call, and gives the report back. Leaves the link lists and counters
-// as any check of a record does.
+// the record's length for the call, and gives the report back. Leaves the counters as any check
+// of a record does; with no link index, it fills no link list.
 Text CheckRecordWithDefaultSettings(TextView record);
 
 }  // namespace vorlane

@@ -120,8 +120,8 @@ void AddUndefinedTag(Text& list, TextView tag) {
 
 }  // namespace
 
-void CheckRawRecordStructure(RawRecordView raw, int errNo, Text& out, int recordNumber,
-                             int countFlag, int markFlag, int& state) {
+void CheckRawRecordStructure(const LinkIndex* links, RawRecordView raw, int errNo, Text& out,
+                             int recordNumber, int countFlag, int markFlag, int& state) {
     // A record its reader found free of control characters holds no NUL.
     const ParsedRecordBytes* scoped = ScopedParseOf(raw);
     if (scoped == nullptr || !scoped->controlFree()) {
@@ -206,7 +206,7 @@ void CheckRawRecordStructure(RawRecordView raw, int errNo, Text& out, int record
     AppendLineEnd(report);
     Text layout;
     int layoutStatus = 0;
-    BuildFieldLayout(decoded, layout, layoutStatus, g_inputEncoding);
+    BuildFieldLayout(links, decoded, layout, layoutStatus, g_inputEncoding);
     if (layoutStatus == 0) {
         report += layout;
     }
@@ -364,7 +364,7 @@ void CheckNonPrintingChars(TextView record, int errNo, Text& out, int& found) {
 int RawStructureStateOf(RawRecordView raw, int recordNumber) {
     Text report;
     int state = 0;
-    CheckRawRecordStructure(raw, 0, report, recordNumber, 0, 0, state);
+    CheckRawRecordStructure(nullptr, raw, 0, report, recordNumber, 0, 0, state);
     return state;
 }
 

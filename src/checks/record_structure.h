@@ -20,6 +20,8 @@
 
 namespace vorlane {
 
+class LinkIndex;
+
 // The bytes of one record as the input file holds them, before decoding; they end at
 // the first NUL byte, if there is one.
 using RawRecordView = std::string_view;
@@ -46,11 +48,13 @@ enum DirectoryState : int {
 // errNo + 1), CR LF CR LF and the field layout of the record decoded by the input
 // encoding; the record is marked (markFlag 1) and counted under the record-structure
 // kind (countFlag 1). Without a finding out is left as it was. state: RawStructureState.
-void CheckRawRecordStructure(RawRecordView raw, int errNo, Text& out, int recordNumber,
-                             int countFlag, int markFlag, int& state);
+// The field layout fills the record's link lists from links (BuildFieldLayout).
+void CheckRawRecordStructure(const LinkIndex* links, RawRecordView raw, int errNo, Text& out,
+                             int recordNumber, int countFlag, int markFlag, int& state);
 
 // The RawStructureState of the record, as the scan of a load keeps it for every record:
-// CheckRawRecordStructure with its report dropped, nothing counted or marked.
+// CheckRawRecordStructure with its report dropped, nothing counted or marked, and no link
+// list filled (the view empties them before it reads a record).
 int RawStructureStateOf(RawRecordView raw, int recordNumber);
 
 // The report of a record too long to be held (RecordRead::kTooLong), numbered errNo + 1,

@@ -195,16 +195,17 @@ Text ExportRendering(TextView record, DisplayMode mode) {
         }
         case DisplayMode::RusmarcFields: {
             int status = kFieldLayoutDone;
-            BuildFieldLayout(record, text, status, g_inputEncoding);
+            BuildFieldLayout(g_linkIndex, record, text, status, g_inputEncoding);
             break;
         }
         case DisplayMode::ErrorList: {
             int status = kFieldLayoutDone;
-            BuildFieldLayout(record, text, status, g_inputEncoding);
+            BuildFieldLayout(g_linkIndex, record, text, status, g_inputEncoding);
             text += LineEnd();
             Text report;
             int checkStatus = 0;
-            CheckRecord(record, g_currentRecordNumber, ProfileInForce(), report, 0, 0, checkStatus);
+            CheckRecord(g_linkIndex, record, g_currentRecordNumber, ProfileInForce(), report, 0, 0,
+                        checkStatus);
             text += report;
             break;
         }
@@ -288,9 +289,9 @@ void BuildRecordCardForExport(TextView record, Text& out) {
     if (CharAt(record, 9) == u'1' && g_listOptions[ListOption::FullSetDescription] == 1) {
         volumeCards = SetVolumeCards(record, {DisplayMode::Card, false, true});
     }
-    CollectAnalyticLinks(record);
+    CollectAnalyticLinks(g_linkIndex, record);
     int linkStatus = 0;
-    CollectReciprocalLinks(record, linkStatus);
+    CollectReciprocalLinks(g_linkIndex, record, linkStatus);
 
     const Text note = LanguageNote(record);
     const Text shelfMarks = ExportShelfMarkList(record);
@@ -354,7 +355,7 @@ void BuildRecordCardForExport(TextView record, Text& out) {
     {
         Text tracing, tags;
         int status = 0;
-        BuildTracing(record, tracing, tags, status);
+        BuildTracing(g_linkIndex, record, tracing, tags, status);
         if (!tracing.empty()) {
             tracingBlock = end + end + Wrapped(tracing, base, base);
         }

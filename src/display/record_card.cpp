@@ -302,7 +302,7 @@ Text AnalyticTitles(TextView record) {
     Text titles, numbers, title;
     long position = 0;
     long next = 0;
-    while (FindNextAnalyticTitle(own, position, next, numbers, title, 0) == 1) {
+    while (FindNextAnalyticTitle(g_linkIndex, own, position, next, numbers, title, 0) == 1) {
         if (!numbers.empty()) {
             titles += numbers + u". ";
         }
@@ -346,7 +346,7 @@ Text SystematicIndexes(TextView record, int nested) {
         return own;
     }
     Text setRecord;
-    LoadSetRecord(OwnIdentifier(record), setRecord);
+    LoadSetRecord(g_linkIndex, OwnIdentifier(record), setRecord);
     const Text ofSet = setRecord.empty() ? Text() : indexesOf(setRecord);
     if (ofSet.empty()) {
         return own;
@@ -482,9 +482,9 @@ void BuildRecordCard(TextView record, Text& out, int nested, int omitHostShelfMa
     // The record's analytics and reciprocal links, for what reads them (the view's link
     // selectors); the card itself reads neither list.
     if (LinkListsRead()) {
-        CollectAnalyticLinks(record);
+        CollectAnalyticLinks(g_linkIndex, record);
         int linkStatus = 0;
-        CollectReciprocalLinks(record, linkStatus);
+        CollectReciprocalLinks(g_linkIndex, record, linkStatus);
     }
 
     Text shelfMarks;

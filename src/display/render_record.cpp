@@ -63,7 +63,7 @@ int HierarchicalLevelOf(TextView record) {
 Text FieldLayoutOf(TextView record) {
     Text layout;
     int status = kFieldLayoutDone;
-    BuildFieldLayout(record, layout, status, g_inputEncoding);
+    BuildFieldLayout(g_linkIndex, record, layout, status, g_inputEncoding);
     return layout;
 }
 
@@ -289,7 +289,7 @@ void RenderRecordWith(Text& out, sys::InputFile& dataFile, DisplayMode mode, int
     Text report;
     int rawState = kRawStructureSound;
     if (!KnownSound(recordNumber, indexed)) {
-        CheckRawRecordStructure(raw.bytes, 0, report, recordNumber, 0, 0, rawState);
+        CheckRawRecordStructure(g_linkIndex, raw.bytes, 0, report, recordNumber, 0, 0, rawState);
     }
     if (rawState != kRawStructureSound && rawState != kRawShortField) {
         text = Text(kStructureErrorText) + LineEnd() + report;
@@ -307,8 +307,8 @@ void RenderRecordWith(Text& out, sys::InputFile& dataFile, DisplayMode mode, int
             // The message of a short field is dropped: the checks report the record whole.
             report.clear();
             int checkStatus = 0;
-            CheckRecord(record, recordNumber, ProfileInForce(), report, countStatistics, 0,
-                        checkStatus);
+            CheckRecord(g_linkIndex, record, recordNumber, ProfileInForce(), report,
+                        countStatistics, 0, checkStatus);
         }
         if (!report.empty()) {
             g_recordHasErrors = 1;

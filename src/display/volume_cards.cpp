@@ -395,11 +395,11 @@ void BuildMultiVolumeCard(TextView record, Text& out, int asVolume, int hasVolum
         // The volume's analytics and reciprocal links, for what reads them (the view's
         // link selectors); the card itself reads neither list.
         if (LinkListsRead()) {
-            CollectAnalyticLinks(record);
+            CollectAnalyticLinks(g_linkIndex, record);
         }
     }
     if (LinkListsRead()) {
-        CollectReciprocalLinks(record, result);
+        CollectReciprocalLinks(g_linkIndex, record, result);
     }
 
     // The designation, the heading and the body: the same on the set's card as on the

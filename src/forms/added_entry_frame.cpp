@@ -55,7 +55,7 @@ AddedEntryFrame::AddedEntryFrame(TextView record, AddedEntryVariant variant,
     Text setId;
     isVolume_ = GetSetRecordId(record_, setId) == 1;
     if (isVolume_) {
-        LoadSetRecord(OwnIdentifier(record_), setRecord_);
+        LoadSetRecord(g_linkIndex, OwnIdentifier(record_), setRecord_);
     }
     // A volume without marks of its own shows its set's, an analytic record its host's;
     // the layout then starts again from the entry width.

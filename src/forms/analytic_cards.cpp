@@ -27,6 +27,7 @@
 #include "forms/analytic_host.h"
 #include "forms/card_builders.h"
 #include "forms/shelf_mark_column.h"
+#include "record/link_index.h"
 #include "record/shown_record.h"
 #include "settings/settings.h"
 
@@ -333,7 +334,7 @@ void BuildPrintedAnalyticCard(PrintedAnalyticCard card, TextView record, int sho
         }
         if (showTracing == 1) {
             Text tags;
-            BuildTracing(record, tracing, tags, result);
+            BuildTracing(g_linkIndex, record, tracing, tags, result);
         }
     }
     Text subjects;

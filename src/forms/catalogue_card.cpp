@@ -170,7 +170,7 @@ Text ExchangeFundBlocks(TextView record, bool volume, int b) {
     }
     Text setRecord;
     if (volume) {
-        LoadSetRecord(OwnIdentifier(record), setRecord);
+        LoadSetRecord(g_linkIndex, OwnIdentifier(record), setRecord);
     }
     const Text type2 = ClassBlockNumbers(record, setRecord, 2);
     if (!type2.empty()) {
@@ -289,7 +289,7 @@ void BuildSingleLevelCard(TextView record, int showShelfMark, int showTracing, i
         Text tracing;
         Text tags;
         int status = kAreaAbsent;
-        BuildTracing(record, tracing, tags, status);
+        BuildTracing(g_linkIndex, record, tracing, tags, status);
         if (!tracing.empty()) {
             tracingBlock = end + end + Wrapped(tracing, b, b);
         }

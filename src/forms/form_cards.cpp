@@ -282,7 +282,7 @@ RecordKind KindOf(TextView record) {
 
 Text SetRecordOf(TextView record) {
     Text setRecord;
-    LoadSetRecord(OwnIdentifier(record), setRecord);
+    LoadSetRecord(g_linkIndex, OwnIdentifier(record), setRecord);
     return setRecord;
 }
 
@@ -471,7 +471,7 @@ Text HostRecordOf(TextView record) {
     }
     Text host;
     if (!hostId.empty()) {
-        LoadHostRecordById(hostId, host);
+        LoadHostRecordById(g_linkIndex, hostId, host);
     }
     return host;
 }

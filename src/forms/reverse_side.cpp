@@ -232,7 +232,7 @@ void BuildReverseSideIndexBlock(TextView record, Text& out) {
     Text setId;
     Text setRecord;
     if (GetSetRecordId(record, setId) == 1) {
-        LoadSetRecord(OwnIdentifier(record), setRecord);
+        LoadSetRecord(g_linkIndex, OwnIdentifier(record), setRecord);
     }
     Text shortEntry;
     Text text;

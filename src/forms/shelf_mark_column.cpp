@@ -124,7 +124,7 @@ Text ShelfMarkColumnLayout::LookUp(TextView record, bool isVolume, bool showShel
         }
         if (list.empty() && isVolume) {
             Text setRecord;
-            LoadSetRecord(OwnIdentifier(record), setRecord);
+            LoadSetRecord(g_linkIndex, OwnIdentifier(record), setRecord);
             if (!setRecord.empty()) {
                 list = AskHoldings(rules_.firstHoldings, setRecord, rules_.locationFilter,
                                    copyNote_, copyNumber_);

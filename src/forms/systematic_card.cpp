@@ -139,7 +139,7 @@ void BuildSystematicCatalogueCard(TextView record, TextView departmentMark, Text
     int setHasHeading = 0;
     if (facts.volume && mergeFlag == 1) {
         Text setRecord;
-        LoadSetRecord(OwnIdentifier(record), setRecord);
+        LoadSetRecord(g_linkIndex, OwnIdentifier(record), setRecord);
         if (!setRecord.empty()) {
             const RecordLengthScope setLength(static_cast<int>(setRecord.size()));
             BuildSetRecordCard(setRecord, foreignLiterature ? 1 : 0, setCard, setHasHeading);

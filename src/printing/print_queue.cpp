@@ -106,7 +106,7 @@ void ComputePrintMarksAndQueue(TextView record) {
         Text tracing;
         Text tags;
         int status = 0;
-        BuildTracing(record, tracing, tags, status);
+        BuildTracing(g_linkIndex, record, tracing, tags, status);
     }
 
     g_printQueue[0] = kFormMainCatalogue + 1;
@@ -114,7 +114,7 @@ void ComputePrintMarksAndQueue(TextView record) {
     AppendToPrintQueue(kFormMainCatalogueTopo);
 
     int dept = 0;
-    ShelfMarkStartsWithDepartmentCode(record, dept);
+    ShelfMarkStartsWithDepartmentCode(g_linkIndex, record, dept);
     if (dept == 1) {
         SetFormMark(kFormDepartmentFund, g_markToPrint);
     }
@@ -128,7 +128,7 @@ void ComputePrintMarksAndQueue(TextView record) {
     // no earlier catalogue type has queued yet.
     Text setRecord;
     if (volume) {
-        LoadSetRecord(OwnIdentifier(record), setRecord);
+        LoadSetRecord(g_linkIndex, OwnIdentifier(record), setRecord);
     }
     bool noteSideQueued = false;
     bool setSideQueued = false;

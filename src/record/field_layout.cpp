@@ -210,11 +210,11 @@ int FieldLineLimit(int inputEncoding) {
     return inputEncoding == kUtf8Encoding ? kFieldLineLimitUtf8 : kFieldLineLimit;
 }
 
-void CollectVolumeAndAnalyticLinks(TextView record) {
-    if (g_linkIndex == nullptr) {
+void CollectVolumeAndAnalyticLinks(const LinkIndex* links, TextView record) {
+    if (links == nullptr) {
         return;
     }
-    const LinkIndex& index = *g_linkIndex;
+    const LinkIndex& index = *links;
     if (CharAt(record, 8) == u'a') {
         CollectHost(index, record);
         return;
@@ -231,18 +231,18 @@ void CollectVolumeAndAnalyticLinks(TextView record) {
     CollectAnalytics(index, own);
 }
 
-void CollectAnalyticLinks(TextView record) {
-    if (g_linkIndex != nullptr) {
-        CollectAnalytics(*g_linkIndex, g_linkIndex->IdOf(OwnIdentifierOf(record)));
+void CollectAnalyticLinks(const LinkIndex* links, TextView record) {
+    if (links != nullptr) {
+        CollectAnalytics(*links, links->IdOf(OwnIdentifierOf(record)));
     }
 }
 
-void CollectReciprocalLinks(TextView record, int& status) {
+void CollectReciprocalLinks(const LinkIndex* links, TextView record, int& status) {
     status = 0;
-    if (g_linkIndex == nullptr) {
+    if (links == nullptr) {
         return;
     }
-    const LinkIndex& index = *g_linkIndex;
+    const LinkIndex& index = *links;
     const TextView own = OwnIdentifierOf(record);
     // The records that name this one in their link fields, with their own
     // identifiers as the index holds them.
@@ -339,12 +339,13 @@ Text FormatFieldLayout(TextView record, int inputEncoding) {
     return text;
 }
 
-void BuildFieldLayout(TextView record, Text& out, int& status, int inputEncoding) {
+void BuildFieldLayout(const LinkIndex* links, TextView record, Text& out, int& status,
+                      int inputEncoding) {
     try {
         if (LinkListsRead()) {
-            CollectVolumeAndAnalyticLinks(record);
+            CollectVolumeAndAnalyticLinks(links, record);
             int linkStatus = 0;
-            CollectReciprocalLinks(record, linkStatus);
+            CollectReciprocalLinks(links, record, linkStatus);
         }
         Text text = FormatFieldLayout(record, inputEncoding);
         out.swap(text);

@@ -1229,12 +1229,12 @@ void ReadHostEntryRecord(const LinkIndex& index, const LinkIndexEntry& host, Tex
 }
 }  // namespace
 
-void LoadSetRecord(TextView ownId, Text& out) {
+void LoadSetRecord(const LinkIndex* links, TextView ownId, Text& out) {
     out.clear();
-    if (g_linkIndex == nullptr) {
+    if (links == nullptr) {
         return;
     }
-    const LinkIndex& index = *g_linkIndex;
+    const LinkIndex& index = *links;
     long h = -1;
     index.ForEachEntryFrom(LinkFile::kSet, index.IdOf(ownId), [&](size_t k) {
         if (index.TagOf(LinkFile::kSet, k) != 461) {
@@ -1257,15 +1257,14 @@ void LoadSetRecord(TextView ownId, Text& out) {
     ReadHostEntryRecord(index, host, out);
 }
 
-void LoadHostRecordById(TextView hostId, Text& out) {
+void LoadHostRecordById(const LinkIndex* links, TextView hostId, Text& out) {
     out.clear();
-    if (g_linkIndex == nullptr) {
+    if (links == nullptr) {
         return;
     }
-    const long h = g_linkIndex->FindHostEntryOfType(hostId, kHostEntryHost);
+    const long h = links->FindHostEntryOfType(hostId, kHostEntryHost);
     if (h >= 0) {
-        ReadHostEntryRecord(*g_linkIndex,
-                            g_linkIndex->Entries(LinkFile::kHost)[static_cast<size_t>(h)], out);
+        ReadHostEntryRecord(*links, links->Entries(LinkFile::kHost)[static_cast<size_t>(h)], out);
     }
 }
 

@@ -486,8 +486,10 @@ bool MayHaveLinksToIndex(std::string_view bytes, const ParsedRecordBytes& parsed
 
 int GetSetRecordId(TextView record, Text& out);
 int GetHostRecordId(TextView record, Text& out);
-void LoadSetRecord(TextView ownId, Text& out);
-void LoadHostRecordById(TextView hostId, Text& out);
+// The readers of the linked records of an index: each reads from the index it is given
+// and finds nothing in none (null: no file is indexed).
+void LoadSetRecord(const LinkIndex* index, TextView ownId, Text& out);
+void LoadHostRecordById(const LinkIndex* index, TextView hostId, Text& out);
 
 // Reads record k of the index through its fetcher, keeping g_recordLength as it was;
 // false (out empty) when index is null or the record cannot be read.

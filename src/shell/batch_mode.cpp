@@ -167,7 +167,7 @@ Text ProtocolEntry(TextView record, int number, TextView report) {
     if (g_protocolLayout == 1) {
         Text layout;
         int status = 0;
-        BuildFieldLayout(record, layout, status, g_inputEncoding);
+        BuildFieldLayout(g_linkIndex, record, layout, status, g_inputEncoding);
         entry += kCrLf;
         entry += kCrLf;
         entry += layout;
@@ -263,7 +263,8 @@ class ScanOutcomes {
 Text CheckedEntry(const RecordText& decoded, RecordBytesView raw, int state, int number) {
     Text report;
     int status = 0;
-    CheckRecordAfterRawCheck(decoded, raw, state, number, ProfileInForce(), report, 0, 0, status);
+    CheckRecordAfterRawCheck(g_linkIndex, decoded, raw, state, number, ProfileInForce(), report, 0,
+                             0, status);
     return report.empty() ? Text() : ProtocolEntry(decoded, number, report);
 }
 
@@ -551,7 +552,7 @@ int RunBatchOrThrow(const CommandLine& line, std::ostream& errors, const BatchRu
             outcomes.Add(state, block);
             return state;
         }
-        CheckRawRecordStructure(raw.bytes, 0, block, number, 0, 0, state);
+        CheckRawRecordStructure(g_linkIndex, raw.bytes, 0, block, number, 0, 0, state);
         if (state != kRawLengthError) {
             block.clear();
         }

@@ -74,7 +74,7 @@ void CheckNextRecord(sys::InputFile& file, int recordNumber) {
     // With listing on the report stays empty: the list is what this check is for.
     Text report;
     int status = 0;
-    CheckRecord(decoded, recordNumber, ProfileInForce(), report, 0, 1, status);
+    CheckRecord(g_linkIndex, decoded, recordNumber, ProfileInForce(), report, 0, 1, status);
     g_lineFeedSeen = 0;
 }
 

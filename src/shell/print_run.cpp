@@ -132,7 +132,7 @@ Text PrintForm(FormNumber form, const std::vector<PrintCard>& cards, TextView re
     }
     if (form == kMapsTopographicForm) {
         Text block;
-        FormatTracingBlock(record, block);
+        FormatTracingBlock(g_linkIndex, record, block);
         AppendClosingBlock(formText, block);
     }
     if (form == kTitleNoteForm) {

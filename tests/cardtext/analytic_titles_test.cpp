@@ -37,7 +37,7 @@ TEST(FindNextAnalyticTitle, AllTitledAnalyticsInScanOrderThenTheEnd) {
     std::vector<Text> titles;
     long pos = 0;
     Text numbers, title;
-    while (FindNextAnalyticTitle(u"H", pos, pos, numbers, title, 0) == 1) {
+    while (FindNextAnalyticTitle(&files.index(), u"H", pos, pos, numbers, title, 0) == 1) {
         titles.push_back(title);
     }
     ASSERT_EQ(titles.size(), 3u);
@@ -54,7 +54,7 @@ TEST(FindNextAnalyticTitle, ShortTitlesAndNoIndex) {
     files.Add(Analytic(u"A1", u"Один два три четыре пять шесть", u"H"));
     long pos = 0;
     Text numbers, title;
-    ASSERT_EQ(FindNextAnalyticTitle(u"H", 0, pos, numbers, title, 1), 1);
+    ASSERT_EQ(FindNextAnalyticTitle(&files.index(), u"H", 0, pos, numbers, title, 1), 1);
     EXPECT_EQ(title, u"Один два три четыре... ");
     EXPECT_EQ(pos, kLinkEntrySize);
 }

@@ -159,7 +159,7 @@ class CardBlocksOverRecordsTest : public ::testing::Test {
         EXPECT_EQ(base, kSourceBaseNone);
         FormatShortEntry(record, out, u"bdfghi", 0);
         FormatParallelScriptBlock(record, out);
-        FormatTracingBlock(record, out);
+        FormatTracingBlock(&records_.index(), record, out);
         FormatIndentedBlock(u"Тема", out);
         int produced = -1;
         FormatTitleNoteBlock(record, out, produced);
@@ -192,14 +192,14 @@ TEST_F(CardBlocksOverRecordsTest, MonographBlocks) {
     EXPECT_EQ(g_formMarks[kFormOrimba], u">");
 
     Text block;
-    FormatTracingBlock(record, block);
+    FormatTracingBlock(&records_.index(), record, block);
     EXPECT_NE(block.find(u"Литература"), Text::npos);
 }
 
 TEST_F(CardBlocksOverRecordsTest, VolumeWithItsFetchedSet) {
     const Text volume = Volume();
     Text set;
-    LoadSetRecord(u"RU\\QXB\\VOL1", set);
+    LoadSetRecord(&records_.index(), u"RU\\QXB\\VOL1", set);
     ASSERT_EQ(set, SetRecord());
     EXPECT_EQ(g_recordLength, 777);
 
@@ -230,7 +230,7 @@ TEST_F(CardBlocksOverRecordsTest, VolumeWithItsFetchedSet) {
 TEST_F(CardBlocksOverRecordsTest, AnalyticWithItsFetchedHost) {
     const Text analytic = Analytic();
     Text host;
-    LoadHostRecordById(u"RU\\QXB\\HOST", host);
+    LoadHostRecordById(&records_.index(), u"RU\\QXB\\HOST", host);
     ASSERT_EQ(host, Host());
     EXPECT_EQ(g_recordLength, 777);
 

@@ -59,7 +59,7 @@ TracingParts PartsOf(TextView record) {
     ClearFormMarks();
     Text tags;
     int status = -1;
-    BuildTracing(record, parts.tracing, tags, status);
+    BuildTracing(nullptr, record, parts.tracing, tags, status);
     parts.marks = g_formMarks;
     ClearFormMarks();
     FormatSubject606Lines(record, parts.topics, 1, 3, status);
@@ -69,7 +69,7 @@ TracingParts PartsOf(TextView record) {
 
 Text TracingBlock(TextView record) {
     Text out = kUntouched;
-    FormatTracingBlock(record, out);
+    FormatTracingBlock(nullptr, record, out);
     EXPECT_EQ(out.substr(0, kUntouched.size()), kUntouched);
     return out.substr(kUntouched.size());
 }

@@ -366,9 +366,9 @@ TEST_F(ShelfMarksTest, DepartmentOfTheShelfMarks) {
     for (const Text* record : {&setRecord, &volume, &notVolume}) {
         files.Add(*record);
     }
-    const auto startsWithDuf = [](const Text& record) {
+    const auto startsWithDuf = [&files](const Text& record) {
         int result = -1;
-        ShelfMarkStartsWithDepartmentCode(record, result);
+        ShelfMarkStartsWithDepartmentCode(&files.index(), record, result);
         return result;
     };
     // 899 first; 852 when the 899 list is empty.

@@ -41,9 +41,10 @@ class BuildTracingTest : public ::testing::Test {
         Text tags;
         int status = -1;
     };
-    static Result Build(TextView record, TextView before = u"untouched") {
-        Result r{Text(before), u"old tags", -1};
-        BuildTracing(record, r.text, r.tags, r.status);
+    // The tracing of a record, its analytics those of links (none without one).
+    static Result Build(TextView record, const LinkIndex* links = nullptr) {
+        Result r{Text(u"untouched"), u"old tags", -1};
+        BuildTracing(links, record, r.text, r.tags, r.status);
         return r;
     }
     // The forms marked to be printed.
@@ -110,7 +111,7 @@ TEST_F(BuildTracingTest, ManyAuthorsMode) {
         Text out;
         Text tagsOut;
         int status = 0;
-        BuildTracing(b.BuildText(), out, tagsOut, status);
+        BuildTracing(nullptr, b.BuildText(), out, tagsOut, status);
         return g_manyAuthorsMode;
     };
     EXPECT_EQ(mode({"701", "701", "701"}), 1);
@@ -162,7 +163,7 @@ TEST_F(BuildTracingTest, MonographWithAnalyticsAndIssuedWith) {
 
     g_recordLength = 3333;
     const int width = g_cardWidth;
-    const Result r = Build(monograph);
+    const Result r = Build(monograph, &files.index());
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.text,
               u"I. Загл. II. Классика ; 5. (Загл.сер.).  III. War and peace.  IV. Эпопея. "
@@ -318,7 +319,7 @@ TEST_F(BuildTracingTest, MoreThanFortyEntriesGoOnWithTheSameNumerals) {
                       .Field("463", u" 0", {Embedded("001", u"HOST")})
                       .BuildText());
     }
-    const Result r = Build(host);
+    const Result r = Build(host, &files.index());
     EXPECT_EQ(g_tracingNumber, 46);
     EXPECT_NE(r.text.find(u"XXXX. Статья 39. (ан.оп.).XXXXI. Статья 40. (ан.оп.)."), Text::npos);
     const Text tail = u"XXXXV. Статья 44. (ан.оп.).XXXXVI. Статья 45. (ан.оп.).";

@@ -91,7 +91,8 @@ class RealFilesCheckTest : public testing::driver::CheckSettingsTest {
         ClearLinkLists();
         Text report;
         int status = -1;
-        CheckRecord(record.decoded, n, ProfileInForce(), report, countFlag, markFlag, status);
+        CheckRecord(index_.get(), record.decoded, n, ProfileInForce(), report, countFlag, markFlag,
+                    status);
         EXPECT_EQ(status, 0);
         return report;
     }

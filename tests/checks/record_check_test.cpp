@@ -89,13 +89,14 @@ Text WithDollars(Text text) {
 
 class RecordCheckTest : public testing::driver::CheckSettingsTest {
   protected:
-    // Checks the record as record 7 of the file, with g_recordLength its length.
+    // Checks the record as record 7 of the file, with g_recordLength its length and links_
+    // the link index of its file.
     Text Check(TextView record, int countFlag = 0, int markFlag = 0, Text report = {}) {
         g_recordLength = static_cast<int>(record.size());
         int status = -1;
-        CheckRecord(record, 7, g_mandatoryFields, g_nonRepeatableFields, g_ind1Values, g_ind2Values,
-                    g_allowedSubfields, g_mandatorySubfields, g_nonRepeatableSubfields, report,
-                    countFlag, markFlag, status);
+        CheckRecord(links_, record, 7, g_mandatoryFields, g_nonRepeatableFields, g_ind1Values,
+                    g_ind2Values, g_allowedSubfields, g_mandatorySubfields,
+                    g_nonRepeatableSubfields, report, countFlag, markFlag, status);
         EXPECT_EQ(status, 0);
         return report;
     }
@@ -109,6 +110,8 @@ class RecordCheckTest : public testing::driver::CheckSettingsTest {
         }
         return total;
     }
+
+    const LinkIndex* links_ = nullptr;
 };
 
 // ---------------------------------------------------------------------------------
@@ -116,6 +119,7 @@ class RecordCheckTest : public testing::driver::CheckSettingsTest {
 
 TEST_F(RecordCheckTest, OutsideTheScopeNothingIsCheckedNorLinked) {
     testing::IndexedRecords files;
+    links_ = &files.index();
     Text leader = testing::LeaderWith(u'm', u'1');
     leader[17] = u'3';
     const Text set = RecordBuilder().Leader(leader).Control("001", u"SET").BuildText();
@@ -143,6 +147,7 @@ TEST_F(RecordCheckTest, OutsideTheScopeNothingIsCheckedNorLinked) {
 
 TEST_F(RecordCheckTest, AuthorityAndClassificationTypesAreNotCheckedButLinked) {
     testing::IndexedRecords files;
+    links_ = &files.index();
     Text leader = testing::LeaderWith(u'm', u'1');
     leader[6] = u'x';
     const Text set = RecordBuilder().Leader(leader).Control("001", u"SET").BuildText();
@@ -460,6 +465,7 @@ TEST_F(RecordCheckTest, ARecordOfManyFieldsIsCheckedWhole) {
 
 TEST_F(RecordCheckTest, ASetGetsItsVolumesInTheOrderIndexed) {
     testing::IndexedRecords files;
+    links_ = &files.index();
     files.Add(Rec(u'm', u'1', u"SET").BuildText());
     for (TextView id : {u"V1", u"V2", u"V3"}) {
         files.Add(Rec(u'm', u'2', id).Field("461", u" 0", {Embedded("001", u"SET")}).BuildText());
@@ -471,6 +477,7 @@ TEST_F(RecordCheckTest, ASetGetsItsVolumesInTheOrderIndexed) {
 
 TEST_F(RecordCheckTest, AnAnalyticGetsItsHost) {
     testing::IndexedRecords files;
+    links_ = &files.index();
     files.Add(Rec(u'm', u'2', u"HOST").BuildText());
     const Text analytic =
         Rec(u'a', u'2', u"A1").Field("463", u" 0", {Embedded("001", u"HOST")}).BuildText();
@@ -490,6 +497,7 @@ TEST_F(RecordCheckTest, AnAnalyticGetsItsHost) {
 // they were; once the scope has ended it fills them again.
 TEST_F(RecordCheckTest, WhereNothingReadsTheLinkListsTheReportIsTheSameAndTheListsStay) {
     testing::IndexedRecords files;
+    links_ = &files.index();
     const std::string bytes = testing::ReadFileBytes(testing::RealDataPath("nlr/TEST1.ISO"));
     for (size_t at = 0, end = 0; (end = bytes.find('\x1D', at)) != std::string::npos;
          at = end + 1) {

@@ -113,7 +113,7 @@ TEST_P(RawStructureTest, FindsTheFirstFault) {
     g_recordLength = static_cast<int>(bytes.size());
     Text out = u"kept";
     int state = -1;
-    CheckRawRecordStructure(bytes, 0, out, 1, 0, 0, state);
+    CheckRawRecordStructure(nullptr, bytes, 0, out, 1, 0, 0, state);
     EXPECT_EQ(state, c.state);
     if (c.state == kRawStructureSound) {
         EXPECT_EQ(out, u"kept");
@@ -206,7 +206,7 @@ TEST_F(StructureCheckTest, RawStructureAsThePlainWalkOnSmallBreaks) {
         for (const std::string& record : records) {
             Text out;
             int state = -1;
-            CheckRawRecordStructure(record, 0, out, 1, 0, 0, state);
+            CheckRawRecordStructure(nullptr, record, 0, out, 1, 0, 0, state);
             ASSERT_EQ(state, PlainRawState(record, kind)) << "kind " << kind << ": " << record;
         }
     }
@@ -225,7 +225,7 @@ TEST_F(StructureCheckTest, RawStructureAsThePlainWalkOnMutatedRealRecords) {
             const int expected = PlainRawState(record.substr(0, record.find('\0')), kind);
             Text out;
             int state = -1;
-            CheckRawRecordStructure(record, 0, out, 1, 0, 0, state);
+            CheckRawRecordStructure(nullptr, record, 0, out, 1, 0, 0, state);
             ASSERT_EQ(state, expected) << "kind " << kind << ": " << record;
             // No byte but the last below the record terminator: what the reader vouches.
             const bool controlFree = std::none_of(record.begin(), record.end() - 1, [](char c) {
@@ -233,7 +233,7 @@ TEST_F(StructureCheckTest, RawStructureAsThePlainWalkOnMutatedRealRecords) {
             });
             const RecordBytesParseScope scope(record, controlFree);
             state = -1;
-            CheckRawRecordStructure(record, 0, out, 1, 0, 0, state);
+            CheckRawRecordStructure(nullptr, record, 0, out, 1, 0, 0, state);
             ASSERT_EQ(state, expected) << "in scope, kind " << kind << ": " << record;
         }
     }
@@ -362,7 +362,7 @@ TEST_F(StructureCheckTest, RawStructureNumbersOnCountsAndMarks) {
     SetKind(CheckKind::RecordStructure, 0);
     Text out;
     int state = 0;
-    CheckRawRecordStructure(bytes, 4, out, 17, 1, 1, state);
+    CheckRawRecordStructure(nullptr, bytes, 4, out, 17, 1, 1, state);
     EXPECT_EQ(state, kRawLengthError);
     const Text line = Line(5,
                            u"Ошибка в структуре записи - длина поля 200, указанная в справочнике, "
@@ -374,7 +374,7 @@ TEST_F(StructureCheckTest, RawStructureNumbersOnCountsAndMarks) {
 
     ClearList();
     g_errorRecordsByCheckKind.fill(0);
-    CheckRawRecordStructure(bytes, 0, out, 17, 0, 0, state);
+    CheckRawRecordStructure(nullptr, bytes, 0, out, 17, 0, 0, state);
     EXPECT_TRUE(Listed().empty());
     EXPECT_EQ(g_errorRecordsByCheckKind[CheckKind::RecordStructure], 0);
 }
@@ -382,13 +382,13 @@ TEST_F(StructureCheckTest, RawStructureNumbersOnCountsAndMarks) {
 TEST_F(StructureCheckTest, RawStructureWithoutDirectoryFindsNothing) {
     Text out = u"kept";
     int state = -1;
-    CheckRawRecordStructure(std::string(40, 'x') + "\x1D", 0, out, 1, 1, 1, state);
+    CheckRawRecordStructure(nullptr, std::string(40, 'x') + "\x1D", 0, out, 1, 1, 1, state);
     EXPECT_EQ(state, kRawStructureSound);
     EXPECT_EQ(out, u"kept");
     // The bytes end at a NUL, so the broken field behind it is never seen.
     std::string bytes = ClaimLonger(kBook, 1, 2).BuildBytes(FixtureEncoding::kCp1251);
     bytes[10] = '\0';
-    CheckRawRecordStructure(bytes, 0, out, 1, 1, 1, state);
+    CheckRawRecordStructure(nullptr, bytes, 0, out, 1, 1, 1, state);
     EXPECT_EQ(state, kRawStructureSound);
     EXPECT_TRUE(Listed().empty());
 }
@@ -673,7 +673,7 @@ SweepResult Sweep(const std::string& relative) {
         g_recordLength = static_cast<int>(raw.size());
         Text out;
         int state = 0;
-        CheckRawRecordStructure(raw, 0, out, number, 1, 1, state);
+        CheckRawRecordStructure(nullptr, raw, 0, out, number, 1, 1, state);
         result.rawFaults += state != kRawStructureSound ? 1 : 0;
         CheckDecoded(sys::DecodeCodePage(sys::CodePage::kCp1251, raw), number, result);
         CheckDecoded(sys::DecodeUtf8(raw), number, result);

@@ -68,7 +68,7 @@ TEST_F(SettingsTablesTest, AProfileChangedBetweenRecordsIsCheckedWithTheNextReco
     const auto reportOf = [&record] {
         Text report;
         int status = 0;
-        CheckRecord(record, 1, ProfileInForce(), report, 0, 0, status);
+        CheckRecord(nullptr, record, 1, ProfileInForce(), report, 0, 0, status);
         return report;
     };
     const Text sound = reportOf();

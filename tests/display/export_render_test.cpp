@@ -295,7 +295,7 @@ TEST_F(ExportRenderTest, ErrorModeWritesTheLayoutAndTheReportWithoutHeader) {
     g_recordLength = static_cast<int>(record.size());
     Text report;
     int status = 0;
-    CheckRecord(record, 12, ProfileInForce(), report, 0, 0, status);
+    CheckRecord(&input.index(), record, 12, ProfileInForce(), report, 0, 0, status);
     ASSERT_FALSE(report.empty());
 
     for (const int protocolLayout : {0, 1}) {

@@ -223,7 +223,7 @@ TEST_F(RenderRecordTest, ABrokenRecordIsTheStructureErrorTextInEveryMode) {
         const RecordOffsetEntry entry = input.index().OffsetOf(2);
         const std::string bytes = FileOf({BrokenRecord()});
         g_recordLength = entry.length;
-        CheckRawRecordStructure(bytes, 0, message, 2, 0, 0, raw);
+        CheckRawRecordStructure(&input.index(), bytes, 0, message, 2, 0, 0, raw);
         ASSERT_EQ(raw, kRawLengthError);
     }
     const Text expected = Text(kStructureErrorText) + kCrLf + message;
@@ -359,7 +359,7 @@ TEST_F(RenderRecordTest, ErrorListModeShowsTheReportOfTheRecordCheck) {
     g_recordLength = static_cast<int>(record.size());
     Text report;
     int status = 0;
-    CheckRecord(record, 12, ProfileInForce(), report, 0, 0, status);
+    CheckRecord(&input.index(), record, 12, ProfileInForce(), report, 0, 0, status);
     ASSERT_FALSE(report.empty());
 
     g_protocolLayout = 0;

@@ -37,12 +37,13 @@ class RecordLengthScope {
 };
 
 // The layout of a record whose length in the file is recordLength (its length in
-// characters when not given).
-Text Layout(TextView record, int encoding = kCp1251, int recordLength = -1) {
+// characters when not given); its link lists are filled from links (none without one).
+Text Layout(TextView record, int encoding = kCp1251, int recordLength = -1,
+            const LinkIndex* links = nullptr) {
     RecordLengthScope length(recordLength < 0 ? static_cast<int>(record.size()) : recordLength);
     Text out;
     int status = -1;
-    BuildFieldLayout(record, out, status, encoding);
+    BuildFieldLayout(links, record, out, status, encoding);
     EXPECT_EQ(status, kFieldLayoutDone);
     return out;
 }
@@ -105,7 +106,7 @@ TEST_F(FieldLayoutTest, OverwritesTheOutputAndReportsDone) {
     Text out = u"left from before";
     int status = -1;
     RecordLengthScope length(static_cast<int>(record.size()));
-    BuildFieldLayout(record, out, status, kCp1251);
+    BuildFieldLayout(nullptr, record, out, status, kCp1251);
     EXPECT_EQ(status, kFieldLayoutDone);
     EXPECT_EQ(Narrow(out), Narrow(u"000: " + record.substr(0, 24) + kCrLf + u"001: X" + kCrLf));
 }
@@ -265,7 +266,7 @@ class FieldLayoutLinksTest : public FieldLayoutTest {
     // Clears the lists and builds the layout of record n, as the view does.
     void Show(int n) {
         ClearLinkLists();
-        Layout(files_.records().at(static_cast<size_t>(n - 1)));
+        Layout(files_.records().at(static_cast<size_t>(n - 1)), kCp1251, -1, &files_.index());
     }
 
     testing::IndexedRecords files_;
@@ -364,7 +365,8 @@ TEST_F(FieldLayoutLinksTest, ReciprocalLinksOnlyAndInTheOrderOfTheLinkTags) {
     // F names A through 421, A names F through 452: the tags need not be the same.
     int status = -1;
     g_otherLinks.clear();
-    CollectReciprocalLinks(files_.records().at(static_cast<size_t>(f - 1)), status);
+    CollectReciprocalLinks(&files_.index(), files_.records().at(static_cast<size_t>(f - 1)),
+                           status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(g_otherLinks, std::vector<int>{a});
 }
@@ -445,8 +447,9 @@ class RealRecordLayoutTest : public FieldLayoutTest {
     }
     static void TearDownTestSuite() { test1_.clear(); }
 
-    static Text LayoutOf(const FileRecord& r, int encoding = kCp1251) {
-        return Layout(r.text, encoding, r.length);
+    static Text LayoutOf(const FileRecord& r, int encoding = kCp1251,
+                         const LinkIndex* links = nullptr) {
+        return Layout(r.text, encoding, r.length, links);
     }
 
     static std::vector<FileRecord> test1_;
@@ -551,13 +554,13 @@ TEST_F(RealRecordLayoutTest, Test1LinkListsOfASetAndItsVolume) {
     for (const FileRecord& r : test1_) {
         files.Add(r.text);
     }
-    Layout(test1_[1].text);  // RU\NLR\bibl\5996, the upper level of a set
+    Layout(test1_[1].text, kCp1251, -1, &files.index());  // RU\NLR\bibl\5996, a set's upper level
     EXPECT_EQ(g_multiVolumeLinks,
               (std::vector<int>{1, 3, 4, 5, 9, 10, 11, 12, 13, 14, 15, 17, 32, 79, 81}));
     EXPECT_TRUE(g_analyticLinks.empty());
     EXPECT_TRUE(g_otherLinks.empty());
     ClearLinkLists();
-    Layout(test1_[80].text);
+    Layout(test1_[80].text, kCp1251, -1, &files.index());
     EXPECT_EQ(g_multiVolumeLinks, std::vector<int>{2});
 }
 
@@ -571,10 +574,10 @@ TEST_F(RealRecordLayoutTest, WhereNothingReadsTheLinkListsTheTextIsTheSameAndThe
     const std::vector<int> untouched = {77, 0, 78};
     for (const FileRecord& r : test1_) {
         ClearLinkLists();
-        const Text layout = LayoutOf(r);
+        const Text layout = LayoutOf(r, kCp1251, &files.index());
         g_multiVolumeLinks = g_analyticLinks = g_otherLinks = untouched;
         const LinkListsUnreadScope noSelectors;
-        EXPECT_EQ(LayoutOf(r), layout);
+        EXPECT_EQ(LayoutOf(r, kCp1251, &files.index()), layout);
         EXPECT_EQ(g_multiVolumeLinks, untouched);
         EXPECT_EQ(g_analyticLinks, untouched);
         EXPECT_EQ(g_otherLinks, untouched);

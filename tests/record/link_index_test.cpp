@@ -72,7 +72,7 @@ TEST_F(LinkIndexTest, VolumeBeforeItsSet) {
     EXPECT_EQ(Host(u"SET").recordNumber, 2);
     EXPECT_EQ(Host(u"SET").offset, index_->OffsetOf(2).offset);
     Text set;
-    LoadSetRecord(u"VOL1", set);
+    LoadSetRecord(&files_.index(), u"VOL1", set);
     EXPECT_EQ(set, records_[1]);
     EXPECT_EQ(g_multiVolumeLinks.at(0), 2);
 }
@@ -92,7 +92,7 @@ TEST_F(LinkIndexTest, SetBeforeItsVolume) {
     Scan(LinkTo("461", u"SET", Rec(u'm', u'2', u"VOL1")));
     EXPECT_EQ(Host(u"SET").tag, kHostEntrySet);
     Text set;
-    LoadSetRecord(u"VOL1", set);
+    LoadSetRecord(&files_.index(), u"VOL1", set);
     EXPECT_EQ(set, records_[0]);
 }
 
@@ -104,7 +104,7 @@ TEST_F(LinkIndexTest, AnalyticBeforeItsHostAnd423Only) {
     Scan(Rec(u'm', u'1', u"HOST").BuildText());
     EXPECT_EQ(Host(u"HOST").tag, kHostEntryHost);
     Text host;
-    LoadHostRecordById(u"HOST", host);
+    LoadHostRecordById(&files_.index(), u"HOST", host);
     EXPECT_EQ(host, records_[2]);
     const auto& analytics = index_->EntriesLinkingTo(LinkFile::kAnalytic, u"HOST");
     ASSERT_EQ(analytics.size(), 2u);
@@ -128,7 +128,7 @@ TEST_F(LinkIndexTest, TrailingBlankInALinkAndStatusTwo) {
     Scan(Rec(u'm', u'1', u"SET").BuildText());
     EXPECT_EQ(index_->Entries(LinkFile::kSet).at(0).id2, u"SET ");  // stored untrimmed
     Text set;
-    LoadSetRecord(u"VOL", set);  // id2 is trimmed before the host-table search
+    LoadSetRecord(&files_.index(), u"VOL", set);  // id2 is trimmed before the host-table search
     EXPECT_EQ(set, records_[1]);
     Scan(Rec(u'm', u'2', u"LONELY").BuildText());
     EXPECT_EQ(lastSetStatus_, 2);
@@ -289,12 +289,12 @@ TEST_F(LinkIndexTest, AnswersAsAWalkOfTheFilesAtEveryPoint) {
                 const Text own = Trim(id(probe));
                 g_multiVolumeLinks.clear();
                 Text set;
-                LoadSetRecord(own, set);
+                LoadSetRecord(&files_.index(), own, set);
                 const long slowSet = SlowSetRecordNumber(folder_, own);
                 EXPECT_EQ(set.empty() ? -1 : g_multiVolumeLinks.at(0), slowSet)
                     << "set of " << probe;
                 Text host;
-                LoadHostRecordById(own, host);
+                LoadHostRecordById(&files_.index(), own, host);
                 const long slowHost = SlowHostRecordNumber(folder_, own);
                 EXPECT_EQ(host.empty() ? -1
                                        : std::find(records_.begin(), records_.end(), host) -
@@ -393,7 +393,7 @@ TEST_F(LinkIndexTest, RecordsPastFourGiBAreLinkedAtTheirOffsets) {
     EXPECT_EQ(Host(u"SET").length, index_->OffsetOf(2).length);
     EXPECT_EQ(index_->Entries(LinkFile::kSet)[0].offset, (int64_t{1} << 31) + 1);
     Text set;
-    LoadSetRecord(u"VOL1", set);
+    LoadSetRecord(&files_.index(), u"VOL1", set);
     EXPECT_EQ(set, records_[1]);
     ExpectFilesHoldTheEntries(*index_, folder_);
 }

@@ -157,7 +157,7 @@ TEST_F(FileScanTest, BrokenStructureIsIndexedButNotLinked) {
     EXPECT_EQ(decodedStates, (std::vector<int>{0, 0, -2}));
     EXPECT_EQ(index_->Entries(LinkFile::kSet).size(), 1u);  // the broken twin adds no link
     Text fetched;
-    LoadSetRecord(u"V1", fetched);
+    LoadSetRecord(index_.get(), u"V1", fetched);
     EXPECT_EQ(SubfieldText(u"a", FieldText(u"200", fetched)), u"Набор");
     EXPECT_EQ(g_multiVolumeLinks.at(0), 1);
 }
@@ -215,8 +215,8 @@ TEST_F(FileScanTest, WhatTheScanReadsOnceAnswersAsAFreshReading) {
         Text fresh;
         int scannedState = -1;
         int freshState = -1;
-        CheckRawRecordStructure(raw.bytes, 0, scanned, number, 0, 0, scannedState);
-        CheckRawRecordStructure(copy, 0, fresh, number, 0, 0, freshState);
+        CheckRawRecordStructure(index_.get(), raw.bytes, 0, scanned, number, 0, 0, scannedState);
+        CheckRawRecordStructure(index_.get(), copy, 0, fresh, number, 0, 0, freshState);
         EXPECT_EQ(scannedState, freshState) << number;
         EXPECT_EQ(scanned, fresh) << number;
         std::string scannedField = "x";
