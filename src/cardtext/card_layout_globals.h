@@ -17,6 +17,20 @@ namespace vorlane {
 
 constexpr size_t kCardHeaderLineSlots = 121;  // the header-line slots kept at least
 
+// The running numbers of the tracing (tracing.h), the subject headings
+// (subject_headings.h) and the subject tracings (subject_tracings.h), and the
+// many-authors switch of the tracing: what one card's text moves on for the next (a
+// volume's card goes on from its set's). Small, so that the cards of linked records can
+// be told apart by them (display/render_state.h).
+struct CardNumbering {
+    int tracingNumber = 0;
+    std::int32_t manyAuthorsMode = 0;
+    int subjectHeadingNumber = 0;
+    int subjectTracingNumber = 0;
+
+    bool operator==(const CardNumbering&) const = default;
+};
+
 // The card being built, whole. The names below are the program's names of its members,
 // each with what it holds.
 struct CardLayout {
@@ -26,10 +40,7 @@ struct CardLayout {
     Text shelfMarks;
     std::vector<Text> headerLines = std::vector<Text>(kCardHeaderLineSlots);
     Text addedEntryTrailer;
-    int tracingNumber = 0;
-    std::int32_t manyAuthorsMode = 0;
-    int subjectHeadingNumber = 0;
-    int subjectTracingNumber = 0;
+    CardNumbering numbering;
     int mainCardOccurrence = 0;
 };
 extern CardLayout g_cardLayout;
@@ -61,9 +72,7 @@ TextView CardHeaderLine(size_t slot);
 // before it builds the forms.
 inline Text& g_addedEntryTrailer = g_cardLayout.addedEntryTrailer;
 
-// The running numbers of the tracing (tracing.h), the subject headings
-// (subject_headings.h) and the subject tracings (subject_tracings.h), the many-authors
-// switch of the tracing, and the occurrence that gets the main-card ending
-// (form_marks.h) are members too; their headers name them.
+// The members of numbering and the occurrence that gets the main-card ending
+// (form_marks.h) have their names in the headers of what reads them.
 
 }  // namespace vorlane

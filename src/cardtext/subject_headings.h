@@ -37,7 +37,7 @@ constexpr int kSubjectNameTitleFailed = 3;
 // they start; every formatter adds 1 after each occurrence of its tag that it reads,
 // accepted or not and in every layout, so formatters called on their own go on from
 // the value they find.
-inline int& g_subjectHeadingNumber = g_cardLayout.subjectHeadingNumber;
+inline int& g_subjectHeadingNumber = g_cardLayout.numbering.subjectHeadingNumber;
 
 // One subfield of a title (605) heading, in the form every 605 heading gives it: $a as
 // it stands, $h after ", ", $i after ". ", $k as " (" value ") ", $l, $m, $n and $q

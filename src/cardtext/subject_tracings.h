@@ -16,7 +16,7 @@ namespace vorlane {
 // The running number of the items. FormatSubjectChain and FormatLinkedSubjectTracings
 // set it to 1 when they start; every formatter adds 1 after each item it makes, so a
 // formatter called on its own goes on from the value it finds.
-inline int& g_subjectTracingNumber = g_cardLayout.subjectTracingNumber;
+inline int& g_subjectTracingNumber = g_cardLayout.numbering.subjectTracingNumber;
 
 // Every occurrence of the tag in the record as an item, up to and including the first
 // empty one. kAreaAbsent and out untouched when the record has no occurrence; else out

@@ -23,10 +23,10 @@ extern const std::array<TextView, kRomanNumeralCount> g_romanNumerals;
 // The 0-based index of the numeral that the next numbered entry takes. The tracing sets
 // it to 0 at its start and every numbered entry moves it on; the many-authors entry
 // sets it back so that the numerals of the entries it replaces are used again.
-inline int& g_tracingNumber = g_cardLayout.tracingNumber;
+inline int& g_tracingNumber = g_cardLayout.numbering.tracingNumber;
 // 1 when the record has three or more personal names in 701 (else 721) and no 700/720
 // heading; the tracing sets it for each record it builds.
-inline std::int32_t& g_manyAuthorsMode = g_cardLayout.manyAuthorsMode;
+inline std::int32_t& g_manyAuthorsMode = g_cardLayout.numbering.manyAuthorsMode;
 
 // What a file load gives the tracing state: g_tracingNumber 0 (the numerals are constant).
 void ResetTracingGlobals();

@@ -24,6 +24,7 @@
 #include "display/analytic_cards.h"
 #include "display/card_pieces.h"
 #include "display/record_card.h"
+#include "display/render_state.h"
 #include "display/volume_cards.h"
 #include "record/field_layout.h"
 #include "record/input_session.h"
@@ -65,31 +66,6 @@ Text Blanks(int count) {
 int Length(TextView text) {
     return static_cast<int>(text.size());
 }
-
-// The record shown and what reading another record changes with it (its length and
-// encodings), given back on every path: one copy of the shown record.
-class ShownRecordState {
-  public:
-    ShownRecordState()
-        : shown_(g_shown),
-          length_(g_recordLength),
-          inputEncoding_(g_inputEncoding),
-          displayEncoding_(g_displayEncoding) {}
-    ~ShownRecordState() {
-        g_shown = std::move(shown_);
-        g_recordLength = length_;
-        g_inputEncoding = inputEncoding_;
-        g_displayEncoding = displayEncoding_;
-    }
-    ShownRecordState(const ShownRecordState&) = delete;
-    ShownRecordState& operator=(const ShownRecordState&) = delete;
-
-  private:
-    ShownRecord shown_;
-    int length_;
-    RecordEncoding inputEncoding_;
-    DisplayEncoding displayEncoding_;
-};
 
 // The language note of the card's first line.
 Text LanguageNote(TextView record) {
@@ -401,7 +377,9 @@ void BuildRecordCardForExport(TextView record, Text& out) {
 }
 
 void RenderRecordForExport(sys::InputFile& dataFile, Text& out, DisplayMode mode) {
-    const ShownRecordState keepShown;
+    // The record shown and what reading another record changes with it come back on
+    // every path.
+    const RenderStateScope keepShown;
     const std::int64_t at = dataFile.Tell();
     std::int64_t limit =
         g_recordLength > 0 ? g_recordLength : std::numeric_limits<std::int64_t>::max();

@@ -4,8 +4,8 @@
 // The export reads the record from the input file like the view does, renders it in a
 // display mode and hands the text and its separator to the caller, who writes it as
 // UTF-16LE. It leaves the record shown as it is: the decoded record, its length, its
-// encodings and its per-record flags are the view's again when it returns (the link
-// lists are rebuilt for the record, as every card builder and check does).
+// encodings, its per-record flags and its link lists are the view's again when it
+// returns.
 //
 // By display mode the export text is:
 //   1  the card: a set member's card and, for every analytic record, the card of the
@@ -55,10 +55,11 @@ inline constexpr TextView kBriefRecordMark = u"(КРАТКАЯ ЗАПИСЬ)";
 // one its field 100 declares), or by the encoding the user chose. The error list of
 // mode 4 is checked as record g_currentRecordNumber, counting and listing off.
 //
-// g_currentRecord, g_recordLength, g_inputEncoding, g_displayEncoding,
-// g_recordTypeCode, g_collectiveHeadingTag, g_recordHasErrors,
-// g_recordEndWithoutFieldEnd and g_lineFeedSeen are as they were on return; while the
-// record is rendered they describe it.
+// The render state (render_state.h: g_currentRecord, g_recordLength, g_inputEncoding,
+// g_displayEncoding, g_recordTypeCode, g_collectiveHeadingTag, g_recordHasErrors,
+// g_recordEndWithoutFieldEnd, g_lineFeedSeen, the link lists, the volume order, ...) is
+// as it was on return, but for the running numbers; while the record is rendered it
+// describes it.
 void RenderRecordForExport(sys::InputFile& dataFile, Text& out, DisplayMode mode);
 
 // The same for a caller that adds the separator itself: out := the export text alone,

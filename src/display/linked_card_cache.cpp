@@ -2,12 +2,6 @@
 
 #include <functional>
 
-#include "cardtext/subject_headings.h"
-#include "cardtext/subject_tracings.h"
-#include "cardtext/tracing.h"
-#include "record/shown_record.h"
-#include "record/text_lines.h"
-
 namespace vorlane {
 
 namespace {
@@ -20,50 +14,6 @@ size_t TextBytes(const Text& text) {
 
 }  // namespace
 
-LinkedCardInputs LinkedCardInputs::Current() {
-    LinkedCardInputs inputs;
-    for (size_t i = 0; i < inputs.listOptions.size(); ++i) {
-        inputs.listOptions[i] = g_listOptions[static_cast<ListOption>(i)];
-    }
-    inputs.analyticDisplayMode = g_analyticDisplayMode;
-    inputs.protocolLayout = g_protocolLayout;
-    inputs.cardWidth = g_cardWidth;
-    inputs.lineEndCr = g_lineEndCr;
-    inputs.lineEndLf = g_lineEndLf;
-    inputs.lineEndCrAlt = g_lineEndCrAlt;
-    inputs.lineEndLfAlt = g_lineEndLfAlt;
-    inputs.inputEncoding = g_inputEncoding;
-    inputs.displayEncoding = g_displayEncoding;
-    inputs.collectiveHeadingTag = g_collectiveHeadingTag;
-    inputs.tracingNumber = g_tracingNumber;
-    inputs.subjectTracingNumber = g_subjectTracingNumber;
-    inputs.subjectHeadingNumber = g_subjectHeadingNumber;
-    inputs.manyAuthorsMode = g_manyAuthorsMode;
-    inputs.recordHasErrors = g_recordHasErrors;
-    return inputs;
-}
-
-void LinkedCardInputs::Restore() const {
-    for (size_t i = 0; i < listOptions.size(); ++i) {
-        g_listOptions[static_cast<ListOption>(i)] = listOptions[i];
-    }
-    g_analyticDisplayMode = analyticDisplayMode;
-    g_protocolLayout = protocolLayout;
-    g_cardWidth = cardWidth;
-    g_lineEndCr = lineEndCr;
-    g_lineEndLf = lineEndLf;
-    g_lineEndCrAlt = lineEndCrAlt;
-    g_lineEndLfAlt = lineEndLfAlt;
-    g_inputEncoding = inputEncoding;
-    g_displayEncoding = displayEncoding;
-    g_collectiveHeadingTag = collectiveHeadingTag;
-    g_tracingNumber = tracingNumber;
-    g_subjectTracingNumber = subjectTracingNumber;
-    g_subjectHeadingNumber = subjectHeadingNumber;
-    g_manyAuthorsMode = manyAuthorsMode;
-    g_recordHasErrors = recordHasErrors;
-}
-
 size_t LinkedCardCache::KeyHash::operator()(const VolumeKey& key) const {
     size_t hash = std::hash<int>()(key.recordNumber);
     hash = hash * 31 + std::hash<int>()(key.ordinal);
@@ -72,16 +22,15 @@ size_t LinkedCardCache::KeyHash::operator()(const VolumeKey& key) const {
            (key.clearsFiledNumberOfEachVolume ? 1 : 0);
 }
 
-bool LinkedCardCache::FindVolume(const VolumeKey& key, const LinkedCardInputs& before, Text& text,
-                                 VolumeCardEffects& effects) {
+const VolumeCardEffects* LinkedCardCache::FindVolume(const VolumeKey& key,
+                                                     const LinkedCardInputs& before, Text& text) {
     const auto found = volumes_.find(key);
     if (found == volumes_.end() || !(found->second.before == before)) {
-        return false;
+        return nullptr;
     }
     text = found->second.text;
-    effects = found->second.effects;
     ++volumesFound_;
-    return true;
+    return &found->second.effects;
 }
 
 void LinkedCardCache::KeepVolume(const VolumeKey& key, const LinkedCardInputs& before,

@@ -8,12 +8,14 @@
 // has. A card is handed back only for the same record, asked for in the same way (the
 // volume's place among the set's cards, the display mode and the loop of the set card,
 // or whether the set's shelf marks are left out), and only while everything its text
-// was built from stands as it did: the list options, the analytic display mode, the
-// card width and line ends, the encodings in force, the tag of the corporate heading
-// and the running numbers of the tracing and subject lists. A hit leaves the running
-// numbers and the volume's filed designation as building the card did. What only the
-// window reads (the link lists of the record shown, the record a volume leaves shown)
-// is not replayed: batch mode renders the next record afresh and never reads them.
+// was built from stands as it did: the render state without its buffers
+// (RenderState::Inputs: the list options, the analytic display mode, the card width and
+// line ends, the encodings in force, the values the read of the record shown left, such
+// as the tag of the corporate heading and the error flags, and the running numbers of
+// the tracing and subject lists). A hit leaves those and the volume's filed designation
+// as building the card did. What only the window reads (the link lists of the record
+// shown, the record a volume leaves shown) is not replayed: batch mode renders the next
+// record afresh and never reads them.
 //
 // Memory stays bounded: a volume card is kept only from the second time its record is
 // shown (a file of unique identifiers shows each volume once, and keeps nothing) and
@@ -30,36 +32,15 @@
 #include <vector>
 
 #include "display/render_record.h"
+#include "display/render_state.h"
 #include "record/parsed_record.h"
-#include "record/record_encoding.h"
 #include "record/record_text.h"
-#include "settings/settings.h"
 
 namespace vorlane {
 
 // Everything a linked card's text is built from besides its record, and the running
-// numbers a card build moves on.
-struct LinkedCardInputs {
-    std::array<std::int32_t, kListOptionCount> listOptions{};
-    AnalyticDisplayMode analyticDisplayMode = AnalyticDisplayMode{};
-    std::int32_t protocolLayout = 0;
-    int cardWidth = 0;
-    Text lineEndCr, lineEndLf, lineEndCrAlt, lineEndLfAlt;
-    RecordEncoding inputEncoding = kEncodingUnknown;
-    DisplayEncoding displayEncoding = DisplayEncoding{};
-    Text collectiveHeadingTag;
-    int tracingNumber = 0;
-    int subjectTracingNumber = 0;
-    int subjectHeadingNumber = 0;
-    std::int32_t manyAuthorsMode = 0;
-    int recordHasErrors = 0;
-
-    // The values in force now.
-    static LinkedCardInputs Current();
-    // Puts these values in force again (a hit leaves them as the build did).
-    void Restore() const;
-    bool operator==(const LinkedCardInputs&) const = default;
-};
+// numbers a card build moves on: the part of the render state without buffers.
+using LinkedCardInputs = RenderState::Inputs;
 
 // The part of a volume's card that its set's card and its own card share: its
 // designation, its heading, and its body paragraph from the title to the notes, wrapped
@@ -73,9 +54,7 @@ struct VolumeCardBody {
 
 // What a volume's card leaves besides its text.
 struct VolumeCardEffects {
-    LinkedCardInputs after;  // the running numbers and flags as the build left them
-    int lineFeedSeen = 0;
-    int endWithoutFieldEnd = 0;
+    LinkedCardInputs after;         // the running numbers and flags as the build left them
     bool filedDesignation = false;  // the card filed its designation at its place
     int filedNumber = 0;
     std::vector<int> filedNumbers;
@@ -103,10 +82,10 @@ class LinkedCardCache {
         bool operator==(const NestedKey&) const = default;
     };
 
-    // The volume card built under the inputs in force now: true with its text and
-    // effects, or false when it has to be built.
-    bool FindVolume(const VolumeKey& key, const LinkedCardInputs& before, Text& text,
-                    VolumeCardEffects& effects);
+    // The volume card built under the inputs in force now: its text into text, and its
+    // effects as kept here (until the next card is kept), or null when it has to be built.
+    const VolumeCardEffects* FindVolume(const VolumeKey& key, const LinkedCardInputs& before,
+                                        Text& text);
     // A volume card just built under before; kept from the second time its record is
     // shown and while the budget allows.
     void KeepVolume(const VolumeKey& key, const LinkedCardInputs& before, const Text& text,

@@ -24,6 +24,7 @@
 #include "display/card_pieces.h"
 #include "display/linked_card_cache.h"
 #include "display/render_record.h"
+#include "display/render_state.h"
 #include "display/volume_cards.h"
 #include "record/field_layout.h"
 #include "record/input_session.h"
@@ -37,20 +38,12 @@ namespace vorlane {
 
 using namespace card_pieces;
 
-std::vector<int> g_setVolumeOrder;
+VolumeOrder g_volumeOrder;
 
 namespace {
 
-// The numbers of the designation that a volume card filed, with the number it filed in
-// g_setVolumeOrder: the numbers stand for the element only while it still holds that
-// number (the view empties the order, not this).
-struct FiledDesignation {
-    int filed = 0;
-    std::vector<int> numbers;
-};
-std::vector<FiledDesignation> g_filedDesignations;
-// Designations filed so far, to tell whether a volume's card filed one.
-size_t g_designationFilings = 0;
+std::vector<FiledDesignation>& g_filedDesignations = g_volumeOrder.filedDesignations;
+size_t& g_designationFilings = g_volumeOrder.designationFilings;
 
 FiledDesignation& FiledDesignationAt(size_t k) {
     if (g_filedDesignations.size() <= k) {
@@ -150,103 +143,50 @@ Text JoinVolumeCardsInOrder(const std::vector<Text>& cards) {
 
 namespace {
 
-// The set's state that rendering one of its volumes changes, given back when the volume
-// is done: the record shown, with the record length and the encodings. A volume renders
-// no link lists of its own, but the structure check of a broken one lays it out and so
-// refills them: they come back with the rest. The record and the link lists are taken
-// away, not copied: nothing reads them while the volume is rendered, which writes them
-// from their start, and they grow with the set's cards.
-class VolumeRenderScope {
-  public:
-    explicit VolumeRenderScope(bool keepsVolumeRecordAndErrorFlags)
-        : keepsVolume_(keepsVolumeRecordAndErrorFlags),
-          shown_(TakeShown()),
-          length_(g_recordLength),
-          inputEncoding_(g_inputEncoding),
-          displayEncoding_(g_displayEncoding) {}
-    ~VolumeRenderScope() {
-        if (keepsVolume_) {
-            shown_.record = std::move(g_shown.record);
-            shown_.hasErrors = g_shown.hasErrors;
-            shown_.lineFeedSeen = g_shown.lineFeedSeen;
-            shown_.endWithoutFieldEnd = g_shown.endWithoutFieldEnd;
-        }
-        g_shown = std::move(shown_);
-        g_recordLength = length_;
-        g_inputEncoding = inputEncoding_;
-        g_displayEncoding = displayEncoding_;
-    }
-    VolumeRenderScope(const VolumeRenderScope&) = delete;
-    VolumeRenderScope& operator=(const VolumeRenderScope&) = delete;
-
-  private:
-    // The record shown, its record and link lists moved out of it (left empty); the rest
-    // copied.
-    static ShownRecord TakeShown() {
-        RecordText record;
-        std::vector<int> multiVolumeLinks, analyticLinks, otherLinks;
-        record.swap(g_shown.record);
-        multiVolumeLinks.swap(g_shown.multiVolumeLinks);
-        analyticLinks.swap(g_shown.analyticLinks);
-        otherLinks.swap(g_shown.otherLinks);
-        ShownRecord taken = g_shown;
-        taken.record.swap(record);
-        taken.multiVolumeLinks.swap(multiVolumeLinks);
-        taken.analyticLinks.swap(analyticLinks);
-        taken.otherLinks.swap(otherLinks);
-        return taken;
-    }
-
-    bool keepsVolume_;
-    ShownRecord shown_;
-    int length_;
-    RecordEncoding inputEncoding_;
-    DisplayEncoding displayEncoding_;
-};
-
 constexpr int kVolumeSetLinkTag = 461;
 const Text kNoVolumeIdentifier = u"NULL";
+
+// Reads and renders the volume of a set card at its place (from 1) into volume.
+void RenderVolumeRecord(const LinkIndexEntry& link, int ordinal, const VolumeCardsLoop& loop,
+                        Text& volume) {
+    if (!g_inputFile.Seek(link.offset)) {
+        return;
+    }
+    g_recordLength = link.length;
+    int level = 0;
+    // The volume's own number picks its kept encoding; a volume shows no number of its
+    // own, so nothing else sees it.
+    RenderRecord(volume, g_inputFile, loop.mode, 0, 0, 1, ordinal, link.recordNumber, level);
+}
 
 // Renders the volume of a set card at its place (from 1) into volume, or takes the card
 // the run's cache kept for it, with what building it left.
 void RenderVolumeCard(const LinkIndexEntry& link, int ordinal, const VolumeCardsLoop& loop,
                       Text& volume) {
     LinkedCardCache* cache = ActiveLinkedCardCache();
+    if (cache == nullptr) {
+        RenderVolumeRecord(link, ordinal, loop, volume);
+        return;
+    }
     const LinkedCardCache::VolumeKey key{link.recordNumber, ordinal, loop.mode,
                                          loop.keepsVolumeRecordAndErrorFlags,
                                          loop.clearsFiledNumberOfEachVolume};
-    LinkedCardInputs before;
-    if (cache != nullptr) {
-        before = LinkedCardInputs::Current();
-        VolumeCardEffects effects;
-        if (cache->FindVolume(key, before, volume, effects)) {
-            effects.after.Restore();
-            g_lineFeedSeen = effects.lineFeedSeen;
-            g_recordEndWithoutFieldEnd = effects.endWithoutFieldEnd;
-            if (effects.filedDesignation) {
-                const size_t k = static_cast<size_t>(ordinal);
-                SetVolumeOrderAt(k, effects.filedNumber);
-                g_filedDesignations[k].numbers = effects.filedNumbers;
-                ++g_designationFilings;
-            }
-            return;
+    const LinkedCardInputs before = LinkedCardInputs::InForce();
+    if (const VolumeCardEffects* kept = cache->FindVolume(key, before, volume)) {
+        kept->after.PutInForce();
+        if (kept->filedDesignation) {
+            const size_t k = static_cast<size_t>(ordinal);
+            SetVolumeOrderAt(k, kept->filedNumber);
+            g_filedDesignations[k].numbers = kept->filedNumbers;
+            ++g_designationFilings;
         }
-    }
-    if (!g_inputFile.Seek(link.offset)) {
         return;
     }
     const size_t filings = g_designationFilings;
-    g_recordLength = link.length;
-    int level = 0;
-    // The volume's own number picks its kept encoding; a volume shows no number of its
-    // own, so nothing else sees it.
-    RenderRecord(volume, g_inputFile, loop.mode, 0, 0, 1, ordinal, link.recordNumber, level);
-    if (cache != nullptr && !volume.empty()) {
-        VolumeCardEffects effects;
-        effects.after = LinkedCardInputs::Current();
-        effects.lineFeedSeen = g_lineFeedSeen;
-        effects.endWithoutFieldEnd = g_recordEndWithoutFieldEnd;
-        effects.filedDesignation = g_designationFilings != filings;
+    RenderVolumeRecord(link, ordinal, loop, volume);
+    if (!volume.empty()) {
+        VolumeCardEffects effects{
+            LinkedCardInputs::InForce(), g_designationFilings != filings, 0, {}};
         if (effects.filedDesignation) {
             const size_t k = static_cast<size_t>(ordinal);
             effects.filedNumber = g_setVolumeOrder[k];
@@ -280,7 +220,17 @@ Text SetVolumeCards(TextView record, const VolumeCardsLoop& loop) {
         }
         Text volume;
         {
-            const VolumeRenderScope keep(loop.keepsVolumeRecordAndErrorFlags);
+            // The set's state that rendering the volume changes comes back when it is
+            // done, but for what the volume's card files of the order. A volume renders
+            // no link lists of its own, but the structure check of a broken one lays it
+            // out and so refills them: they come back with the rest. The record and the
+            // link lists are set aside, not copied: nothing reads them while the volume
+            // is rendered, which writes them from their start, and they grow with the
+            // set's cards.
+            const RenderStateScope keep(
+                {.setsRecordShownAside = true,
+                 .keepsVolumeRecordAndErrorFlags = loop.keepsVolumeRecordAndErrorFlags,
+                 .keepsVolumeOrder = true});
             RenderVolumeCard(link, static_cast<int>(k) + 1, loop, volume);
         }
         if (!volume.empty()) {

@@ -29,12 +29,35 @@
 
 namespace vorlane {
 
+// The numbers of the designation that a volume card filed, with the number it filed in
+// g_setVolumeOrder: the numbers stand for the element only while it still holds that
+// number (the view empties the order, not these).
+struct FiledDesignation {
+    int filed = 0;
+    std::vector<int> numbers;
+
+    bool operator==(const FiledDesignation&) const = default;
+};
+
+// The order of a set's volume cards, whole: what the volume cards file and the set's
+// card sorts them by.
+struct VolumeOrder {
+    std::vector<int> setVolumeOrder;
+    // By volume card, as g_setVolumeOrder.
+    std::vector<FiledDesignation> filedDesignations;
+    // Designations filed so far, to tell whether a volume's card filed one.
+    size_t designationFilings = 0;
+
+    bool operator==(const VolumeOrder&) const = default;
+};
+extern VolumeOrder g_volumeOrder;
+
 // The numeric volume designations of the volume cards while a set's card is put
 // together: element k (from 1) belongs to the k-th volume card, written by the volume's
 // card builder (SetVolumeOrderAt). Once the cards are sorted, elements 1..k hold the
 // order they were put in instead (element j: the 0-based card taken j-th). Element 0 is
 // not used. The view empties it (clear) with the link lists before each record.
-extern std::vector<int> g_setVolumeOrder;
+inline std::vector<int>& g_setVolumeOrder = g_volumeOrder.setVolumeOrder;
 
 // Writes element k of g_setVolumeOrder, growing it (with zeros) as far as needed.
 void SetVolumeOrderAt(size_t k, int value);

@@ -119,14 +119,14 @@ void BuildNestedSetCard(const SetOfVolume& set, int omitShelfMarks, Text& nested
     // The card's fields are looked up in the parse kept with the set's text.
     const ParsedRecordScope parsedSet(set.kept->parsed);
     const LinkedCardCache::NestedKey key{set.recordNumber, omitShelfMarks, g_displayMode};
-    const LinkedCardInputs before = LinkedCardInputs::Current();
+    const LinkedCardInputs before = LinkedCardInputs::InForce();
     LinkedCardInputs after;
     if (cache->FindNested(key, before, nested, after)) {
-        after.Restore();
+        after.PutInForce();
         return;
     }
     BuildRecordCard(set.record, nested, 1, omitShelfMarks);
-    cache->KeepNested(key, before, nested, LinkedCardInputs::Current());
+    cache->KeepNested(key, before, nested, LinkedCardInputs::InForce());
 }
 
 }  // namespace
@@ -361,7 +361,7 @@ VolumeCardBody SharedVolumeCardBody(TextView record, bool standards) {
     if (kept == nullptr) {
         return BuildVolumeCardBody(record, standards);
     }
-    LinkedCardInputs inputs = LinkedCardInputs::Current();
+    LinkedCardInputs inputs = LinkedCardInputs::InForce();
     if (kept->volumeBody.has_value() && kept->volumeBody->first == inputs) {
         return kept->volumeBody->second;
     }

@@ -10,19 +10,29 @@
 
 namespace vorlane {
 
+// The values that reading a record leaves beside its text: small (no buffer), so that
+// the cards of linked records can be told apart by them (display/render_state.h).
+struct ShownRecordValues {
+    char16_t typeCode = u'a';
+    Text collectiveHeadingTag = u"710";
+    int hasErrors = 0;
+    int lineFeedSeen = 0;
+    int endWithoutFieldEnd = 0;
+
+    bool operator==(const ShownRecordValues&) const = default;
+};
+
 // The record shown, whole: saving and restoring it (while a pass reads, checks or
 // renders other records) is one copy of this struct. The names below are the program's
 // names of its members.
 struct ShownRecord {
     RecordText record;
-    char16_t typeCode = u'a';
-    Text collectiveHeadingTag = u"710";
     std::vector<int> multiVolumeLinks;
     std::vector<int> analyticLinks;
     std::vector<int> otherLinks;
-    int hasErrors = 0;
-    int lineFeedSeen = 0;
-    int endWithoutFieldEnd = 0;
+    ShownRecordValues values;
+
+    bool operator==(const ShownRecord&) const = default;
 };
 extern ShownRecord g_shown;
 
@@ -31,10 +41,10 @@ extern ShownRecord g_shown;
 inline RecordText& g_currentRecord = g_shown.record;
 
 // Leader/06 (type of record) of the record last rendered for display.
-inline char16_t& g_recordTypeCode = g_shown.typeCode;
+inline char16_t& g_recordTypeCode = g_shown.values.typeCode;
 // "740" when the record last rendered has a field 740 (empty or not), else "710": the
 // tag of the corporate main heading.
-inline Text& g_collectiveHeadingTag = g_shown.collectiveHeadingTag;
+inline Text& g_collectiveHeadingTag = g_shown.values.collectiveHeadingTag;
 // The link lists of the record shown: the record numbers (1-based) that the view's
 // three link selectors offer. A list reads from element 0 up to its first 0 or its
 // end. Every filler writes from element 0 upward (SetLinkAt) and leaves what lies
@@ -77,10 +87,10 @@ std::vector<int> LinkedRecordNumbers(const std::vector<int>& list);
 // Empties the three link lists.
 void ClearLinkLists();
 // 1 when the record shown has errors.
-inline int& g_recordHasErrors = g_shown.hasErrors;
+inline int& g_recordHasErrors = g_shown.values.hasErrors;
 // 1 when a line feed was met in the record being read.
-inline int& g_lineFeedSeen = g_shown.lineFeedSeen;
+inline int& g_lineFeedSeen = g_shown.values.lineFeedSeen;
 // 1 when the record being read ends with 0x1D without a field terminator before it.
-inline int& g_recordEndWithoutFieldEnd = g_shown.endWithoutFieldEnd;
+inline int& g_recordEndWithoutFieldEnd = g_shown.values.endWithoutFieldEnd;
 
 }  // namespace vorlane

@@ -20,6 +20,8 @@ struct CardLines {
     Text formFeed = u"\f";
     Text lineEndCrAlt = u"\r";
     Text lineEndLfAlt = u"\n";
+
+    bool operator==(const CardLines&) const = default;
 };
 extern CardLines g_cardLines;
 

@@ -143,6 +143,16 @@ void SetDefaultSettings() {
     g_listOptions[ListOption::FullSetDescription] = 1;
 }
 
+RenderSettings RenderSettings::InForce() {
+    return {g_listOptions, g_protocolLayout, g_analyticDisplayMode};
+}
+
+void RenderSettings::PutInForce() const {
+    g_listOptions = listOptions;
+    g_protocolLayout = protocolLayout;
+    g_analyticDisplayMode = analyticDisplayMode;
+}
+
 void PrepareSettingsForFileLoad() {
     g_displayEncodingChosen = false;
 }

@@ -180,6 +180,23 @@ enum class AnalyticDisplayMode : std::int32_t {
 };
 extern AnalyticDisplayMode g_analyticDisplayMode;
 
+// The settings that a card's text reads besides what the checks read, as one value: the
+// list options, the protocol form and the analytic display mode (the first two stay
+// members of g_settings, the last is not kept in the settings files). A render is given
+// them and changes none of them; the cards of linked records are told apart by them
+// (display/render_state.h).
+struct RenderSettings {
+    ListOptionArray listOptions{};
+    std::int32_t protocolLayout = 1;
+    AnalyticDisplayMode analyticDisplayMode = AnalyticDisplayMode::WithCommonTitle;
+
+    // The options in force now.
+    static RenderSettings InForce();
+    // Puts these options in force.
+    void PutInForce() const;
+    bool operator==(const RenderSettings&) const = default;
+};
+
 // ---------------------------------------------------------------------------------
 // Settings state: tells the user which settings are in force; nothing else depends on it.
 

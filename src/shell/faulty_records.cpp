@@ -7,6 +7,7 @@
 #include "checks/field_dispatch.h"
 #include "checks/record_check.h"
 #include "display/render_record.h"
+#include "display/render_state.h"
 #include "record/input_session.h"
 #include "record/link_index.h"
 #include "record/lists.h"
@@ -92,7 +93,7 @@ Text BuildErrorRecordNumberList(const ExportProgress& progress) {
     text += part;
     text += u"\n\n";
     {
-        const ShownRecordScope shown;
+        const RenderStateScope shown;
         const ErrorRecordListScope list(text);
         ForEachLoadedRecord([](int k) { CheckNextRecord(g_inputFile, k); }, progress);
     }

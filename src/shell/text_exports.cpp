@@ -9,6 +9,7 @@
 #include "display/export_render.h"
 #include "display/record_card.h"
 #include "display/render_record.h"
+#include "display/render_state.h"
 #include "record/input_session.h"
 #include "record/record_encoding.h"
 #include "record/record_text.h"
@@ -49,7 +50,7 @@ Text ShownRecordExport(DisplayMode mode) {
     if (g_currentRecordNumber < 1 || g_currentRecordNumber > g_loadedFile->index->RecordCount()) {
         return {};
     }
-    const ShownRecordScope shown;
+    const RenderStateScope shown;
     const RecordOffsetEntry entry = g_loadedFile->index->OffsetOf(g_currentRecordNumber);
     g_inputFile.Seek(entry.offset);
     g_recordLength = RecordLengthOf(entry.length);
@@ -175,7 +176,7 @@ ExportOutcome SaveAllRecordsAs(const std::filesystem::path& path, const ExportPr
     int withText = 0;
     const DisplayMode mode = g_displayMode;
     {
-        const ShownRecordScope shown;
+        const RenderStateScope shown;
         ForEachLoadedRecord(
             [&](int k) {
                 ClearSetVolumeOrder();
@@ -209,7 +210,7 @@ ExportOutcome SaveAllRecordsAsMode5(const std::filesystem::path& path,
     }
     Utf16FileBytes file;
     {
-        const ShownRecordScope shown;
+        const RenderStateScope shown;
         ForEachLoadedRecord(
             [&](int k) {
                 ClearSetVolumeOrder();
@@ -242,25 +243,6 @@ void ForEachLoadedRecord(const std::function<void(int recordNumber)>& visit,
     if (progress) {
         progress(0);
     }
-}
-
-ShownRecordScope::ShownRecordScope()
-    : shown_(g_shown),
-      recordLength_(g_recordLength),
-      inputEncoding_(g_inputEncoding),
-      displayEncoding_(static_cast<std::int32_t>(g_displayEncoding)),
-      ownHoldingsRecord_(g_ownHoldingsRecord),
-      setVolumeOrder_(g_setVolumeOrder),
-      inputPosition_(g_inputFile.Tell()) {}
-
-ShownRecordScope::~ShownRecordScope() {
-    g_shown = std::move(shown_);
-    g_recordLength = recordLength_;
-    g_inputEncoding = inputEncoding_;
-    g_displayEncoding = static_cast<DisplayEncoding>(displayEncoding_);
-    g_ownHoldingsRecord = ownHoldingsRecord_;
-    g_setVolumeOrder.swap(setVolumeOrder_);
-    g_inputFile.Seek(inputPosition_);
 }
 
 }  // namespace vorlane

@@ -12,7 +12,6 @@
 #include <functional>
 #include <vector>
 
-#include "record/shown_record.h"
 #include "record/wide_string.h"
 #include "sys/input_file.h"
 
@@ -88,25 +87,5 @@ Text FormatQualitySummary(int recordsWalked, int recordsWithText);
 // visit(k) runs; progress hears k × 100 / count after each record and 0 at the end.
 void ForEachLoadedRecord(const std::function<void(int recordNumber)>& visit,
                          const ExportProgress& progress);
-
-// Keeps the state of the record shown while a pass reads, checks or renders other
-// records: the decoded record and its length, its encodings, its per-record flags and
-// link lists, and the input position, given back on every path.
-class ShownRecordScope {
-  public:
-    ShownRecordScope();
-    ~ShownRecordScope();
-    ShownRecordScope(const ShownRecordScope&) = delete;
-    ShownRecordScope& operator=(const ShownRecordScope&) = delete;
-
-  private:
-    ShownRecord shown_;
-    int recordLength_;
-    int inputEncoding_;
-    std::int32_t displayEncoding_;
-    int ownHoldingsRecord_;
-    std::vector<int> setVolumeOrder_;
-    std::int64_t inputPosition_;
-};
 
 }  // namespace vorlane

@@ -30,21 +30,21 @@ class LinkedCardCacheTest : public testing::RenderTest {};
 TEST_F(LinkedCardCacheTest, AVolumeCardIsKeptFromItsSecondShowingForItsKeyAndInputs) {
     LinkedCardCache cache;
     const Key key{7, 2, DisplayMode::Card, true, false};
-    const LinkedCardInputs before = LinkedCardInputs::Current();
+    const LinkedCardInputs before = LinkedCardInputs::InForce();
     VolumeCardEffects effects;
     effects.filedDesignation = true;
     effects.filedNumber = 12;
     effects.filedNumbers = {1, 2};
     Text text;
-    VolumeCardEffects found;
 
     cache.KeepVolume(key, before, u"card", effects);
-    EXPECT_FALSE(cache.FindVolume(key, before, text, found)) << "shown once: not kept";
+    EXPECT_EQ(cache.FindVolume(key, before, text), nullptr) << "shown once: not kept";
     cache.KeepVolume(key, before, u"card", effects);
-    ASSERT_TRUE(cache.FindVolume(key, before, text, found));
+    const VolumeCardEffects* found = cache.FindVolume(key, before, text);
+    ASSERT_NE(found, nullptr);
     EXPECT_EQ(text, u"card");
-    EXPECT_EQ(found.filedNumber, 12);
-    EXPECT_EQ(found.filedNumbers, (std::vector<int>{1, 2}));
+    EXPECT_EQ(found->filedNumber, 12);
+    EXPECT_EQ(found->filedNumbers, (std::vector<int>{1, 2}));
 
     struct Case {
         const char* what;
@@ -57,30 +57,31 @@ TEST_F(LinkedCardCacheTest, AVolumeCardIsKeptFromItsSecondShowingForItsKeyAndInp
         {"the export's loop", {7, 2, DisplayMode::Card, false, true}},
     };
     for (const Case& c : otherKeys) {
-        EXPECT_FALSE(cache.FindVolume(c.key, before, text, found)) << c.what;
+        EXPECT_EQ(cache.FindVolume(c.key, before, text), nullptr) << c.what;
     }
 
     const auto changed = [&](auto change) {
         LinkedCardInputs inputs = before;
         change(inputs);
-        return cache.FindVolume(key, inputs, text, found);
+        return cache.FindVolume(key, inputs, text) != nullptr;
     };
-    EXPECT_FALSE(changed([](LinkedCardInputs& i) { i.listOptions[0] ^= 1; }));
-    EXPECT_FALSE(changed([](LinkedCardInputs& i) { i.cardWidth += 1; }));
-    EXPECT_FALSE(changed([](LinkedCardInputs& i) { i.lineEndLf = u""; }));
-    EXPECT_FALSE(changed([](LinkedCardInputs& i) { i.tracingNumber += 1; }));
-    EXPECT_FALSE(changed([](LinkedCardInputs& i) { i.collectiveHeadingTag = u"740"; }));
+    EXPECT_FALSE(changed([](LinkedCardInputs& i) { i.settings.listOptions[0] ^= 1; }));
+    EXPECT_FALSE(changed([](LinkedCardInputs& i) { i.lines.width += 1; }));
+    EXPECT_FALSE(changed([](LinkedCardInputs& i) { i.lines.lineEndLf = u""; }));
+    EXPECT_FALSE(changed([](LinkedCardInputs& i) { i.numbering.tracingNumber += 1; }));
+    EXPECT_FALSE(changed([](LinkedCardInputs& i) { i.shown.collectiveHeadingTag = u"740"; }));
     EXPECT_FALSE(changed([](LinkedCardInputs& i) {
-        i.analyticDisplayMode = i.analyticDisplayMode == AnalyticDisplayMode::WithCommonTitle
-                                    ? AnalyticDisplayMode::WithoutCommonTitle
-                                    : AnalyticDisplayMode::WithCommonTitle;
+        i.settings.analyticDisplayMode =
+            i.settings.analyticDisplayMode == AnalyticDisplayMode::WithCommonTitle
+                ? AnalyticDisplayMode::WithoutCommonTitle
+                : AnalyticDisplayMode::WithCommonTitle;
     }));
     EXPECT_EQ(cache.volumeCardsKept(), 1u);
 }
 
 TEST_F(LinkedCardCacheTest, VolumeCardsStopBeingKeptAtTheBudget) {
     LinkedCardCache cache;
-    const LinkedCardInputs before = LinkedCardInputs::Current();
+    const LinkedCardInputs before = LinkedCardInputs::InForce();
     const Text large(LinkedCardCache::kVolumeBudgetBytes / sizeof(char16_t) / 2 + 1, u'x');
     for (int number = 1; number <= 3; ++number) {
         const Key key{number, 1, DisplayMode::Card, true, false};
@@ -89,16 +90,15 @@ TEST_F(LinkedCardCacheTest, VolumeCardsStopBeingKeptAtTheBudget) {
     }
     EXPECT_EQ(cache.volumeCardsKept(), 1u);
     Text text;
-    VolumeCardEffects found;
-    EXPECT_TRUE(cache.FindVolume({1, 1, DisplayMode::Card, true, false}, before, text, found));
-    EXPECT_FALSE(cache.FindVolume({3, 1, DisplayMode::Card, true, false}, before, text, found));
+    EXPECT_NE(cache.FindVolume({1, 1, DisplayMode::Card, true, false}, before, text), nullptr);
+    EXPECT_EQ(cache.FindVolume({3, 1, DisplayMode::Card, true, false}, before, text), nullptr);
 }
 
 TEST_F(LinkedCardCacheTest, NestedSetCardsAreTheMostRecentlyUsedOnes) {
     LinkedCardCache cache;
-    const LinkedCardInputs before = LinkedCardInputs::Current();
+    const LinkedCardInputs before = LinkedCardInputs::InForce();
     LinkedCardInputs after = before;
-    after.tracingNumber = 5;
+    after.numbering.tracingNumber = 5;
     for (int set = 1; set <= static_cast<int>(LinkedCardCache::kNestedCardSlots); ++set) {
         cache.KeepNested({set, 0, DisplayMode::Card}, before,
                          u"set " + FromAscii(std::to_string(set)), after);
@@ -107,10 +107,10 @@ TEST_F(LinkedCardCacheTest, NestedSetCardsAreTheMostRecentlyUsedOnes) {
     LinkedCardInputs found;
     ASSERT_TRUE(cache.FindNested({1, 0, DisplayMode::Card}, before, text, found));  // now recent
     EXPECT_EQ(text, u"set 1");
-    EXPECT_EQ(found.tracingNumber, 5);
+    EXPECT_EQ(found.numbering.tracingNumber, 5);
     EXPECT_FALSE(cache.FindNested({1, 1, DisplayMode::Card}, before, text, found));
     LinkedCardInputs otherInputs = before;
-    otherInputs.subjectHeadingNumber += 1;
+    otherInputs.numbering.subjectHeadingNumber += 1;
     EXPECT_FALSE(cache.FindNested({1, 0, DisplayMode::Card}, otherInputs, text, found));
 
     cache.KeepNested({1000, 0, DisplayMode::Card}, before, u"new", after);

@@ -9,6 +9,7 @@
 #include "checks/check_report.h"
 #include "display/export_render.h"
 #include "display/render_record.h"
+#include "display/render_state.h"
 #include "record/input_session.h"
 #include "record/record_text.h"
 #include "record/shown_record.h"
@@ -46,7 +47,7 @@ class TextExportsTest : public testing::LoadedFileTest {
     // line feeds.
     static Text ExportOf(int k, DisplayMode mode) {
         const RecordOffsetEntry entry = g_loadedFile->index->OffsetOf(k);
-        const ShownRecordScope keep;
+        const RenderStateScope keep;
         g_inputFile.Seek(entry.offset);
         g_recordLength = entry.length;
         Text text;
@@ -309,7 +310,7 @@ class RealFileListTest : public TextExportsTest {
     }
     // The error list of record k as the list writes it: with its header.
     static Text ListedErrors(int k, int& level) {
-        const ShownRecordScope keep;
+        const RenderStateScope keep;
         const RecordOffsetEntry entry = g_loadedFile->index->OffsetOf(k);
         g_inputFile.Seek(entry.offset);
         Text text;
