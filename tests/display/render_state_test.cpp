@@ -65,15 +65,22 @@ class RenderStateTest : public testing::RenderTest {
         RenderTest::TearDown();
     }
 
-    // Renders the set as the view does, inside whatever scope the caller holds.
-    void RenderTheSet() {
-        const RecordOffsetEntry entry = input_->index().OffsetOf(1);
+    // Reads and renders the card of a record of the file, inside whatever scope the
+    // caller holds: by itself, or as the volume of a set's card at its place (from 1).
+    Text RenderAt(int recordNumber, int volumeOrdinal = 0) {
+        const RecordOffsetEntry entry = input_->index().OffsetOf(recordNumber);
         g_inputFile.Seek(entry.offset);
         g_recordLength = entry.length;
         Text out;
         int level = 0;
-        RenderRecord(out, g_inputFile, DisplayMode::Card, 0, 0, 0, 0, 1, level);
-        ASSERT_NE(out.find(u"Второй"), Text::npos) << "the set's card shows its volumes";
+        RenderRecord(out, g_inputFile, DisplayMode::Card, 0, 0, volumeOrdinal > 0 ? 1 : 0,
+                     volumeOrdinal, recordNumber, level);
+        return out;
+    }
+
+    // Renders the set as the view does.
+    void RenderTheSet() {
+        ASSERT_NE(RenderAt(1).find(u"Второй"), Text::npos) << "the set's card shows its volumes";
     }
 
     std::unique_ptr<LoadedInput> input_;
@@ -198,13 +205,7 @@ TEST_F(RenderStateTest, AVolumeLeavesWhatTheScopeKeeps) {
                 EXPECT_TRUE(g_shown == before.written.shown);
             }
             EXPECT_TRUE(g_shown.values == before.written.shown.values) << "given to the render";
-            const RecordOffsetEntry entry = input_->index().OffsetOf(3);
-            g_inputFile.Seek(entry.offset);
-            g_recordLength = entry.length;
-            Text out;
-            int level = 0;
-            RenderRecord(out, g_inputFile, DisplayMode::Card, 0, 0, 1, 1, 1, level);
-            ASSERT_NE(out.find(u"Первый"), Text::npos);
+            ASSERT_NE(RenderAt(3, 1).find(u"Первый"), Text::npos);
             g_recordHasErrors = 2;
             g_lineFeedSeen = 3;
             g_recordEndWithoutFieldEnd = 4;
