@@ -121,11 +121,7 @@ std::shared_ptr<const LinkedCardCache::DecodedRecord> LinkedCardCache::KeepDecod
     record->encoding = encoding;
     record->volumeBody.reset();
     record->text.assign(text);
-    if (parsed != nullptr) {
-        record->parsed.ParseAlike(record->text, *parsed);
-    } else {
-        record->parsed.Parse(record->text);
-    }
+    record->parsed.Parse(record->text, {.copyOf = parsed});
     return record;
 }
 

@@ -105,7 +105,9 @@ class RenderedRecordText {
             return;
         }
         bytesParsed_.emplace(raw.bytes, raw.controlFree, false);
-        DecodeParsed(raw.bytes, g_inputEncoding, raw.controlFree, *bytesParsed_, decoded, parsed_);
+        const DecodingLearnt learnt =
+            DecodeForParse(raw.bytes, g_inputEncoding, *bytesParsed_, decoded);
+        parsed_.emplace(decoded, learnt);
         text_ = decoded;
         if (cache != nullptr && (asVolume == 1 || CharAt(decoded, 9) == u'1')) {
             // The card is built from the copy kept, as the next card that reads the record

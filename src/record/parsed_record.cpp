@@ -704,9 +704,19 @@ void BasicParsedRecord<Char>::ReadMarkers() {
 }
 
 template <typename Char>
-void BasicParsedRecord<Char>::ParseWritten(View record, std::span<const int> fieldSizes,
-                                           const BasicParsedRecord<char>* bytes) {
-    ParseWrittenWith(record, fieldSizes, nullptr, 0, nullptr, bytes);
+void BasicParsedRecord<Char>::Parse(
+    View record, const DecodingLearnt& learnt) requires std::same_as<Char, char16_t> {
+    if (learnt.layout != nullptr) {
+        ParseWritten(record, *learnt.layout, learnt.bytes);
+        controlFree_ = learnt.controlFree;
+    } else if (learnt.copyOf != nullptr) {
+        ParseAlike(record, *learnt.copyOf);
+    } else if (learnt.bytes != nullptr && learnt.bytePlaces) {
+        ParseAlike(record, *learnt.bytes);
+    } else {
+        Parse(record, Reading::kMarkers);
+        controlFree_ = learnt.controlFree;
+    }
 }
 
 template <typename Char>
@@ -969,10 +979,6 @@ template class BasicFieldView<char16_t>;
 template class BasicFieldView<char>;
 template class BasicParsedRecord<char16_t>;
 template class BasicParsedRecord<char>;
-template void BasicParsedRecord<char16_t>::ParseAlike(std::u16string_view,
-                                                      const BasicParsedRecord<char>&);
-template void BasicParsedRecord<char16_t>::ParseAlike(std::u16string_view,
-                                                      const BasicParsedRecord<char16_t>&);
 
 namespace {
 thread_local const ParsedRecordScope* t_innermostScope = nullptr;
@@ -1006,58 +1012,16 @@ thread_local ParsePool<char16_t> t_parsePool;
 thread_local ParsePool<char> t_bytesParsePool;
 thread_local const RecordBytesParseScope* t_innermostBytesScope = nullptr;
 
-const ParsedRecord& ParseAtNextDepth(std::u16string_view record) {
+const ParsedRecord& ParseAtNextDepth(std::u16string_view record, const DecodingLearnt& learnt) {
     ParsedRecord& parsed = t_parsePool.Next();
-    parsed.Parse(record);
-    return parsed;
-}
-
-const ParsedRecord& ParseAlikeAtNextDepth(std::u16string_view record,
-                                          const ParsedRecordBytes& decodedFrom) {
-    ParsedRecord& parsed = t_parsePool.Next();
-    parsed.ParseAlike(record, decodedFrom);
-    return parsed;
-}
-
-const ParsedRecord& ParseWrittenAtNextDepth(std::u16string_view record,
-                                            std::span<const int> fieldSizes,
-                                            const ParsedRecordBytes* decodedFrom) {
-    ParsedRecord& parsed = t_parsePool.Next();
-    parsed.ParseWritten(record, fieldSizes, decodedFrom);
-    return parsed;
-}
-
-const ParsedRecord& ParseLaidOutAtNextDepth(std::u16string_view record, const WrittenLayout& layout,
-                                            const ParsedRecordBytes* decodedFrom) {
-    ParsedRecord& parsed = t_parsePool.Next();
-    parsed.ParseWritten(record, layout, decodedFrom);
+    parsed.Parse(record, learnt);
     return parsed;
 }
 
 }  // namespace
 
-RecordParseScope::RecordParseScope(std::u16string_view record)
-    : parsed_(ParseAtNextDepth(record)), scope_(parsed_) {}
-
-RecordParseScope::RecordParseScope(std::u16string_view record, const ParsedRecordBytes& decodedFrom)
-    : parsed_(ParseAlikeAtNextDepth(record, decodedFrom)), scope_(parsed_) {}
-
-RecordParseScope::RecordParseScope(std::u16string_view record, bool controlFree)
-    : parsed_(ParseAtNextDepth(record)), scope_(parsed_) {
-    t_parsePool.parses[t_parsePool.depth - 1]->controlFree_ = controlFree;
-}
-
-RecordParseScope::RecordParseScope(std::u16string_view record, std::span<const int> fieldSizes,
-                                   bool controlFree, const ParsedRecordBytes* decodedFrom)
-    : parsed_(ParseWrittenAtNextDepth(record, fieldSizes, decodedFrom)), scope_(parsed_) {
-    t_parsePool.parses[t_parsePool.depth - 1]->controlFree_ = controlFree;
-}
-
-RecordParseScope::RecordParseScope(std::u16string_view record, const WrittenLayout& layout,
-                                   bool controlFree, const ParsedRecordBytes* decodedFrom)
-    : parsed_(ParseLaidOutAtNextDepth(record, layout, decodedFrom)), scope_(parsed_) {
-    t_parsePool.parses[t_parsePool.depth - 1]->controlFree_ = controlFree;
-}
+RecordParseScope::RecordParseScope(std::u16string_view record, const DecodingLearnt& learnt)
+    : parsed_(ParseAtNextDepth(record, learnt)), scope_(parsed_) {}
 
 RecordParseScope::~RecordParseScope() {
     --t_parsePool.depth;

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <array>
+#include <concepts>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -181,10 +182,10 @@ struct BasicDirectoryEntry : DirectoryEntryNumbers {
     std::basic_string_view<Char> startText;   // characters 8-12, empty when not all there
 };
 
-// What the writer of a record that lays it out itself tells of it (ParseWritten): the size
-// of each field it wrote, in directory order, and, when it found them as it wrote, every
-// subfield marker of the data area (as data indexes, in order: the first markerTotal of
-// markers) and how many of them lie in each field.
+// What the writer of a record that lays it out itself tells of it (the UTF-8 decoder,
+// which rebuilds the directory): the size of each field it wrote, in directory order, and,
+// when it found them as it wrote, every subfield marker of the data area (as data indexes,
+// in order: the first markerTotal of markers) and how many of them lie in each field.
 struct WrittenLayout {
     std::vector<int> fieldSizes;
     bool markersFound = false;
@@ -195,6 +196,36 @@ struct WrittenLayout {
     // before it.
     std::vector<int> ends;
     std::vector<int> marksBefore;
+};
+
+template <typename Char>
+class BasicParsedRecord;
+
+// What the decoding of a record learnt of the text it wrote, handed to the parse of that
+// text (BasicParsedRecord::Parse, RecordParseScope) so that it need not read again what is
+// known already. The parse chooses its way from it, and its answers are those of a parse of
+// the text alone (where what it is told turns out not to fit the text, as a text of another
+// length, it reads the text itself). A decoding tells one of bytePlaces, layout and
+// copyOf; nothing learnt: the text is read whole.
+struct DecodingLearnt {
+    // The parse of the bytes the text was decoded from, null when there is none.
+    const BasicParsedRecord<char>* bytes = nullptr;
+    // The decoding made one character of each byte (a code page), which keeps the
+    // terminators, the markers, the digits and the blanks at their bytes' places: the
+    // parse of the bytes, when it was made with their markers, serves the text whole.
+    bool bytePlaces = false;
+    // The layout of the text as its writer wrote it (the UTF-8 decoder), null when none:
+    // the directory is not read and the fields are not looked for, and where the layout
+    // has the markers the data area is not read at all. bytes, when given, are the bytes
+    // the text's leader and tags were taken from, entry for entry (a byte outside ASCII
+    // as U+FFFD): their tag tables serve.
+    const WrittenLayout* layout = nullptr;
+    // The text is a copy of one whose parse this is (a record kept for another card).
+    const BasicParsedRecord<char16_t>* copyOf = nullptr;
+    // The reader found the bytes free of control characters and the decoding makes none
+    // (UTF-8, where an ill-formed byte becomes U+FFFD): the parse vouches for it
+    // (controlFree()). A parse that takes over the bytes' parse or a copy's keeps theirs.
+    bool controlFree = false;
 };
 
 template <typename Char>
@@ -212,32 +243,9 @@ class BasicParsedRecord {
 
     // Reads a record, replacing the one read before.
     void Parse(View record) { Parse(record, Reading::kMarkers); }
-    // Reads a record decoded one character per byte from bytes whose parse is given (a
-    // code page, which keeps the terminators, the markers, the digits and the blanks at
-    // their bytes' places), or a copy of a text whose parse is given, by taking that parse
-    // over with its views moved to the record: the answers are those of Parse(record),
-    // found without reading the record again. Parses the record itself when the lengths
-    // differ or the parse given was made without the markers.
-    template <typename From>
-    void ParseAlike(View record, const BasicParsedRecord<From>& from);
-    // Reads a record whose writer laid it out itself: the leader, one entry of twelve
-    // characters for each field of fieldSizes (the tag, then the field's size + 1 in four
-    // digits and its start in the data area in five, the fields in directory order, one
-    // after the other), the directory's terminator, each field followed by U+001E, then
-    // U+001D. The answers are those of Parse(record), found without reading the directory
-    // or looking for the fields. Parses the record itself when it is not of that length,
-    // when a U+001E stands before the directory's end, or when a number would not fit
-    // its digits. bytes, when given, is the parse of the bytes the record was decoded
-    // from, its leader and its tags taken from the bytes' leader and directory (a byte
-    // outside ASCII as U+FFFD), entry for entry: when it has as many entries, its tag
-    // tables serve, and when it found the bytes' directory, the record's leader and
-    // directory are known to hold no U+001E.
-    void ParseWritten(View record, std::span<const int> fieldSizes,
-                      const BasicParsedRecord<char>* bytes = nullptr);
-    // The same from a layout; where it has the markers, they serve too, and the data area
-    // is not read at all.
-    void ParseWritten(View record, const WrittenLayout& layout,
-                      const BasicParsedRecord<char>* bytes = nullptr);
+    // Reads a decoded record, taking over what its decoding learnt of it: the one way in
+    // for a text whose decoding is known. The answers are those of Parse(record).
+    void Parse(View record, const DecodingLearnt& learnt) requires std::same_as<Char, char16_t>;
 
     View record() const { return record_; }
     // Whether the record has a directory: a first field terminator at or after the
@@ -253,8 +261,9 @@ class BasicParsedRecord {
 
     // Whether the reader of the record has vouched that no character of it but the last
     // is below the record terminator (no control character, no line feed), so that the
-    // checks for those need not look. A parse of the bytes learns it from its scope; a
-    // parse taken over from the bytes keeps it; any other parse does not know it.
+    // checks for those need not look. A parse of the bytes learns it from its scope, a
+    // parse of the decoded text from what the decoding learnt (or from the parse it takes
+    // over); any other parse does not know it.
     bool controlFree() const { return controlFree_; }
 
     // Every entry, in directory order (a last entry cut short included).
@@ -316,7 +325,6 @@ class BasicParsedRecord {
     template <typename>
     friend class BasicParsedRecord;
     friend class RecordBytesParseScope;
-    friend class RecordParseScope;
     // How much of the record a parse reads: the entries alone (every field shows no
     // markers: for lookups of entries), also the field terminators of the data area (the
     // layout fieldsEndToEnd() tells of), or also the subfield markers.
@@ -334,6 +342,27 @@ class BasicParsedRecord {
     void GroupByTag();
     // The same for entries whose tags are all three digits, in ascending order.
     void GroupInOrder();
+    // The ways of Parse(record, learnt), each answering as Parse(record).
+    //
+    // A record decoded one character per byte from bytes whose parse is given (a code
+    // page), or a copy of a text whose parse is given: that parse taken over with its
+    // views moved to the record, without reading the record again. Parses the record
+    // itself when the lengths differ or the parse given was made without the markers.
+    template <typename From>
+    void ParseAlike(View record, const BasicParsedRecord<From>& from);
+    // A record whose writer laid it out itself: the leader, one entry of twelve characters
+    // for each field of the layout's sizes (the tag, then the field's size + 1 in four
+    // digits and its start in the data area in five, the fields in directory order, one
+    // after the other), the directory's terminator, each field followed by U+001E, then
+    // U+001D; found without reading the directory or looking for the fields, and where
+    // the layout has the markers, without reading the data area. Parses the record itself
+    // when it is not of that length, when a U+001E stands before the directory's end, or
+    // when a number would not fit its digits. bytes, when given, is the parse of the bytes
+    // the record was decoded from: when it has as many entries, its tag tables serve, and
+    // when it found the bytes' directory, the record's leader and directory are known to
+    // hold no U+001E.
+    void ParseWritten(View record, const WrittenLayout& layout,
+                      const BasicParsedRecord<char>* bytes);
     // ParseWritten, with the markers of the layout when markers is not nullptr.
     void ParseWrittenWith(View record, std::span<const int> fieldSizes, const int* markers,
                           int markerTotal, const int* fieldMarkers,
@@ -386,22 +415,12 @@ class ParsedRecordScope {
 
 // Parses a record and puts the parse in scope while it lives: for a reader that holds a
 // record while it works from it (the scan, the card of the record shown, which reads the
-// records it links to in turn). The parses are kept per thread and depth of nesting, so
-// that once warm a record is parsed without allocating.
+// records it links to in turn). What the record's decoding learnt of it, when it is
+// given, is taken over (Parse(record, learnt)). The parses are kept per thread and depth
+// of nesting, so that once warm a record is parsed without allocating.
 class RecordParseScope {
   public:
-    explicit RecordParseScope(std::u16string_view record);
-    // For a record decoded one character per byte from bytes parsed already (ParseAlike).
-    RecordParseScope(std::u16string_view record, const ParsedRecordBytes& decodedFrom);
-    // For a record decoded from bytes its reader found free of control characters, by a
-    // decoding that makes none of a byte above 0x7F (UTF-8, where an ill-formed byte
-    // becomes U+FFFD): the parse vouches for it (controlFree).
-    RecordParseScope(std::u16string_view record, bool controlFree);
-    // For a record its decoder laid out (ParseWritten), with the same vouching.
-    RecordParseScope(std::u16string_view record, std::span<const int> fieldSizes, bool controlFree,
-                     const ParsedRecordBytes* decodedFrom = nullptr);
-    RecordParseScope(std::u16string_view record, const WrittenLayout& layout, bool controlFree,
-                     const ParsedRecordBytes* decodedFrom = nullptr);
+    explicit RecordParseScope(std::u16string_view record, const DecodingLearnt& learnt = {});
     ~RecordParseScope();
     RecordParseScope(const RecordParseScope&) = delete;
     RecordParseScope& operator=(const RecordParseScope&) = delete;

@@ -356,14 +356,13 @@ void ConvertUtf8RecordToWide(RecordBytesView bytes, RecordText& out, WrittenLayo
     }
 }
 
-void DecodeParsed(RecordBytesView bytes, RecordEncoding encoding, bool controlFree,
-                  RecordBytesParseScope& bytesParsed, RecordText& decoded, WrittenLayout& layout,
-                  std::optional<RecordParseScope>& parsed) {
-    parsed.reset();
+DecodingLearnt DecodeForParse(RecordBytesView bytes, RecordEncoding encoding,
+                              RecordBytesParseScope& bytesParsed, RecordText& decoded,
+                              WrittenLayout& layout) {
+    const ParsedRecordBytes& bytesParse = bytesParsed.parsed();
     if (encoding == kEncodingUtf8) {
         ConvertUtf8RecordToWide(bytes, decoded, layout);
-        parsed.emplace(decoded, layout, controlFree, &bytesParsed.parsed());
-        return;
+        return {.bytes = &bytesParse, .layout = &layout, .controlFree = bytesParse.controlFree()};
     }
     {
         // Written over whole: the text of the record before only lends its storage.
@@ -372,16 +371,14 @@ void DecodeParsed(RecordBytesView bytes, RecordEncoding encoding, bool controlFr
     }
     if (encoding == kEncodingCp866 || encoding == kEncodingCp1251) {
         bytesParsed.ReadMarkers();
-        parsed.emplace(decoded, bytesParsed.parsed());
-    } else {
-        parsed.emplace(decoded, false);
+        return {.bytes = &bytesParse, .bytePlaces = true};
     }
+    return {};
 }
 
-void DecodeParsed(RecordBytesView bytes, RecordEncoding encoding, bool controlFree,
-                  RecordBytesParseScope& bytesParsed, RecordText& decoded,
-                  std::optional<RecordParseScope>& parsed) {
-    DecodeParsed(bytes, encoding, controlFree, bytesParsed, decoded, t_decodedLayout, parsed);
+DecodingLearnt DecodeForParse(RecordBytesView bytes, RecordEncoding encoding,
+                              RecordBytesParseScope& bytesParsed, RecordText& decoded) {
+    return DecodeForParse(bytes, encoding, bytesParsed, decoded, t_decodedLayout);
 }
 
 void DecodeRecordBytes(RecordBytesView bytes, Text& out) {

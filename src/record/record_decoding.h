@@ -6,7 +6,6 @@
 // to count characters.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,7 +28,7 @@ void DecodeRecord(RecordBytesView bytes, RecordText& out);
 // points outside the data is left out (the structure checks report it). The leader
 // keeps its record length and base address as the bytes have them. fieldSizes, when
 // given, gets the characters of each field written, in directory order: what a parse of
-// out needs beyond out itself (ParsedRecord::ParseWritten).
+// out needs beyond out itself (DecodingLearnt::layout).
 void ConvertUtf8RecordToWide(RecordBytesView bytes, RecordText& out,
                              std::vector<int>* fieldSizes = nullptr);
 // The same, telling the layout of what it wrote: the size of each field, and, for a record
@@ -39,19 +38,20 @@ void ConvertUtf8RecordToWide(RecordBytesView bytes, RecordText& out,
 void ConvertUtf8RecordToWide(RecordBytesView bytes, RecordText& out, WrittenLayout& layout);
 
 // decoded = the record's bytes decoded by encoding (as DecodeRecord decodes them), and
-// parsed = its parse, put in scope while parsed holds it, found from what the decoding
-// learnt: a code page keeps every byte's place, so the parse of the bytes serves (its
-// markers are read first when it was made without them); UTF-8 rebuilds the directory,
-// whose layout its decoder tells in layout; any other encoding gives the empty text,
-// parsed anew. The answers are those of a parse of decoded. bytesParsed is the scope of
-// the bytes' parse; controlFree what the reader found of them (RawRecord).
-void DecodeParsed(RecordBytesView bytes, RecordEncoding encoding, bool controlFree,
-                  RecordBytesParseScope& bytesParsed, RecordText& decoded, WrittenLayout& layout,
-                  std::optional<RecordParseScope>& parsed);
-// The same with a layout of the decoding's own.
-void DecodeParsed(RecordBytesView bytes, RecordEncoding encoding, bool controlFree,
-                  RecordBytesParseScope& bytesParsed, RecordText& decoded,
-                  std::optional<RecordParseScope>& parsed);
+// what the decoding learnt of it for its parse (RecordParseScope(decoded, learnt)), which
+// answers as a parse of decoded: a code page keeps every byte's place, so the parse of the
+// bytes serves (its markers are read here when it was made without them); UTF-8 rebuilds
+// the directory, whose layout its decoder tells in layout; any other encoding gives the
+// empty text, with nothing learnt. bytesParsed is the scope of the bytes' parse, which
+// knows what their reader found of them (controlFree). What is learnt points into
+// bytesParsed and layout: it serves while they stand unchanged.
+DecodingLearnt DecodeForParse(RecordBytesView bytes, RecordEncoding encoding,
+                              RecordBytesParseScope& bytesParsed, RecordText& decoded,
+                              WrittenLayout& layout);
+// The same with a layout of the decoding's own, which serves until the next decoding on
+// the thread.
+DecodingLearnt DecodeForParse(RecordBytesView bytes, RecordEncoding encoding,
+                              RecordBytesParseScope& bytesParsed, RecordText& decoded);
 
 // out = the whole byte string decoded by g_inputEncoding (UTF-8 plainly, without
 // rebuilding a directory), for messages about records that cannot be parsed; out

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "checks/record_structure.h"
 #include "record/parsed_record.h"
 #include "record/record_decoding.h"
 #include "record/record_encoding.h"
@@ -39,14 +40,14 @@ ScanResult ScanInputFile(sys::InputFile& file, LinkIndex& index, const ScanHooks
         int state = hooks.rawStructureState ? hooks.rawStructureState(raw, number) : 0;
         if (read == RecordRead::kTooLong) {
             // Not held, so neither decoded nor linked: it stands as a broken record.
-            state = 2;
+            state = kRawLengthError;
         }
         // Parsed once for the link index and the hooks (the checks): the text stays as
         // decoded until the next record is read. Where no hook reads it, a record that the
         // link index has nothing of is not decoded at all.
-        const bool decodes =
-            state != 2 && (textRead || MayHaveLinksToIndex(raw.bytes, scanned.bytesParsed()));
-        if (decodes || state == 2) {
+        const bool decodes = state != kRawLengthError &&
+                             (textRead || MayHaveLinksToIndex(raw.bytes, scanned.bytesParsed()));
+        if (decodes || state == kRawLengthError) {
             scanned.Decode(state, decoded, layout);
         }
         // The offset entry first: the record's link entries carry its offset and length.
@@ -94,15 +95,17 @@ void ScannedRecord::SetEncoding(RecordEncoding encoding) {
 }
 
 void ScannedRecord::Decode(int state, RecordText& decoded, WrittenLayout& layout) {
-    if (state == 2) {
-        parsed_.reset();
+    parsed_.reset();
+    if (state == kRawLengthError) {
         decoded.clear();
-        parsed_.emplace(decoded, false);
+        parsed_.emplace(decoded);
         return;
     }
     // The structure check of the bytes reads no subfield: the markers are found as the
-    // text is decoded (DecodeParsed), and a record left undecoded needs none.
-    DecodeParsed(raw_.bytes, encoding_, raw_.controlFree, bytesParsed_, decoded, layout, parsed_);
+    // text is decoded (DecodeForParse), and a record left undecoded needs none.
+    const DecodingLearnt learnt =
+        DecodeForParse(raw_.bytes, encoding_, bytesParsed_, decoded, layout);
+    parsed_.emplace(decoded, learnt);
 }
 
 std::u16string EndOfFileWarning(const ScanResult& result) {

@@ -19,11 +19,12 @@
 namespace vorlane {
 
 struct ScanHooks {
-    // The raw structure state of a record (0 sound, 1 and 3 faults that still allow
-    // decoding, 2 a field length the directory contradicts: neither decoded nor linked).
+    // The raw structure state of a record (a RawStructureState: kRawLengthError, a field
+    // length the directory contradicts, is neither decoded nor linked; the other faults
+    // still allow decoding).
     // Without a hook every record counts as sound.
     std::function<int(const RawRecord& raw, int recordNumber)> rawStructureState;
-    // Runs after a record has been indexed; decoded is null for state 2.
+    // Runs after a record has been indexed; decoded is null for kRawLengthError.
     std::function<void(const RawRecord& raw, const RecordText* decoded, int recordNumber,
                        int state)>
         afterRecord;
@@ -62,9 +63,9 @@ class ScannedRecord {
     // parse of the bytes, with its subfield markers found as it is decoded, serves its
     // decoded text.
     void SetEncoding(RecordEncoding encoding);
-    // decoded := the record's text (its storage reused; empty for a raw structure state
-    // of 2, which is not decoded), parsed from here on. layout is the UTF-8 decoder's work
-    // space.
+    // decoded := the record's text (its storage reused; empty for kRawLengthError, which
+    // is not decoded), parsed from here on from what its decoding learnt. layout is the UTF-8
+    // decoder's work space.
     void Decode(int state, RecordText& decoded, WrittenLayout& layout);
     // The parse of the bytes.
     const ParsedRecordBytes& bytesParsed() const { return bytesParsed_.parsed(); }

@@ -6,7 +6,6 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -285,7 +284,7 @@ TEST(ParsedRecord, TakenOverFromTheBytesAsParsedFromTheText) {
             const std::string bytes = sys::EncodeCodePage(page, record);
             const Text decoded = sys::DecodeCodePage(page, bytes);
             bytesParse.Parse(bytes);
-            alike.ParseAlike(decoded, bytesParse);
+            alike.Parse(decoded, {.bytes = &bytesParse, .bytePlaces = true});
             parsed.Parse(decoded);
             ASSERT_EQ(testing::DescribeParse(alike), testing::DescribeParse(parsed))
                 << sys::EncodeUtf8(decoded.substr(0, 40));
@@ -293,14 +292,14 @@ TEST(ParsedRecord, TakenOverFromTheBytesAsParsedFromTheText) {
             // A copy of the text takes over the parse of the text.
             const Text copy = decoded;
             ParsedRecord ofCopy;
-            ofCopy.ParseAlike(copy, alike);
+            ofCopy.Parse(copy, {.copyOf = &alike});
             ASSERT_EQ(testing::DescribeParse(ofCopy), testing::DescribeParse(ParsedRecord(copy)))
                 << sys::EncodeUtf8(decoded.substr(0, 40));
         }
     }
     // Bytes of another length, or parsed without their markers, are not taken over.
     bytesParse.Parse("00010nam");
-    alike.ParseAlike(records[0], bytesParse);
+    alike.Parse(records[0], {.bytes = &bytesParse, .bytePlaces = true});
     parsed.Parse(records[0]);
     EXPECT_EQ(testing::DescribeParse(alike), testing::DescribeParse(parsed));
 }
@@ -483,41 +482,41 @@ TEST(ParsedRecord, WrittenByTheUtf8DecodingAsParsedFromTheText) {
     for (const std::string& bytes : records) {
         ConvertUtf8RecordToWide(bytes, decoded, &sizes);
         parsed.Parse(decoded);
-        written.ParseWritten(decoded, sizes);
+        // The sizes alone: the markers are looked for in the data area.
+        WrittenLayout sizesOnly;
+        sizesOnly.fieldSizes = sizes;
+        written.Parse(decoded, {.layout = &sizesOnly});
         ASSERT_EQ(testing::DescribeParse(written), testing::DescribeParse(parsed))
             << bytes.substr(0, 40);
         EXPECT_FALSE(written.controlFree());
         // With the tag tables of the bytes' parse, as the scan builds it.
         bytesParse.Parse(bytes);
-        written.ParseWritten(decoded, sizes, &bytesParse);
+        written.Parse(decoded, {.bytes = &bytesParse, .layout = &sizesOnly});
         ASSERT_EQ(testing::DescribeParse(written), testing::DescribeParse(parsed))
             << bytes.substr(0, 40);
         // From the layout, the markers found as the record was decoded.
         ConvertUtf8RecordToWide(bytes, decoded, layout);
-        written.ParseWritten(decoded, layout);
+        written.Parse(decoded, {.layout = &layout});
         ASSERT_EQ(testing::DescribeParse(written), testing::DescribeParse(parsed))
             << bytes.substr(0, 40);
-        written.ParseWritten(decoded, layout, &bytesParse);
+        written.Parse(decoded, {.bytes = &bytesParse, .layout = &layout});
         ASSERT_EQ(testing::DescribeParse(written), testing::DescribeParse(parsed))
             << bytes.substr(0, 40);
         // A copy of the text takes over that parse.
         const Text copy = decoded;
         ParsedRecord ofCopy;
-        ofCopy.ParseAlike(copy, written);
+        ofCopy.Parse(copy, {.copyOf = &written});
         ASSERT_EQ(testing::DescribeParse(ofCopy), testing::DescribeParse(ParsedRecord(copy)))
             << bytes.substr(0, 40);
         // The parses the scan puts in scope for such a record, vouched or not.
-        for (const bool controlFree : {false, true}) {
-            const RecordParseScope fromLayout(decoded, layout, controlFree, &bytesParse);
-            EXPECT_EQ(&fromLayout.parsed(), ScopedParseOf(decoded));
-            EXPECT_EQ(fromLayout.parsed().controlFree(), controlFree);
-            EXPECT_EQ(testing::DescribeParse(fromLayout.parsed()), testing::DescribeParse(parsed));
-        }
-        for (const bool controlFree : {false, true}) {
-            const RecordParseScope scope(decoded, sizes, controlFree, &bytesParse);
-            EXPECT_EQ(&scope.parsed(), ScopedParseOf(decoded));
-            EXPECT_EQ(scope.parsed().controlFree(), controlFree);
-            EXPECT_EQ(testing::DescribeParse(scope.parsed()), testing::DescribeParse(parsed));
+        for (const WrittenLayout* told : {&layout, &sizesOnly}) {
+            for (const bool controlFree : {false, true}) {
+                const RecordParseScope scope(
+                    decoded, {.bytes = &bytesParse, .layout = told, .controlFree = controlFree});
+                EXPECT_EQ(&scope.parsed(), ScopedParseOf(decoded));
+                EXPECT_EQ(scope.parsed().controlFree(), controlFree);
+                EXPECT_EQ(testing::DescribeParse(scope.parsed()), testing::DescribeParse(parsed));
+            }
         }
     }
 }
@@ -541,13 +540,15 @@ TEST(ParsedRecord, DecodedAndParsedAsTheTextDecodedAndParsed) {
                 }
                 const ParsedRecord parsed(plain);
                 RecordBytesParseScope bytesParsed(bytes, controlFree, false);
-                std::optional<RecordParseScope> scope;
-                DecodeParsed(bytes, encoding, controlFree, bytesParsed, decoded, scope);
+                const DecodingLearnt learnt = DecodeForParse(bytes, encoding, bytesParsed, decoded);
+                const RecordParseScope scope(decoded, learnt);
                 ASSERT_EQ(decoded, plain) << encoding << " " << bytes.substr(0, 40);
-                ASSERT_TRUE(scope.has_value());
-                EXPECT_EQ(&scope->parsed(), ScopedParseOf(decoded));
-                ASSERT_EQ(testing::DescribeParse(scope->parsed()), testing::DescribeParse(parsed))
+                EXPECT_EQ(&scope.parsed(), ScopedParseOf(decoded));
+                ASSERT_EQ(testing::DescribeParse(scope.parsed()), testing::DescribeParse(parsed))
                     << encoding << " " << bytes.substr(0, 40);
+                // The reader's vouching holds for the text of a known encoding.
+                EXPECT_EQ(scope.parsed().controlFree(), controlFree && encoding != kEncodingUnknown)
+                    << encoding;
             }
         }
     }
