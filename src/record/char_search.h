@@ -1,6 +1,6 @@
-// Searches of a text for single characters, eight characters at a time where the
-// processor has SSE2: the card text, the record checks and the rendering look through
-// every character of long texts for a few that are rare.
+// Searches of a text for single characters, by the blocks of sys/simd.h: the card text,
+// the record checks and the rendering look through every character of long texts for a
+// few that are rare.
 #pragma once
 
 #include <cstddef>

@@ -8,9 +8,7 @@
 #include <string>
 #include <type_traits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "sys/simd.h"
 
 namespace vorlane {
 namespace {
@@ -60,35 +58,6 @@ inline void ReadDigits(const char* text, int& tag, int& length, int& start) {
     length = static_cast<int>(((pairs >> 24) & 0xFF) * 100 + ((pairs >> 40) & 0xFF));
     start =
         static_cast<int>((d >> 56) * 10000 + (tailPairs & 0xFF) * 100 + ((tailPairs >> 16) & 0xFF));
-}
-
-// Whether every character of a text is a digit.
-inline bool AllDigits(std::string_view text) {
-    const char* data = text.data();
-    const size_t size = text.size();
-#if defined(__SSE2__)
-    if (size >= 16) {
-        // Compared as signed bytes: one above 0x7F is negative, below '0'.
-        const __m128i zero = _mm_set1_epi8('0');
-        const __m128i nine = _mm_set1_epi8('9');
-        const auto other = [data, zero, nine](size_t from) {
-            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
-            return _mm_or_si128(_mm_cmplt_epi8(block, zero), _mm_cmpgt_epi8(block, nine));
-        };
-        // The last block ends with the text.
-        __m128i any = other(size - 16);
-        for (size_t at = 0; at + 16 <= size; at += 16) {
-            any = _mm_or_si128(any, other(at));
-        }
-        return _mm_movemask_epi8(any) == 0;
-    }
-#endif
-    for (size_t at = 0; at < size; ++at) {
-        if (data[at] < '0' || data[at] > '9') {
-            return false;
-        }
-    }
-    return true;
 }
 
 bool ReadDigitEntry(const char* text, int& tag, int& length, int& start) {
@@ -148,148 +117,6 @@ bool ReadDigitEntry(const Char* text, int& tag, int& length, int& start) {
     return true;
 }
 
-// Calls hit(index) for every occurrence of a character in a text, in order, until hit
-// returns false.
-template <typename Char, typename Hit>
-void ForEachOf(std::basic_string_view<Char> text, int ch, Hit hit) {
-    const Char* data = text.data();
-    const size_t size = text.size();
-    size_t at = 0;
-#if defined(__SSE2__)
-    // Sixteen bytes at a time: the characters looked for are few among many.
-    const __m128i wanted = sizeof(Char) == 1 ? _mm_set1_epi8(static_cast<char>(ch))
-                                             : _mm_set1_epi16(static_cast<short>(ch));
-    constexpr size_t kStep = 16 / sizeof(Char);
-    for (; at + kStep <= size; at += kStep) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
-        const __m128i hits =
-            sizeof(Char) == 1 ? _mm_cmpeq_epi8(block, wanted) : _mm_cmpeq_epi16(block, wanted);
-        unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(hits));
-        while (bits != 0) {
-            const unsigned byte = static_cast<unsigned>(__builtin_ctz(bits));
-            if (!hit(at + byte / sizeof(Char))) {
-                return;
-            }
-            // A 16-bit hit sets two mask bits.
-            bits &= sizeof(Char) == 1 ? bits - 1 : ~(3u << byte);
-        }
-    }
-#endif
-    for (; at < size; ++at) {
-        if (data[at] == static_cast<Char>(ch) && !hit(at)) {
-            return;
-        }
-    }
-}
-
-// Writes the index of every occurrence of a character in a text to out, in order, and
-// gives the end of what it wrote (the room, one index a character, is the caller's).
-template <typename Char>
-int* IndexesOf(std::basic_string_view<Char> text, int ch, int* out) {
-    const Char* data = text.data();
-    const size_t size = text.size();
-    size_t at = 0;
-    const auto write = [&out](size_t from, std::uint32_t bits) {
-        while (bits != 0) {
-            *out++ = static_cast<int>(from + static_cast<size_t>(__builtin_ctz(bits)));
-            bits &= bits - 1;
-        }
-    };
-#if defined(__SSE2__)
-    // Sixteen characters a mask, a bit each; thirty-two of them a step.
-    constexpr size_t kBlock = 16;
-    const __m128i wanted = sizeof(Char) == 1 ? _mm_set1_epi8(static_cast<char>(ch))
-                                             : _mm_set1_epi16(static_cast<short>(ch));
-    const auto maskAt = [data, wanted](size_t from) {
-        const auto* block = reinterpret_cast<const __m128i*>(data + from);
-        if constexpr (sizeof(Char) == 1) {
-            return static_cast<std::uint32_t>(
-                _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(block), wanted)));
-        } else {
-            return static_cast<std::uint32_t>(_mm_movemask_epi8(
-                _mm_packs_epi16(_mm_cmpeq_epi16(_mm_loadu_si128(block), wanted),
-                                _mm_cmpeq_epi16(_mm_loadu_si128(block + 1), wanted))));
-        }
-    };
-    for (; at + 2 * kBlock <= size; at += 2 * kBlock) {
-        write(at, maskAt(at) | (maskAt(at + kBlock) << kBlock));
-    }
-    if (at + kBlock <= size) {
-        write(at, maskAt(at));
-        at += kBlock;
-    }
-    if (at < size && size >= kBlock) {
-        // The last block ends with the text; its characters before at are done.
-        const size_t from = size - kBlock;
-        write(at, maskAt(from) >> (at - from));
-        return out;
-    }
-#endif
-    for (; at < size; ++at) {
-        if (data[at] == static_cast<Char>(ch)) {
-            write(at, 1);
-        }
-    }
-    return out;
-}
-
-// How many times a character stands in a text.
-template <typename Char>
-size_t CountOf(std::basic_string_view<Char> text, int ch) {
-    const Char* data = text.data();
-    const size_t size = text.size();
-    size_t count = 0;
-    size_t at = 0;
-#if defined(__SSE2__)
-    // Each lane counts its hits (a match is -1, so taking it away adds one), four a step of
-    // sixty-four bytes, summed before a lane could overflow.
-    constexpr size_t kStep = 64 / sizeof(Char);
-    constexpr size_t kLane = 16 / sizeof(Char);
-    constexpr size_t kStepsBeforeSum = sizeof(Char) == 1 ? 63 : 16383;
-    const __m128i wanted = sizeof(Char) == 1 ? _mm_set1_epi8(static_cast<char>(ch))
-                                             : _mm_set1_epi16(static_cast<short>(ch));
-    const auto hits = [data, wanted](size_t from) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
-        if constexpr (sizeof(Char) == 1) {
-            return _mm_cmpeq_epi8(block, wanted);
-        } else {
-            return _mm_cmpeq_epi16(block, wanted);
-        }
-    };
-    while (at + kStep <= size) {
-        __m128i lanes = _mm_setzero_si128();
-        for (size_t steps = 0; steps < kStepsBeforeSum && at + kStep <= size;
-             ++steps, at += kStep) {
-            if constexpr (sizeof(Char) == 1) {
-                lanes = _mm_sub_epi8(
-                    lanes, _mm_add_epi8(_mm_add_epi8(hits(at), hits(at + kLane)),
-                                        _mm_add_epi8(hits(at + 2 * kLane), hits(at + 3 * kLane))));
-            } else {
-                lanes = _mm_sub_epi16(
-                    lanes,
-                    _mm_add_epi16(_mm_add_epi16(hits(at), hits(at + kLane)),
-                                  _mm_add_epi16(hits(at + 2 * kLane), hits(at + 3 * kLane))));
-            }
-        }
-        if constexpr (sizeof(Char) == 1) {
-            const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
-            count += static_cast<size_t>(_mm_cvtsi128_si32(sums)) +
-                     static_cast<size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
-        } else {
-            alignas(16) std::uint16_t values[8];
-            _mm_store_si128(reinterpret_cast<__m128i*>(values), lanes);
-            for (const std::uint16_t value : values) {
-                count += value;
-            }
-        }
-    }
-#endif
-    for (; at < size; ++at) {
-        count += data[at] == static_cast<Char>(ch) ? 1 : 0;
-    }
-    return count;
-}
-
 // The index of the first occurrence of a character, npos when there is none.
 template <typename Char>
 size_t FirstOf(std::basic_string_view<Char> text, int ch) {
@@ -298,12 +125,7 @@ size_t FirstOf(std::basic_string_view<Char> text, int ch) {
         return hit == nullptr ? std::basic_string_view<Char>::npos
                               : static_cast<size_t>(static_cast<const Char*>(hit) - text.data());
     } else {
-        size_t found = std::basic_string_view<Char>::npos;
-        ForEachOf(text, ch, [&found](size_t at) {
-            found = at;
-            return false;
-        });
-        return found;
+        return sys::simd::FindEqual(text, static_cast<Char>(ch));
     }
 }
 
@@ -528,8 +350,8 @@ void BasicParsedRecord<Char>::Parse(View record, Reading reading) {
     // end from the start of the data area, each closed by its own terminator, with no
     // other terminator in the data (see fieldsEndToEnd()): as many terminators as whole
     // entries, and one at the end of each field.
-    bool endToEnd =
-        layout && dataEnd > found && CountOf(data_, kFieldEnd) == directory_.size() / kEntrySize;
+    bool endToEnd = layout && dataEnd > found &&
+                    sys::simd::CountEqual(data_, Char{kFieldEnd}) == directory_.size() / kEntrySize;
     const Char* const data = data_.data();
 
     // Every field of every entry is set below: the table keeps its size from record to
@@ -548,7 +370,7 @@ void BasicParsedRecord<Char>::Parse(View record, Reading reading) {
     // The usual directory of bytes: whole entries of digits only. Each entry is read
     // without a test of its characters, and its numbers fit their fields.
     if constexpr (sizeof(Char) == 1) {
-        if (directorySize % kEntrySize == 0 && AllDigits(directory_)) {
+        if (directorySize % kEntrySize == 0 && sys::simd::AllInRange(directory_, '0', '9')) {
             for (size_t k = 0; k < entryCount; ++k) {
                 const Char* const text = directory + k * kEntrySize;
                 Entry& entry = entries[k];
@@ -668,7 +490,8 @@ void BasicParsedRecord<Char>::ReadMarkers() {
         markers_.resize(data_.size() + 1);
     }
     int* const marks = markers_.data();
-    const int markerTotal = static_cast<int>(IndexesOf(data_, kSubfieldMark, marks) - marks);
+    const int markerTotal =
+        static_cast<int>(sys::simd::WriteIndexesOf(data_, Char{kSubfieldMark}, marks) - marks);
     markerTotal_ = markerTotal;
     marks[markerTotal] = std::numeric_limits<int>::max();
     // The markers of the fields in turn: fields mostly follow each other in the data area,
@@ -784,8 +607,9 @@ void BasicParsedRecord<Char>::ParseWrittenWith(View record, std::span<const int>
         if (markers_.size() < data_.size()) {
             markers_.resize(data_.size());
         }
-        markerTotal =
-            static_cast<int>(IndexesOf(data_, kSubfieldMark, markers_.data()) - markers_.data());
+        markerTotal = static_cast<int>(
+            sys::simd::WriteIndexesOf(data_, Char{kSubfieldMark}, markers_.data()) -
+            markers_.data());
     }
     markerTotal_ = markerTotal;
     const int* const found = markers_.data();
@@ -1155,12 +979,7 @@ const ParsedRecord* DirectoryParseOf(std::u16string_view record) {
 }
 
 size_t FindMarker(std::u16string_view text) {
-    size_t found = std::u16string_view::npos;
-    ForEachOf(text, kSubfieldMark, [&found](size_t at) {
-        found = at;
-        return false;
-    });
-    return found;
+    return sys::simd::FindEqual(text, char16_t{kSubfieldMark});
 }
 
 int FindMarkedCode(std::u16string_view text, char16_t code, int n) {
@@ -1168,7 +987,7 @@ int FindMarkedCode(std::u16string_view text, char16_t code, int n) {
         return -1;
     }
     int found = -1;
-    ForEachOf(text, kSubfieldMark, [&](size_t at) {
+    sys::simd::ForEachEqual(text, char16_t{kSubfieldMark}, [&](size_t at) {
         if (at + 1 < text.size() && text[at + 1] == code && --n == 0) {
             found = static_cast<int>(at);
             return false;

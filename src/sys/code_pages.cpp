@@ -6,9 +6,7 @@
 #include <cstring>
 #include <unordered_map>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "sys/simd.h"
 
 namespace vorlane::sys {
 namespace {
@@ -112,17 +110,7 @@ namespace {
 // The stretches of the upper half that a page maps onto consecutive characters: most
 // Cyrillic letters of either page. A block of sixteen bytes whose upper-half bytes all lie
 // in these stretches is decoded by adding each stretch's distance, without the table.
-struct LinearStretch {
-    unsigned char first;
-    unsigned char last;
-    char16_t add;
-};
-struct PageStretches {
-    LinearStretch one;
-    LinearStretch two;
-};
-
-constexpr bool MapsLinearly(const std::array<char16_t, 256>& t, const LinearStretch& s) {
+constexpr bool MapsLinearly(const std::array<char16_t, 256>& t, const simd::ByteStretch& s) {
     for (size_t b = s.first; b <= s.last; ++b) {
         if (t[b] != static_cast<char16_t>(b + s.add)) {
             return false;
@@ -132,106 +120,21 @@ constexpr bool MapsLinearly(const std::array<char16_t, 256>& t, const LinearStre
 }
 
 // cp1251: А-я at 0xC0-0xFF. cp866: А-п at 0x80-0xAF, р-я at 0xE0-0xEF.
-constexpr PageStretches kCp1251Stretches = {{0xC0, 0xFF, 0x0350}, {0xC0, 0xFF, 0x0350}};
-constexpr PageStretches kCp866Stretches = {{0x80, 0xAF, 0x0390}, {0xE0, 0xEF, 0x0360}};
+constexpr simd::ByteStretches kCp1251Stretches = {{0xC0, 0xFF, 0x0350}, {0xC0, 0xFF, 0x0350}};
+constexpr simd::ByteStretches kCp866Stretches = {{0x80, 0xAF, 0x0390}, {0xE0, 0xEF, 0x0360}};
 static_assert(MapsLinearly(kCp1251, kCp1251Stretches.one) &&
                   MapsLinearly(kCp866, kCp866Stretches.one) &&
                   MapsLinearly(kCp866, kCp866Stretches.two),
               "the stretches decoded by addition are the tables' own");
 
-#if defined(__SSE2__)
-// The stretches of a page as vectors of sixteen-bit lanes, made once per text.
-struct StretchVectors {
-    explicit StretchVectors(const PageStretches& s)
-        : oneAbove(_mm_set1_epi16(static_cast<short>(s.one.first - 1))),
-          oneBelow(_mm_set1_epi16(static_cast<short>(s.one.last + 1))),
-          twoAbove(_mm_set1_epi16(static_cast<short>(s.two.first - 1))),
-          twoBelow(_mm_set1_epi16(static_cast<short>(s.two.last + 1))),
-          oneAdd(_mm_set1_epi16(static_cast<short>(s.one.add))),
-          twoAdd(_mm_set1_epi16(static_cast<short>(s.two.add))),
-          ascii(_mm_set1_epi16(0x7F)) {}
-    __m128i oneAbove, oneBelow, twoAbove, twoBelow, oneAdd, twoAdd, ascii;
-};
-
-// Eight bytes widened to units, each in a stretch given its distance; false (nothing
-// written) when an upper-half byte lies outside both stretches.
-inline bool DecodeEightLinearly(__m128i units, const StretchVectors& s, char16_t* out) {
-    const __m128i one =
-        _mm_and_si128(_mm_cmpgt_epi16(units, s.oneAbove), _mm_cmplt_epi16(units, s.oneBelow));
-    const __m128i two =
-        _mm_and_si128(_mm_cmpgt_epi16(units, s.twoAbove), _mm_cmplt_epi16(units, s.twoBelow));
-    const __m128i upper = _mm_cmpgt_epi16(units, s.ascii);
-    // An upper-half unit in neither stretch needs the table.
-    if (_mm_movemask_epi8(_mm_andnot_si128(_mm_or_si128(one, two), upper)) != 0) {
-        return false;
-    }
-    const __m128i add = _mm_or_si128(_mm_and_si128(one, s.oneAdd),
-                                     _mm_andnot_si128(one, _mm_and_si128(two, s.twoAdd)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_add_epi16(units, add));
-    return true;
-}
-#endif
-
 }  // namespace
 
 void DecodeCodePageInto(CodePage page, std::string_view bytes, std::u16string& out) {
-    const auto& t = TableOf(page);
-    const PageStretches& stretches = page == CodePage::kCp866 ? kCp866Stretches : kCp1251Stretches;
     // Every unit is written below. The storage is the caller's, reused from record to
     // record: only units beyond the text it held before are filled first.
     out.resize(bytes.size());
-    char16_t* to = out.data();
-    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
-    const size_t size = bytes.size();
-    size_t i = 0;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const StretchVectors vectors(stretches);
-    const __m128i topTwo = _mm_set1_epi8(static_cast<char>(0xC0));
-    const __m128i highOnly = _mm_set1_epi8(static_cast<char>(0x80));
-    const __m128i beforeLetters = _mm_set1_epi16(kCp1251Stretches.one.first - 1);
-    const __m128i letterAdd = _mm_set1_epi16(static_cast<short>(kCp1251Stretches.one.add));
-    static_assert(kCp1251Stretches.one.first == 0xC0 && kCp1251Stretches.one.last == 0xFF,
-                  "the letters of code page 1251 are the bytes with both top bits set");
-    for (; i + 16 <= size; i += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-        const __m128i low = _mm_unpacklo_epi8(block, zero);
-        const __m128i high = _mm_unpackhi_epi8(block, zero);
-        if (_mm_movemask_epi8(block) == 0) {
-            // ASCII, which both pages keep as it is.
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), low);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 8), high);
-            continue;
-        }
-        // In code page 1251 the letters are the bytes whose two top bits are set: a block
-        // whose upper bytes all are letters is decoded by one test of the block.
-        if (page == CodePage::kCp1251 &&
-            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(block, topTwo), highOnly)) == 0) {
-            const auto letters = [&](__m128i units) {
-                return _mm_add_epi16(
-                    units, _mm_and_si128(_mm_cmpgt_epi16(units, beforeLetters), letterAdd));
-            };
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), letters(low));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i + 8), letters(high));
-            continue;
-        }
-        if (!DecodeEightLinearly(low, vectors, to + i)) {
-            for (size_t k = 0; k < 8; ++k) {
-                to[i + k] = t[in[i + k]];
-            }
-        }
-        if (!DecodeEightLinearly(high, vectors, to + i + 8)) {
-            for (size_t k = 8; k < 16; ++k) {
-                to[i + k] = t[in[i + k]];
-            }
-        }
-    }
-#else
-    (void)stretches;
-#endif
-    for (; i < size; ++i) {
-        to[i] = t[in[i]];
-    }
+    simd::TranslateBytes(bytes, TableOf(page),
+                         page == CodePage::kCp866 ? kCp866Stretches : kCp1251Stretches, out.data());
 }
 
 std::string EncodeCodePage(CodePage page, std::u16string_view text) {

@@ -2,12 +2,7 @@
 
 #include <cstdint>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <immintrin.h>
-#endif
+#include "sys/simd.h"
 
 namespace vorlane::sys {
 namespace {
@@ -116,48 +111,27 @@ size_t DecodePortable(std::string_view bytes, char16_t* to) {
     const size_t size = bytes.size();
     size_t i = 0;
     while (i < size) {
-#if defined(__SSE2__)
-        // The ASCII that starts the next sixteen bytes, widened at once. All sixteen are
-        // written: the room left is never less than the bytes left, and what lies past the
+        // The ASCII that starts here, widened in blocks. The blocks may write past the
+        // ASCII: the room left is never less than the bytes left, and what lies past the
         // ASCII is written over next. Inside a run of other characters it is not tried.
-        if (i + 16 <= size && from[i] < 0x80) {
-            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
-            const __m128i zero = _mm_setzero_si128();
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi8(block, zero));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 8), _mm_unpackhi_epi8(block, zero));
-            const auto upper = static_cast<unsigned>(_mm_movemask_epi8(block));
-            const size_t ascii = upper == 0 ? 16 : static_cast<size_t>(__builtin_ctz(upper));
+        if (from[i] < 0x80) {
+            const size_t ascii = simd::WidenAscii(bytes.substr(i), to);
             to += ascii;
             i += ascii;
-            if (ascii == 16) {
-                continue;
+            if (i == size) {
+                break;
             }
         }
         // The two-byte characters (Cyrillic) that start the next sixteen bytes, eight at a
-        // time: a lead byte C2-DF and a continuation byte in each sixteen-bit lane.
+        // time.
         if (i + 16 <= size && from[i] >= 0xC2 && from[i] <= 0xDF) {
-            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
-            const __m128i lead = _mm_and_si128(block, _mm_set1_epi16(0x00FF));
-            const __m128i next = _mm_srli_epi16(block, 8);
-            const __m128i leads = _mm_and_si128(_mm_cmpgt_epi16(lead, _mm_set1_epi16(0xC1)),
-                                                _mm_cmplt_epi16(lead, _mm_set1_epi16(0xE0)));
-            const __m128i continued =
-                _mm_cmpeq_epi16(_mm_and_si128(next, _mm_set1_epi16(0xC0)), _mm_set1_epi16(0x80));
-            const auto whole =
-                static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(leads, continued)));
-            _mm_storeu_si128(
-                reinterpret_cast<__m128i*>(to),
-                _mm_or_si128(_mm_slli_epi16(_mm_and_si128(lead, _mm_set1_epi16(0x1F)), 6),
-                             _mm_and_si128(next, _mm_set1_epi16(0x3F))));
-            const size_t characters =
-                whole == 0xFFFF ? 8 : static_cast<size_t>(__builtin_ctz(~whole)) / 2;
+            const size_t characters = simd::DecodeUtf8Pairs8(from + i, to);
             to += characters;
             i += 2 * characters;
             if (characters > 0) {
                 continue;
             }
         }
-#endif
         i += DecodeOneAt(bytes, i, to);
     }
     return static_cast<size_t>(to - first);
@@ -177,23 +151,14 @@ void NoteMarks(const char16_t* to, size_t count, int base, Utf8Marks& found) {
         }
     };
     size_t at = 0;
-#if defined(__SSE2__)
-    // Sixteen units a step: U+001E and U+001F are the units that read U+001F with the low
-    // bit set.
-    const __m128i low = _mm_set1_epi16(1);
-    const __m128i wanted = _mm_set1_epi16(0x1F);
+    // Sixteen units a step.
     for (; at + 16 <= count; at += 16) {
-        const auto* block = reinterpret_cast<const __m128i*>(to + at);
-        const __m128i first8 = _mm_cmpeq_epi16(_mm_or_si128(_mm_loadu_si128(block), low), wanted);
-        const __m128i next8 =
-            _mm_cmpeq_epi16(_mm_or_si128(_mm_loadu_si128(block + 1), low), wanted);
-        auto hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(first8, next8)));
+        auto hits = simd::EitherMask16(to + at, 0x1E, 0x1F);
         while (hits != 0) {
             note(at + static_cast<size_t>(__builtin_ctz(hits)));
             hits &= hits - 1;
         }
     }
-#endif
     for (; at < count; ++at) {
         if ((to[at] | 1) == 0x1F) {
             note(at);
@@ -203,183 +168,38 @@ void NoteMarks(const char16_t* to, size_t count, int base, Utf8Marks& found) {
     found.endCount = endCount;
 }
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define VORLANE_UTF8_AVX2 1
-
-// For each mask of eight bits, the byte pairs of the sixteen-bit lanes whose bits are set,
-// in order, for a byte shuffle that moves those lanes to the front.
-struct LaneShuffles {
-    alignas(16) unsigned char rows[256][16];
-};
-constexpr LaneShuffles kKeptLanes = [] {
-    LaneShuffles table{};
-    for (int mask = 0; mask < 256; ++mask) {
-        int out = 0;
-        for (int lane = 0; lane < 8; ++lane) {
-            if ((mask >> lane) & 1) {
-                table.rows[mask][out++] = static_cast<unsigned char>(2 * lane);
-                table.rows[mask][out++] = static_cast<unsigned char>(2 * lane + 1);
-            }
-        }
-        while (out < 16) {
-            table.rows[mask][out++] = 0x80;
-        }
-    }
-    return table;
-}();
-
-// The units of the sixteen places from at: at a lead's place (lead & 1F) << 6 | (next &
-// 3F), at any other its byte.
-__attribute__((target("avx2"), always_inline)) inline __m256i PairUnits(const unsigned char* at,
-                                                                        __m128i isLead) {
-    const __m256i b = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
-    const __m256i n =
-        _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1)));
-    const __m256i pair =
-        _mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(b, _mm256_set1_epi16(0x1F)), 6),
-                        _mm256_and_si256(n, _mm256_set1_epi16(0x3F)));
-    return _mm256_blendv_epi8(b, pair, _mm256_cvtepi8_epi16(isLead));
-}
-
-// Writes the units of sixteen places whose bits are set in mask, in order, at to, and
-// gives the end of them; eight units are written for each eight places.
-__attribute__((target("avx2,bmi,bmi2,popcnt"), always_inline)) inline char16_t* PutKeptUnits(
-    __m256i sixteen, std::uint32_t mask, char16_t* to) {
-    const unsigned m0 = mask & 0xFF;
-    const unsigned m1 = (mask >> 8) & 0xFF;
-    const __m256i shuffle = _mm256_inserti128_si256(
-        _mm256_castsi128_si256(
-            _mm_load_si128(reinterpret_cast<const __m128i*>(kKeptLanes.rows[m0]))),
-        _mm_load_si128(reinterpret_cast<const __m128i*>(kKeptLanes.rows[m1])), 1);
-    const __m256i packed = _mm256_shuffle_epi8(sixteen, shuffle);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm256_castsi256_si128(packed));
-    to += __builtin_popcount(m0);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm256_extracti128_si256(packed, 1));
-    return to + __builtin_popcount(m1);
-}
-
-// The unit of a place of a block: the units of the places before it that gave one.
-template <bool kAllKept>
-__attribute__((target("bmi2,popcnt"), always_inline)) inline int UnitOf(std::uint32_t kept,
-                                                                        unsigned place) {
-    return kAllKept ? static_cast<int>(place) : __builtin_popcount(_bzhi_u32(kept, place));
-}
-
-// Notes the bytes 1F and 1E among the first taken of a block, whose units start base units
-// after the first: kept tells which places of the block gave a unit (all of them in a
-// block of ASCII).
-template <bool kAllKept>
-__attribute__((target("avx2,bmi,bmi2,popcnt"), always_inline)) inline void NoteBlockMarks(
-    __m256i block, std::uint32_t kept, std::uint32_t taken, int base, int& markCount, int& endCount,
-    Utf8Marks& found) {
-    std::uint32_t marks = static_cast<std::uint32_t>(_mm256_movemask_epi8(
-                              _mm256_cmpeq_epi8(block, _mm256_set1_epi8(0x1F)))) &
-                          taken;
-    std::uint32_t ends = static_cast<std::uint32_t>(_mm256_movemask_epi8(
-                             _mm256_cmpeq_epi8(block, _mm256_set1_epi8(0x1E)))) &
-                         taken;
-    if ((marks | ends) == 0) {
-        return;
-    }
-    int* const endsAt = found.ends;
-    int* const before = found.marksBefore;
-    for (; ends != 0; ends = _blsr_u32(ends)) {
-        const unsigned place = _tzcnt_u32(ends);
-        endsAt[endCount] = base + UnitOf<kAllKept>(kept, place);
-        before[endCount++] = markCount + __builtin_popcount(_bzhi_u32(marks, place));
-    }
-    int* const marksAt = found.marks;
-    for (; marks != 0; marks = _blsr_u32(marks)) {
-        marksAt[markCount++] = base + UnitOf<kAllKept>(kept, _tzcnt_u32(marks));
-    }
-}
-
 // Text that mixes ASCII and two-byte characters (Cyrillic with blanks, digits and
-// punctuation) thirty-two bytes at a time. A block is taken as far as every byte in it is
-// ASCII or one of a well-formed pair: lead C2-DF, then a continuation byte. There each
-// pair gives (lead & 1F) << 6 | (continuation & 3F) at its lead's place, ASCII itself, and
-// the continuation places are dropped, eight places to a shuffle. A lead that ends the
-// block waits for the next; whatever else stops a block (a longer character, an
-// ill-formed byte) is decoded as one character on its own, as the plain decoder does, so
-// that every replacement is the same. Such a character begins with a byte above 7F and
-// takes only continuation bytes after it: the bytes 1F and 1E, when found is given, are
-// all noted in the blocks.
-__attribute__((target("avx2,bmi,bmi2,popcnt"))) size_t DecodeAvx2(std::string_view bytes,
-                                                                  char16_t* to, Utf8Marks* found) {
+// punctuation) thirty-two bytes at a time, by the AVX2 blocks of sys/simd.h. Whatever else
+// stops a block (a longer character, an ill-formed byte) is decoded as one character on
+// its own, as the plain decoder does, so that every replacement is the same. Such a
+// character begins with a byte above 7F and takes only continuation bytes after it: the
+// bytes 1F and 1E, when found is given, are all noted in the blocks.
+size_t DecodeInBlocks(std::string_view bytes, char16_t* to, Utf8Marks* found) {
     char16_t* const first = to;
-    const auto* from = reinterpret_cast<const unsigned char*>(bytes.data());
-    const size_t size = bytes.size();
     size_t i = 0;
-    int markCount = found != nullptr ? found->markCount : 0;
-    int endCount = found != nullptr ? found->endCount : 0;
-    // The block and the byte after it are read; the output written for a block (eight
-    // units a shuffle, at most as many as the bytes before it) stays within the room of
-    // the bytes read.
-    while (i + 33 <= size) {
-        const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
-        const auto high = static_cast<std::uint32_t>(_mm256_movemask_epi8(block));
-        if (high == 0) {
-            if (found != nullptr) {
-                NoteBlockMarks<true>(block, ~std::uint32_t{0}, ~std::uint32_t{0},
-                                     static_cast<int>(to - first), markCount, endCount, *found);
-            }
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(to),
-                                _mm256_cvtepu8_epi16(_mm256_castsi256_si128(block)));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + 16),
-                                _mm256_cvtepu8_epi16(_mm256_extracti128_si256(block, 1)));
-            to += 32;
-            i += 32;
-            continue;
+    while (true) {
+        const simd::Utf8BlocksEnd end = simd::DecodeUtf8Blocks(bytes, i, first, to, found);
+        i = end.at;
+        if (!end.beforeOther) {
+            break;
         }
-        // As signed bytes, continuations are -128..-65 and the leads C2-DF -62..-33.
-        const __m256i continuations = _mm256_cmpgt_epi8(_mm256_set1_epi8(-64), block);
-        const __m256i leads = _mm256_and_si256(_mm256_cmpgt_epi8(block, _mm256_set1_epi8(-63)),
-                                               _mm256_cmpgt_epi8(_mm256_set1_epi8(-32), block));
-        const auto cont = static_cast<std::uint32_t>(_mm256_movemask_epi8(continuations));
-        const auto lead = static_cast<std::uint32_t>(_mm256_movemask_epi8(leads));
-        // A byte of neither kind, a continuation without its lead, a lead without its
-        // continuation (but the last, whose continuation is the next block's).
-        const std::uint64_t stops =
-            (high & ~(cont | lead)) | (cont ^ (lead << 1)) | (std::uint64_t{1} << 32);
-        const auto stop = static_cast<unsigned>(__builtin_ctzll(stops));
-        // A lead just before the stop is cut off from its continuation: it stops too.
-        const unsigned taken =
-            stop - static_cast<unsigned>(((std::uint64_t{lead} << 1) >> stop) & 1);
-        if (taken > 0) {
-            const __m256i low = PairUnits(from + i, _mm256_castsi256_si128(leads));
-            const __m256i upper = PairUnits(from + i + 16, _mm256_extracti128_si256(leads, 1));
-            const auto takenPlaces = static_cast<std::uint32_t>((std::uint64_t{1} << taken) - 1);
-            const std::uint32_t kept = ~cont & takenPlaces;
-            if (found != nullptr) {
-                NoteBlockMarks<false>(block, kept, takenPlaces, static_cast<int>(to - first),
-                                      markCount, endCount, *found);
-            }
-            to = PutKeptUnits(low, kept & 0xFFFF, to);
-            to = PutKeptUnits(upper, kept >> 16, to);
-            i += taken;
-        }
-        if (stop < 32) {
-            i += DecodeOneAt(bytes, i, to);
-        }
+        i += DecodeOneAt(bytes, i, to);
     }
     const size_t done = static_cast<size_t>(to - first);
     const size_t rest = DecodePortable(bytes.substr(i), to);
     if (found != nullptr) {
-        found->markCount = markCount;
-        found->endCount = endCount;
         NoteMarks(to, rest, static_cast<int>(done), *found);
     }
     return done + rest;
 }
 
-size_t DecodeAvx2(std::string_view bytes, char16_t* to) {
-    return DecodeAvx2(bytes, to, nullptr);
+size_t DecodeByBlocks(std::string_view bytes, char16_t* to) {
+    return DecodeInBlocks(bytes, to, nullptr);
 }
 
-size_t DecodeAvx2Marking(std::string_view bytes, char16_t* to, Utf8Marks& found) {
-    return DecodeAvx2(bytes, to, &found);
+size_t DecodeByBlocksMarking(std::string_view bytes, char16_t* to, Utf8Marks& found) {
+    return DecodeInBlocks(bytes, to, &found);
 }
-#endif
 
 using Decoder = size_t (*)(std::string_view, char16_t*);
 
@@ -390,13 +210,7 @@ Decoder DecoderOf(Utf8Decoder decoder) {
         case Utf8Decoder::kPortable:
             return DecodePortable;
         case Utf8Decoder::kAvx2:
-#if defined(VORLANE_UTF8_AVX2)
-            if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-                __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt")) {
-                return DecodeAvx2;
-            }
-#endif
-            return nullptr;
+            return simd::Avx2Runs() ? DecodeByBlocks : nullptr;
     }
     return nullptr;
 }
@@ -427,12 +241,7 @@ MarkingDecoder MarkingDecoderOf(Utf8Decoder decoder) {
         case Utf8Decoder::kPortable:
             return DecodeThenNote<DecodePortable>;
         case Utf8Decoder::kAvx2:
-#if defined(VORLANE_UTF8_AVX2)
-            if (DecoderOf(decoder) != nullptr) {
-                return DecodeAvx2Marking;
-            }
-#endif
-            return nullptr;
+            return simd::Avx2Runs() ? DecodeByBlocksMarking : nullptr;
     }
     return nullptr;
 }

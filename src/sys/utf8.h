@@ -19,8 +19,10 @@ size_t DecodeUtf8To(std::string_view bytes, char16_t* to);
 
 // The ways DecodeUtf8To can work: one character at a time (kPlain), the portable loop
 // with its sixteen-byte steps (kPortable), thirty-two bytes of mixed text at a time where
-// the processor has AVX2 and BMI2 (kAvx2). All give the same units; DecodeUtf8To takes
-// the widest the processor runs. For the tests that hold each to the plain one.
+// the processor has AVX2 and BMI2 (kAvx2). The steps are the blocks of sys/simd.h: in a
+// build without them kPortable takes their plain twins, and kAvx2 does not run. All give
+// the same units; DecodeUtf8To takes the widest that runs here. For the tests that hold
+// each to the plain one.
 enum class Utf8Decoder { kPlain, kPortable, kAvx2 };
 bool Utf8DecoderRuns(Utf8Decoder decoder);
 // DecodeUtf8To by that decoder, which must run here.
