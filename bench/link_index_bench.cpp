@@ -31,7 +31,6 @@ Figures IndexAll(const std::vector<Text>& records) {
         std::fprintf(stderr, "%s\n", error.c_str());
         std::exit(1);
     }
-    g_linkIndex = index.get();
     index->SetRecordFetcher([&records](int32_t number, const RecordOffsetEntry&, RecordText& out) {
         out = records[static_cast<size_t>(number - 1)];
         return true;
@@ -62,7 +61,6 @@ Figures IndexAll(const std::vector<Text>& records) {
         std::fprintf(stderr, "%s\n", index->error().c_str());
         std::exit(1);
     }
-    g_linkIndex = nullptr;
     index.reset();
     std::filesystem::remove_all(pattern);
     return f;

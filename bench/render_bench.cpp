@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bench_support.h"
+#include "display/loaded_index.h"
 #include "display/render_record.h"
 #include "record/input_session.h"
 #include "record/link_index.h"

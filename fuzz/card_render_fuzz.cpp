@@ -28,6 +28,7 @@
 
 #include "checks/record_structure.h"
 #include "display/export_render.h"
+#include "display/loaded_index.h"
 #include "display/record_card.h"
 #include "display/render_record.h"
 #include "record/input_session.h"
@@ -180,7 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     std::unique_ptr<LinkIndex> index = LinkIndex::CreateInMemory();
     g_inputFile.OpenBytes(std::move(file));
-    g_linkIndex = index.get();
+    const LoadedIndexScope loaded(index.get());
     InstallRecordFetcher(g_inputFile, *index);
     ScanHooks hooks;
     hooks.rawStructureState = [](const RawRecord& raw, int number) {
@@ -200,7 +201,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             RenderShownRecord(out, g_inputFile, mode, shown);
         }
     }
-    g_linkIndex = nullptr;
     g_inputFile.Close();
     return 0;
 }

@@ -23,6 +23,7 @@
 #include "checks/record_check.h"
 #include "display/analytic_cards.h"
 #include "display/card_pieces.h"
+#include "display/loaded_index.h"
 #include "display/record_card.h"
 #include "display/render_state.h"
 #include "display/volume_cards.h"

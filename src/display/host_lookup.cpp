@@ -12,6 +12,7 @@
 #include "cardtext/series_areas.h"
 #include "cardtext/standard_numbers.h"
 #include "display/card_pieces.h"
+#include "display/loaded_index.h"
 #include "record/link_index.h"
 #include "record/shown_record.h"
 

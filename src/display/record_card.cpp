@@ -23,6 +23,7 @@
 #include "cardtext/uniform_titles.h"
 #include "display/card_pieces.h"
 #include "display/linked_card_cache.h"
+#include "display/loaded_index.h"
 #include "display/render_record.h"
 #include "display/render_state.h"
 #include "display/volume_cards.h"

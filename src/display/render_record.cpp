@@ -13,6 +13,7 @@
 #include "checks/record_structure.h"
 #include "display/analytic_cards.h"
 #include "display/linked_card_cache.h"
+#include "display/loaded_index.h"
 #include "display/record_card.h"
 #include "display/volume_cards.h"
 #include "record/field_layout.h"

@@ -19,6 +19,7 @@
 #include "cardtext/uniform_titles.h"
 #include "display/card_pieces.h"
 #include "display/linked_card_cache.h"
+#include "display/loaded_index.h"
 #include "display/record_card.h"
 #include "record/field_layout.h"
 #include "record/input_session.h"

@@ -5,6 +5,7 @@
 #include "cardtext/notes.h"
 #include "cardtext/shelf_marks.h"
 #include "display/card_pieces.h"
+#include "display/loaded_index.h"
 #include "record/link_index.h"
 #include "record/shown_record.h"
 

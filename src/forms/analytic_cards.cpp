@@ -22,6 +22,7 @@
 #include "cardtext/uniform_titles.h"
 #include "display/card_pieces.h"
 #include "display/host_lookup.h"
+#include "display/loaded_index.h"
 #include "display/record_card.h"
 #include "display/volume_cards.h"
 #include "forms/analytic_host.h"

@@ -25,6 +25,7 @@
 #include "cardtext/tracing.h"
 #include "cardtext/uniform_titles.h"
 #include "display/card_pieces.h"
+#include "display/loaded_index.h"
 #include "display/record_card.h"
 #include "display/volume_cards.h"
 #include "forms/card_builders.h"

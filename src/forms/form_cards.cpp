@@ -14,6 +14,7 @@
 #include "cardtext/subject_headings.h"
 #include "cardtext/tracing.h"
 #include "display/card_pieces.h"
+#include "display/loaded_index.h"
 #include "forms/card_builders.h"
 #include "record/link_index.h"
 #include "record/lists.h"

@@ -15,6 +15,7 @@
 #include "cardtext/short_entry.h"
 #include "cardtext/subject_headings.h"
 #include "display/card_pieces.h"
+#include "display/loaded_index.h"
 #include "forms/card_builders.h"
 #include "forms/form_cards.h"
 #include "forms/reverse_side.h"

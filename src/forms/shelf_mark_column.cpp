@@ -9,6 +9,7 @@
 #include "cardtext/card_text.h"
 #include "cardtext/shelf_marks.h"
 #include "display/card_pieces.h"
+#include "display/loaded_index.h"
 #include "record/link_index.h"
 
 namespace vorlane {

@@ -8,6 +8,7 @@
 #include "cardtext/shelf_marks.h"
 #include "cardtext/uniform_titles.h"
 #include "display/card_pieces.h"
+#include "display/loaded_index.h"
 #include "display/record_card.h"
 #include "forms/card_builders.h"
 #include "forms/department_card_parts.h"

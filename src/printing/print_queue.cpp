@@ -8,6 +8,7 @@
 #include "cardtext/extra_blocks.h"
 #include "cardtext/shelf_marks.h"
 #include "cardtext/tracing.h"
+#include "display/loaded_index.h"
 #include "printing/form_table.h"
 #include "record/link_index.h"
 #include "record/record_text.h"

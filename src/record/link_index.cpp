@@ -30,8 +30,6 @@ constexpr std::array<int, 25> kOtherLinkTagList = {421, 422, 430, 440, 431, 441,
 
 const std::vector<int> kOtherLinkTags(kOtherLinkTagList.begin(), kOtherLinkTagList.end());
 
-LinkIndex* g_linkIndex = nullptr;
-
 namespace {
 
 // The work files are sought with the stream's long positions: a link file of a large

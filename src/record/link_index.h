@@ -453,9 +453,6 @@ class LinkIndex {
     EntryFile set_{false}, analytic_{false}, other_{false}, host_{true};
 };
 
-// The index of the file loaded.
-extern LinkIndex* g_linkIndex;
-
 // The layout of a link entry, kLinkEntrySize bytes (for the files and their tests).
 std::string EncodeLinkEntry(const LinkIndexEntry& entry);
 LinkIndexEntry DecodeLinkEntry(const char* bytes);

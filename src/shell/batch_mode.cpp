@@ -17,6 +17,7 @@
 #include "checks/record_structure.h"
 #include "checks/subfield_rules.h"
 #include "display/linked_card_cache.h"
+#include "display/loaded_index.h"
 #include "display/render_record.h"
 #include "record/field_layout.h"
 #include "record/input_session.h"

@@ -6,6 +6,7 @@
 
 #include "checks/field_dispatch.h"
 #include "checks/record_check.h"
+#include "display/loaded_index.h"
 #include "display/render_record.h"
 #include "display/render_state.h"
 #include "record/input_session.h"

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "cardtext/card_layout_globals.h"
+#include "display/loaded_index.h"
 #include "printing/print_script.h"
 #include "record/input_session.h"
 #include "record/shown_record.h"

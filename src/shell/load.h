@@ -18,8 +18,8 @@ namespace vorlane {
 
 struct LoadedFile {
     std::string path;
-    std::filesystem::path folder;  // the work files of this load
-    std::unique_ptr<LinkIndex> index;
+    std::filesystem::path folder;               // the work files of this load
+    std::unique_ptr<LinkIndex> index;           // in force as g_linkIndex while this load is
     std::unique_ptr<IndexColumnFiles> columns;  // the window's loads only
     ScanResult scan;
 };

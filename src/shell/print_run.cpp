@@ -8,6 +8,7 @@
 #include "cardtext/card_text.h"
 #include "cardtext/extra_blocks.h"
 #include "cardtext/short_entry.h"
+#include "display/loaded_index.h"
 #include "printing/card_document.h"
 #include "printing/form_table.h"
 #include "printing/print_queue.h"

@@ -45,7 +45,6 @@ class RealFilesCheckTest : public testing::driver::CheckSettingsTest {
         folder_ = pattern;
     }
     void TearDown() override {
-        g_linkIndex = nullptr;
         index_.reset();
         std::filesystem::remove_all(folder_);
         ResetEncodingsForLoad();
@@ -55,10 +54,8 @@ class RealFilesCheckTest : public testing::driver::CheckSettingsTest {
     // Loads a real file of tests/data/real: its records and their link index.
     std::vector<LoadedRecord> Load(const std::string& relative) {
         std::string error;
-        g_linkIndex = nullptr;
         index_ = LinkIndex::Create(folder_, error);
         EXPECT_TRUE(index_) << error;
-        g_linkIndex = index_.get();
         ResetEncodingsForLoad();
         EXPECT_TRUE(file_.Open(RealDataPath(relative))) << relative;
         InstallRecordFetcher(file_, *index_);

@@ -51,7 +51,7 @@ class CardFixture : public ::testing::Test {
     }
     static void SetOption(ListOption option) { g_listOptions[option] = 1; }
 
-    IndexedRecords file_;
+    LoadedIndexedRecords file_;
 
   private:
     std::optional<std::string> savedDepartment_;

@@ -235,7 +235,7 @@ TEST_F(RecordCardTest, ALongCardIsNotCutToTenTimesTheRecordLength) {
 
 class RecordCardLinksTest : public RecordCardTest {
   protected:
-    testing::IndexedRecords files_;
+    testing::LoadedIndexedRecords files_;
 };
 
 TEST_F(RecordCardLinksTest, AReciprocalLinkReachesTheOtherLinksAndAOneSidedOneDoesNot) {

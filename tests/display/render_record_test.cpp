@@ -434,7 +434,7 @@ TEST_F(RenderRecordTest, AVolumeIsNotCheckedButAShortFieldStillMarksIt) {
 
 class CardChoiceTest : public RenderRecordTest {
   protected:
-    testing::IndexedRecords files_;
+    testing::LoadedIndexedRecords files_;
 };
 
 TEST_F(CardChoiceTest, TheFirstRuleThatFitsChoosesTheBuilder) {

@@ -1,6 +1,7 @@
 // An input loaded as the window loads a file (the bytes scanned into a link index of a
-// scratch folder, the record fetcher installed on g_inputFile), and the show step of
-// the view over it, for the tests of the record rendering and the record card.
+// scratch folder, which reads its records from g_inputFile and is the loaded file's
+// while the input lives), and the show step of the view over it, for the tests of the
+// record rendering and the record card.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,12 +9,14 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "cardtext/card_text.h"
 #include "display/analytic_cards.h"
+#include "display/loaded_index.h"
 #include "display/record_card.h"
 #include "display/render_record.h"
 #include "display/volume_cards.h"
@@ -59,14 +62,14 @@ class LoadedInput {
         PrepareSettingsForFileLoad();
         g_inputFile.Close();
         g_inputFile.OpenBytes(std::move(bytes));
-        g_linkIndex = index_.get();
+        loaded_.emplace(index_.get());
         InstallRecordFetcher(g_inputFile, *index_);
         scan_ = ScanInputFile(g_inputFile, *index_, {});
         g_recordCount = scan_.recordCount;
         g_inputFile.Seek(0);
     }
     ~LoadedInput() {
-        g_linkIndex = nullptr;
+        loaded_.reset();
         g_inputFile.Close();
         index_.reset();
         std::error_code ignored;
@@ -99,6 +102,7 @@ class LoadedInput {
   private:
     std::filesystem::path folder_;
     std::unique_ptr<LinkIndex> index_;
+    std::optional<LoadedIndexScope> loaded_;
     ScanResult scan_;
 };
 

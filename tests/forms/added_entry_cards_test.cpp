@@ -22,8 +22,8 @@ namespace vorlane {
 namespace {
 
 using testing::Embedded;
-using testing::IndexedRecords;
 using testing::LeaderWith;
+using testing::LoadedIndexedRecords;
 using testing::RecordBuilder;
 
 using testing::Blanks;
@@ -513,7 +513,7 @@ TEST_F(AddedEntryCardsTest, IssuedWithStandardShowsItsNumberAreasAndNotes) {
 class AddedEntryLinkedCardsTest : public AddedEntryCardsTest {};
 
 TEST_F(AddedEntryLinkedCardsTest, AnalyticTitleCardBorrowsTheHostsMarksAndPublication) {
-    IndexedRecords file;
+    LoadedIndexedRecords file;
     const Text host = RecordBuilder()
                           .Leader(LeaderWith(u'm', u'1'))
                           .Control("001", u"host1")
@@ -549,7 +549,7 @@ TEST_F(AddedEntryLinkedCardsTest, AnalyticTitleCardBorrowsTheHostsMarksAndPublic
 }
 
 TEST_F(AddedEntryLinkedCardsTest, VolumeDescribedBySetOrByItselfWhenTheSetIsMissing) {
-    IndexedRecords file;
+    LoadedIndexedRecords file;
     const Text set = RecordBuilder()
                          .Leader(LeaderWith(u'm', u'1'))
                          .Control("001", u"set1")
@@ -591,7 +591,7 @@ TEST_F(AddedEntryLinkedCardsTest, VolumeDescribedBySetOrByItselfWhenTheSetIsMiss
 }
 
 TEST_F(AddedEntryLinkedCardsTest, SetTitleAndTitleFieldCardsOfAVolume) {
-    IndexedRecords file;
+    LoadedIndexedRecords file;
     const Text set = RecordBuilder()
                          .Leader(LeaderWith(u'm', u'1'))
                          .Control("001", u"set1")

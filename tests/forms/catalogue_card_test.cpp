@@ -22,8 +22,8 @@ namespace vorlane {
 namespace {
 
 using testing::Embedded;
-using testing::IndexedRecords;
 using testing::LeaderWith;
+using testing::LoadedIndexedRecords;
 using testing::RecordBuilder;
 
 using testing::U8;
@@ -314,7 +314,7 @@ TEST_F(CatalogueCardTest, ColumnLimitOfTheUsersDepartment) {
 }
 
 TEST_F(CatalogueCardTest, GeneralFormsFollowTheTitleWithTheAnalyticsTitles) {
-    IndexedRecords file;
+    LoadedIndexedRecords file;
     const Text host = Book().BuildText();
     const auto analytic = [](TextView id, TextView title, bool patent) {
         RecordBuilder builder;
@@ -375,7 +375,7 @@ class CatalogueFormsTest : public CatalogueCardTest {
 };
 
 TEST_F(CatalogueFormsTest, AVolumesCardIsFollowedByItsSetsShortEntryExceptOnTheGeneralCatalogue) {
-    IndexedRecords file;
+    LoadedIndexedRecords file;
     file.Add(Set());
     const Text volume = Volume(false);
     file.Add(volume);
@@ -413,7 +413,7 @@ TEST_F(CatalogueFormsTest, SubjectCatalogueGivesTheSameCardOncePerHeading) {
 }
 
 TEST_F(CatalogueFormsTest, VolumesTakeTheSubjectsOfTheirSet) {
-    IndexedRecords file;
+    LoadedIndexedRecords file;
     file.Add(Set());
     const Text volume = Volume(true);
     file.Add(volume);
@@ -430,7 +430,7 @@ TEST_F(CatalogueFormsTest, VolumesTakeTheSubjectsOfTheirSet) {
 }
 
 TEST_F(CatalogueFormsTest, AVolumeWhoseSetHasNoSubjectsKeepsItsOwn) {
-    IndexedRecords file;
+    LoadedIndexedRecords file;
     file.Add(RecordBuilder()
                  .Leader(LeaderWith(u'm', u'1'))
                  .Control("001", u"SET")
@@ -450,7 +450,7 @@ namespace vorlane {
 namespace {
 
 TEST_F(CatalogueFormsTest, TheReverseSideOfAVolumeCarriesItsSetsParallelScriptBlock) {
-    IndexedRecords file;
+    LoadedIndexedRecords file;
     file.Add(Set());
     const Text volume = Volume(false);
     file.Add(volume);

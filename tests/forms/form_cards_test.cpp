@@ -144,7 +144,7 @@ TEST_F(FormCardsTest, The986PassContinuesTheSlotsOfTheFirst) {
 }
 
 TEST_F(FormCardsTest, AnAnalyticRecordTakesTheNumbersOfItsFirstHostFirst) {
-    testing::IndexedRecords file;
+    testing::LoadedIndexedRecords file;
     file.Add(RecordBuilder()
                  .Leader(testing::LeaderWith(u'm', u'1'))
                  .Control("001", u"H1")

@@ -24,8 +24,8 @@ namespace vorlane {
 namespace {
 
 using testing::Embedded;
-using testing::IndexedRecords;
 using testing::LeaderWith;
+using testing::LoadedIndexedRecords;
 using testing::RecordBuilder;
 
 using testing::Blanks;
@@ -222,7 +222,7 @@ TEST_F(ReverseSideTest, SubjectsAreNumbered) {
 }
 
 TEST_F(ReverseSideTest, AVolumeShowsItsSetFirst) {
-    IndexedRecords file;
+    LoadedIndexedRecords file;
     file.Add(RecordBuilder()
                  .Leader(LeaderWith(u'm', u'1'))
                  .Control("001", u"SET")

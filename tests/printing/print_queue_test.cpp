@@ -14,8 +14,8 @@ namespace vorlane {
 namespace {
 
 using testing::Embedded;
-using testing::IndexedRecords;
 using testing::LeaderWith;
+using testing::LoadedIndexedRecords;
 using testing::RecordBuilder;
 using testing::Sub;
 
@@ -127,7 +127,7 @@ TEST_F(PrintQueueTest, TheRecordsFieldsGiveItsMarksAndQueue) {
 }
 
 TEST_F(PrintQueueTest, AVolumeTakesTheSetsIndexesFromTheFile) {
-    IndexedRecords file;
+    LoadedIndexedRecords file;
     const Text set = RecordBuilder()
                          .Leader(LeaderWith(u'm', u'1'))
                          .Control("001", u"RU\\set")
@@ -140,7 +140,7 @@ TEST_F(PrintQueueTest, AVolumeTakesTheSetsIndexesFromTheFile) {
     EXPECT_EQ(QueuedForms(), (Forms{0, 14, 3, 5, 15, 24}));
     EXPECT_EQ(FormsMarked(u">"), (FormSet{0, 3, 5, 14, 15, 24}));
     // Without the set in the file the volume has no systematic catalogue.
-    IndexedRecords volumeOnly;
+    LoadedIndexedRecords volumeOnly;
     volumeOnly.Add(volume);
     ComputePrintMarksAndQueue(volume);
     EXPECT_EQ(QueuedForms(), (Forms{0, 14, 3, 24}));

@@ -57,13 +57,11 @@ class FileScanTest : public ::testing::Test {
         std::string error;
         index_ = LinkIndex::Create(folder_, error);
         ASSERT_TRUE(index_) << error;
-        g_linkIndex = index_.get();
         ResetEncodingsForLoad();
         PrepareSettingsForFileLoad();
         g_multiVolumeLinks.clear();
     }
     void TearDown() override {
-        g_linkIndex = nullptr;
         index_.reset();
         std::filesystem::remove_all(folder_);
     }

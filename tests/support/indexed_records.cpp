@@ -19,7 +19,6 @@ IndexedRecords::IndexedRecords() {
     if (!index_) {
         throw std::runtime_error(error);
     }
-    g_linkIndex = index_.get();
     index_->SetRecordFetcher([this](int32_t number, const RecordOffsetEntry& e, RecordText& out) {
         if (number < 1 || number > static_cast<int32_t>(records_.size()) ||
             index_->OffsetOf(number).offset != e.offset) {
@@ -31,7 +30,6 @@ IndexedRecords::IndexedRecords() {
 }
 
 IndexedRecords::~IndexedRecords() {
-    g_linkIndex = nullptr;
     index_.reset();
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);

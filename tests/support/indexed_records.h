@@ -8,14 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "display/loaded_index.h"
 #include "record/link_index.h"
 
 namespace vorlane::testing {
 
 class IndexedRecords {
   public:
-    IndexedRecords();   // creates a temporary work folder and installs g_linkIndex
-    ~IndexedRecords();  // uninstalls and removes the folder
+    IndexedRecords();   // creates a temporary work folder
+    ~IndexedRecords();  // removes it
     IndexedRecords(const IndexedRecords&) = delete;
     IndexedRecords& operator=(const IndexedRecords&) = delete;
 
@@ -37,6 +38,14 @@ class IndexedRecords {
     std::unique_ptr<LinkIndex> index_;
     std::vector<RecordText> records_;
     std::int64_t offset_ = 0;
+};
+
+// IndexedRecords that stand for the loaded file while they live: their index is the one in
+// force (g_linkIndex) for the renders of the display, the forms and the print queue, which
+// read the records linked to the one they render from it.
+class LoadedIndexedRecords : public IndexedRecords {
+  private:
+    LoadedIndexScope loaded_{&index()};
 };
 
 // A leader with the given Leader/07 (bibliographic level) and Leader/08 (hierarchy).
