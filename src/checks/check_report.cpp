@@ -8,7 +8,8 @@
 
 namespace vorlane {
 
-CheckStatistics g_checkStatistics;
+// Made before any code runs, as the statistics always were.
+constinit CheckState g_checkState;
 
 int g_ownHoldingsRecord = 0;
 

@@ -7,19 +7,14 @@
 #include <cstdint>
 
 #include "checks/check_kinds_access.h"
+#include "checks/check_state.h"
 #include "record/wide_string.h"
 #include "settings/settings.h"
 
 namespace vorlane {
 
-// The statistics of the checks: records with findings per kind of check (counted while
-// the checks run with their count flag on) and per tag number (kept by the record check
-// driver). The statistics export reads them.
-struct CheckStatistics {
-    CheckKindArray<std::int32_t> errorRecordsByCheckKind{};
-    std::array<std::int32_t, kTagCount> errorRecordsByTag{};
-};
-extern CheckStatistics g_checkStatistics;
+// The statistics of the checks, in the run's check state.
+inline CheckStatistics& g_checkStatistics = g_checkState.statistics;
 inline CheckKindArray<std::int32_t>& g_errorRecordsByCheckKind =
     g_checkStatistics.errorRecordsByCheckKind;
 inline std::array<std::int32_t, kTagCount>& g_errorRecordsByTag =

@@ -1,8 +1,7 @@
 // Whether a code stands in one of the built-in code tables. A code matches a row when it
 // equals the row's first characters (3 for languages and relator codes, 2 for countries);
-// empty rows match nothing. They answer from an index of the codes, a hit confirmed
-// against its row; a code that a walk of the rows found missing is remembered as missing
-// (the tables are constant data).
+// empty rows match nothing. They answer from an index of the codes, built once from the
+// tables, which are constant data.
 #pragma once
 
 #include "record/wide_string.h"

@@ -434,24 +434,10 @@ void CheckLengthClasses(std::span<const LengthClass> classes, TextView fieldData
 }
 
 int UtcYearAt(std::int64_t secondsSinceEpoch) {
-    // A year lasts a year: the year worked out last is kept with the seconds where it
-    // begins and where the next begins, and a time outside them (the clock past New
-    // Year's midnight, or set back) has its year worked out again.
-    thread_local std::int64_t yearBegins = 0;
-    thread_local std::int64_t nextYearBegins = 0;  // empty bounds: nothing kept yet
-    thread_local int year = 0;
-    if (secondsSinceEpoch < yearBegins || secondsSinceEpoch >= nextYearBegins) {
-        using namespace std::chrono;
-        const sys_seconds now{seconds{secondsSinceEpoch}};
-        const std::chrono::year thisYear = year_month_day(floor<days>(now)).year();
-        const auto begins = [](std::chrono::year y) {
-            return duration_cast<seconds>(sys_days(y / January / 1).time_since_epoch()).count();
-        };
-        year = static_cast<int>(thisYear);
-        yearBegins = begins(thisYear);
-        nextYearBegins = begins(thisYear + years{1});
-    }
-    return year;
+    // The civil calendar's year of the day: a few integer operations, nothing kept.
+    using namespace std::chrono;
+    const sys_seconds now{seconds{secondsSinceEpoch}};
+    return static_cast<int>(year_month_day(floor<days>(now)).year());
 }
 
 int SystemClockUtcYear() {

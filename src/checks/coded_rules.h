@@ -267,8 +267,7 @@ using CurrentYearSource = int (*)();
 extern CurrentYearSource g_currentYearSource;
 // The clock's year: its coarse reading, which lags the precise one by at most a timer tick.
 int SystemClockUtcYear();
-// The UTC year of a time in seconds since the epoch, as SystemClockUtcYear works it out
-// (the year kept from the call before while the time stays inside it).
+// The UTC year of a time in seconds since the epoch, as SystemClockUtcYear works it out.
 int UtcYearAt(std::int64_t secondsSinceEpoch);
 int CurrentUtcYear();
 

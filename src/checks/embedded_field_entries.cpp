@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "checks/block0_checks.h"
+#include "checks/check_caches.h"
 #include "checks/check_marks.h"
 #include "checks/check_report.h"
 #include "checks/coded_fields.h"
@@ -155,15 +156,21 @@ struct EmbeddedText {
 };
 
 // The five strings one embedded field is checked against: views of its tag's compiled
-// profile entry until the entry's preparation changes one, which then views a buffer kept
-// for the thread (or a fixed text), so that an embedded field costs no allocation once
-// the buffers have grown.
+// profile entry until the entry's preparation changes one, which then views a buffer of
+// the run's (AdjustedEmbeddedRules, or a fixed text), so that an embedded field costs no
+// allocation once the buffers have grown.
 class StructureStrings {
   public:
-    enum Part { kInd1, kInd2, kAllowed, kMandatory, kNonRepeatable };
+    using Part = AdjustedEmbeddedRules::Part;
+    static constexpr Part kInd1 = AdjustedEmbeddedRules::kInd1;
+    static constexpr Part kInd2 = AdjustedEmbeddedRules::kInd2;
+    static constexpr Part kAllowed = AdjustedEmbeddedRules::kAllowed;
+    static constexpr Part kMandatory = AdjustedEmbeddedRules::kMandatory;
+    static constexpr Part kNonRepeatable = AdjustedEmbeddedRules::kNonRepeatable;
 
-    explicit StructureStrings(const SubfieldRules& own)
+    StructureStrings(const SubfieldRules& own, AdjustedEmbeddedRules& kept)
         : own_(own),
+          kept_(kept),
           texts_{own.ind1Values, own.ind2Values, own.allowedSubfields, own.mandatorySubfields,
                  own.nonRepeatableSubfields} {}
 
@@ -175,7 +182,7 @@ class StructureStrings {
     }
     // The text with the codes taken out, as RemoveChars leaves it, in place of the part.
     void SetWithout(Part part, TextView text, TextView codes) {
-        Text& scratch = Scratch();
+        Text& scratch = kept_.Scratch();
         scratch.clear();
         for (const char16_t c : text) {
             if (codes.find(c) == TextView::npos) {
@@ -183,99 +190,27 @@ class StructureStrings {
             }
         }
         // The text may be the part's own buffer: the result is built apart, then swapped in.
-        Text& buffer = Buffers()[part];
+        Text& buffer = kept_.PartBuffer(part);
         buffer.swap(scratch);
         Set(part, buffer);
     }
     // The rules of the strings: the compiled entry itself while nothing changed.
     const SubfieldRules& Rules() const {
-        if (changed_ == 0) {
-            return own_;
-        }
-        // The adjustments are a few, and embedded fields of the same tags come again and
-        // again: rules made once serve while the entry's compiling and the changed texts
-        // are the same. Rules of an entry not compiled are made afresh in the last slot.
-        thread_local std::array<AdjustedSlot, 16> slots;
-        thread_local size_t next = 0;
-        if (own_.compiling != 0) {
-            for (const AdjustedSlot& slot : slots) {
-                if (Holds(slot)) {
-                    return slot.rules;
-                }
-            }
-        }
-        AdjustedSlot& slot =
-            own_.compiling == 0 ? slots.back() : slots[next++ % (slots.size() - 1)];
-        Make(slot);
-        return slot.rules;
+        return changed_ == 0 ? own_ : kept_.Of(own_, changed_, texts_);
     }
 
   private:
-    // Rules made from an entry's rules with some parts changed, and what they were made of.
-    struct AdjustedSlot {
-        const SubfieldRules* base = nullptr;
-        std::uint64_t compiling = 0;
-        unsigned changed = 0;
-        std::array<Text, 5> texts;  // the changed parts, which the rules view
-        SubfieldRules rules;
-    };
-
-    bool Holds(const AdjustedSlot& slot) const {
-        if (slot.base != &own_ || slot.compiling != own_.compiling || slot.changed != changed_) {
-            return false;
-        }
-        for (int part = kInd1; part <= kNonRepeatable; ++part) {
-            if ((changed_ & (1U << part)) != 0 && slot.texts[part] != texts_[part]) {
-                return false;
-            }
-        }
-        return true;
-    }
-
-    void Make(AdjustedSlot& slot) const {
-        // The entry's own sets serve the parts left as they were.
-        struct PartMembers {
-            TextView SubfieldRules::*text;
-            CodeSet SubfieldRules::*set;
-        };
-        static constexpr PartMembers kMembers[] = {
-            {&SubfieldRules::ind1Values, &SubfieldRules::ind1},
-            {&SubfieldRules::ind2Values, &SubfieldRules::ind2},
-            {&SubfieldRules::allowedSubfields, &SubfieldRules::allowed},
-            {&SubfieldRules::mandatorySubfields, &SubfieldRules::mandatory},
-            {&SubfieldRules::nonRepeatableSubfields, &SubfieldRules::nonRepeatable},
-        };
-        slot.base = &own_;
-        slot.compiling = own_.compiling;
-        slot.changed = changed_;
-        slot.rules = own_;
-        for (int part = kInd1; part <= kNonRepeatable; ++part) {
-            if ((changed_ & (1U << part)) != 0) {
-                slot.texts[part].assign(texts_[part]);
-                slot.rules.*kMembers[part].text = slot.texts[part];
-                slot.rules.*kMembers[part].set = CodeSet(slot.texts[part]);
-            }
-        }
-        // No longer the entry's compiled rules, whatever is kept by them.
-        slot.rules.compiling = 0;
-    }
-
-    static std::array<Text, 5>& Buffers() {
-        thread_local std::array<Text, 5> buffers;
-        return buffers;
-    }
-    static Text& Scratch() {
-        thread_local Text scratch;
-        return scratch;
-    }
     const SubfieldRules& own_;
+    AdjustedEmbeddedRules& kept_;
     std::array<TextView, 5> texts_;
     unsigned changed_ = 0;  // a bit for each part put in place of the entry's own
 };
 
-const SubfieldRules& OwnRules(const EmbeddedFieldProfile& profile, int tagValue) {
-    return ProfileRulesOfTag(profile.ind1Values, profile.ind2Values, profile.allowedSubfields,
-                             profile.mandatorySubfields, profile.nonRepeatableSubfields, tagValue);
+const SubfieldRules& OwnRules(const EmbeddedFieldContext& context, int tagValue) {
+    const EmbeddedFieldProfile& profile = context.profile;
+    return ProfileRulesOfTag(context.caches.profile, profile.ind1Values, profile.ind2Values,
+                             profile.allowedSubfields, profile.mandatorySubfields,
+                             profile.nonRepeatableSubfields, tagValue);
 }
 
 // 029: the record describes a standard or patent document when, of 105 $a/4-7 read in
@@ -588,6 +523,76 @@ bool CollectEmbeddedSpans(const FieldView& linkField, std::vector<TextView>& spa
     return false;
 }
 
+inline bool AdjustedEmbeddedRules::Slot::Holds(const SubfieldRules& own, unsigned changedParts,
+                                               const std::array<TextView, 5>& partTexts) const {
+    if (base != &own || compiling != own.compiling || changed != changedParts) {
+        return false;
+    }
+    for (int part = kInd1; part <= kNonRepeatable; ++part) {
+        if ((changedParts & (1U << part)) != 0 && texts[part] != partTexts[part]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void AdjustedEmbeddedRules::Slot::Make(const SubfieldRules& own, unsigned changedParts,
+                                       const std::array<TextView, 5>& partTexts) {
+    // The entry's own sets serve the parts left as they were.
+    struct PartMembers {
+        TextView SubfieldRules::*text;
+        CodeSet SubfieldRules::*set;
+    };
+    static constexpr PartMembers kMembers[] = {
+        {&SubfieldRules::ind1Values, &SubfieldRules::ind1},
+        {&SubfieldRules::ind2Values, &SubfieldRules::ind2},
+        {&SubfieldRules::allowedSubfields, &SubfieldRules::allowed},
+        {&SubfieldRules::mandatorySubfields, &SubfieldRules::mandatory},
+        {&SubfieldRules::nonRepeatableSubfields, &SubfieldRules::nonRepeatable},
+    };
+    base = &own;
+    compiling = own.compiling;
+    changed = changedParts;
+    rules = own;
+    for (int part = kInd1; part <= kNonRepeatable; ++part) {
+        if ((changedParts & (1U << part)) != 0) {
+            texts[part].assign(partTexts[part]);
+            rules.*kMembers[part].text = texts[part];
+            rules.*kMembers[part].set = CodeSet(texts[part]);
+        }
+    }
+    // No longer the entry's compiled rules, whatever is kept by them.
+    rules.compiling = 0;
+}
+
+const SubfieldRules& AdjustedEmbeddedRules::Of(const SubfieldRules& own, unsigned changed,
+                                               const std::array<TextView, 5>& partTexts) {
+    // The adjustments are a few, and embedded fields of the same tags come again and
+    // again: rules made once serve while the entry's compiling and the changed texts are
+    // the same. Rules of an entry not compiled are made afresh in the last slot.
+    if (own.compiling != 0) {
+        for (const Slot& slot : slots_) {
+            if (slot.Holds(own, changed, partTexts)) {
+                return slot.rules;
+            }
+        }
+    }
+    Slot& slot = own.compiling == 0 ? slots_.back() : slots_[next_++ % (slots_.size() - 1)];
+    slot.Make(own, changed, partTexts);
+    return slot.rules;
+}
+
+void AdjustedEmbeddedRules::Reset() {
+    for (Slot& slot : slots_) {
+        slot = Slot();
+    }
+    next_ = 0;
+    for (Text& buffer : partBuffers_) {
+        Text().swap(buffer);
+    }
+    Text().swap(scratch_);
+}
+
 bool CheckEmbeddedField(EmbeddedFieldContext& context, TextView tag, TextView fieldData,
                         EmbeddedFieldBlock& block, const FieldView* field) {
     const EmbeddedText data{fieldData, field};
@@ -607,7 +612,7 @@ bool CheckEmbeddedField(EmbeddedFieldContext& context, TextView tag, TextView fi
         return false;
     }
     CheckReportBuilder rules(0);
-    StructureStrings strings(OwnRules(context.profile, tagValue));
+    StructureStrings strings(OwnRules(context, tagValue), context.caches.adjustedEmbeddedRules);
     Prepare(entry.preparation, context, data, strings, rules);
     int n = rules.Number();
     int last = n;

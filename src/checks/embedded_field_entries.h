@@ -8,13 +8,18 @@
 // checked as a field; the link field check lists the undefined ones apart from this.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
+#include "checks/subfield_rules.h"
 #include "record/parsed_record.h"
 #include "record/record_text.h"
 #include "settings/settings.h"
 
 namespace vorlane {
+
+struct CheckCaches;
 
 // The embedded fields of a link field: the pieces that follow each "U+001F 1" marker, each
 // up to the next such marker (the n-th is what GetSubfieldSpan(u"1", text, out, n, nonEmpty)
@@ -44,6 +49,7 @@ struct EmbeddedFieldContext {
     TextView linkTag;        // the link field's tag: "461", "604" ...
     TextView linkFieldData;  // the link field's text: indicators and subfields
     const EmbeddedFieldProfile& profile;
+    CheckCaches& caches;  // the run's: the profile compiled, the rules made of it
     int recordNumber = 0;
     int countFlag = 0;  // passed on to the structure check
     int markFlag = 0;   // passed on to the structure check
@@ -68,6 +74,48 @@ struct EmbeddedFieldBlock {
     // The block as it stands in the report: the heading, then each part that is not
     // empty on lines of its own. No line end before the heading or after the last line.
     Text ReportText() const;
+};
+
+// The rules that the checks of embedded fields make of a compiled profile entry with some
+// of its five strings changed (the entry's preparation), and the buffers the changed
+// strings are built in: kept in the run's check caches, so that an embedded field costs no
+// allocation once the buffers have grown, and rules made once serve the embedded fields
+// of the same tags that come again and again. Kept rules serve while the entry's
+// compiling and the changed texts are the same.
+class AdjustedEmbeddedRules {
+  public:
+    // The five strings, in the order of SubfieldRules.
+    enum Part { kInd1, kInd2, kAllowed, kMandatory, kNonRepeatable };
+
+    // The rules of own with each part whose bit is set in changed put in place by its
+    // text in partTexts. Rules of an entry not compiled are made afresh each time.
+    const SubfieldRules& Of(const SubfieldRules& own, unsigned changed,
+                            const std::array<TextView, 5>& partTexts);
+    // The buffer a part's changed text is kept in until the next embedded field, and one
+    // to build such a text apart from it.
+    Text& PartBuffer(Part part) { return partBuffers_[part]; }
+    Text& Scratch() { return scratch_; }
+    void Reset();
+
+  private:
+    // Rules made from an entry's rules with some parts changed, and what they were made
+    // of. Slots never move, so the views of their texts stay good.
+    struct Slot {
+        const SubfieldRules* base = nullptr;
+        std::uint64_t compiling = 0;
+        unsigned changed = 0;
+        std::array<Text, 5> texts;  // the changed parts, which the rules view
+        SubfieldRules rules;
+
+        bool Holds(const SubfieldRules& own, unsigned changedParts,
+                   const std::array<TextView, 5>& partTexts) const;
+        void Make(const SubfieldRules& own, unsigned changedParts,
+                  const std::array<TextView, 5>& partTexts);
+    };
+    std::array<Slot, 16> slots_;
+    size_t next_ = 0;
+    std::array<Text, 5> partBuffers_;
+    Text scratch_;
 };
 
 // The embedded tag as its entry is chosen: its three characters read as a decimal number

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "checks/block0_checks.h"
+#include "checks/check_caches.h"
 #include "checks/check_report.h"
 #include "checks/coded_fields.h"
 #include "checks/field_structure.h"
@@ -303,114 +304,88 @@ constexpr TextView k106S = u"Значение кода в 106 поле в под
     }
 }
 
-// What the entry changes in its tag's profile strings for one field: codes taken out of
-// the mandatory and the non-repeatable subfields, and the first indicator's values put
-// in place of the tag's. Its texts are fixed ones of the program (the rules made with an
-// adjustment are kept by the places of its texts).
-struct ProfileAdjustment {
-    TextView mandatoryTaken;
-    TextView nonRepeatableTaken;
-    bool replacesInd1 = false;
-    TextView ind1Values;
+}  // namespace
 
-    bool IsEmpty() const {
-        return mandatoryTaken.empty() && nonRepeatableTaken.empty() && !replacesInd1;
-    }
-};
+// Whether the slot holds the rules these make; the texts of an adjustment are fixed, so
+// the same texts at the same places are the same adjustment.
+inline bool AdjustedFieldRules::Slot::Holds(const SubfieldRules& tagRules,
+                                            const ProfileAdjustment& adjustment) const {
+    return base == &tagRules && compiling == tagRules.compiling && tagRules.compiling != 0 &&
+           mandatoryTaken == adjustment.mandatoryTaken.data() &&
+           mandatoryTakenSize == adjustment.mandatoryTaken.size() &&
+           nonRepeatableTaken == adjustment.nonRepeatableTaken.data() &&
+           nonRepeatableTakenSize == adjustment.nonRepeatableTaken.size() &&
+           replacesInd1 == adjustment.replacesInd1 && ind1 == adjustment.ind1Values.data() &&
+           ind1Size == adjustment.ind1Values.size();
+}
 
-// The rules of a tag with an adjustment applied, made from its rules and kept for the
-// thread: the adjustments are a few fixed texts, and fields of the same tags come again
-// and again. A kept one serves while the tag's rules are those it was made from.
-struct AdjustedRulesSlot {
-    const SubfieldRules* base = nullptr;
-    std::uint64_t compiling = 0;
-    const char16_t* mandatoryTaken = nullptr;
-    size_t mandatoryTakenSize = 0;
-    const char16_t* nonRepeatableTaken = nullptr;
-    size_t nonRepeatableTakenSize = 0;
-    bool replacesInd1 = false;
-    const char16_t* ind1 = nullptr;
-    size_t ind1Size = 0;
-    // The changed strings, which the rules view.
-    Text mandatory;
-    Text nonRepeatable;
-    SubfieldRules rules;
-
-    // Whether the slot holds the rules these make; the texts of an adjustment are fixed,
-    // so the same texts at the same places are the same adjustment.
-    bool Holds(const SubfieldRules& tagRules, const ProfileAdjustment& adjustment) const {
-        return base == &tagRules && compiling == tagRules.compiling && tagRules.compiling != 0 &&
-               mandatoryTaken == adjustment.mandatoryTaken.data() &&
-               mandatoryTakenSize == adjustment.mandatoryTaken.size() &&
-               nonRepeatableTaken == adjustment.nonRepeatableTaken.data() &&
-               nonRepeatableTakenSize == adjustment.nonRepeatableTaken.size() &&
-               replacesInd1 == adjustment.replacesInd1 && ind1 == adjustment.ind1Values.data() &&
-               ind1Size == adjustment.ind1Values.size();
-    }
-
-    void Make(const SubfieldRules& tagRules, const ProfileAdjustment& adjustment) {
-        base = &tagRules;
-        compiling = tagRules.compiling;
-        mandatoryTaken = adjustment.mandatoryTaken.data();
-        mandatoryTakenSize = adjustment.mandatoryTaken.size();
-        nonRepeatableTaken = adjustment.nonRepeatableTaken.data();
-        nonRepeatableTakenSize = adjustment.nonRepeatableTaken.size();
-        replacesInd1 = adjustment.replacesInd1;
-        ind1 = adjustment.ind1Values.data();
-        ind1Size = adjustment.ind1Values.size();
-        // The codes of the text but those taken, as RemoveChars leaves them.
-        const auto without = [](TextView text, TextView taken, Text& out) {
-            out.clear();
-            for (const char16_t c : text) {
-                if (taken.find(c) == TextView::npos) {
-                    out += c;
-                }
+void AdjustedFieldRules::Slot::Make(const SubfieldRules& tagRules,
+                                    const ProfileAdjustment& adjustment) {
+    base = &tagRules;
+    compiling = tagRules.compiling;
+    mandatoryTaken = adjustment.mandatoryTaken.data();
+    mandatoryTakenSize = adjustment.mandatoryTaken.size();
+    nonRepeatableTaken = adjustment.nonRepeatableTaken.data();
+    nonRepeatableTakenSize = adjustment.nonRepeatableTaken.size();
+    replacesInd1 = adjustment.replacesInd1;
+    ind1 = adjustment.ind1Values.data();
+    ind1Size = adjustment.ind1Values.size();
+    // The codes of the text but those taken, as RemoveChars leaves them.
+    const auto without = [](TextView text, TextView taken, Text& out) {
+        out.clear();
+        for (const char16_t c : text) {
+            if (taken.find(c) == TextView::npos) {
+                out += c;
             }
-        };
-        // Only the sets of the changed strings are compiled again.
-        rules = tagRules;
-        if (adjustment.replacesInd1) {
-            rules.ind1Values = adjustment.ind1Values;
-            rules.ind1 = CodeSet(adjustment.ind1Values);
         }
-        if (!adjustment.mandatoryTaken.empty()) {
-            without(tagRules.mandatorySubfields, adjustment.mandatoryTaken, mandatory);
-            rules.mandatorySubfields = mandatory;
-            rules.mandatory = CodeSet(mandatory);
-        }
-        if (!adjustment.nonRepeatableTaken.empty()) {
-            without(tagRules.nonRepeatableSubfields, adjustment.nonRepeatableTaken, nonRepeatable);
-            rules.nonRepeatableSubfields = nonRepeatable;
-            rules.nonRepeatable = CodeSet(nonRepeatable);
-        }
-        rules.compiling = 0;
+    };
+    // Only the sets of the changed strings are compiled again.
+    rules = tagRules;
+    if (adjustment.replacesInd1) {
+        rules.ind1Values = adjustment.ind1Values;
+        rules.ind1 = CodeSet(adjustment.ind1Values);
     }
-};
+    if (!adjustment.mandatoryTaken.empty()) {
+        without(tagRules.mandatorySubfields, adjustment.mandatoryTaken, mandatory);
+        rules.mandatorySubfields = mandatory;
+        rules.mandatory = CodeSet(mandatory);
+    }
+    if (!adjustment.nonRepeatableTaken.empty()) {
+        without(tagRules.nonRepeatableSubfields, adjustment.nonRepeatableTaken, nonRepeatable);
+        rules.nonRepeatableSubfields = nonRepeatable;
+        rules.nonRepeatable = CodeSet(nonRepeatable);
+    }
+    rules.compiling = 0;
+}
 
-const SubfieldRules& AdjustedRules(int tag, const SubfieldRules& tagRules,
-                                   const ProfileAdjustment& adjustment) {
-    // Slots never move, so the views of their texts stay good.
-    thread_local std::array<AdjustedRulesSlot, 32> slots;
-    thread_local size_t next = 0;
-    // The slot each tag found last: a field of the tag mostly takes the same adjustment
-    // again, in the next record.
-    thread_local std::array<std::uint8_t, kTagCount> lastOfTag{};
-    std::uint8_t& last = lastOfTag[static_cast<size_t>(tag)];
-    if (slots[last].Holds(tagRules, adjustment)) {
-        return slots[last].rules;
+const SubfieldRules& AdjustedFieldRules::Of(int tag, const SubfieldRules& tagRules,
+                                            const ProfileAdjustment& adjustment) {
+    std::uint8_t& last = lastOfTag_[static_cast<size_t>(tag)];
+    if (slots_[last].Holds(tagRules, adjustment)) {
+        return slots_[last].rules;
     }
-    for (size_t k = 0; k < slots.size(); ++k) {
-        if (slots[k].Holds(tagRules, adjustment)) {
+    for (size_t k = 0; k < slots_.size(); ++k) {
+        if (slots_[k].Holds(tagRules, adjustment)) {
             last = static_cast<std::uint8_t>(k);
-            return slots[k].rules;
+            return slots_[k].rules;
         }
     }
     // Rules not made from a compiled entry are made afresh each time, in the last slot.
-    const size_t k = tagRules.compiling == 0 ? slots.size() - 1 : next++ % (slots.size() - 1);
-    slots[k].Make(tagRules, adjustment);
+    const size_t k = tagRules.compiling == 0 ? slots_.size() - 1 : next_++ % (slots_.size() - 1);
+    slots_[k].Make(tagRules, adjustment);
     last = static_cast<std::uint8_t>(k);
-    return slots[k].rules;
+    return slots_[k].rules;
 }
+
+void AdjustedFieldRules::Reset() {
+    for (Slot& slot : slots_) {
+        slot = Slot();
+    }
+    next_ = 0;
+    lastOfTag_.fill(0);
+}
+
+namespace {
 
 // Whether scanning 105 $a/4-7 from position 4, the first 'l' or 'k' met is a 'k'.
 bool First105LOrKIsK(TextView record) {
@@ -528,9 +503,10 @@ bool SetLinkWithoutSummaryTitle(TextView record) {
 [[gnu::always_inline]] inline const SubfieldRules& RulesOfField(TextView record, int tag,
                                                                 TextView fieldText,
                                                                 const FieldView* field,
-                                                                const SubfieldRules& tagRules) {
+                                                                const SubfieldRules& tagRules,
+                                                                AdjustedFieldRules& adjusted) {
     const ProfileAdjustment adjustment = AdjustmentOf(record, tag, fieldText, field);
-    return adjustment.IsEmpty() ? tagRules : AdjustedRules(tag, tagRules, adjustment);
+    return adjustment.IsEmpty() ? tagRules : adjusted.Of(tag, tagRules, adjustment);
 }
 
 bool KindOn(CheckKind kind) {
@@ -705,8 +681,9 @@ constexpr TextView kLanguageSubfieldCode(&kLanguageSubfieldCodeChar, 1);
 
 [[gnu::noinline]] void DispatchLinkField(TextView record, int tag, TextView tagText, int occurrence,
                                          TextView fieldText, const FormatProfileArguments& profile,
-                                         int recordNumber, int countFlag, int markFlag,
-                                         FieldCheckParts& parts, const FieldView* field) {
+                                         CheckCaches& caches, int recordNumber, int countFlag,
+                                         int markFlag, FieldCheckParts& parts,
+                                         const FieldView* field) {
     // A link field's own strings are fixed: its first indicator blank, any subfield
     // allowed, and the embedded fields ($1) mandatory.
     static const SubfieldRules kLinkRules(u" ", u"01", u"", u"1", u"");
@@ -719,7 +696,7 @@ constexpr TextView kLanguageSubfieldCode(&kLanguageSubfieldCodeChar, 1);
     CheckLinkField(n, last, tagText, record, fieldText, profile.nonRepeatableFields,
                    profile.ind1Values, profile.ind2Values, profile.allowedSubfields,
                    profile.mandatorySubfields, profile.nonRepeatableSubfields, parts.content,
-                   recordNumber, countFlag, markFlag);
+                   recordNumber, countFlag, markFlag, caches);
     if (markFlag == 1 && !parts.IsEmpty()) {
         LogErrorRecordNumber(record, tagText, recordNumber);
     }
@@ -745,12 +722,12 @@ TextView TagDigits(int tag) {
 // The parts are empty when it begins.
 [[gnu::always_inline]] inline void DispatchField(
     TextView record, int tag, const TagRoute& route, TextView tagText, int occurrence,
-    TextView fieldText, const FormatProfileArguments& profile, int recordNumber, int countFlag,
-    int markFlag, FieldCheckRecordState& state, FieldCheckParts& parts, const FieldView* field,
-    const ScopedRulesOfRecord* scopedRules) {
+    TextView fieldText, const FormatProfileArguments& profile, CheckCaches& caches,
+    int recordNumber, int countFlag, int markFlag, FieldCheckRecordState& state,
+    FieldCheckParts& parts, const FieldView* field, const ScopedRulesOfRecord* scopedRules) {
     if (route.link) {
-        DispatchLinkField(record, tag, tagText, occurrence, fieldText, profile, recordNumber,
-                          countFlag, markFlag, parts, field);
+        DispatchLinkField(record, tag, tagText, occurrence, fieldText, profile, caches,
+                          recordNumber, countFlag, markFlag, parts, field);
         return;
     }
     if (!route.entry) {
@@ -766,11 +743,13 @@ TextView TagDigits(int tag) {
         const SubfieldRules& tagRules =
             scoped != nullptr
                 ? *scoped
-                : ProfileRulesOfTag(profile.ind1Values, profile.ind2Values,
+                : ProfileRulesOfTag(caches.profile, profile.ind1Values, profile.ind2Values,
                                     profile.allowedSubfields, profile.mandatorySubfields,
                                     profile.nonRepeatableSubfields, tag);
         const SubfieldRules& rules =
-            route.adjusts ? RulesOfField(record, tag, fieldText, field, tagRules) : tagRules;
+            route.adjusts
+                ? RulesOfField(record, tag, fieldText, field, tagRules, caches.adjustedFieldRules)
+                : tagRules;
         // Most fields have nothing to report, which the parse's markers tell at once.
         if (field == nullptr || !FieldStructureSurelyClean(tagText, rules, *field)) {
             int last = n;
@@ -808,27 +787,29 @@ bool IsCheckedLinkField(int tag) {
 }
 
 void FieldCheckDispatch(TextView record, int tag, TextView tagText, int occurrence,
-                        TextView fieldText, const FormatProfileArguments& profile, int recordNumber,
-                        int countFlag, int markFlag, FieldCheckRecordState& state,
-                        FieldCheckParts& parts, const FieldView* field) {
+                        TextView fieldText, const FormatProfileArguments& profile,
+                        CheckCaches& caches, int recordNumber, int countFlag, int markFlag,
+                        FieldCheckRecordState& state, FieldCheckParts& parts,
+                        const FieldView* field) {
     // Emptied, not replaced: a caller's buffers are kept from field to field.
     parts.consistency.clear();
     parts.structure.clear();
     parts.content.clear();
-    DispatchField(record, tag, RouteOf(tag), tagText, occurrence, fieldText, profile, recordNumber,
-                  countFlag, markFlag, state, parts, field, nullptr);
+    DispatchField(record, tag, RouteOf(tag), tagText, occurrence, fieldText, profile, caches,
+                  recordNumber, countFlag, markFlag, state, parts, field, nullptr);
 }
 
 void DispatchRecordFields(TextView record, const ParsedRecord& parsed,
-                          const FormatProfileArguments& profile, int recordNumber, int countFlag,
-                          int markFlag, FieldCheckRecordState& state, FieldFindingsSink& sink) {
+                          const FormatProfileArguments& profile, CheckCaches& caches,
+                          int recordNumber, int countFlag, int markFlag,
+                          FieldCheckRecordState& state, FieldFindingsSink& sink) {
     FieldCheckParts parts;
     // Nothing writes the settings while a record is checked: when the record check's
     // scope is over the profile's columns, each tag's rules are one look-up.
-    const bool scopeCovers =
-        ProfileRulesScopeCovers(profile.ind1Values, profile.ind2Values, profile.allowedSubfields,
-                                profile.mandatorySubfields, profile.nonRepeatableSubfields);
-    const ScopedRulesOfRecord scopedRules;
+    const bool scopeCovers = ProfileRulesScopeCovers(
+        caches.profile, profile.ind1Values, profile.ind2Values, profile.allowedSubfields,
+        profile.mandatorySubfields, profile.nonRepeatableSubfields);
+    const ScopedRulesOfRecord scopedRules(caches.profile);
     // Kept in both loops below: every field passes.
     const auto visit = [&](int tag, int occurrence, int entry) __attribute__((always_inline)) {
         if (tag < 0 || tag >= kTagCount || g_tagSwitches[static_cast<size_t>(tag)] != 1) {
@@ -845,8 +826,8 @@ void DispatchRecordFields(TextView record, const ParsedRecord& parsed,
         const int index = entry >= 0 ? entry : parsed.IndexOf(tag, occurrence);
         const FieldView field =
             index < 0 ? FieldView() : parsed.Field(parsed.entries()[static_cast<size_t>(index)]);
-        DispatchField(record, tag, route, tagText, occurrence, field.text(), profile, recordNumber,
-                      countFlag, markFlag, state, parts, &field,
+        DispatchField(record, tag, route, tagText, occurrence, field.text(), profile, caches,
+                      recordNumber, countFlag, markFlag, state, parts, &field,
                       scopeCovers ? &scopedRules : nullptr);
         // The parts are empty again for the next field.
         if (!parts.IsEmpty()) {
@@ -882,11 +863,8 @@ void DispatchRecordFields(TextView record, const ParsedRecord& parsed,
     }
     // Otherwise the tags read as numbers (as GetDirectoryTags reads them) are sorted,
     // and each visit looks its field up.
-    struct Visit {
-        int tag;
-        int occurrence;
-    };
-    thread_local std::vector<Visit> order;
+    using Visit = CheckCaches::FieldVisit;
+    std::vector<Visit>& order = caches.fieldVisits;
     order.clear();
     for (size_t k = 0; k < whole; ++k) {
         const auto& entry = entries[k];

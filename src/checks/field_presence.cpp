@@ -26,49 +26,42 @@ std::vector<Text> SplitTagList(TextView list) {
     return tags;
 }
 
-// A field list as the checks read it: its tags in order, and by tag number whether a
-// three-digit tag is listed.
-struct TagList {
-    std::vector<Text> tags;
-    std::vector<int> numbers;  // each tag's number, -1 for a tag that is not three digits
-    std::array<bool, 1000> listed{};
-    bool listsOtherTags = false;  // a listed tag that is not three digits
-};
+}  // namespace
 
-// The lists of the settings, split once and split again whenever the text differs from
-// the one split: every record is checked against the same two lists.
-const TagList& ListedTags(TextView list) {
-    struct Split {
-        bool made = false;
-        Text list;
-        TagList tags;
-    };
-    thread_local std::array<Split, 2> splits;
-    thread_local size_t last = 0;
-    for (Split& split : splits) {
+FieldList::FieldList(TextView list) : tags(SplitTagList(list)) {
+    for (const Text& tag : tags) {
+        const int number = DigitTagNumber(tag);
+        numbers.push_back(number);
+        if (number >= 0) {
+            listed[static_cast<size_t>(number)] = true;
+        } else {
+            listsOtherTags = true;
+        }
+    }
+}
+
+const FieldList& SplitFieldLists::Of(TextView list) {
+    for (Split& split : splits_) {
         if (split.made && split.list.size() == list.size() &&
             (list.empty() ||
              std::memcmp(split.list.data(), list.data(), list.size() * sizeof(char16_t)) == 0)) {
-            return split.tags;
+            return split.fields;
         }
     }
-    last = (last + 1) % splits.size();
-    Split& split = splits[last];
+    last_ = (last_ + 1) % splits_.size();
+    Split& split = splits_[last_];
     split.list.assign(list);
-    split.tags = TagList();
-    split.tags.tags = SplitTagList(list);
-    for (const Text& tag : split.tags.tags) {
-        const int number = DigitTagNumber(tag);
-        split.tags.numbers.push_back(number);
-        if (number >= 0) {
-            split.tags.listed[static_cast<size_t>(number)] = true;
-        } else {
-            split.tags.listsOtherTags = true;
-        }
-    }
+    split.fields = FieldList(list);
     split.made = true;
-    return split.tags;
+    return split.fields;
 }
+
+void SplitFieldLists::Reset() {
+    splits_ = {};
+    last_ = 0;
+}
+
+namespace {
 
 // How often each tag stands in the directory's complete entries, from the record's parse.
 class DirectoryTagCounts {
@@ -273,6 +266,10 @@ bool RepetitionExcused(TextView tag, TextView fieldText, TextView record) {
 }  // namespace
 
 void CheckMandatoryFields(TextView record, TextView mandatoryFields, Text& out) {
+    CheckMandatoryFields(record, FieldList(mandatoryFields), out);
+}
+
+void CheckMandatoryFields(TextView record, const FieldList& listed, Text& out) {
     if (At(record, 5) == u'd') {
         return;
     }
@@ -281,7 +278,6 @@ void CheckMandatoryFields(TextView record, TextView mandatoryFields, Text& out) 
 
     const DirectoryTagCounts present(record);
     Text missing;
-    const TagList& listed = ListedTags(mandatoryFields);
     const size_t listedCount = listed.tags.size();
     for (size_t k = 0; k < listedCount; ++k) {
         const Text& tag = listed.tags[k];
@@ -319,9 +315,12 @@ void CheckMandatoryFields(TextView record, TextView mandatoryFields, Text& out) 
 }
 
 void CheckNonRepeatableFields(TextView record, TextView nonRepeatableFields, Text& out) {
+    CheckNonRepeatableFields(record, FieldList(nonRepeatableFields), out);
+}
+
+void CheckNonRepeatableFields(TextView record, const FieldList& listed, Text& out) {
     const DirectoryTagCounts present(record);
     Text repeated;
-    const TagList& listed = ListedTags(nonRepeatableFields);
     // Only a listed tag that stands twice or more can be named.
     if (!listed.listsOtherTags && present.NoneTwice(listed.listed)) {
         return;
@@ -349,7 +348,7 @@ namespace {
 
 // Whether a listed three-digit tag other than 001 stands at the start of two of the
 // embedded fields: without it no repetition can be reported.
-bool AnyListedTagTwice(std::span<const TextView> spans, const TagList& listed) {
+bool AnyListedTagTwice(std::span<const TextView> spans, const FieldList& listed) {
     for (size_t k = 0; k < spans.size(); ++k) {
         const int number = DigitTagNumber(spans[k].substr(0, 3));
         if (number < 0 || number == 1 || !listed.listed[static_cast<size_t>(number)]) {
@@ -369,16 +368,16 @@ bool AnyListedTagTwice(std::span<const TextView> spans, const TagList& listed) {
 void CheckNonRepeatableEmbeddedFields(TextView linkFieldText, int errNo, int& errNoOut,
                                       TextView nonRepeatableFields, Text& out, int& status) {
     // The embedded fields, up to the first empty one, found once for every listed tag.
-    thread_local std::vector<TextView> spans;
+    std::vector<TextView> spans;
     CollectEmbeddedSpans(linkFieldText, spans);
-    CheckNonRepeatableEmbeddedFields(spans, errNo, errNoOut, nonRepeatableFields, out, status);
+    CheckNonRepeatableEmbeddedFields(spans, errNo, errNoOut, FieldList(nonRepeatableFields), out,
+                                     status);
 }
 
 void CheckNonRepeatableEmbeddedFields(std::span<const TextView> spans, int errNo, int& errNoOut,
-                                      TextView nonRepeatableFields, Text& out, int& status) {
+                                      const FieldList& listed, Text& out, int& status) {
     errNoOut = errNo;
     status = 0;
-    const TagList& listed = ListedTags(nonRepeatableFields);
     if (!listed.listsOtherTags && !AnyListedTagTwice(spans, listed)) {
         return;
     }

@@ -11,30 +11,67 @@
 #include <array>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "record/record_text.h"
 
 namespace vorlane {
 
+// A field list as the checks read it: its tags in order, and by tag number whether a
+// three-digit tag is listed.
+struct FieldList {
+    std::vector<Text> tags;
+    std::vector<int> numbers;  // each tag's number, -1 for a tag that is not three digits
+    std::array<bool, 1000> listed{};
+    bool listsOtherTags = false;  // a listed tag that is not three digits
+
+    FieldList() = default;
+    // The list's text split into its tags.
+    explicit FieldList(TextView list);
+};
+
+// The two field lists of the settings, each split once and split again whenever the
+// text differs from the one split: every record is checked against the same two lists.
+// The run's check caches keep them; Reset() forgets both.
+class SplitFieldLists {
+  public:
+    // The list split; the reference stays good until the list after the next is split.
+    const FieldList& Of(TextView list);
+    void Reset();
+
+  private:
+    struct Split {
+        bool made = false;
+        Text list;
+        FieldList fields;
+    };
+    std::array<Split, 2> splits_;
+    size_t last_ = 0;
+};
+
 // Appends to out the lines about listed fields the record lacks, numbered from 1: the
 // missing list (exemptions by the kind of record, its 105, 106 and 135 codes and the
 // own-holdings flag), then the lines about 229 used with 239 and 899 used with 852.
-// A deleted record (leader position 5 "d") gets no line.
+// A deleted record (leader position 5 "d") gets no line. The text of the list is split
+// for the call; the record check gives it split (SplitFieldLists).
 void CheckMandatoryFields(TextView record, TextView mandatoryFields, Text& out);
+void CheckMandatoryFields(TextView record, const FieldList& mandatoryFields, Text& out);
 
 // Appends to out at most one line, numbered 1, naming the listed fields whose last
 // occurrence is a repetition that nothing excuses.
 void CheckNonRepeatableFields(TextView record, TextView nonRepeatableFields, Text& out);
+void CheckNonRepeatableFields(TextView record, const FieldList& nonRepeatableFields, Text& out);
 
 // Appends to out at most one line, numbered errNo + 1, naming the listed fields that
 // the link field embeds again (once per unexcused repetition); errNoOut receives the
 // last number used and status 0.
 void CheckNonRepeatableEmbeddedFields(TextView linkFieldText, int errNo, int& errNoOut,
                                       TextView nonRepeatableFields, Text& out, int& status);
-// The same on the link field's embedded fields as CollectEmbeddedSpans lists them.
+// The same on the link field's embedded fields as CollectEmbeddedSpans lists them, with
+// the list split.
 void CheckNonRepeatableEmbeddedFields(std::span<const TextView> embeddedFields, int errNo,
-                                      int& errNoOut, TextView nonRepeatableFields, Text& out,
-                                      int& status);
+                                      int& errNoOut, const FieldList& nonRepeatableFields,
+                                      Text& out, int& status);
 
 namespace field_presence_detail {
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "checks/check_marks.h"
 #include "record/error_line.h"
@@ -61,8 +62,8 @@ struct NumericGroup {
 };
 
 // How often each subfield code stands in a field, up to "more than once": codes below
-// 128 as two sets of bits, the others listed in order in a buffer kept for the thread
-// (taken only when the field has such a code).
+// 128 as two sets of bits, the others listed in order in a text of its own (made only
+// when the field has such a code, which a sound field never has).
 class CodeCounts {
   public:
     void Add(char16_t c) {
@@ -73,8 +74,7 @@ class CodeCounts {
             once |= bit;
         } else {
             if (wide_ == nullptr) {
-                wide_ = &WideBuffer();
-                wide_->clear();
+                wide_ = std::make_unique<Text>();
             }
             *wide_ += c;
         }
@@ -95,13 +95,9 @@ class CodeCounts {
     TextView Wide() const { return wide_ == nullptr ? TextView() : TextView(*wide_); }
 
   private:
-    static Text& WideBuffer() {
-        thread_local Text buffer;
-        return buffer;
-    }
     std::array<std::uint64_t, 2> once_{};
     std::array<std::uint64_t, 2> twice_{};
-    Text* wide_ = nullptr;
+    std::unique_ptr<Text> wide_;
 };
 
 // What a code below 128 has a part in: the letters in the order of the letter

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "checks/check_caches.h"
 #include "checks/check_marks.h"
 #include "checks/embedded_field_entries.h"
 #include "checks/field_presence.h"
@@ -77,7 +78,7 @@ void CheckLinkField(int errNo, int& errNoOut, TextView tag, TextView record, Tex
                     const ProfileColumn& ind2Values, const ProfileColumn& allowedSubfields,
                     const ProfileColumn& mandatorySubfields,
                     const ProfileColumn& nonRepeatableSubfields, Text& out, int recordNumber,
-                    int countFlag, int markFlag) {
+                    int countFlag, int markFlag, CheckCaches& caches) {
     // Leader/08, the hierarchical level.
     const char16_t hierarchy = CharAt(record, 9);
     int linkNumber = errNo;
@@ -87,7 +88,7 @@ void CheckLinkField(int errNo, int& errNoOut, TextView tag, TextView record, Tex
 
     // The embedded fields, found once for both walks over them: from the link field's
     // markers in the record's parse when the field is one of the record in scope.
-    thread_local std::vector<TextView> spans;
+    std::vector<TextView>& spans = caches.embeddedFields;
     FieldView linkField;
     const bool parsed = FindLinkFieldView(tag, record, fieldData, linkField);
     const bool unfilledMarker =
@@ -95,8 +96,8 @@ void CheckLinkField(int errNo, int& errNoOut, TextView tag, TextView record, Tex
 
     Text repeated;
     int status = 0;
-    CheckNonRepeatableEmbeddedFields(spans, errNo, linkNumber, nonRepeatableFields, repeated,
-                                     status);
+    CheckNonRepeatableEmbeddedFields(spans, errNo, linkNumber,
+                                     caches.fieldLists.Of(nonRepeatableFields), repeated, status);
     if (!repeated.empty()) {
         // An empty line sets it apart from the link field's own structure lines.
         AppendLineEnd(linkPart);
@@ -106,13 +107,13 @@ void CheckLinkField(int errNo, int& errNoOut, TextView tag, TextView record, Tex
 
     const EmbeddedFieldProfile profile{ind1Values, ind2Values, allowedSubfields, mandatorySubfields,
                                        nonRepeatableSubfields};
-    EmbeddedFieldContext context{record,       tag,       fieldData, profile,
-                                 recordNumber, countFlag, markFlag};
+    EmbeddedFieldContext context{record, tag,          fieldData, profile,
+                                 caches, recordNumber, countFlag, markFlag};
     context.linkField = parsed ? &linkField : nullptr;
     bool linksToRecord = false;
     bool codedFindings = false;
     Text undefinedTags;
-    thread_local EmbeddedFieldBlock block;
+    EmbeddedFieldBlock& block = caches.embeddedBlock;
     for (size_t n = 0;; ++n) {
         if (n == spans.size()) {
             // The walk ends at the first empty $1 or after the last one; what follows an

@@ -10,6 +10,8 @@
 
 namespace vorlane {
 
+struct CheckCaches;
+
 // errNo is the number of the last line the record check wrote for this link field (its
 // own structure lines); errNoOut receives errNo unchanged, since the lines about the
 // embedded fields are numbered apart. tag is the link field's tag, fieldData its text
@@ -19,12 +21,13 @@ namespace vorlane {
 // delimiter shown as '$'; empty when nothing was found. recordNumber, countFlag and
 // markFlag go on to the structure checks of the embedded fields; with countFlag 1 the
 // check also counts the link field, once per kind, for repeated embedded fields, coded
-// data findings in embedded fields and undefined embedded tags.
+// data findings in embedded fields and undefined embedded tags. caches are the run's: the
+// profile compiled and the rules made of it, the split field list, the buffers of the walk.
 void CheckLinkField(int errNo, int& errNoOut, TextView tag, TextView record, TextView fieldData,
                     TextView nonRepeatableFields, const ProfileColumn& ind1Values,
                     const ProfileColumn& ind2Values, const ProfileColumn& allowedSubfields,
                     const ProfileColumn& mandatorySubfields,
                     const ProfileColumn& nonRepeatableSubfields, Text& out, int recordNumber,
-                    int countFlag, int markFlag);
+                    int countFlag, int markFlag, CheckCaches& caches);
 
 }  // namespace vorlane

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "checks/check_caches.h"
 #include "checks/check_marks.h"
 #include "checks/check_report.h"
 #include "checks/field_presence.h"
@@ -97,22 +98,23 @@ class FieldReport final : public FieldFindingsSink {
     int countFlag_;
 };
 
-void CheckFields(TextView record, const FormatProfileArguments& profile, int recordNumber,
-                 int countFlag, int markFlag, FieldCheckRecordState& state, RecordReport& report) {
+void CheckFields(TextView record, const FormatProfileArguments& profile, CheckCaches& caches,
+                 int recordNumber, int countFlag, int markFlag, FieldCheckRecordState& state,
+                 RecordReport& report) {
     // The record check puts the record's parse in scope before it comes here.
     const ParsedRecord* parsed = ScopedParseOf(record);
     if (parsed == nullptr) {
         return;
     }
     FieldReport fieldReport(report, countFlag);
-    DispatchRecordFields(record, *parsed, profile, recordNumber, countFlag, markFlag, state,
+    DispatchRecordFields(record, *parsed, profile, caches, recordNumber, countFlag, markFlag, state,
                          fieldReport);
 }
 
 // The record-level sections and the field loop, in their order.
-void CheckSections(TextView record, const FormatProfileArguments& profile, int recordNumber,
-                   int countFlag, int markFlag, FieldCheckRecordState& state, RecordReport& report,
-                   TextView rawOffsetLine) {
+void CheckSections(TextView record, const FormatProfileArguments& profile, CheckCaches& caches,
+                   int recordNumber, int countFlag, int markFlag, FieldCheckRecordState& state,
+                   RecordReport& report, TextView rawOffsetLine) {
     int stop = 0;
     Text text;
 
@@ -163,7 +165,7 @@ void CheckSections(TextView record, const FormatProfileArguments& profile, int r
 
     if (KindOn(CheckKind::MandatoryFields)) {
         text.clear();
-        CheckMandatoryFields(record, profile.mandatoryFields, text);
+        CheckMandatoryFields(record, caches.fieldLists.Of(profile.mandatoryFields), text);
         if (!text.empty()) {
             report.Section(kMandatoryFieldsReportHeading, text);
             if (markFlag == 1) {
@@ -175,7 +177,7 @@ void CheckSections(TextView record, const FormatProfileArguments& profile, int r
 
     if (KindOn(CheckKind::NonRepeatableFields)) {
         text.clear();
-        CheckNonRepeatableFields(record, profile.nonRepeatableFields, text);
+        CheckNonRepeatableFields(record, caches.fieldLists.Of(profile.nonRepeatableFields), text);
         if (!text.empty()) {
             report.Section(kNonRepeatableFieldsReportHeading, text);
             if (markFlag == 1) {
@@ -203,7 +205,7 @@ void CheckSections(TextView record, const FormatProfileArguments& profile, int r
         }
     }
 
-    CheckFields(record, profile, recordNumber, countFlag, markFlag, state, report);
+    CheckFields(record, profile, caches, recordNumber, countFlag, markFlag, state, report);
 }
 
 // Records of these types (authority and classification data) are not checked.
@@ -257,15 +259,17 @@ void CheckRecordWith(const LinkIndex* links, TextView record, int recordNumber,
         CollectReciprocalLinks(links, record, linkStatus);
     }
 
+    // What the checks keep from record to record is the run's, in its check state.
+    CheckCaches& caches = g_checkState.caches;
     // Nothing writes the settings while a record is checked: the profile's compiled
     // entries are compared with it once for the record, not at every field.
-    const ProfileRulesScope rulesScope(profile.ind1Values, profile.ind2Values,
+    const ProfileRulesScope rulesScope(caches.profile, profile.ind1Values, profile.ind2Values,
                                        profile.allowedSubfields, profile.mandatorySubfields,
                                        profile.nonRepeatableSubfields);
     FieldCheckRecordState state;
     RecordReport report;
     if (!IsUncheckedRecordType(record)) {
-        CheckSections(record, profile, recordNumber, countFlag, markFlag, state, report,
+        CheckSections(record, profile, caches, recordNumber, countFlag, markFlag, state, report,
                       rawOffsetLine);
     }
 

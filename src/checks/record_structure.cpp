@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -48,17 +49,6 @@ Directory<Char> DirectoryOf(std::basic_string_view<Char> record,
     // A record whose terminator stands inside the leader has no entries.
     dir.entries = {parsed.entries().data(), parsed.valid() ? parsed.WholeEntryCount() : 0};
     return dir;
-}
-
-// The parse of the undecoded bytes: the scan's, made before the check, or one of its own
-// for any other caller.
-const ParsedRecordBytes& BytesParseOf(RawRecordView raw) {
-    if (const ParsedRecordBytes* scoped = ScopedParseOf(raw)) {
-        return *scoped;
-    }
-    thread_local ParsedRecordBytes own;
-    own.Parse(raw);
-    return own;
 }
 
 // The decoded record's directory, from its parse (the one in scope for the record being
@@ -130,7 +120,15 @@ void CheckRawRecordStructure(const LinkIndex* links, RawRecordView raw, int errN
             raw = raw.substr(0, nul);
         }
     }
-    const ParsedRecordBytes& parsed = BytesParseOf(raw);
+    // The parse of the undecoded bytes: the scan's, made before the check, or for any other
+    // caller one of the parses the parse keeps for each depth of nesting, put in scope
+    // for the check.
+    std::optional<RecordBytesParseScope> own;
+    const ParsedRecordBytes* inScope = ScopedParseOf(raw);
+    if (inScope == nullptr) {
+        own.emplace(raw);
+    }
+    const ParsedRecordBytes& parsed = inScope != nullptr ? *inScope : own->parsed();
     const Directory<char> dir = DirectoryOf(raw, parsed);
     const bool structureKind = CheckKindOn(CheckKind::RecordStructure);
     // The usual record needs no look inside its fields: when its fields lie end to end,

@@ -3,11 +3,12 @@
 // into a set that answers "is this character in it" at once. The profile's entries are
 // compiled when first used and compiled again whenever the settings' text of the entry
 // differs from the compiled copy, so a changed setting is never checked with its old
-// rules.
+// rules; the compiled entries are kept by the run (CompiledProfile, in its CheckCaches).
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "record/wide_string.h"
 #include "settings/settings.h"
@@ -71,8 +72,9 @@ struct SubfieldRules {
     CodeSet allowed;
     CodeSet mandatory;
     CodeSet nonRepeatable;
-    // Which compiling of a profile entry on this thread made the rules (0: not one): rules
-    // made from them may be kept while it stays the same.
+    // Which compiling of a profile entry made the rules (0: not one), numbered by the
+    // compiled profile that made them: rules made from them may be kept while it stays
+    // the same.
     std::uint64_t compiling = 0;
 
     SubfieldRules() = default;
@@ -80,70 +82,115 @@ struct SubfieldRules {
                   TextView mandatoryText, TextView nonRepeatableText);
 };
 
-namespace subfield_rules_detail {
+// The format profile's entries compiled into rules, as the record check and the batch
+// run keep them (in the run's CheckCaches): each entry compiled when first asked for,
+// and again whenever the settings' text of the entry differs from the copy compiled; and
+// the scope in force (ProfileRulesScope), within whose round an entry found equal to the
+// scope's columns is not compared again. Reset() empties it: every entry is compiled
+// anew at its next use, as in a compiled profile just made.
+class CompiledProfile {
+  public:
+    constexpr CompiledProfile() = default;
+    CompiledProfile(const CompiledProfile&) = delete;
+    CompiledProfile& operator=(const CompiledProfile&) = delete;
 
-// The scope in force on the thread: its columns, and the round in which an entry checked
-// against them is good (0: no scope).
-struct ScopeState {
-    std::array<const ProfileColumn*, 5> columns{};
-    std::uint64_t round = 0;
+    void Reset();
+
+  private:
+    friend const SubfieldRules& ProfileRulesOfTag(
+        CompiledProfile& compiled, const ProfileColumn& ind1Values, const ProfileColumn& ind2Values,
+        const ProfileColumn& allowedSubfields, const ProfileColumn& mandatorySubfields,
+        const ProfileColumn& nonRepeatableSubfields, int tag);
+    friend bool ProfileRulesScopeCovers(const CompiledProfile& compiled,
+                                        const ProfileColumn& ind1Values,
+                                        const ProfileColumn& ind2Values,
+                                        const ProfileColumn& allowedSubfields,
+                                        const ProfileColumn& mandatorySubfields,
+                                        const ProfileColumn& nonRepeatableSubfields);
+    friend class ScopedRulesOfRecord;
+    friend class ProfileRulesScope;
+
+    // The scope in force: its columns, and the round in which an entry checked against
+    // them is good (0: no scope).
+    struct ScopeState {
+        std::array<const ProfileColumn*, 5> columns{};
+        std::uint64_t round = 0;
+    };
+    // An entry's rules as last found equal to the scope's columns, and in which round.
+    struct CheckedRules {
+        std::uint64_t round = 0;
+        const SubfieldRules* rules = nullptr;
+    };
+    // One profile entry as last compiled: the copies its rules view.
+    struct CompiledEntry {
+        bool compiled = false;
+        std::array<Text, 5> texts;
+        SubfieldRules rules;
+
+        bool Matches(const std::array<const Text*, 5>& current) const;
+        void Compile(const std::array<const Text*, 5>& current, std::uint64_t compiling);
+    };
+
+    bool ScopeIsOver(const ProfileColumn& ind1Values, const ProfileColumn& ind2Values,
+                     const ProfileColumn& allowedSubfields, const ProfileColumn& mandatorySubfields,
+                     const ProfileColumn& nonRepeatableSubfields) const {
+        return scope_.round != 0 && scope_.columns[0] == &ind1Values &&
+               scope_.columns[1] == &ind2Values && scope_.columns[2] == &allowedSubfields &&
+               scope_.columns[3] == &mandatorySubfields &&
+               scope_.columns[4] == &nonRepeatableSubfields;
+    }
+    // ProfileRulesOfTag with the entry compared (and compiled again if it changed).
+    const SubfieldRules& CheckedRulesOfTag(const ProfileColumn& ind1Values,
+                                           const ProfileColumn& ind2Values,
+                                           const ProfileColumn& allowedSubfields,
+                                           const ProfileColumn& mandatorySubfields,
+                                           const ProfileColumn& nonRepeatableSubfields, int tag);
+
+    ScopeState scope_;
+    std::array<CheckedRules, kProfileEntryCount> checked_{};
+    // The last round handed out, and the last compiling of an entry: both only grow, also
+    // over a Reset, so that nothing made before it can pass for something made after.
+    std::uint64_t lastRound_ = 0;
+    std::uint64_t lastCompiling_ = 0;
+    // The entries never move once made, so the rules' views of their copies stay good;
+    // made at the first use.
+    std::unique_ptr<std::array<CompiledEntry, kProfileEntryCount>> compiled_;
 };
-inline constinit thread_local ScopeState t_scope{};
-
-// An entry's rules as last found equal to the scope's columns, and in which round.
-struct CheckedRules {
-    std::uint64_t round = 0;
-    const SubfieldRules* rules = nullptr;
-};
-inline constinit thread_local std::array<CheckedRules, kProfileEntryCount> t_checked{};
-
-// ProfileRulesOfTag with the entry compared (and compiled again if it changed).
-const SubfieldRules& CheckedRulesOfTag(const ProfileColumn& ind1Values,
-                                       const ProfileColumn& ind2Values,
-                                       const ProfileColumn& allowedSubfields,
-                                       const ProfileColumn& mandatorySubfields,
-                                       const ProfileColumn& nonRepeatableSubfields, int tag);
-
-}  // namespace subfield_rules_detail
 
 // The rules of a tag's entry in the five profile columns given (entry k belongs to tag
 // k + 1), compiled from a copy of the entry's strings that is checked against the
 // columns at every call (once a record while a ProfileRulesScope over the same columns
 // lives). A tag without an entry gets rules that set no constraint. The reference stays
-// good until the next call on the same thread. Inline: every field asks it.
-inline const SubfieldRules& ProfileRulesOfTag(const ProfileColumn& ind1Values,
-                                              const ProfileColumn& ind2Values,
-                                              const ProfileColumn& allowedSubfields,
-                                              const ProfileColumn& mandatorySubfields,
-                                              const ProfileColumn& nonRepeatableSubfields,
-                                              int tag) {
-    const subfield_rules_detail::ScopeState& scope = subfield_rules_detail::t_scope;
+// good until the next call with the same compiled profile. Inline: every field asks it.
+inline const SubfieldRules& ProfileRulesOfTag(
+    CompiledProfile& compiled, const ProfileColumn& ind1Values, const ProfileColumn& ind2Values,
+    const ProfileColumn& allowedSubfields, const ProfileColumn& mandatorySubfields,
+    const ProfileColumn& nonRepeatableSubfields, int tag) {
     const int entry = ProfileEntryOfTag(tag);
-    if (scope.round != 0 && entry >= 0 && entry < kProfileEntryCount &&
-        scope.columns[0] == &ind1Values && scope.columns[1] == &ind2Values &&
-        scope.columns[2] == &allowedSubfields && scope.columns[3] == &mandatorySubfields &&
-        scope.columns[4] == &nonRepeatableSubfields) {
-        const subfield_rules_detail::CheckedRules& checked =
-            subfield_rules_detail::t_checked[static_cast<size_t>(entry)];
-        if (checked.round == scope.round) {
+    if (entry >= 0 && entry < kProfileEntryCount &&
+        compiled.ScopeIsOver(ind1Values, ind2Values, allowedSubfields, mandatorySubfields,
+                             nonRepeatableSubfields)) {
+        const CompiledProfile::CheckedRules& checked =
+            compiled.checked_[static_cast<size_t>(entry)];
+        if (checked.round == compiled.scope_.round) {
             return *checked.rules;
         }
     }
-    return subfield_rules_detail::CheckedRulesOfTag(
-        ind1Values, ind2Values, allowedSubfields, mandatorySubfields, nonRepeatableSubfields, tag);
+    return compiled.CheckedRulesOfTag(ind1Values, ind2Values, allowedSubfields, mandatorySubfields,
+                                      nonRepeatableSubfields, tag);
 }
 
-// Whether the ProfileRulesScope in force on the thread is over these five columns: then
-// ScopedRulesOfRecord may answer for them. For a caller that asks the rules of many tags.
-inline bool ProfileRulesScopeCovers(const ProfileColumn& ind1Values,
+// Whether the ProfileRulesScope in force on the compiled profile is over these five
+// columns: then ScopedRulesOfRecord may answer for them. For a caller that asks the rules
+// of many tags.
+inline bool ProfileRulesScopeCovers(const CompiledProfile& compiled,
+                                    const ProfileColumn& ind1Values,
                                     const ProfileColumn& ind2Values,
                                     const ProfileColumn& allowedSubfields,
                                     const ProfileColumn& mandatorySubfields,
                                     const ProfileColumn& nonRepeatableSubfields) {
-    const subfield_rules_detail::ScopeState& scope = subfield_rules_detail::t_scope;
-    return scope.round != 0 && scope.columns[0] == &ind1Values && scope.columns[1] == &ind2Values &&
-           scope.columns[2] == &allowedSubfields && scope.columns[3] == &mandatorySubfields &&
-           scope.columns[4] == &nonRepeatableSubfields;
+    return compiled.ScopeIsOver(ind1Values, ind2Values, allowedSubfields, mandatorySubfields,
+                                nonRepeatableSubfields);
 }
 
 // The rules ProfileRulesOfTag gives over the columns of the scope in force, for the
@@ -153,35 +200,34 @@ inline bool ProfileRulesScopeCovers(const ProfileColumn& ind1Values,
 // meanwhile leaves at worst a tag to be asked of ProfileRulesOfTag again.)
 class ScopedRulesOfRecord {
   public:
-    ScopedRulesOfRecord()
-        : round_(subfield_rules_detail::t_scope.round),
-          checked_(subfield_rules_detail::t_checked.data()) {}
+    explicit ScopedRulesOfRecord(const CompiledProfile& compiled)
+        : round_(compiled.scope_.round), checked_(compiled.checked_.data()) {}
 
     const SubfieldRules* Of(int tag) const {
         const int entry = ProfileEntryOfTag(tag);
         if (entry < 0 || entry >= kProfileEntryCount) {
             return nullptr;
         }
-        const subfield_rules_detail::CheckedRules& checked = checked_[entry];
+        const CompiledProfile::CheckedRules& checked = checked_[entry];
         return checked.round == round_ ? checked.rules : nullptr;
     }
 
   private:
     std::uint64_t round_;
-    const subfield_rules_detail::CheckedRules* checked_;
+    const CompiledProfile::CheckedRules* checked_;
 };
 
-// While it lives, on its thread, the five columns given are taken as unchanged: each
-// compiled entry is checked against them at its first use only. For the check of one
-// record, during which nothing writes the settings (a record is checked against the
+// While it lives, the five columns given are taken as unchanged by the compiled profile:
+// each compiled entry is checked against them at its first use only. For the check of
+// one record, during which nothing writes the settings (a record is checked against the
 // profile as it stands when its check begins), and for a batch run, whose settings are
 // read once before its first record. Scopes nest: one over the same columns as the
 // scope around it goes on in that scope's round; any other starts a round of its own,
 // and when it ends every entry is checked again at its next use.
 class ProfileRulesScope {
   public:
-    ProfileRulesScope(const ProfileColumn& ind1Values, const ProfileColumn& ind2Values,
-                      const ProfileColumn& allowedSubfields,
+    ProfileRulesScope(CompiledProfile& compiled, const ProfileColumn& ind1Values,
+                      const ProfileColumn& ind2Values, const ProfileColumn& allowedSubfields,
                       const ProfileColumn& mandatorySubfields,
                       const ProfileColumn& nonRepeatableSubfields);
     ~ProfileRulesScope();
@@ -189,7 +235,8 @@ class ProfileRulesScope {
     ProfileRulesScope& operator=(const ProfileRulesScope&) = delete;
 
   private:
-    subfield_rules_detail::ScopeState outer_;
+    CompiledProfile& compiled_;
+    CompiledProfile::ScopeState outer_;
 };
 
 }  // namespace vorlane

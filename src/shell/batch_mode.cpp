@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "checks/check_state.h"
 #include "checks/record_check.h"
 #include "checks/record_structure.h"
 #include "checks/subfield_rules.h"
@@ -524,9 +525,9 @@ int RunBatchOrThrow(const CommandLine& line, std::ostream& errors, const BatchRu
     // Nothing changes the settings from here on: the checks compare their compiled
     // profile with them once in the run, not once a record.
     const FormatProfileArguments profile = ProfileInForce();
-    const ProfileRulesScope profileFixed(profile.ind1Values, profile.ind2Values,
-                                         profile.allowedSubfields, profile.mandatorySubfields,
-                                         profile.nonRepeatableSubfields);
+    const ProfileRulesScope profileFixed(
+        g_checkState.caches.profile, profile.ind1Values, profile.ind2Values,
+        profile.allowedSubfields, profile.mandatorySubfields, profile.nonRepeatableSubfields);
     BatchFile protocol;
     BatchFile output;
     if ((line.hasErrorProtocol && !protocol.Create(line.errorProtocol, errors)) ||

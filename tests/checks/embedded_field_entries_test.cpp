@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
 #include <tuple>
 #include <vector>
 
 #include "check_marks_fixture.h"
 #include "check_test_support.h"
+#include "checks/check_caches.h"
 #include "checks/coded_fields.h"
 #include "checks/value_checks.h"
 #include "support/record_builder.h"
@@ -107,7 +107,7 @@ class EmbeddedFieldEntriesTest : public testing::FlagsCheckTest {
     }
 
     EmbeddedFieldContext Context(TextView linkTag, TextView linkData) {
-        return EmbeddedFieldContext{record_, linkTag, linkData, profile_, 7, 0, 0};
+        return EmbeddedFieldContext{record_, linkTag, linkData, profile_, caches_, 7, 0, 0};
     }
 
     // The messages of a block in report order: rule messages, structure and content lines.
@@ -143,6 +143,8 @@ class EmbeddedFieldEntriesTest : public testing::FlagsCheckTest {
     ProfileColumn mandatory_{};
     ProfileColumn nonRepeatable_{};
     EmbeddedFieldProfile profile_{ind1_, ind2_, allowed_, mandatory_, nonRepeatable_};
+    // What the checks keep from one embedded field to the next, as a run keeps it.
+    CheckCaches caches_;
 
   private:
     int savedWidth_ = 0;
@@ -409,8 +411,8 @@ TEST_F(EmbeddedFieldEntriesTest, ProfileNeverWritten) {
 }
 
 // The rules of an adjusted entry are kept for the embedded fields that follow: whatever
-// came before, an embedded field gets the report it gets on a thread of its own, where
-// nothing is kept yet, also once the profile has changed.
+// came before, an embedded field gets the report it gets with the caches just emptied,
+// where nothing is kept yet, also once the profile has changed.
 TEST_F(EmbeddedFieldEntriesTest, KeptAdjustmentsReportAsFreshOnes) {
     struct Case {
         TextView linkTag;
@@ -446,12 +448,10 @@ TEST_F(EmbeddedFieldEntriesTest, KeptAdjustmentsReportAsFreshOnes) {
         g_ownHoldingsRecord = 0;
         return messages;
     };
-    // A new thread starts with nothing kept; the check kinds and the settings it reads
-    // are the process's own.
+    // Emptied caches keep nothing: neither the compiled entries nor the rules made of them.
     const auto fresh = [&](const Case& c) {
-        std::vector<std::string> messages;
-        std::thread([&] { messages = run(c); }).join();
-        return messages;
+        caches_.Reset();
+        return run(c);
     };
     for (int round = 0; round < 2; ++round) {
         std::vector<std::vector<std::string>> expected;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "checks/check_state.h"
 #include "checks/coded_fields.h"
 #include "checks/driver_test_support.h"
 #include "checks/field_structure.h"
@@ -38,8 +39,8 @@ class FieldDispatchTest : public testing::driver::CheckSettingsTest {
         FieldCheckRecordState byTextState = state_;
         FieldCheckParts byText;
         byText.structure = u"left over";
-        FieldCheckDispatch(record, tag, tagText, n, fieldText, ProfileInForce(), 1, 0, 0,
-                           byTextState, byText);
+        FieldCheckDispatch(record, tag, tagText, n, fieldText, ProfileInForce(),
+                           g_checkState.caches, 1, 0, 0, byTextState, byText);
 
         const ParsedRecord parsed(record);
         const ParsedRecord::Entry* entry = parsed.Find(tagText, n);
@@ -47,8 +48,8 @@ class FieldDispatchTest : public testing::driver::CheckSettingsTest {
         EXPECT_EQ(field.text(), fieldText);
         FieldCheckParts parts;
         parts.consistency = u"left over";
-        FieldCheckDispatch(record, tag, tagText, n, field.text(), ProfileInForce(), 1, countFlag,
-                           markFlag, state_, parts, &field);
+        FieldCheckDispatch(record, tag, tagText, n, field.text(), ProfileInForce(),
+                           g_checkState.caches, 1, countFlag, markFlag, state_, parts, &field);
         EXPECT_EQ(parts.consistency, byText.consistency);
         EXPECT_EQ(parts.structure, byText.structure);
         EXPECT_EQ(parts.content, byText.content);
@@ -453,7 +454,7 @@ TEST_F(FieldDispatchTest, LinkFieldsGetFixedStringsAndTheLinkFieldCheck) {
     CheckLinkField(1, last, u"461", record, FieldText(u"461", record, 1),
                    profile.nonRepeatableFields, profile.ind1Values, profile.ind2Values,
                    profile.allowedSubfields, profile.mandatorySubfields,
-                   profile.nonRepeatableSubfields, expected, 1, 0, 0);
+                   profile.nonRepeatableSubfields, expected, 1, 0, 0, g_checkState.caches);
     EXPECT_NE(expected, u"");
     EXPECT_EQ(parts.content, expected);
     EXPECT_EQ(ListedLines().size(), 1u);

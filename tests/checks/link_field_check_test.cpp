@@ -11,6 +11,7 @@
 
 #include "check_marks_fixture.h"
 #include "check_test_support.h"
+#include "checks/check_state.h"
 #include "checks/coded_fields.h"
 #include "checks/field_dispatch.h"
 #include "checks/record_check.h"
@@ -95,7 +96,8 @@ class LinkFieldCheckTest : public testing::FlagsCheckTest {
         int errNoOut = -1;
         Text out = u"left over";
         CheckLinkField(errNo, errNoOut, tag, record, fieldData, nonRepeatableFields_, ind1_, ind2_,
-                       allowed_, mandatory_, nonRepeatable_, out, 12, countFlag, markFlag);
+                       allowed_, mandatory_, nonRepeatable_, out, 12, countFlag, markFlag,
+                       g_checkState.caches);
         EXPECT_EQ(errNoOut, errNo);
         EXPECT_EQ(out.find(kSubfieldMarker), Text::npos) << U8(out);
         return out;
@@ -417,7 +419,8 @@ TEST_F(LinkFieldCheckTest, RealFiles) {
                 Text out;
                 CheckLinkField(1, errNoOut, tagText, record.text, fieldData, g_nonRepeatableFields,
                                g_ind1Values, g_ind2Values, g_allowedSubfields, g_mandatorySubfields,
-                               g_nonRepeatableSubfields, out, record.number, 1, 1);
+                               g_nonRepeatableSubfields, out, record.number, 1, 1,
+                               g_checkState.caches);
                 EXPECT_EQ(errNoOut, 1);
                 EXPECT_EQ(out.find(kSubfieldMarker), Text::npos);
                 reports += out.empty() ? 0 : 1;
@@ -429,7 +432,8 @@ TEST_F(LinkFieldCheckTest, RealFiles) {
                 Text outInPlace;
                 CheckLinkField(1, errNoOut, tagText, record.text, inPlace, g_nonRepeatableFields,
                                g_ind1Values, g_ind2Values, g_allowedSubfields, g_mandatorySubfields,
-                               g_nonRepeatableSubfields, outInPlace, record.number, 1, 1);
+                               g_nonRepeatableSubfields, outInPlace, record.number, 1, 1,
+                               g_checkState.caches);
                 EXPECT_EQ(testing::U8(outInPlace), testing::U8(out));
             }
             g_ownHoldingsRecord = 0;

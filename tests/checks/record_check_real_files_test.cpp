@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "checks/check_state.h"
 #include "checks/driver_test_support.h"
 #include "checks/field_structure.h"
 #include "checks/record_check.h"
@@ -158,8 +159,9 @@ TEST_F(RealFilesCheckTest, TheStructureShortcutAgreesWithTheFullCheckOnEveryFiel
                 const FieldView field = parsed.Field(entry);
                 const SubfieldRules& rules =
                     !IsCheckedLinkField(tag)
-                        ? ProfileRulesOfTag(g_ind1Values, g_ind2Values, g_allowedSubfields,
-                                            g_mandatorySubfields, g_nonRepeatableSubfields, tag)
+                        ? ProfileRulesOfTag(g_checkState.caches.profile, g_ind1Values, g_ind2Values,
+                                            g_allowedSubfields, g_mandatorySubfields,
+                                            g_nonRepeatableSubfields, tag)
                     : tag == 604 ? link604Rules
                                  : linkRules;
                 for (const CheckKind off : kKinds) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "checks/check_state.h"
 #include "checks/code_table_lookup.h"
 #include "checks/driver_test_support.h"
 #include "checks/field_presence.h"
@@ -30,7 +31,8 @@ class SettingsTablesTest : public testing::driver::CheckSettingsTest {
         const Text field = FieldText(u"200", record);
         FieldCheckRecordState state;
         FieldCheckParts parts;
-        FieldCheckDispatch(record, 200, u"200", 1, field, ProfileInForce(), 1, 0, 0, state, parts);
+        FieldCheckDispatch(record, 200, u"200", 1, field, ProfileInForce(), g_checkState.caches, 1,
+                           0, 0, state, parts);
         return parts.structure;
     }
 };
@@ -82,8 +84,9 @@ TEST_F(SettingsTablesTest, AProfileChangedBetweenRecordsIsCheckedWithTheNextReco
 
     const FormatProfileArguments profile = ProfileInForce();
     const auto rulesOf = [](const FormatProfileArguments& p) -> const SubfieldRules& {
-        return ProfileRulesOfTag(p.ind1Values, p.ind2Values, p.allowedSubfields,
-                                 p.mandatorySubfields, p.nonRepeatableSubfields, 200);
+        return ProfileRulesOfTag(g_checkState.caches.profile, p.ind1Values, p.ind2Values,
+                                 p.allowedSubfields, p.mandatorySubfields, p.nonRepeatableSubfields,
+                                 200);
     };
     ProfileColumn otherAllowed = g_allowedSubfields;
     otherAllowed[entry] = u"a";
@@ -95,9 +98,9 @@ TEST_F(SettingsTablesTest, AProfileChangedBetweenRecordsIsCheckedWithTheNextReco
                                        profile.mandatorySubfields,
                                        profile.nonRepeatableSubfields};
     {
-        const ProfileRulesScope run(profile.ind1Values, profile.ind2Values,
-                                    profile.allowedSubfields, profile.mandatorySubfields,
-                                    profile.nonRepeatableSubfields);
+        const ProfileRulesScope run(g_checkState.caches.profile, profile.ind1Values,
+                                    profile.ind2Values, profile.allowedSubfields,
+                                    profile.mandatorySubfields, profile.nonRepeatableSubfields);
         EXPECT_EQ(rulesOf(profile).allowedSubfields, allowed);
         EXPECT_EQ(rulesOf(other).allowedSubfields, u"a");
         EXPECT_EQ(rulesOf(profile).allowedSubfields, allowed);

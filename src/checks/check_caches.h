@@ -1,0 +1,47 @@
+// What the checks keep from one record to the next: the format profile's entries compiled
+// into rules, the rules that the field dispatch and the checks of embedded fields make of
+// an entry with some of its strings changed, the two field lists split into their tags,
+// and the buffers the field loop reuses, so that a record costs no allocation once they
+// have grown. Each kept thing is compared with what it was made of before it serves, so
+// that a check answers as it would with nothing kept.
+//
+// The run owns them in its check state (CheckState); the record check hands them down to
+// every check that keeps something. Reset() empties them: a run, or a test, then starts
+// from nothing kept. A batch worker, forked from the run, works on a copy of its own.
+#pragma once
+
+#include <vector>
+
+#include "checks/embedded_field_entries.h"
+#include "checks/field_dispatch.h"
+#include "checks/field_presence.h"
+#include "checks/subfield_rules.h"
+
+namespace vorlane {
+
+struct CheckCaches {
+    // The profile's entries compiled, and the scope in force over them.
+    CompiledProfile profile;
+    // The rules of adjusted entries: of the fields' dispatch, of the embedded fields.
+    AdjustedFieldRules adjustedFieldRules;
+    AdjustedEmbeddedRules adjustedEmbeddedRules;
+    // The mandatory and the non-repeatable fields' lists, split.
+    SplitFieldLists fieldLists;
+
+    // The buffers, whose content serves one walk: the visits of the fields of a record
+    // whose directory is not in tag order, the embedded fields of the link field checked
+    // and the findings on one of them.
+    struct FieldVisit {
+        int tag;
+        int occurrence;
+    };
+    std::vector<FieldVisit> fieldVisits;
+    std::vector<TextView> embeddedFields;
+    EmbeddedFieldBlock embeddedBlock;
+
+    // Empties everything kept, the buffers' memory given back. A ProfileRulesScope in
+    // force stays in force.
+    void Reset();
+};
+
+}  // namespace vorlane
