@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "display/loaded_index.h"
 #include "record/input_session.h"
 #include "settings/settings_fixture.h"
 #include "shell/start_up.h"
@@ -76,6 +77,21 @@ TEST_F(LoadTest, ANewLoadRemovesTheWorkFilesOfTheOldOne) {
     ASSERT_TRUE(LoadInputFile(testing::RealDataPath("nlr/ur.iso"), true).ok);
     EXPECT_FALSE(std::filesystem::exists(old));
     EXPECT_NE(g_loadedFile->folder, old);
+}
+
+// The renders read the links of the load in force, through a load that fails and a new
+// load, and none once it is closed (its index is gone with it).
+TEST_F(LoadTest, TheRendersReadTheIndexOfTheLoadInForceAndNoneOnceItIsClosed) {
+    EXPECT_EQ(g_linkIndex, nullptr);
+    ASSERT_TRUE(LoadInputFile(testing::RealDataPath("nlr/TEST2.ISO"), false).ok);
+    EXPECT_EQ(g_linkIndex, g_loadedFile->index.get());
+    const LinkIndex* const first = g_linkIndex;
+    EXPECT_FALSE(LoadInputFile("/nonexistent/file.iso", false).ok);
+    EXPECT_EQ(g_linkIndex, first);
+    ASSERT_TRUE(LoadInputFile(testing::RealDataPath("nlr/ur.iso"), true).ok);
+    EXPECT_EQ(g_linkIndex, g_loadedFile->index.get());
+    CloseLoadedFile();
+    EXPECT_EQ(g_linkIndex, nullptr);
 }
 
 TEST_F(LoadTest, AFileWithoutRecordsSaysSoAndShowsNoEndOfFileWarning) {
