@@ -248,6 +248,10 @@ IoResult OutputFile::Create(const std::string& path) {
         Discard();
         return failure_ = Failure(u"Не удалось создать файл", path, cause);
     }
+    written_ = 0;
+    started_ = 0;
+    settled_ = 0;
+    writesBehind_ = !direct_;
     return IoResult::Ok();
 }
 
@@ -258,8 +262,54 @@ IoResult OutputFile::Write(std::string_view bytes) {
     errno = 0;
     if (std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size()) {
         failure_ = Failure(u"Ошибка записи в файл", path_, errno != 0 ? errno : EIO);
+        return failure_;
+    }
+    written_ += bytes.size();
+    if (writesBehind_ && written_ - started_ >= kWrittenBehindBytes) {
+        SettleWritten();
     }
     return failure_;
+}
+
+void OutputFile::SettleWritten() {
+    errno = 0;
+    if (std::fflush(stream_) != 0) {
+        failure_ = Failure(u"Ошибка записи в файл", path_, errno != 0 ? errno : EIO);
+        return;
+    }
+    // The bytes since the last call go to disk while the run goes on; those of the call
+    // before, on their way since then, are waited for and leave the page cache.
+    const int fd = ::fileno(stream_);
+    const auto range = [&](std::uint64_t from, std::uint64_t to, unsigned flags) {
+        int result = 0;
+        do {
+            result = ::sync_file_range(fd, static_cast<off_t>(from), static_cast<off_t>(to - from),
+                                       flags);
+        } while (result != 0 && errno == EINTR);
+        if (result != 0) {
+            if (errno == EIO || errno == ENOSPC) {
+                failure_ = Failure(u"Ошибка записи в файл", path_, errno);
+            } else {
+                writesBehind_ = false;  // a file system that cannot say: fsync at the end
+            }
+        }
+        return result == 0;
+    };
+    if (!range(started_, written_, SYNC_FILE_RANGE_WRITE)) {
+        return;
+    }
+    if (settled_ < started_) {
+        if (!range(
+                settled_, started_,
+                SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER)) {
+            return;
+        }
+        // Pages only: the file and its bytes stay as they are.
+        ::posix_fadvise(fd, static_cast<off_t>(settled_), static_cast<off_t>(started_ - settled_),
+                        POSIX_FADV_DONTNEED);
+        settled_ = started_;
+    }
+    started_ = written_;
 }
 
 IoResult OutputFile::Finish() {

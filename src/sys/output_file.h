@@ -12,6 +12,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <span>
@@ -54,7 +55,12 @@ class OutputFile {
     // not write. Nothing of the target is touched.
     IoResult Create(const std::string& path);
     // Appends bytes; the first failure is kept and every later write does nothing.
+    // A file (not a device or a pipe) is put on disk as it grows, kWrittenBehindBytes at a
+    // time, and what is on disk leaves the page cache: a protocol of hundreds of
+    // megabytes then goes through the same few megabytes of memory, not through fresh
+    // pages the system must first clear, which cost about as much as the run itself.
     IoResult Write(std::string_view bytes);
+    static constexpr std::uint64_t kWrittenBehindBytes = std::uint64_t{8} << 20;
     // Flushes the file to disk and closes it: the last step that can fail for want of
     // room. A run with several outputs finishes them all before it commits any.
     IoResult Finish();
@@ -65,6 +71,9 @@ class OutputFile {
 
   private:
     friend struct OutputCommit;
+
+    void SettleWritten();
+
     friend IoResult CommitOutputs(std::span<OutputFile* const> files, const CommitHooks& hooks);
 
     std::string path_;    // as the user gave it, for the messages
@@ -72,6 +81,13 @@ class OutputFile {
     std::string temp_;    // empty: nothing to remove
     std::FILE* stream_ = nullptr;
     bool direct_ = false;  // a device or a pipe: written in place, never renamed over
+    // Bytes written, how many of them are on their way to disk, and how many are on disk
+    // and out of the page cache; a file system that cannot say when its pages are on
+    // disk keeps them all.
+    std::uint64_t written_ = 0;
+    std::uint64_t started_ = 0;
+    std::uint64_t settled_ = 0;
+    bool writesBehind_ = false;
     bool finished_ = false;
     IoResult failure_ = IoResult::Ok();
 };
