@@ -110,10 +110,17 @@ void CollectHost(const LinkIndex& index, TextView record) {
 // replaced as the characters are copied, eight at a time.
 class LayoutWriter {
   public:
+    // Writes from the end of text on; the text has the capacity for most layouts whole.
     explicit LayoutWriter(Text& text) : text_(text), at_(text.size()) {}
 
-    // Room for count more characters.
-    void Reserve(size_t count) { text_.resize(at_ + count); }
+    // Room for count more characters, made a kilo-character at least at a time: a line
+    // of a layout is a few dozen, and the room of one line at a time cost more than its
+    // characters.
+    void Reserve(size_t count) {
+        if (text_.size() - at_ < count) {
+            text_.resize(at_ + std::max(count, kRoomStep));
+        }
+    }
 
     void Put(TextView piece) {
         char16_t* out = text_.data() + at_;
@@ -154,6 +161,8 @@ class LayoutWriter {
     }
 
   private:
+    static constexpr size_t kRoomStep = 1024;
+
     Text& text_;
     size_t at_;
 };
@@ -283,21 +292,21 @@ void CollectReciprocalLinks(const LinkIndex* links, TextView record, int& status
     }
 }
 
-Text FormatFieldLayout(TextView record, int inputEncoding) {
+void AppendFieldLayout(TextView record, int inputEncoding, Text& out) {
     Text lineEnd = g_lineEndCr;
     lineEnd += g_lineEndLf;
     const auto limit = static_cast<size_t>(FieldLineLimit(inputEncoding));
 
-    Text text;
+    const size_t start = out.size();
     // The layout drops the directory and adds less than it to each field: about as long
     // as the record, grown once at most.
-    text.reserve(record.size() + record.size() / 8 + 64);
-    LayoutWriter out(text);
+    out.reserve(start + record.size() + record.size() / 8 + 64);
+    LayoutWriter writer(out);
     const TextView leader = record.substr(0, std::min(record.size(), size_t{kLeaderLength}));
-    out.Reserve(5 + leader.size() + lineEnd.size());
-    out.PutShort(u"000: ");
-    out.Put(leader);
-    out.PutShort(lineEnd);
+    writer.Reserve(5 + leader.size() + lineEnd.size());
+    writer.PutShort(u"000: ");
+    writer.Put(leader);
+    writer.PutShort(lineEnd);
 
     // The entries in the order of their tags' numeric values (equal values in directory
     // order), each listed under its own tag, so that a tag that is not three digits
@@ -327,32 +336,47 @@ Text FormatFieldLayout(TextView record, int inputEncoding) {
         const size_t tagSize = entry.tag.copy(head.data(), 3);
         head[tagSize] = u':';
         head[tagSize + 1] = kBlank;
-        PutFieldLine(out, TextView(head.data(), tagSize + 2), parsed->Field(entry).text(), limit,
+        PutFieldLine(writer, TextView(head.data(), tagSize + 2), parsed->Field(entry).text(), limit,
                      lineEnd);
     }
-    out.Finish();
+    writer.Finish();
 
     const long long keep = std::max(0LL, 10LL * g_recordLength);
-    if (static_cast<long long>(text.size()) > keep) {
-        text.resize(static_cast<size_t>(keep));
+    if (static_cast<long long>(out.size() - start) > keep) {
+        out.resize(start + static_cast<size_t>(keep));
     }
+}
+
+Text FormatFieldLayout(TextView record, int inputEncoding) {
+    Text text;
+    AppendFieldLayout(record, inputEncoding, text);
     return text;
 }
 
-void BuildFieldLayout(const LinkIndex* links, TextView record, Text& out, int& status,
-                      int inputEncoding) {
+void AppendBuiltFieldLayout(const LinkIndex* links, TextView record, Text& out, int& status,
+                            int inputEncoding) {
+    const size_t start = out.size();
     try {
         if (LinkListsRead()) {
             CollectVolumeAndAnalyticLinks(links, record);
             int linkStatus = 0;
             CollectReciprocalLinks(links, record, linkStatus);
         }
-        Text text = FormatFieldLayout(record, inputEncoding);
-        out.swap(text);
+        AppendFieldLayout(record, inputEncoding, out);
         status = kFieldLayoutDone;
     } catch (const std::bad_alloc&) {
+        out.resize(std::min(out.size(), start));
         sys::NoteMemoryShortage();
         status = kFieldLayoutNoMemory;
+    }
+}
+
+void BuildFieldLayout(const LinkIndex* links, TextView record, Text& out, int& status,
+                      int inputEncoding) {
+    Text text;
+    AppendBuiltFieldLayout(links, record, text, status, inputEncoding);
+    if (status == kFieldLayoutDone) {
+        out.swap(text);
     }
 }
 

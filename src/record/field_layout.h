@@ -40,10 +40,17 @@ int FieldLineLimit(int inputEncoding);
 // when memory runs out status is 1 and out is left as it was. Never blocks.
 void BuildFieldLayout(const LinkIndex* links, TextView record, Text& out, int& status,
                       int inputEncoding);
+// The same, the layout written at the end of out; when memory runs out status is 1 and
+// out is as it was.
+void AppendBuiltFieldLayout(const LinkIndex* links, TextView record, Text& out, int& status,
+                            int inputEncoding);
 
 // The layout text alone, without the link lists; the same text BuildFieldLayout
 // writes. Throws std::bad_alloc when memory runs out.
 Text FormatFieldLayout(TextView record, int inputEncoding);
+// The same text written at the end of out. Throws std::bad_alloc when memory runs out,
+// with out then longer than it was by some characters that are not the layout's.
+void AppendFieldLayout(TextView record, int inputEncoding, Text& out);
 
 // The link lists below are filled from the link index given, the one of the file whose
 // record it is; nothing is written while there is none (null).

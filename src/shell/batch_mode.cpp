@@ -156,29 +156,30 @@ bool OutputsAreDistinct(const CommandLine& line, std::ostream& errors) {
     return true;
 }
 
-// The protocol entry of a record whose check found errors, without its three final line
-// feeds: number, identifier, the field layout when the protocol form asks for it, the
-// heading of the error list and the report.
-Text ProtocolEntry(TextView record, int number, TextView report) {
+// Writes into entry (whose storage serves one record after another) the protocol entry of
+// a record whose check found errors, without its three final line feeds: number,
+// identifier, the field layout when the protocol form asks for it, the heading of the
+// error list and the report.
+void ComposeProtocolEntry(TextView record, int number, TextView report, Text& entry) {
     Text id;
     GetFieldMax(u"001", record, id, 1, 200);
     TrimBlanks(id, id);
-    Text entry = FromAscii(std::to_string(number));
+    entry.clear();
+    // The layout is about as long as the record: the entry is written in room made once.
+    entry.reserve(record.size() + record.size() / 8 + report.size() + id.size() + 96);
+    entry += FromAscii(std::to_string(number));
     entry += u"      Идентификатор ";
     entry += id;
     if (g_protocolLayout == 1) {
-        Text layout;
         int status = 0;
-        BuildFieldLayout(g_linkIndex, record, layout, status, g_inputEncoding);
         entry += kCrLf;
         entry += kCrLf;
-        entry += layout;
+        AppendBuiltFieldLayout(g_linkIndex, record, entry, status, g_inputEncoding);
     }
     entry += kCrLf;
     entry += u"      ПЕРЕЧЕНЬ ОШИБОК";
     entry += kCrLf;
     entry += report;
-    return entry;
 }
 
 // What the scan leaves of the records for the output file, written after the scan: the
@@ -260,14 +261,19 @@ class ScanOutcomes {
     std::u16string failure_;
 };
 
-// The protocol entry of a decoded record whose check found errors, without its three
-// final line feeds; the empty text when the check found nothing.
-Text CheckedEntry(const RecordText& decoded, RecordBytesView raw, int state, int number) {
+// Writes into entry the protocol entry of a decoded record whose check found errors,
+// without its three final line feeds; clears it when the check found nothing.
+void ComposeCheckedEntry(const RecordText& decoded, RecordBytesView raw, int state, int number,
+                         Text& entry) {
     Text report;
     int status = 0;
     CheckRecordAfterRawCheck(g_linkIndex, decoded, raw, state, number, ProfileInForce(), report, 0,
                              0, status);
-    return report.empty() ? Text() : ProtocolEntry(decoded, number, report);
+    if (report.empty()) {
+        entry.clear();
+        return;
+    }
+    ComposeProtocolEntry(decoded, number, report, entry);
 }
 
 // The record as the window shows it in the form's display mode. The mode is put in
@@ -336,8 +342,11 @@ class OutputPass {
         output.clear();
         for (int number = run.first; number <= run.last; ++number) {
             const int state = outcomes_.StateOf(number);
-            const Text entry =
-                checks_ && state != kRawLengthError ? CheckAfterScan(number, state) : Text();
+            Text& entry = entry_;
+            entry.clear();
+            if (checks_ && state != kRawLengthError) {
+                CheckAfterScan(number, state, entry);
+            }
             if (!entry.empty()) {
                 sys::AppendUtf16Le(entry, result);
                 sys::AppendUtf16Le(kThreeLineFeeds, result);
@@ -385,14 +394,14 @@ class OutputPass {
     }
 
   private:
-    // The protocol entry of a record whose check the scan left to this pass: the record
-    // read again where the scan found it, by the encoding the scan decided, and held as
-    // the scan holds it for its check.
-    Text CheckAfterScan(int number, int state) {
+    // Writes into entry the protocol entry of a record whose check the scan left to this
+    // pass: the record read again where the scan found it, by the encoding the scan
+    // decided, and held as the scan holds it for its check.
+    void CheckAfterScan(int number, int state, Text& entry) {
         const RecordOffsetEntry at = g_linkIndex->OffsetOf(number);
         RawRecord raw;
         if (ReadRecordBytesAt(g_inputFile, at.offset, at.length, raw) != RecordRead::kComplete) {
-            return {};  // the input has changed under the run, which then fails
+            return;  // the input has changed under the run, which then fails
         }
         const RecordEncoding encoding = g_linkIndex->EncodingOf(number);
         const InputEncodingScope scanEncoding(encoding);
@@ -401,13 +410,14 @@ class OutputPass {
         g_recordLength = static_cast<int>(raw.length);
         scanned.Decode(state, decoded_, layout_);
         g_recordEndWithoutFieldEnd = raw.endWithoutFieldEnd ? 1 : 0;
-        return CheckedEntry(decoded_, raw.bytes, state, number);
+        ComposeCheckedEntry(decoded_, raw.bytes, state, number, entry);
     }
 
     ScanOutcomes& outcomes_;
     BatchForm form_;
     bool checks_;
     std::string output_;
+    Text entry_;
     RecordText decoded_;
     WrittenLayout layout_;
 };
@@ -563,6 +573,7 @@ int RunBatchOrThrow(const CommandLine& line, std::ostream& errors, const BatchRu
     };
     // Unless the scan checks it, a record is decoded in the scan only for the link index.
     hooks.afterRecordReadsText = line.hasErrorProtocol && !checksAfterScan;
+    Text entry;  // the protocol entry of the record checked, its storage reused
     hooks.afterRecord = [&](const RawRecord& raw, const RecordText* decoded, int number,
                             int state) {
         g_recordEndWithoutFieldEnd = raw.endWithoutFieldEnd ? 1 : 0;
@@ -570,7 +581,7 @@ int RunBatchOrThrow(const CommandLine& line, std::ostream& errors, const BatchRu
             state == kRawLengthError) {
             return;
         }
-        Text entry = CheckedEntry(*decoded, raw.bytes, state, number);
+        ComposeCheckedEntry(*decoded, raw.bytes, state, number, entry);
         if (entry.empty()) {
             return;
         }

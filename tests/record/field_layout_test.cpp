@@ -221,6 +221,42 @@ TEST_F(FieldLayoutTest, TextCutToTenTimesTheRecordLength) {
     EXPECT_EQ(Narrow(Layout(record, kCp1251, 100000)), Narrow(full));
 }
 
+// Written at the end of a text (a protocol entry), the layout is the one written alone,
+// whether it fits the room made for it or grows past it (the segments of long lines at
+// 75 characters), and it is cut to ten times the record length on its own.
+TEST_F(FieldLayoutTest, AppendedToATextTheLayoutIsTheOneWrittenAlone) {
+    struct Case {
+        const char* name;
+        Text record;
+        int encoding;
+        int recordLength;  // -1: the record's size
+    };
+    RecordBuilder manyFields;
+    for (int n = 0; n < 120; ++n) {
+        manyFields.Field("3" + std::to_string(10 + n % 90), u"  ", {{'a', Pattern(n % 40)}});
+    }
+    const Case cases[] = {
+        {"a short record", RecordBuilder().Control("001", u"ID").BuildText(), kCp1251, -1},
+        {"many short lines", manyFields.BuildText(), kUtf8, -1},
+        {"long lines in segments", RecordBuilder().Control("300", Pattern(20000)).BuildText(),
+         kCp1251, -1},
+        {"cut to ten times the length",
+         RecordBuilder().Control("001", u"ID").Control("300", Pattern(60)).BuildText(), kCp1251, 3},
+    };
+    const Text before = u"12      Идентификатор ID\r\n\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Text alone = Layout(c.record, c.encoding, c.recordLength);
+        RecordLengthScope length(c.recordLength < 0 ? static_cast<int>(c.record.size())
+                                                    : c.recordLength);
+        Text out = before;
+        int status = -1;
+        AppendBuiltFieldLayout(nullptr, c.record, out, status, c.encoding);
+        EXPECT_EQ(status, kFieldLayoutDone);
+        EXPECT_EQ(Narrow(out), Narrow(before + alone));
+    }
+}
+
 TEST_F(FieldLayoutTest, WithoutALoadedFileTheLinkListsStayAsTheyAre) {
     g_multiVolumeLinks = {5};
     const Text record = RecordBuilder()
