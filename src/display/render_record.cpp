@@ -377,6 +377,13 @@ void RenderRecord(Text& out, sys::InputFile& dataFile, DisplayMode mode, int err
                      recordNumber, hierarchicalLevel, true);
 }
 
+void RenderFieldLayoutOf(TextView record, Text& out) {
+    out.clear();
+    int status = kFieldLayoutDone;
+    AppendBuiltFieldLayout(g_linkIndex, record, out, status, g_inputEncoding);
+    RemoveChars(out, kHiddenMarks, out);
+}
+
 void RenderRecordWithoutChecks(Text& out, sys::InputFile& dataFile, DisplayMode mode,
                                int recordNumber) {
     int hierarchicalLevel = 0;

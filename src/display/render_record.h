@@ -99,6 +99,12 @@ void RenderRecord(Text& out, sys::InputFile& dataFile, DisplayMode mode, int err
 void RenderRecordWithoutChecks(Text& out, sys::InputFile& dataFile, DisplayMode mode,
                                int recordNumber);
 
+// The rendering in mode RusmarcFields of a record held decoded and parsed as a rendering
+// holds it, read by g_inputEncoding with g_recordLength its length (the batch run's scan
+// holds each record so): what RenderRecordWithoutChecks writes in that mode for a record
+// whose raw structure is sound or has a short field. out is overwritten.
+void RenderFieldLayoutOf(TextView record, Text& out);
+
 // The bytes of the record at the file's position. When the record offset index has an
 // entry for recordNumber that begins here, the read keeps within the entry's length and
 // indexed is set; otherwise the record runs to its terminator. The view and the list of

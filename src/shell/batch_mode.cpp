@@ -550,11 +550,18 @@ int RunBatchOrThrow(const CommandLine& line, std::ostream& errors, const BatchRu
     // processor the scan checks each record while it holds it.
     const bool checksAfterScan =
         line.hasErrorProtocol && line.hasOutputFile && MostWorkers(options) > 1;
-    ScanOutcomes outcomes(line.hasOutputFile);
+    // On one processor the field layouts of the output file are written as the scan holds
+    // each record, read by the encoding the output pass would read it by: a layout needs
+    // nothing of the link index, and the record is then not read and decoded again.
+    const bool outputInScan =
+        line.hasOutputFile && form == BatchForm::kFieldLayout && MostWorkers(options) == 1;
+    ScanOutcomes outcomes(line.hasOutputFile && !outputInScan);
+    Text structureBlock;  // of the record scanned, for the output file written in the scan
     ScanHooks hooks;
-    hooks.rawStructureState = [&outcomes, &errors](const RawRecord& raw, int number) {
+    hooks.rawStructureState = [&](const RawRecord& raw, int number) {
         int state = kRawStructureSound;
-        Text block;
+        Text& block = structureBlock;
+        block.clear();
         if (IsTooLong(raw)) {
             errors << "vorlane: предупреждение: запись " << number << " (смещение " << raw.offset
                    << ") длиной " << raw.length << " байт больше предельной ("
@@ -571,24 +578,40 @@ int RunBatchOrThrow(const CommandLine& line, std::ostream& errors, const BatchRu
         outcomes.Add(state, block);
         return state;
     };
-    // Unless the scan checks it, a record is decoded in the scan only for the link index.
-    hooks.afterRecordReadsText = line.hasErrorProtocol && !checksAfterScan;
-    Text entry;  // the protocol entry of the record checked, its storage reused
+    // Unless the scan checks it or writes its layout, a record is decoded in the scan only
+    // for the link index.
+    hooks.afterRecordReadsText = (line.hasErrorProtocol && !checksAfterScan) || outputInScan;
+    Text entry;      // the protocol entry of the record checked, its storage reused
+    Text rendering;  // the same for its layout, when the scan writes the output file
     hooks.afterRecord = [&](const RawRecord& raw, const RecordText* decoded, int number,
                             int state) {
         g_recordEndWithoutFieldEnd = raw.endWithoutFieldEnd ? 1 : 0;
-        if (!line.hasErrorProtocol || checksAfterScan || decoded == nullptr ||
-            state == kRawLengthError) {
+        entry.clear();
+        if (line.hasErrorProtocol && !checksAfterScan && decoded != nullptr &&
+            state != kRawLengthError) {
+            ComposeCheckedEntry(*decoded, raw.bytes, state, number, entry);
+            if (!entry.empty()) {
+                protocol.Write(entry, errors);
+                protocol.Write(kThreeLineFeeds, errors);
+                if (state != kRawStructureSound) {
+                    outcomes.AddBlock(number, entry);
+                }
+            }
+        }
+        if (!outputInScan) {
             return;
         }
-        ComposeCheckedEntry(*decoded, raw.bytes, state, number, entry);
-        if (entry.empty()) {
-            return;
+        // What the output pass writes of the record (OutputPass::MakeRun).
+        if (IsRendered(state) && decoded != nullptr) {
+            RenderFieldLayoutOf(*decoded, rendering);
+            output.Write(rendering, errors);
+            output.Write(kThreeLineFeeds, errors);
         }
-        protocol.Write(entry, errors);
-        protocol.Write(kThreeLineFeeds, errors);
         if (state != kRawStructureSound) {
-            outcomes.AddBlock(number, entry);
+            output.Write(kStructureErrorText, errors);
+            output.Write(kCrLf, errors);
+            output.Write(state != kRawLengthError ? entry : structureBlock, errors);
+            output.Write(u"\r\n\r\n\r\n", errors);
         }
     };
 
@@ -622,7 +645,7 @@ int RunBatchOrThrow(const CommandLine& line, std::ostream& errors, const BatchRu
         errors << "vorlane: предупреждение: " << sys::EncodeUtf8(EndOfFileWarning(scan)) << "\n";
     }
 
-    if (line.hasOutputFile) {
+    if (line.hasOutputFile && !outputInScan) {
         if (options.beforeOutputPass) {
             options.beforeOutputPass();
         }

@@ -29,16 +29,19 @@ class BatchWorkersTest : public testing::LoadedFileTest {
   protected:
     // The protocol and output file of a run over input, with the output pass as options
     // tell.
-    std::string Outputs(const std::string& input, const char* form, BatchRunOptions options) {
+    std::string Outputs(const std::string& input, const char* form, BatchRunOptions options,
+                        bool withProtocol = true) {
         const std::filesystem::path protocol = scratch_ / "protocol.txt";
         const std::filesystem::path output = scratch_ / "output.txt";
         const std::vector<std::string> files = OpenFiles();
         std::ostringstream errors;
         options.outputPass = &report_;
         report_ = sys::WorkerRunReport{};
-        const int exitCode = RunBatch(ParseCommandLine({"-I" + input, "-E" + protocol.string(),
-                                                        "-K" + output.string(), form}),
-                                      errors, options);
+        std::vector<std::string> arguments = {"-I" + input, "-K" + output.string(), form};
+        if (withProtocol) {
+            arguments.push_back("-E" + protocol.string());
+        }
+        const int exitCode = RunBatch(ParseCommandLine(arguments), errors, options);
         // A run that fails writes neither file.
         std::string protocolBytes;
         std::string outputBytes;
@@ -200,14 +203,16 @@ std::string RecordsOfEveryState() {
     shifted.Field("010", u"  ", {{'a', u"5-900x76-31-1"}});
     RecordBuilder shortField = sound(u"R4");
     shortField.Field("300", u"  ", {});
-    // UTF-8, as its 100 declares: its field layout keeps lines up to 1000 characters.
+    // UTF-8, as its 100 declares: its field layout keeps lines up to 1000 characters, and
+    // a rendering leaves out the control marks U+0088 and U+0089 that the protocol shows.
     RecordBuilder utf8;
     utf8.Control("001", u"R5")
         .Field("100", u"  ", {{'a', u"20050101d2005    k  y0rusy50      ca"}})
         .Field("101", u"0 ", {{'a', u"tat"}, {'c', u"|||"}})
         .Field("102", u"  ", {{'a', u"ЖЖ"}})
         .Field("200", u"1 ", {{'a', u"Заглавие"}})
-        .Field("300", u"  ", {{'a', Text(120, u'ж')}});
+        .Field("300", u"  ", {{'a', Text(120, u'ж')}})
+        .Field("330", u"  ", {{'a', u"\u0088Аннотация\u0089"}});
     std::string noFieldEnd = sound(u"R6").BuildBytes(FixtureEncoding::kCp1251);
     noFieldEnd.erase(noFieldEnd.size() - 2, 1);
     const std::string once = sound(u"R1").BuildBytes(FixtureEncoding::kCp1251) +
@@ -253,6 +258,25 @@ TEST_F(BatchWorkersTest, ChecksLeftToTheOutputPassGiveTheProtocolOfTheScan) {
             EXPECT_EQ(report_.started, 3);
             EXPECT_EQ(report_.failed, 0);
         }
+    }
+}
+
+// On one processor the scan writes the field layouts of the output file as it holds each
+// record, also where no protocol is asked for: the output pass writes the same.
+TEST_F(BatchWorkersTest, FieldLayoutsWrittenInTheScanAreThoseOfTheOutputPass) {
+    const std::string input = WriteInput(RecordsOfEveryState() + MixedFile());
+    for (const bool withProtocol : {true, false}) {
+        SCOPED_TRACE(withProtocol ? "with a protocol" : "without a protocol");
+        BatchRunOptions inScan;
+        inScan.workers = 1;
+        inScan.fewestRecords = 0;
+        const std::string expected = Outputs(input, "-FPROVERF", inScan, withProtocol);
+        EXPECT_EQ(report_.started, 0);
+        BatchRunOptions outputPass;
+        outputPass.workers = 2;
+        outputPass.fewestRecords = 1000;
+        EXPECT_EQ(Outputs(input, "-FPROVERF", outputPass, withProtocol), expected);
+        EXPECT_EQ(report_.started, 0);
     }
 }
 
