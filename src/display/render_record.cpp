@@ -50,6 +50,14 @@ Text LineEnd() {
     return g_lineEndCr + g_lineEndLf;
 }
 
+// Storage for the next record a rendering decodes: the text of a record shown before,
+// which the decoding writes over whole. It keeps its length, since the decoders fill with
+// zeros only what lies beyond the text they write over.
+RecordText& SpareRecordStorage() {
+    thread_local RecordText spare;
+    return spare;
+}
+
 int HierarchicalLevelOf(TextView record) {
     switch (CharAt(record, 9)) {
         case u'1':
@@ -288,13 +296,17 @@ void RenderRecordWith(Text& out, sys::InputFile& dataFile, DisplayMode mode, int
     SelectRecordEncoding(OwnEncoding(raw, recordNumber, indexed));
 
     Text text;
+    // The storage of a record shown before is lent to this decoding, which writes over it
+    // whole; a record decoded into fresh storage is first filled with zeros.
     RecordText decoded;
+    decoded.swap(SpareRecordStorage());
     Text report;
     int rawState = kRawStructureSound;
     if (!KnownSound(recordNumber, indexed)) {
         CheckRawRecordStructure(g_linkIndex, raw.bytes, 0, report, recordNumber, 0, 0, rawState);
     }
     if (rawState != kRawStructureSound && rawState != kRawShortField) {
+        decoded.clear();
         text = Text(kStructureErrorText) + LineEnd() + report;
         g_recordHasErrors = 1;
         hierarchicalLevel = 0;
@@ -366,6 +378,8 @@ void RenderRecordWith(Text& out, sys::InputFile& dataFile, DisplayMode mode, int
     RemoveChars(text, kHiddenMarks, text);
     out.swap(text);
     g_currentRecord.swap(decoded);
+    // The record shown before: its storage for the next decoding.
+    decoded.swap(SpareRecordStorage());
 }
 
 }  // namespace
