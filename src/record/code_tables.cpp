@@ -4,6 +4,7 @@
 #include <fstream>
 #include <new>
 #include <string>
+#include <unordered_map>
 
 #include "sys/code_pages.h"
 #include "sys/memory_shortage.h"
@@ -73,7 +74,27 @@ bool IsListedCountryCode(TextView code) {
 }
 
 bool LookupShortLanguageName(TextView code, Text& name) {
-    return FirstRowValue(g_languageTable, code, kLanguageCodeLength, name);
+    // The language table is constant: the row each code's short name comes from (the
+    // first of the code's rows that has a value) is found once for every code, not by a
+    // walk of the rows for every lookup.
+    static const std::unordered_map<TextView, TextView> rowOfCode = [] {
+        std::unordered_map<TextView, TextView> rows;
+        Text value;
+        for (const TextView row : g_languageTable) {
+            if (row.size() >= static_cast<size_t>(kLanguageCodeLength) && GetRowValue(row, value)) {
+                rows.emplace(row.substr(0, kLanguageCodeLength), row);
+            }
+        }
+        return rows;
+    }();
+    const auto found = code.size() == static_cast<size_t>(kLanguageCodeLength)
+                           ? rowOfCode.find(code)
+                           : rowOfCode.end();
+    if (found == rowOfCode.end()) {
+        name.clear();
+        return false;
+    }
+    return GetRowValue(found->second, name);
 }
 
 void LookupRelatorAbbreviation(TextView /*record*/, TextView code, Text& out) {

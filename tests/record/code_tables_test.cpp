@@ -378,6 +378,43 @@ TEST_F(CodeTablesTest, ShortLanguageNameIsTheFirstRowWithAValue) {
     }
 }
 
+// Every code of the table, and each with a character changed or cut, gives what a walk
+// of the rows from the first gives: the value of the first of its rows that has one.
+TEST_F(CodeTablesTest, ShortLanguageNameOfEveryCodeIsWhatTheWalkOfTheRowsFinds) {
+    const auto walk = [](TextView code, Text& name) {
+        for (const TextView row : g_languageTable) {
+            if (code.size() == 3 && row.size() >= 3 && row.substr(0, 3) == code &&
+                GetRowValue(row, name)) {
+                return true;
+            }
+        }
+        name.clear();
+        return false;
+    };
+    std::vector<Text> codes;
+    for (const TextView row : g_languageTable) {
+        const Text code(row.substr(0, 3));
+        codes.push_back(code);
+        codes.push_back(code.substr(0, 2));
+        codes.push_back(code + u"a");
+        if (!code.empty()) {
+            Text changed = code;
+            changed.back() = static_cast<char16_t>(changed.back() + 1);
+            codes.push_back(changed);
+        }
+    }
+    size_t named = 0;
+    for (const Text& code : codes) {
+        Text expected = u"left over";
+        Text got = u"left over";
+        const bool walked = walk(code, expected);
+        EXPECT_EQ(LookupShortLanguageName(code, got), walked) << Utf8(code);
+        EXPECT_EQ(got, expected) << Utf8(code);
+        named += walked ? 1 : 0;
+    }
+    EXPECT_GT(named, 400u);
+}
+
 TEST_F(CodeTablesTest, RelatorAbbreviationComesFromTheFirstRowThatHasOne) {
     const std::pair<const char*, const char*> cases[] = {
         {"440", "ил."}, {"340", "ред."}, {"070", ""},  {"633", ""},
