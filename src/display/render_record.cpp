@@ -91,12 +91,37 @@ void DecorateCard(Text& text, TextView layout, TextView identifier, int recordNu
     }
 }
 
+// Whether the card of a set that stands later in the file shows this record again: a
+// record below the top level whose set link (461) reaches a set after it.
+bool ShownAgainOnALaterSetsCard(TextView record, int recordNumber) {
+    if (g_linkIndex == nullptr || CharAt(record, 9) != u'2') {
+        return false;
+    }
+    const LinkIndex& index = *g_linkIndex;
+    const std::int64_t own = index.IdOf(OwnIdentifierOf(record));
+    bool later = false;
+    if (own >= 0) {
+        index.ForEachEntryFrom(LinkFile::kSet, own, [&](size_t k) {
+            if (index.TagOf(LinkFile::kSet, k) != kSetLinkTag) {
+                return true;
+            }
+            const long set =
+                index.FindHostEntryOfType(index.TrimmedId2Of(LinkFile::kSet, k), kHostEntrySet);
+            later = set >= 0 &&
+                    index.RecordNumberOf(LinkFile::kHost, static_cast<size_t>(set)) > recordNumber;
+            return !later;
+        });
+    }
+    return later;
+}
+
 // The decoded text of a record read for a rendering, with its parse in scope: the copy
 // that the run's cache keeps of it when another card of the run has decoded it already,
 // else the record decoded here and parsed from what its decoding learnt. A record that
 // another card is about to read again (a volume shown on its set's card, which is shown
-// next as a record of its own; a set, which each of its volumes reads) is kept for it.
-// decoded gets the text either way (the record shown).
+// next as a record of its own; a set, which each of its volumes reads; a record below
+// the top level shown by itself before its set, whose card shows it again) is kept for
+// it. decoded gets the text either way (the record shown).
 class RenderedRecordText {
   public:
     RenderedRecordText(const RawRecord& raw, int recordNumber, bool indexed, DisplayMode mode,
@@ -118,7 +143,8 @@ class RenderedRecordText {
             DecodeForParse(raw.bytes, g_inputEncoding, *bytesParsed_, decoded);
         parsed_.emplace(decoded, learnt);
         text_ = decoded;
-        if (cache != nullptr && (asVolume == 1 || CharAt(decoded, 9) == u'1')) {
+        if (cache != nullptr && (asVolume == 1 || CharAt(decoded, 9) == u'1' ||
+                                 ShownAgainOnALaterSetsCard(decoded, recordNumber))) {
             // The card is built from the copy kept, as the next card that reads the record
             // will be, and may keep with it what the two share.
             kept_ = cache->KeepDecoded(recordNumber, g_inputEncoding, decoded, &parsed_->parsed());

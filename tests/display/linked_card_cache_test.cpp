@@ -251,27 +251,71 @@ TEST_F(LinkedCardCacheTest, EveryCardOfRepeatedCopiesOfARealFileIsTheSameWithThe
     ExpectTheSameWithTheCache(input, cache);
 }
 
+// A set record (Leader/08 "1") and a volume of the set setId (Leader/08 "2", its 461 with
+// the set's identifier and the volume's designation).
+Text SetRecord(TextView id) {
+    return testing::RecordBuilder()
+        .Leader(testing::LeaderWith(u'm', u'1'))
+        .Control("001", id)
+        .Field("200", u"1 ", {{'a', u"Собрание"}})
+        .BuildText();
+}
+Text VolumeRecord(TextView id, TextView setId, TextView designation) {
+    return testing::RecordBuilder()
+        .Leader(testing::LeaderWith(u'm', u'2'))
+        .Control("001", id)
+        .Field("200", u"1 ", {{'a', u"Том"}})
+        .Field("461", u" 1",
+               {testing::Embedded("001", setId),
+                testing::Embedded("200", u"1 ", {{'v', Text(designation)}})})
+        .BuildText();
+}
+
+// A record below the top level shown by itself is kept only where a set that stands after
+// it in the file will show it again on its card; the cards stay the same either way.
+TEST_F(LinkedCardCacheTest, AVolumeShownBeforeItsSetIsKeptForTheSetsCard) {
+    const Text plain = testing::RecordBuilder()
+                           .Control("001", u"PLAIN")
+                           .Field("200", u"1 ", {{'a', u"Книга"}})
+                           .BuildText();
+    LoadedInput input(
+        testing::FileOf({SetRecord(u"BEFORE"), VolumeRecord(u"V1", u"BEFORE", u"Т. 1"),
+                         VolumeRecord(u"V2", u"AFTER", u"Т. 1"),
+                         VolumeRecord(u"V3", u"NOWHERE", u"Т. 1"), plain, SetRecord(u"AFTER")}));
+    g_listOptions[ListOption::FullSetDescription] = 1;
+    LinkedCardCache cache;
+    {
+        const LinkedCardCacheScope scope(cache);
+        struct Case {
+            int record;
+            bool kept;
+            const char* what;
+        };
+        const Case cases[] = {
+            {2, false, "its set stands before it"},
+            {3, true, "its set stands after it"},
+            {4, false, "its set is not in the file"},
+            {5, false, "a record of the top level"},
+        };
+        for (const Case& c : cases) {
+            input.Show(c.record, DisplayMode::Card);
+            EXPECT_EQ(cache.FindDecoded(c.record, g_inputEncoding) != nullptr, c.kept) << c.what;
+        }
+    }
+    LinkedCardCache fresh;
+    ExpectTheSameWithTheCache(input, fresh);
+}
+
 // Volumes whose designations order them number by number ("Т. 1, кн. 2" before
 // "Т. 1, кн. 10" before "Т. 2"), not by all their digits read as one number: the order
 // comes from what each volume's card filed, found or built.
 TEST_F(LinkedCardCacheTest, TheOrderOfVolumesFoundInTheCacheIsTheOrderOfTheirDesignations) {
     const auto volume = [](TextView id, TextView designation) {
-        return testing::RecordBuilder()
-            .Leader(testing::LeaderWith(u'm', u'2'))
-            .Control("001", id)
-            .Field("200", u"1 ", {{'a', u"Том"}})
-            .Field("461", u" 1",
-                   {testing::Embedded("001", u"SET"),
-                    testing::Embedded("200", u"1 ", {{'v', Text(designation)}})})
-            .BuildText();
+        return VolumeRecord(id, u"SET", designation);
     };
-    const Text set = testing::RecordBuilder()
-                         .Leader(testing::LeaderWith(u'm', u'1'))
-                         .Control("001", u"SET")
-                         .Field("200", u"1 ", {{'a', u"Собрание"}})
-                         .BuildText();
-    const std::vector<Text> copy = {set, volume(u"V10", u"Т. 10"), volume(u"V110", u"Т. 1, кн. 10"),
-                                    volume(u"V2", u"Т. 2"), volume(u"V12", u"Т. 1, кн. 2")};
+    const std::vector<Text> copy = {SetRecord(u"SET"), volume(u"V10", u"Т. 10"),
+                                    volume(u"V110", u"Т. 1, кн. 10"), volume(u"V2", u"Т. 2"),
+                                    volume(u"V12", u"Т. 1, кн. 2")};
     std::vector<Text> records;
     for (int k = 0; k < 3; ++k) {
         records.insert(records.end(), copy.begin(), copy.end());
