@@ -2,11 +2,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #include <string>
 #include <vector>
 
@@ -14,6 +9,7 @@
 #include "record/subfields.h"
 #include "record/text_lines.h"
 #include "sys/clock.h"
+#include "sys/simd.h"
 
 namespace vorlane {
 namespace {
@@ -260,31 +256,8 @@ bool IsAdmitted(TextView literal, TextView value) {
 }
 
 bool IsPairAdmitted(TextView pairs, TextView value) {
-    // FindCodePair, with each code of the list compared as one 32-bit word.
-    if (value.size() != 2) {
-        return false;
-    }
-    std::uint32_t wanted = 0;
-    std::memcpy(&wanted, value.data(), sizeof wanted);
-    size_t k = 0;
-#if defined(__SSE2__)
-    // Four codes at a time.
-    const __m128i wantedCodes = _mm_set1_epi32(static_cast<int>(wanted));
-    for (; k + 8 <= pairs.size(); k += 8) {
-        const __m128i codes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairs.data() + k));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(codes, wantedCodes)) != 0) {
-            return true;
-        }
-    }
-#endif
-    for (; k + 1 < pairs.size(); k += 2) {
-        std::uint32_t code = 0;
-        std::memcpy(&code, pairs.data() + k, sizeof code);
-        if (code == wanted) {
-            return true;
-        }
-    }
-    return false;
+    // FindCodePair, the list's codes taken by the blocks of the facade.
+    return value.size() == 2 && sys::simd::HoldsPairAtEvenPlace(pairs, value[0], value[1]);
 }
 
 TextView ChooseLiteral(TextView literal, TextView own) {

@@ -2,14 +2,11 @@
 
 #include <string>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "checks/check_report.h"
 #include "checks/code_table_lookup.h"
 #include "record/record_text.h"
 #include "record/text_lines.h"
+#include "sys/simd.h"
 
 namespace vorlane {
 namespace {
@@ -60,34 +57,9 @@ Text Decimal(int n) {
     return FromAscii(std::to_string(n));
 }
 
-// Whether every character is one of the digits 0-9, each tested without a branch: one
-// that is not a digit lies outside 0..9 once '0' is taken from it.
+// Whether every character is one of the digits 0-9.
 bool AllDecimalDigits(TextView value) {
-#if defined(__SSE2__)
-    if (value.size() >= 8) {
-        // Eight characters at a time, the last eight read again where they overlap: above
-        // 9 a character keeps something once 9 is taken from it, saturating at 0.
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i digitZero = _mm_set1_epi16(static_cast<short>(u'0'));
-        const __m128i nine = _mm_set1_epi16(9);
-        const auto notDigits = [&](size_t at) {
-            const __m128i units =
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(value.data() + at));
-            return _mm_subs_epu16(_mm_sub_epi16(units, digitZero), nine);
-        };
-        __m128i any = zero;
-        for (size_t at = 0; at + 8 <= value.size(); at += 8) {
-            any = _mm_or_si128(any, notDigits(at));
-        }
-        any = _mm_or_si128(any, notDigits(value.size() - 8));
-        return _mm_movemask_epi8(_mm_cmpeq_epi16(any, zero)) == 0xFFFF;
-    }
-#endif
-    unsigned notDigits = 0;
-    for (const char16_t c : value) {
-        notDigits |= static_cast<unsigned>(static_cast<unsigned>(c) - u'0' > 9U);
-    }
-    return notDigits == 0;
+    return sys::simd::AllInRange(value, u'0', u'9');
 }
 
 // The date as nearly every record holds it: as long as expected, all digits, and each

@@ -7,16 +7,13 @@
 #include <utility>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "record/link_index.h"
 #include "record/parsed_record.h"
 #include "record/shown_record.h"
 #include "record/subfields.h"
 #include "record/text_lines.h"
 #include "sys/memory_shortage.h"
+#include "sys/simd.h"
 
 namespace vorlane {
 
@@ -107,7 +104,7 @@ void CollectHost(const LinkIndex& index, TextView record) {
 
 // Writes the layout into a text sized beforehand, each piece copied with its subfield
 // markers shown as "$". A layout holds a marker every few characters, so they are
-// replaced as the characters are copied, eight at a time.
+// replaced as the characters are copied, by the blocks of sys/simd.h.
 class LayoutWriter {
   public:
     // Writes from the end of text on; the text has the capacity for most layouts whole.
@@ -123,21 +120,7 @@ class LayoutWriter {
     }
 
     void Put(TextView piece) {
-        char16_t* out = text_.data() + at_;
-        size_t i = 0;
-#if defined(__SSE2__)
-        const __m128i marker = _mm_set1_epi16(static_cast<short>(kSubfieldMarker));
-        const __m128i dollar = _mm_set1_epi16(static_cast<short>(u'$'));
-        for (; i + 8 <= piece.size(); i += 8) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(piece.data() + i));
-            const __m128i hit = _mm_cmpeq_epi16(v, marker);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
-                             _mm_or_si128(_mm_andnot_si128(hit, v), _mm_and_si128(hit, dollar)));
-        }
-#endif
-        for (; i < piece.size(); ++i) {
-            out[i] = piece[i] == kSubfieldMarker ? u'$' : piece[i];
-        }
+        sys::simd::CopyReplacing(piece, text_.data() + at_, kSubfieldMarker, u'$');
         at_ += piece.size();
     }
 
@@ -156,9 +139,7 @@ class LayoutWriter {
     }
 
     // Cuts the text to what was written.
-    void Finish() {
-        text_.resize(at_);
-    }
+    void Finish() { text_.resize(at_); }
 
   private:
     static constexpr size_t kRoomStep = 1024;

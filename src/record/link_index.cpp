@@ -11,13 +11,10 @@
 #include <type_traits>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "record/parsed_record.h"
 #include "record/shown_record.h"
 #include "sys/file_io.h"
+#include "sys/simd.h"
 #include "sys/utf8.h"
 
 namespace vorlane {
@@ -363,21 +360,7 @@ void LinkIndex::Texts::PutUtf16(uint32_t number, char* out) const {
         }
         return;
     }
-    size_t i = 0;
-#if defined(__SSE2__)
-    // Sixteen characters at a time, each byte followed by a zero byte, all inside the text.
-    const __m128i zero = _mm_setzero_si128();
-    for (; i + 16 <= stored.length; i += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(stored.narrow + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i), _mm_unpacklo_epi8(bytes, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i + 16),
-                         _mm_unpackhi_epi8(bytes, zero));
-    }
-#endif
-    for (; i < stored.length; ++i) {
-        out[2 * i] = stored.narrow[i];
-        out[2 * i + 1] = 0;
-    }
+    sys::simd::WidenToUtf16Le(std::string_view(stored.narrow, stored.length), out);
 }
 
 Text LinkIndex::Texts::Get(uint32_t number) const {

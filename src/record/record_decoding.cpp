@@ -5,13 +5,10 @@
 #include <cstring>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "record/parsed_record.h"
 #include "record/text_lines.h"
 #include "sys/code_pages.h"
+#include "sys/simd.h"
 #include "sys/utf8.h"
 
 namespace vorlane {
@@ -86,46 +83,11 @@ long long ReadEntryNumber(std::string_view text) {
 
 // Each byte of text as its unit when it is ASCII, else U+FFFD, written at to.
 void WriteAsciiOrReplaced(std::string_view text, char16_t* to) {
-    size_t k = 0;
-#if defined(__SSE2__)
-    // Sixteen bytes at a step, then eight, while they are all ASCII, as a leader is.
-    const __m128i zero = _mm_setzero_si128();
-    for (; k + 16 <= text.size(); k += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + k));
-        if (_mm_movemask_epi8(block) != 0) {
-            break;
-        }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k), _mm_unpacklo_epi8(block, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k + 8), _mm_unpackhi_epi8(block, zero));
-    }
-    if (k + 8 <= text.size()) {
-        const __m128i block = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(text.data() + k));
-        if (_mm_movemask_epi8(block) == 0) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k), _mm_unpacklo_epi8(block, zero));
-            k += 8;
-        }
-    }
-#endif
-    for (; k < text.size(); ++k) {
+    // The ASCII that opens it (all of it, as a leader is) by the blocks, then the rest.
+    for (size_t k = sys::simd::WidenAscii(text, to); k < text.size(); ++k) {
         const auto byte = static_cast<unsigned char>(text[k]);
         to[k] = byte < 0x80 ? static_cast<char16_t>(byte) : kReplacementCharacter;
     }
-}
-
-// The four bytes of tagBytes (in memory order) as four units at to: a tag's three and the
-// character after it, which the caller writes over.
-void WriteTagUnits(std::uint32_t tagBytes, char16_t* to) {
-#if defined(__SSE2__)
-    const __m128i units =
-        _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(tagBytes)), _mm_setzero_si128());
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(to), units);
-#else
-    unsigned char bytes[4];
-    std::memcpy(bytes, &tagBytes, sizeof bytes);
-    for (size_t c = 0; c < 4; ++c) {
-        to[c] = bytes[c];
-    }
-#endif
 }
 
 std::string_view Before(std::string_view text, char end) {
@@ -333,7 +295,8 @@ void ConvertUtf8RecordToWide(RecordBytesView bytes, RecordText& out, WrittenLayo
             std::memcpy(&tagBytes, tag, sizeof tagBytes);  // the tag and the next character
             if (length < 10000u && fieldStart < 10000u && start == fieldStart &&
                 (tag[0] | tag[1] | tag[2]) < 0x80) {
-                WriteTagUnits(tagBytes, rebuilt);
+                // The tag's three units and the character after it, written over next.
+                sys::simd::WidenFour(tagBytes, rebuilt);
                 WriteFourDigits(length, rebuilt + 3);
                 rebuilt[7] = u'0';
                 WriteFourDigits(fieldStart, rebuilt + 8);

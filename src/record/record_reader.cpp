@@ -6,11 +6,8 @@
 #include <limits>
 #include <string_view>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "record/record_decoding.h"
+#include "sys/simd.h"
 
 namespace vorlane {
 namespace {
@@ -108,46 +105,21 @@ size_t StoredRecordEnd(std::string_view rest, std::int64_t limit, bool& lineFeed
         lineFeedSeen = lineFeedSeen || byte == '\n';
         return true;
     };
-    size_t at = 1;
-#if defined(__SSE2__)
-    // Sixteen bytes at a time are passed over while none of them is at or below it, and
-    // sixty-four at a time before that, tested together.
-    const __m128i terminator = _mm_set1_epi8(kRecordTerminatorByte);
-    const auto atOrBelow = [terminator](const unsigned char* from) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-        return _mm_cmpeq_epi8(_mm_min_epu8(block, terminator), block);
-    };
-    for (; at + 64 <= most; at += 64) {
-        const __m128i any =
-            _mm_or_si128(_mm_or_si128(atOrBelow(bytes + at), atOrBelow(bytes + at + 16)),
-                         _mm_or_si128(atOrBelow(bytes + at + 32), atOrBelow(bytes + at + 48)));
-        if (_mm_movemask_epi8(any) != 0) {
+    // The bytes at or below it are found by the blocks, many bytes at a time.
+    for (size_t at = 1; at < most;) {
+        const size_t hit =
+            sys::simd::FindBelow(rest.substr(at, most - at), kRecordTerminatorByte + 1);
+        if (hit == std::string_view::npos) {
             break;
         }
-    }
-    for (; at + 16 <= most; at += 16) {
-        auto low = static_cast<unsigned>(_mm_movemask_epi8(atOrBelow(bytes + at)));
-        while (low != 0) {
-            const size_t hit = at + static_cast<size_t>(__builtin_ctz(low));
-            if (!look(hit)) {
-                return 0;
-            }
-            if (ended) {
-                return hit + 1;
-            }
-            low &= low - 1;
+        at += hit;
+        if (!look(at)) {
+            return 0;
         }
-    }
-#endif
-    for (; at < most; ++at) {
-        if (bytes[at] <= kRecordTerminatorByte) {
-            if (!look(at)) {
-                return 0;
-            }
-            if (ended) {
-                return at + 1;
-            }
+        if (ended) {
+            return at + 1;
         }
+        ++at;
     }
     return 0;
 }

@@ -5,11 +5,8 @@
 #include <functional>
 
 #include "record/char_search.h"
+#include "sys/simd.h"
 #include "sys/utf8.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace vorlane {
 
@@ -135,14 +132,12 @@ Text WrapLines(TextView text, int width, int firstIndent, int nextIndent, LineEn
     return out;
 }
 
-#if defined(__SSE2__)
 // The bits set in a mask, without the call a build for any x86-64 makes of the builtin.
 size_t BitCount(std::uint32_t bits) {
     bits = bits - ((bits >> 1) & 0x55555555u);
     bits = (bits & 0x33333333u) + ((bits >> 2) & 0x33333333u);
     return static_cast<size_t>((((bits + (bits >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24);
 }
-#endif
 
 // The number of words of line: the characters that are not a blank and follow a blank or
 // open the line.
@@ -150,20 +145,13 @@ size_t CountWords(TextView line) {
     size_t words = 0;
     size_t i = 0;
     bool afterBlank = true;
-#if defined(__SSE2__)
-    const __m128i blank = _mm_set1_epi16(static_cast<short>(u' '));
     for (; i + 16 <= line.size(); i += 16) {
-        const auto* at = reinterpret_cast<const __m128i*>(line.data() + i);
-        const __m128i low = _mm_cmpeq_epi16(_mm_loadu_si128(at), blank);
-        const __m128i high = _mm_cmpeq_epi16(_mm_loadu_si128(at + 1), blank);
         // Bit k: character i + k is a blank.
-        const auto blanks =
-            static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
+        const std::uint32_t blanks = sys::simd::EqualMask16(line.data() + i, u' ');
         const std::uint32_t before = (blanks << 1) | (afterBlank ? 1u : 0u);
         words += BitCount(~blanks & before & 0xFFFFu);
         afterBlank = (blanks & 0x8000u) != 0;
     }
-#endif
     for (; i < line.size(); ++i) {
         const bool isBlank = line[i] == u' ';
         words += !isBlank && afterBlank ? 1 : 0;
@@ -196,7 +184,23 @@ void AppendPaddedLine(size_t indent, TextView content, int target, Text& out) {
     const size_t each = extra / words;
     const size_t more = extra % words;  // the first `more` words get one blank more
     const size_t at = out.size();
-#if defined(__SSE2__)
+    if constexpr (!sys::simd::kBlocksBuilt) {
+        out.resize(at + static_cast<size_t>(target));
+        // One pass: each word's blanks go in front of it as the line is copied.
+        char16_t* to = std::fill_n(out.data() + at, indent, u' ');
+        size_t word = 0;
+        bool afterBlank = true;
+        for (const char16_t c : content) {
+            const bool isBlank = c == u' ';
+            if (!isBlank && afterBlank) {
+                to = std::fill_n(to, each + (word < more ? 1 : 0), u' ');
+                ++word;
+            }
+            *to++ = c;
+            afterBlank = isBlank;
+        }
+        return;
+    }
     // The word starts found sixteen characters at a time; the runs between them moved and
     // the blanks written eight characters a store. A store may write past what it means
     // to: the characters after it write over the rest, and the line's end has room for it.
@@ -205,23 +209,16 @@ void AppendPaddedLine(size_t indent, TextView content, int target, Text& out) {
     char16_t* to = std::fill_n(out.data() + at, indent, u' ');
     const char16_t* const end = content.data() + content.size();
     const char16_t* run = content.data();  // what lies before it is written
-    const __m128i blank = _mm_set1_epi16(static_cast<short>(u' '));
-    const auto store = [](char16_t* at16, __m128i block) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(at16), block);
-    };
-    const auto load = [](const char16_t* at16) {
-        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at16));
-    };
     const auto moveRunTo = [&](const char16_t* upTo) {
         size_t length = static_cast<size_t>(upTo - run);
         for (; length >= 8; length -= 8, run += 8, to += 8) {
-            store(to, load(run));
+            sys::simd::CopyEight(run, to);
         }
         if (length == 0) {
             return;
         }
         if (end - run >= 8) {
-            store(to, load(run));
+            sys::simd::CopyEight(run, to);
         } else {
             std::copy_n(run, length, to);
         }
@@ -236,9 +233,9 @@ void AppendPaddedLine(size_t indent, TextView content, int target, Text& out) {
         moveRunTo(start);
         size_t count = each + (word < more ? 1 : 0);
         for (; count >= 8; count -= 8, to += 8) {
-            store(to, blank);
+            sys::simd::FillEight(to, u' ');
         }
-        store(to, blank);
+        sys::simd::FillEight(to, u' ');
         to += count;
         ++word;
     };
@@ -246,10 +243,7 @@ void AppendPaddedLine(size_t indent, TextView content, int target, Text& out) {
     bool afterBlank = true;
     for (; i + 16 <= content.size() && word < padded; i += 16) {
         const char16_t* const block = content.data() + i;
-        const __m128i low = _mm_cmpeq_epi16(load(block), blank);
-        const __m128i high = _mm_cmpeq_epi16(load(block + 8), blank);
-        const auto blanks =
-            static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
+        const std::uint32_t blanks = sys::simd::EqualMask16(block, u' ');
         const std::uint32_t before = (blanks << 1) | (afterBlank ? 1u : 0u);
         for (std::uint32_t starts = ~blanks & before & 0xFFFFu; starts != 0 && word < padded;
              starts &= starts - 1) {
@@ -266,22 +260,6 @@ void AppendPaddedLine(size_t indent, TextView content, int target, Text& out) {
     }
     moveRunTo(end);
     out.resize(at + static_cast<size_t>(target));
-#else
-    out.resize(at + static_cast<size_t>(target));
-    // One pass: each word's blanks go in front of it as the line is copied.
-    char16_t* to = std::fill_n(out.data() + at, indent, u' ');
-    size_t word = 0;
-    bool afterBlank = true;
-    for (const char16_t c : content) {
-        const bool isBlank = c == u' ';
-        if (!isBlank && afterBlank) {
-            to = std::fill_n(to, each + (word < more ? 1 : 0), u' ');
-            ++word;
-        }
-        *to++ = c;
-        afterBlank = isBlank;
-    }
-#endif
 }
 
 void AppendPaddedLine(TextView line, int target, Text& out) {

@@ -184,7 +184,21 @@ inline void WidenFour(std::uint32_t fourBytes, char16_t* to) {
     }
 }
 
-// Copies text to to (room for text.size()), each unit was written as now.
+// The eight units from from copied to to.
+inline void CopyEight(const char16_t* from, char16_t* to) {
+    for (size_t k = 0; k < 8; ++k) {
+        to[k] = from[k];
+    }
+}
+
+// Eight units of unit written at to.
+inline void FillEight(char16_t* to, char16_t unit) {
+    for (size_t k = 0; k < 8; ++k) {
+        to[k] = unit;
+    }
+}
+
+// Copies text to to (room for text.size()), every unit that is was written as now.
 inline void CopyReplacing(std::u16string_view text, char16_t* to, char16_t was, char16_t now) {
     for (size_t at = 0; at < text.size(); ++at) {
         to[at] = text[at] == was ? now : text[at];
@@ -268,11 +282,13 @@ Utf8BlocksEnd DecodeUtf8Blocks(std::string_view bytes, size_t at, const char16_t
 #else
 namespace vorlane::sys::simd {
 using plain::AllInRange;
+using plain::CopyEight;
 using plain::CopyReplacing;
 using plain::CountEqual;
 using plain::DecodeUtf8Pairs8;
 using plain::EitherMask16;
 using plain::EqualMask16;
+using plain::FillEight;
 using plain::FindBelow;
 using plain::FindEqual;
 using plain::FindInRange;

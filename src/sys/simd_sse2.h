@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <type_traits>
 
@@ -73,6 +74,13 @@ inline size_t FirstSet(__m128i lanes, size_t at) {
                      : std::basic_string_view<Char>::npos;
 }
 
+// The rest of text from at, a place inside it or its end (as a block loop leaves it), with
+// no check: substr's would cost each short text a test and a branch.
+template <typename Char>
+inline std::basic_string_view<Char> Rest(std::basic_string_view<Char> text, size_t at) {
+    return {text.data() + at, text.size() - at};
+}
+
 // The place of found in the rest of a text from at, or npos.
 template <typename Char>
 inline size_t After(size_t at, size_t found) {
@@ -93,7 +101,7 @@ inline size_t FindEqual(std::basic_string_view<Char> text, std::type_identity_t<
             return found;
         }
     }
-    return sse2::After<Char>(at, plain::FindEqual(text.substr(at), wanted));
+    return sse2::After<Char>(at, plain::FindEqual(sse2::Rest(text, at), wanted));
 }
 
 template <typename Char>
@@ -125,7 +133,7 @@ inline size_t FindBelow(std::basic_string_view<Char> text, std::type_identity_t<
             return found;
         }
     }
-    return sse2::After<Char>(at, plain::FindBelow(text.substr(at), limit));
+    return sse2::After<Char>(at, plain::FindBelow(sse2::Rest(text, at), limit));
 }
 
 template <typename Char>
@@ -149,7 +157,7 @@ inline size_t FindInRange(std::basic_string_view<Char> text, std::type_identity_
             return found;
         }
     }
-    return sse2::After<Char>(at, plain::FindInRange(text.substr(at), low, high));
+    return sse2::After<Char>(at, plain::FindInRange(sse2::Rest(text, at), low, high));
 }
 
 template <typename Char, typename Hit>
@@ -287,7 +295,7 @@ inline size_t CountEqual(std::basic_string_view<Char> text, std::type_identity_t
             }
         }
     }
-    return count + plain::CountEqual(text.substr(at), wanted);
+    return count + plain::CountEqual(sse2::Rest(text, at), wanted);
 }
 
 template <typename Char>
@@ -337,7 +345,7 @@ inline size_t WidenAscii(std::string_view bytes, char16_t* to) {
         }
         at += 8;
     }
-    return at + plain::WidenAscii(bytes.substr(at), to + at);
+    return at + plain::WidenAscii(sse2::Rest(bytes, at), to + at);
 }
 
 inline void WidenToUtf16Le(std::string_view bytes, char* out) {
@@ -349,13 +357,25 @@ inline void WidenToUtf16Le(std::string_view bytes, char* out) {
         sse2::Store(out + 2 * at, _mm_unpacklo_epi8(block, zero));
         sse2::Store(out + 2 * at + 16, _mm_unpackhi_epi8(block, zero));
     }
-    plain::WidenToUtf16Le(bytes.substr(at), out + 2 * at);
+    // The rest in the same loop: a call of the plain twin costs a short text more.
+    for (; at < bytes.size(); ++at) {
+        out[2 * at] = bytes[at];
+        out[2 * at + 1] = 0;
+    }
 }
 
 inline void WidenFour(std::uint32_t fourBytes, char16_t* to) {
     const __m128i units =
         _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(fourBytes)), _mm_setzero_si128());
     _mm_storel_epi64(reinterpret_cast<__m128i*>(to), units);
+}
+
+inline void CopyEight(const char16_t* from, char16_t* to) {
+    sse2::Store(to, sse2::Load(from));
+}
+
+inline void FillEight(char16_t* to, char16_t unit) {
+    sse2::Store(to, sse2::Splat(unit));
 }
 
 inline void CopyReplacing(std::u16string_view text, char16_t* to, char16_t was, char16_t now) {
@@ -367,21 +387,32 @@ inline void CopyReplacing(std::u16string_view text, char16_t* to, char16_t was, 
         const __m128i hit = _mm_cmpeq_epi16(v, from);
         sse2::Store(to + at, _mm_or_si128(_mm_andnot_si128(hit, v), _mm_and_si128(hit, into)));
     }
-    plain::CopyReplacing(text.substr(at), to + at, was, now);
+    // The rest in the same loop: a call of the plain twin costs each short piece more.
+    for (; at < text.size(); ++at) {
+        to[at] = text[at] == was ? now : text[at];
+    }
 }
 
 inline bool HoldsPairAtEvenPlace(std::u16string_view list, char16_t first, char16_t second) {
     // Four codes at a time, each compared as one 32-bit word (the first unit low, as x86
     // holds it).
-    const __m128i wanted = _mm_set1_epi32(
-        static_cast<int>(static_cast<std::uint32_t>(first) | (std::uint32_t{second} << 16)));
+    const std::uint32_t code = static_cast<std::uint32_t>(first) | (std::uint32_t{second} << 16);
+    const __m128i wanted = _mm_set1_epi32(static_cast<int>(code));
     size_t at = 0;
     for (; at + 8 <= list.size(); at += 8) {
         if (sse2::ByteBits(_mm_cmpeq_epi32(sse2::Load(list.data() + at), wanted)) != 0) {
             return true;
         }
     }
-    return plain::HoldsPairAtEvenPlace(list.substr(at), first, second);
+    // The codes left, one word each.
+    for (; at + 1 < list.size(); at += 2) {
+        std::uint32_t word = 0;
+        std::memcpy(&word, list.data() + at, sizeof word);
+        if (word == code) {
+            return true;
+        }
+    }
+    return false;
 }
 
 inline size_t DecodeUtf8Pairs8(const unsigned char* from, char16_t* to) {
@@ -481,7 +512,7 @@ inline void TranslateBytes(std::string_view bytes, const ByteTable& table,
             }
         }
     }
-    plain::TranslateBytes(bytes.substr(i), table, linear, to + i);
+    plain::TranslateBytes(sse2::Rest(bytes, i), table, linear, to + i);
 }
 
 }  // namespace vorlane::sys::simd

@@ -144,6 +144,19 @@ const UnitCheck kUnitChecks[] = {
          plain::CopyReplacing(span, plainOut.data(), pair.sought, u'$');
          ASSERT_EQ(out, plainOut) << where;
      }},
+    {"CopyEight and FillEight",
+     [](std::u16string_view span, UnitPair pair, const std::string& where) {
+         for (size_t at = 0; at + 8 <= span.size(); ++at) {
+             std::u16string out(10, u'#');
+             std::u16string plainOut(10, u'#');
+             CopyEight(span.data() + at, out.data() + 1);
+             plain::CopyEight(span.data() + at, plainOut.data() + 1);
+             ASSERT_EQ(out, plainOut) << where << " at " << at;
+             FillEight(out.data() + 1, pair.sought);
+             plain::FillEight(plainOut.data() + 1, pair.sought);
+             ASSERT_EQ(out, plainOut) << where << " at " << at;
+         }
+     }},
     {"HoldsPairAtEvenPlace",
      [](std::u16string_view span, UnitPair pair, const std::string& where) {
          // The pair that starts at the sought unit, whether that place is even or odd.
