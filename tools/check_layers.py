@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The folders of src/ form layers; an include may only point to its own folder or to a
 lower one. Prints every include that points up or sideways, every folder the order does
-not know, and every core file that includes Qt; exits 1 when there is any.
+not know, every core file that includes Qt, and every file outside sys/simd.h and the files
+behind it that uses the processor's SIMD extensions; exits 1 when there is any.
 
 usage: check_layers.py [SRC_DIR]      (default: the src/ beside this script's folder)
        check_layers.py --self-test    (the check itself fails on an upward include)
@@ -27,6 +28,11 @@ LAYERS = [
 RANK = {folder: rank for rank, folders in enumerate(LAYERS) for folder in folders}
 # Only the window's folders see the toolkit.
 QT_FOLDERS = {"framework", "ui"}
+# The SIMD blocks stand behind sys/simd.h alone, each with its plain twin: no other file
+# names an intrinsic, its header, its types or the macros of the processor's extensions.
+SIMD_FILES = {"sys/simd.h", "sys/simd_sse2.h", "sys/simd.cpp"}
+SIMD_USE = re.compile(r'\w*intrin\.h|\b__(SSE|AVX)\w*|\b_mm\d*_\w+|\b__m(64|128|256|512)\w*'
+                      r'|\btarget\s*\(\s*"')
 # main.cpp sits in src/ itself, above every layer.
 TOP_FILES = {"main.cpp"}
 
@@ -54,8 +60,12 @@ def check(src):
                 continue
             file_path = os.path.join(dirpath, name)
             shown = os.path.join(rel, name)
+            simd_allowed = shown.replace(os.sep, "/") in SIMD_FILES
             with open(file_path, encoding="utf-8", errors="replace") as f:
                 for number, line in enumerate(f, 1):
+                    use = None if simd_allowed else SIMD_USE.search(line)
+                    if use:
+                        problems.append(f"{shown}:{number}: SIMD outside sys/simd.h: {use.group(0)}")
                     m = INCLUDE.match(line)
                     if not m:
                         continue
@@ -76,13 +86,20 @@ def check(src):
 
 def self_test():
     """The check passes a tree in order and fails on an upward, a sideways and a Qt
-    include, so that a broken check cannot pass CI unnoticed."""
+    include and on SIMD outside sys/simd.h, so that a broken check cannot pass CI
+    unnoticed."""
     cases = {
-        "in order": ({"record/a.cpp": '#include "sys/b.h"\n#include "record/c.h"\n'}, True),
+        "in order": ({"record/a.cpp": '#include "sys/b.h"\n#include "record/c.h"\n',
+                      "sys/simd_sse2.h": "#include <emmintrin.h>\n__m128i b = _mm_setzero_si128();\n",
+                      "sys/simd.cpp": "#if defined(__SSE2__)\n#endif\n"}, True),
         "upward": ({"record/a.cpp": '#include "display/b.h"\n'}, False),
         "sideways": ({"checks/a.cpp": '#include "cardtext/b.h"\n'}, False),
         "Qt in the core": ({"shell/a.cpp": "#include <QString>\n"}, False),
         "unknown folder": ({"extra/a.cpp": "\n"}, False),
+        "SIMD header outside sys/simd.h": ({"record/a.cpp": "#include <immintrin.h>\n"}, False),
+        "SIMD macro outside sys/simd.h": ({"checks/a.cpp": "#if defined(__SSE2__)\n"}, False),
+        "intrinsic outside sys/simd.h": ({"sys/utf8.cpp": "auto z = _mm_setzero_si128();\n"},
+                                         False),
     }
     failed = []
     for name, (files, should_pass) in cases.items():
@@ -111,7 +128,8 @@ def main(argv):
         print("  " + problem)
     order = " < ".join(", ".join(folders) for folders in LAYERS)
     if problems:
-        print(f"{len(problems)} include(s) against the layer order {order}")
+        print(f"{len(problems)} place(s) against the layer order {order}"
+              " or the SIMD blocks' one place, sys/simd.h")
         return 1
     print(f"layers in order: {order}")
     return 0
