@@ -3,14 +3,13 @@
 // of the systematic cards, the closing paragraph of the added-entry cards, and the
 // running numbers of the tracing and the subject blocks. The column files the
 // reverse-side card stages its rows in belong to the loaded file (g_indexColumnFiles,
-// input_session.h).
+// display/loaded_index.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-#include "record/input_session.h"
 #include "record/wide_string.h"
 
 namespace vorlane {

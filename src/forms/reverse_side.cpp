@@ -19,6 +19,7 @@
 #include "forms/card_builders.h"
 #include "forms/form_cards.h"
 #include "forms/reverse_side.h"
+#include "record/index_column_files.h"
 #include "record/link_index.h"
 #include "record/lists.h"
 

@@ -3,7 +3,6 @@
 // display and the checks read them.
 #pragma once
 
-#include "record/index_column_files.h"
 #include "record/wide_string.h"
 #include "sys/input_file.h"
 
@@ -17,7 +16,6 @@ struct InputSession {
     int recordCount = 0;
     int currentRecordNumber = 0;
     int fileLoaded = 0;
-    IndexColumnFiles* indexColumnFiles = nullptr;
 };
 extern InputSession g_session;
 
@@ -37,9 +35,5 @@ inline int& g_recordCount = g_session.recordCount;
 inline int& g_currentRecordNumber = g_session.currentRecordNumber;
 // 1 once a file has been loaded.
 inline int& g_fileLoaded = g_session.fileLoaded;
-// The column files of the window's load ("BBK1.STR" to "BBK4.STR"), in which the
-// reverse-side card stages its rows; null in batch mode and while no file is loaded.
-// The load sets it; it points into the loaded file, which owns the files.
-inline IndexColumnFiles*& g_indexColumnFiles = g_session.indexColumnFiles;
 
 }  // namespace vorlane

@@ -11,6 +11,7 @@
 
 #include "cardtext/card_layout_globals.h"
 #include "cardtext/card_text.h"
+#include "display/loaded_index.h"
 #include "forms/card_builders.h"
 #include "forms/form_cards.h"
 #include "forms/linked_name_entry.h"

@@ -12,10 +12,12 @@
 
 #include "cardtext/card_layout_globals.h"
 #include "cardtext/card_text.h"
+#include "display/loaded_index.h"
 #include "forms/card_builders.h"
 #include "forms/card_text_support.h"
 #include "forms/form_cards.h"
 #include "record/code_tables.h"
+#include "record/index_column_files.h"
 #include "settings/settings.h"
 #include "support/indexed_records.h"
 #include "support/record_builder.h"
