@@ -89,6 +89,23 @@ class BatchFile {
         pending_.append(bytes);
         return pending_.size() < kBlockSize || WritePending(errors);
     }
+    // For an output pass whose workers write their parts in place: what waits goes to the
+    // file, and end := where the next byte goes. false when this file is written in
+    // sequence only (a device or a pipe) or has failed. A file the run does not write
+    // takes nothing and is no hindrance.
+    bool BeginPlaced(std::uint64_t& end, std::ostream& errors) {
+        end = 0;
+        return !used_ || (WritePending(errors) && file_.BeginPlacedWrites(end));
+    }
+    // Bytes at their place, in a worker or here; the failure is told by EndPlaced, once,
+    // in this process.
+    bool WriteAt(std::uint64_t at, std::string_view bytes) {
+        return !used_ || bytes.empty() || file_.WriteAt(at, bytes).ok();
+    }
+    // Appends go on from end, after the parts placed.
+    bool EndPlaced(std::uint64_t end, std::ostream& errors) {
+        return !used_ || Report(file_.EndPlacedWrites(end), errors);
+    }
     bool Finish(std::ostream& errors) {
         return !used_ || (WritePending(errors) && Report(file_.Finish(), errors));
     }
@@ -425,10 +442,13 @@ class OutputPass {
 // The output pass, in runs of records. With more than one worker they are forked after
 // the scan and the link index, so each renders from the state the scan left, on its own
 // copy of it: the record shown, the input position, the card being built and the
-// linked-card cache of one process are never seen by another. This process writes the
-// parts of the runs in record order, and the files are the same byte for byte as one
-// process writes.
-void RunOutputPass(BatchFile& protocol, BatchFile& output, OutputPass& pass, int records,
+// linked-card cache of one process are never seen by another. The parts of the runs go
+// into the files in record order, and the files are the same byte for byte as one
+// process writes. Into files on disk each worker writes its own parts, at the places this
+// process gives them as the runs are made: the bytes of the files are not copied once
+// more through one process. Into a device or a pipe this process writes them in turn.
+// false: the files are not whole, for a cause not yet told.
+bool RunOutputPass(BatchFile& protocol, BatchFile& output, OutputPass& pass, int records,
                    int workers, const BatchRunOptions& options, std::ostream& errors) {
     // Runs of consecutive records keep a set and its volumes in one worker, where the
     // linked-card cache serves them; several runs a worker even out the load; and a run
@@ -445,10 +465,45 @@ void RunOutputPass(BatchFile& protocol, BatchFile& output, OutputPass& pass, int
     plan.workers = workers;
     plan.fault = options.fault;
     plan.faultChunk = options.faultChunk;
+    const sys::ChunkProducer produce = [&](int chunk, std::string& result) {
+        pass.MakeRun(runOf(chunk), result);
+    };
+    std::uint64_t places[2] = {0, 0};
+    if (workers > 1 && protocol.BeginPlaced(places[0], errors) &&
+        output.BeginPlaced(places[1], errors)) {
+        sys::PlacedResults placed;
+        placed.parts = 2;
+        placed.measure = [](std::string_view result, std::span<std::uint64_t> sizes) {
+            std::string_view protocolPart;
+            std::string_view outputPart;
+            if (!OutputPass::TakeParts(result, protocolPart, outputPart)) {
+                return false;
+            }
+            sizes[0] = protocolPart.size();
+            sizes[1] = outputPart.size();
+            return true;
+        };
+        placed.write = [&](std::string_view result, std::span<const std::uint64_t> at) {
+            std::string_view protocolPart;
+            std::string_view outputPart;
+            return OutputPass::TakeParts(result, protocolPart, outputPart) &&
+                   protocol.WriteAt(at[0], protocolPart) && output.WriteAt(at[1], outputPart);
+        };
+        const sys::PlacedRunReport report =
+            sys::RunChunksInPlace(chunks, plan, produce, placed, places);
+        const bool ended =
+            protocol.EndPlaced(places[0], errors) && output.EndPlaced(places[1], errors);
+        if (options.outputPass != nullptr) {
+            *options.outputPass = report;
+        }
+        return ended && !report.notWhole;
+    }
+    if (protocol.failed() || output.failed()) {
+        return true;  // told already
+    }
     std::string again;
-    const sys::WorkerRunReport report = sys::RunChunksInWorkers(
-        chunks, plan, [&](int chunk, std::string& result) { pass.MakeRun(runOf(chunk), result); },
-        [&](int chunk, std::string_view result) {
+    const sys::WorkerRunReport report =
+        sys::RunChunksInWorkers(chunks, plan, produce, [&](int chunk, std::string_view result) {
             std::string_view protocolPart;
             std::string_view outputPart;
             if (!OutputPass::TakeParts(result, protocolPart, outputPart)) {
@@ -467,6 +522,7 @@ void RunOutputPass(BatchFile& protocol, BatchFile& output, OutputPass& pass, int
     if (workers > 1 && options.outputPass != nullptr) {
         *options.outputPass = report;
     }
+    return true;
 }
 
 // A mapped input that another program cut short or wrote to during the run has given
@@ -645,6 +701,7 @@ int RunBatchOrThrow(const CommandLine& line, std::ostream& errors, const BatchRu
         errors << "vorlane: предупреждение: " << sys::EncodeUtf8(EndOfFileWarning(scan)) << "\n";
     }
 
+    bool whole = true;
     if (line.hasOutputFile && !outputInScan) {
         if (options.beforeOutputPass) {
             options.beforeOutputPass();
@@ -654,8 +711,8 @@ int RunBatchOrThrow(const CommandLine& line, std::ostream& errors, const BatchRu
         const KnownRawStatesScope scanned(outcomes.states());
         outcomes.Settle();
         OutputPass pass(outcomes, form, checksAfterScan);
-        RunOutputPass(protocol, output, pass, scan.recordCount,
-                      WorkerCount(options, scan.recordCount), options, errors);
+        whole = RunOutputPass(protocol, output, pass, scan.recordCount,
+                              WorkerCount(options, scan.recordCount), options, errors);
     }
     if (outcomes.failed()) {
         errors << "vorlane: " << sys::EncodeUtf8(outcomes.failure()) << "\n";
@@ -664,6 +721,11 @@ int RunBatchOrThrow(const CommandLine& line, std::ostream& errors, const BatchRu
     }
     const bool changed = line.hasOutputFile && InputChangedDuringRun(line, errors);
     CloseLoadedFile();
+    if (!whole && !changed && !protocol.failed() && !output.failed()) {
+        errors << "vorlane: части результатов не сошлись по длине; файлы неполны, прежние "
+                  "файлы оставлены как были\n";
+        return 2;
+    }
     // Nothing replaces an earlier file unless both files are whole.
     if (changed || protocol.failed() || output.failed()) {
         return 2;

@@ -312,6 +312,58 @@ void OutputFile::SettleWritten() {
     started_ = written_;
 }
 
+bool OutputFile::BeginPlacedWrites(std::uint64_t& end) {
+    if (!failure_ || stream_ == nullptr || direct_) {
+        return false;
+    }
+    errno = 0;
+    if (std::fflush(stream_) != 0) {
+        failure_ = Failure(u"Ошибка записи в файл", path_, errno != 0 ? errno : EIO);
+        return false;
+    }
+    const off_t size = ::lseek(::fileno(stream_), 0, SEEK_END);
+    if (size < 0) {
+        return false;
+    }
+    end = static_cast<std::uint64_t>(size);
+    return true;
+}
+
+IoResult OutputFile::WriteAt(std::uint64_t at, std::string_view bytes) {
+    if (!failure_ || stream_ == nullptr) {
+        return failure_;
+    }
+    const int fd = ::fileno(stream_);
+    while (!bytes.empty()) {
+        const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(at));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            failure_ = Failure(u"Ошибка записи в файл", path_, n < 0 ? errno : EIO);
+            break;
+        }
+        bytes.remove_prefix(static_cast<size_t>(n));
+        at += static_cast<std::uint64_t>(n);
+    }
+    return failure_;
+}
+
+IoResult OutputFile::EndPlacedWrites(std::uint64_t end) {
+    if (!failure_ || stream_ == nullptr) {
+        return failure_;
+    }
+    if (::fseeko(stream_, static_cast<off_t>(end), SEEK_SET) != 0) {
+        failure_ = Failure(u"Ошибка записи в файл", path_, errno != 0 ? errno : EIO);
+    }
+    // The pieces placed are their writers' to put on disk (Finish waits for them all);
+    // the appends are put on disk from here on.
+    written_ = end;
+    started_ = end;
+    settled_ = end;
+    return failure_;
+}
+
 IoResult OutputFile::Finish() {
     if (!failure_ || stream_ == nullptr) {
         return failure_;

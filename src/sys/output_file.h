@@ -61,6 +61,15 @@ class OutputFile {
     // pages the system must first clear, which cost about as much as the run itself.
     IoResult Write(std::string_view bytes);
     static constexpr std::uint64_t kWrittenBehindBytes = std::uint64_t{8} << 20;
+    // For writers that put pieces of the file at their places, several processes at once:
+    // what was appended so far goes to the file, and end := its size. false for a device
+    // or a pipe, which is written in sequence only, or after a failure.
+    bool BeginPlacedWrites(std::uint64_t& end);
+    // Writes bytes at offset at, after BeginPlacedWrites, without moving the place of the
+    // appends; a failure is kept as Write keeps it.
+    IoResult WriteAt(std::uint64_t at, std::string_view bytes);
+    // Appends go on from end, after the pieces placed.
+    IoResult EndPlacedWrites(std::uint64_t end);
     // Flushes the file to disk and closes it: the last step that can fail for want of
     // room. A run with several outputs finishes them all before it commits any.
     IoResult Finish();

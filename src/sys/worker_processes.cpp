@@ -10,14 +10,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <poll.h>
+
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "sys/work_folder.h"
@@ -257,14 +262,18 @@ void FlushStandardStreams() {
     std::fflush(nullptr);
 }
 
-// Starts worker index; false when it cannot be started.
-bool StartWorker(int index, int chunkCount, const WorkerPlan& plan, const ChunkProducer& produce,
+// What a worker does once forked: its chunks, over its end of the socket and with its
+// result files. Never returns.
+using WorkerLife = std::function<void(int index, int socket, const std::vector<int>& slots)>;
+
+// Starts worker index with slotCount result files; false when it cannot be started.
+bool StartWorker(int index, const WorkerPlan& plan, int slotCount, const WorkerLife& life,
                  std::vector<Worker>& workers) {
     if (plan.fault == WorkerFault::kNotStarted && plan.faultChunk % plan.workers == index) {
         return false;
     }
     Worker& worker = workers[static_cast<size_t>(index)];
-    for (int slot = 0; slot <= plan.lead; ++slot) {
+    for (int slot = 0; slot < slotCount; ++slot) {
         const int fd = NamelessFile();
         if (fd < 0) {
             CloseSlots(worker);
@@ -301,7 +310,8 @@ bool StartWorker(int index, int chunkCount, const WorkerPlan& plan, const ChunkP
                 CloseSlots(other);
             }
         }
-        RunWorker(index, chunkCount, plan, ends[1], worker.slots, produce);
+        life(index, ends[1], worker.slots);
+        ::_exit(kWorkerFailed);
     }
     ::close(ends[1]);
     worker.pid = pid;
@@ -348,8 +358,11 @@ WorkerRunReport RunChunksInWorkers(int chunkCount, const WorkerPlan& plan,
     used.workers = std::min(plan.workers, chunkCount);
     if (used.workers > 1 && used.lead >= 1) {
         set.workers.resize(static_cast<size_t>(used.workers));
+        const WorkerLife life = [&](int index, int socket, const std::vector<int>& slots) {
+            RunWorker(index, chunkCount, used, socket, slots, produce);
+        };
         for (int index = 0; index < used.workers; ++index) {
-            if (StartWorker(index, chunkCount, used, produce, set.workers)) {
+            if (StartWorker(index, used, used.lead + 1, life, set.workers)) {
                 ++report.started;
             } else {
                 ++report.failed;
@@ -395,6 +408,282 @@ WorkerRunReport RunChunksInWorkers(int chunkCount, const WorkerPlan& plan,
             ++report.failed;
         }
     }
+    return report;
+}
+
+namespace {
+
+// The messages of a run in place. A worker tells the sizes of each result it has made
+// (kMade) and that it has written one (kWritten); the caller tells a worker where a
+// result goes (kPlace).
+enum PlacedKind : std::int32_t { kMade = 1, kWritten = 2, kPlace = 3 };
+struct PlacedMessage {
+    std::uint32_t magic = kNoticeMagic;
+    std::int32_t kind = 0;
+    std::int32_t chunk = 0;
+    std::int32_t unused = 0;
+    std::array<std::uint64_t, PlacedResults::kMostParts> bytes{};  // sizes or places
+};
+
+using PartBytes = std::array<std::uint64_t, PlacedResults::kMostParts>;
+
+// The sizes of a result's parts; false when it is not whole.
+bool Measure(const PlacedResults& placed, std::string_view result, PartBytes& sizes) {
+    sizes = {};
+    return placed.measure(
+        result, std::span<std::uint64_t>(sizes.data(), static_cast<size_t>(placed.parts)));
+}
+
+bool WriteParts(const PlacedResults& placed, std::string_view result, const PartBytes& places) {
+    return placed.write(
+        result, std::span<const std::uint64_t>(places.data(), static_cast<size_t>(placed.parts)));
+}
+
+// The life of a worker of a run in place: each result made is told by its sizes and
+// waits, at most plan.lead of them, until the caller gives it its places; it is then
+// written there and told written. Never returns.
+[[noreturn]] void RunPlacingWorker(int index, int chunkCount, const WorkerPlan& plan, int socket,
+                                   const ChunkProducer& produce, const PlacedResults& placed) {
+    struct Waiting {
+        int chunk;
+        std::string result;
+    };
+    std::deque<Waiting> waiting;
+    // Writes the first result waiting, at the places the caller gives it next.
+    const auto writeFirst = [&]() {
+        PlacedMessage place;
+        if (!ReceiveAll(socket, &place, sizeof place)) {
+            ::_exit(kWorkerCallerGone);
+        }
+        Waiting& first = waiting.front();
+        if (place.magic != kNoticeMagic || place.kind != kPlace || place.chunk != first.chunk) {
+            ::_exit(kWorkerFailed);
+        }
+        if (plan.fault == WorkerFault::kShortResult && first.chunk == plan.faultChunk) {
+            std::string spoilt = first.result;
+            std::fill(spoilt.begin() + static_cast<std::ptrdiff_t>(spoilt.size() / 2), spoilt.end(),
+                      '\0');
+            WriteParts(placed, first.result, place.bytes);
+            WriteParts(placed, spoilt, place.bytes);
+            ::_exit(kWorkerFaultStatus);
+        }
+        if (!WriteParts(placed, first.result, place.bytes)) {
+            ::_exit(kWorkerFailed);
+        }
+        PlacedMessage written;
+        written.kind = kWritten;
+        written.chunk = first.chunk;
+        if (!SendAll(socket, &written, sizeof written)) {
+            ::_exit(kWorkerCallerGone);
+        }
+        waiting.pop_front();
+    };
+    const auto placeArrived = [socket]() {
+        pollfd ready{socket, POLLIN, 0};
+        return ::poll(&ready, 1, 0) > 0;
+    };
+    for (int chunk = index; chunk < chunkCount; chunk += plan.workers) {
+        while (static_cast<int>(waiting.size()) >= plan.lead) {
+            writeFirst();
+        }
+        std::string result;
+        try {
+            produce(chunk, result);
+        } catch (...) {
+            ::_exit(kWorkerFailed);
+        }
+        const bool faulty = plan.fault != WorkerFault::kNone && chunk == plan.faultChunk;
+        if (faulty && plan.fault == WorkerFault::kExitNonZero) {
+            ::_exit(kWorkerFaultStatus);
+        }
+        if (faulty && plan.fault == WorkerFault::kKilled) {
+            ::raise(SIGKILL);
+        }
+        PlacedMessage made;
+        made.kind = kMade;
+        made.chunk = faulty && plan.fault == WorkerFault::kWrongChunk ? chunk + 1 : chunk;
+        if (!Measure(placed, result, made.bytes)) {
+            ::_exit(kWorkerFailed);
+        }
+        if (!SendAll(socket, &made, sizeof made)) {
+            ::_exit(kWorkerCallerGone);
+        }
+        waiting.push_back({chunk, std::move(result)});
+        while (!waiting.empty() && placeArrived()) {
+            writeFirst();
+        }
+    }
+    while (!waiting.empty()) {
+        writeFirst();
+    }
+    ::_exit(0);
+}
+
+// A chunk a worker was given places for and has not yet told written.
+struct Unwritten {
+    int chunk = 0;
+    PartBytes sizes{};
+    PartBytes places{};
+};
+
+// Reads a worker's messages up to the sizes of chunk, taking the chunks it tells written
+// on the way; false when it fails (ends, or tells what it should not).
+bool TakeMade(Worker& worker, std::deque<Unwritten>& unwritten, int chunk, PartBytes& sizes) {
+    while (true) {
+        PlacedMessage message;
+        if (!ReceiveAll(worker.socket, &message, sizeof message) || message.magic != kNoticeMagic) {
+            return false;
+        }
+        if (message.kind == kWritten && !unwritten.empty() &&
+            unwritten.front().chunk == message.chunk) {
+            unwritten.pop_front();
+            continue;
+        }
+        if (message.kind != kMade || message.chunk != chunk) {
+            return false;
+        }
+        sizes = message.bytes;
+        return true;
+    }
+}
+
+// Reads a worker's messages until it has told every chunk written.
+bool TakeWritten(Worker& worker, std::deque<Unwritten>& unwritten) {
+    while (!unwritten.empty()) {
+        PlacedMessage message;
+        if (!ReceiveAll(worker.socket, &message, sizeof message) || message.magic != kNoticeMagic ||
+            message.kind != kWritten || message.chunk != unwritten.front().chunk) {
+            return false;
+        }
+        unwritten.pop_front();
+    }
+    return true;
+}
+
+// Stops a worker the caller gives up on, taking what it told written before it ended.
+void StopAndTakeWritten(Worker& worker, std::deque<Unwritten>& unwritten) {
+    if (worker.pid > 0) {
+        ::kill(worker.pid, SIGKILL);
+        int status = 0;
+        while (::waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        worker.pid = -1;
+    }
+    // Ended: what it sent waits on the socket, followed by its end.
+    PlacedMessage message;
+    while (!unwritten.empty() && ReceiveAll(worker.socket, &message, sizeof message) &&
+           message.magic == kNoticeMagic &&
+           (message.kind != kWritten || message.chunk == unwritten.front().chunk)) {
+        if (message.kind == kWritten) {
+            unwritten.pop_front();
+        }
+    }
+    StopWorker(worker);
+}
+
+}  // namespace
+
+PlacedRunReport RunChunksInPlace(int chunkCount, const WorkerPlan& plan,
+                                 const ChunkProducer& produce, const PlacedResults& placed,
+                                 std::span<std::uint64_t> next) {
+    PlacedRunReport report;
+    WorkerSet set;
+    WorkerPlan used = plan;
+    used.workers = std::min(plan.workers, chunkCount);
+    std::vector<std::deque<Unwritten>> unwritten;
+    if (used.workers > 1 && used.lead >= 1) {
+        set.workers.resize(static_cast<size_t>(used.workers));
+        unwritten.resize(set.workers.size());
+        const WorkerLife life = [&](int index, int socket, const std::vector<int>&) {
+            RunPlacingWorker(index, chunkCount, used, socket, produce, placed);
+        };
+        for (int index = 0; index < used.workers; ++index) {
+            if (StartWorker(index, used, 0, life, set.workers)) {
+                ++report.started;
+            } else {
+                ++report.failed;
+            }
+        }
+    }
+    PartBytes place{};
+    std::copy(next.begin(), next.end(), place.begin());
+    std::string made;
+    // Makes a chunk here and writes it at places; false when the files are no use.
+    const auto makeHere = [&](int chunk, const PartBytes* sizesTold, const PartBytes& places) {
+        made.clear();
+        produce(chunk, made);
+        PartBytes sizes;
+        if (!Measure(placed, made, sizes) || (sizesTold != nullptr && sizes != *sizesTold)) {
+            report.notWhole = true;
+            return false;
+        }
+        return WriteParts(placed, made, places);
+    };
+    // Gives up on a worker: what it had not told written is made here.
+    const auto fail = [&](size_t index) {
+        StopAndTakeWritten(set.workers[index], unwritten[index]);
+        ++report.failed;
+        for (const Unwritten& chunk : unwritten[index]) {
+            ++report.chunksRemade;
+            if (!makeHere(chunk.chunk, &chunk.sizes, chunk.places)) {
+                return false;
+            }
+        }
+        unwritten[index].clear();
+        return true;
+    };
+    bool whole = true;
+    for (int chunk = 0; chunk < chunkCount && whole; ++chunk) {
+        const size_t index =
+            set.workers.empty() ? 0 : static_cast<size_t>(chunk) % set.workers.size();
+        Worker* worker = set.workers.empty() ? nullptr : &set.workers[index];
+        PartBytes sizes;
+        if (worker != nullptr && worker->alive) {
+            if (TakeMade(*worker, unwritten[index], chunk, sizes)) {
+                PlacedMessage message;
+                message.kind = kPlace;
+                message.chunk = chunk;
+                message.bytes = place;
+                unwritten[index].push_back({chunk, sizes, place});
+                if (SendAll(worker->socket, &message, sizeof message)) {
+                    for (int part = 0; part < placed.parts; ++part) {
+                        place[static_cast<size_t>(part)] += sizes[static_cast<size_t>(part)];
+                    }
+                    continue;
+                }
+                unwritten[index].pop_back();
+            }
+            if (!fail(index)) {
+                whole = false;
+                break;
+            }
+        }
+        made.clear();
+        produce(chunk, made);
+        ++report.chunksByCaller;
+        if (!Measure(placed, made, sizes)) {
+            report.notWhole = true;
+            whole = false;
+            break;
+        }
+        whole = WriteParts(placed, made, place);
+        for (int part = 0; part < placed.parts; ++part) {
+            place[static_cast<size_t>(part)] += sizes[static_cast<size_t>(part)];
+        }
+    }
+    for (size_t index = 0; index < set.workers.size() && whole; ++index) {
+        Worker& worker = set.workers[index];
+        if (!worker.alive) {
+            continue;
+        }
+        if (!TakeWritten(worker, unwritten[index])) {
+            whole = fail(index);
+        } else if (!ReapWorker(worker)) {
+            ++report.failed;  // it ended badly after writing all it had: nothing is missing
+        }
+    }
+    report.stopped = !whole;
+    std::copy(place.begin(), place.begin() + placed.parts, next.begin());
     return report;
 }
 

@@ -20,7 +20,9 @@
 // with its caller.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -31,7 +33,8 @@ enum class WorkerFault {
     kNone,
     kExitNonZero,  // the worker ends with status 3 instead of handing the chunk back
     kKilled,       // the worker is killed by SIGKILL instead of handing the chunk back
-    kShortResult,  // the chunk's file is written short, with its full length announced
+    kShortResult,  // the chunk's file is written short, with its full length announced (in
+                   // place: written with its second half zeros, and never told written)
     kWrongChunk,   // the chunk is announced under another number
     kNotStarted,   // the worker that has the chunk is not started, as when fork fails
 };
@@ -46,8 +49,11 @@ struct WorkerPlan {
 struct WorkerRunReport {
     int started = 0;         // workers that were forked
     int failed = 0;          // workers that could not be started or failed
-    int chunksByCaller = 0;  // chunks the caller did itself
-    bool stopped = false;    // the consumer asked to stop before the last chunk
+    int chunksByCaller = 0;  // chunks the caller did itself, no worker having made them
+    int chunksRemade = 0;    // chunks in place made again by the caller: their worker failed
+                             // before it had written them
+    bool stopped = false;    // the consumer asked to stop before the last chunk, or a
+                             // write in place failed
 };
 
 // result := the result of chunk (empty on entry). Runs in a worker, or in the caller
@@ -62,6 +68,37 @@ using ChunkConsumer = std::function<bool(int chunk, std::string_view result)>;
 // closed, when it returns.
 WorkerRunReport RunChunksInWorkers(int chunkCount, const WorkerPlan& plan,
                                    const ChunkProducer& produce, const ChunkConsumer& consume);
+
+// Results written where they belong by whoever made them, not handed to the caller: a
+// result is cut into parts, and part i of each chunk goes into file i right after part i
+// of the chunk before it. The caller gives each chunk's parts their places as the chunks
+// come in order (a worker tells it the sizes as soon as it has made a result), so the
+// workers write side by side and no result passes through the caller. A worker that
+// fails after it was given places, before it has told the caller that it wrote there, has
+// those chunks made again by the caller and written at the same places.
+struct PlacedResults {
+    static constexpr int kMostParts = 4;
+    int parts = 1;
+    // sizes[0..parts-1] := the byte count of each part of a result; false when the result
+    // is not what produce makes.
+    std::function<bool(std::string_view result, std::span<std::uint64_t> sizes)> measure;
+    // Writes each part of a result at its place (with pwrite: workers write at once);
+    // false when it cannot.
+    std::function<bool(std::string_view result, std::span<const std::uint64_t> places)> write;
+};
+
+struct PlacedRunReport : WorkerRunReport {
+    // A chunk made again gave other sizes than its worker had told: the places after it
+    // are wrong, and the files are not whole (stopped is set too).
+    bool notWhole = false;
+};
+
+// As RunChunksInWorkers, the results written in place: next[i] is where part i of chunk
+// 0 goes, and on return where part i of a chunk after the last would go. stopped: a write
+// failed (in the caller) or the files are not whole; what was written is then no use.
+PlacedRunReport RunChunksInPlace(int chunkCount, const WorkerPlan& plan,
+                                 const ChunkProducer& produce, const PlacedResults& placed,
+                                 std::span<std::uint64_t> next);
 
 // The processors this process may run on (at least 1).
 int UsableProcessorCount();

@@ -3,11 +3,15 @@
 // when a worker fails on the way. A record's rendering depends on nothing that earlier
 // records of the same process left behind.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "shell/batch_mode.h"
@@ -307,7 +311,55 @@ TEST_F(BatchWorkersTest, AWorkerThatFailsLeavesTheOutputWhole) {
         EXPECT_EQ(Outputs(input, "-FFRMDUL", options), expected);
         EXPECT_EQ(report_.started, c.started);
         EXPECT_EQ(report_.failed, 1);
-        EXPECT_EQ(report_.chunksByCaller, c.chunksByCaller);
+        // Into files on disk the workers write their parts themselves: a chunk the failed
+        // worker had made but not yet written is made again here (at most the lead of 4 of
+        // them), as is one whose place reached it no more.
+        const int byCaller = report_.chunksByCaller + report_.chunksRemade;
+        EXPECT_GE(byCaller, c.chunksByCaller);
+        EXPECT_LE(byCaller, c.chunksByCaller + 4);
+    }
+}
+
+TEST_F(BatchWorkersTest, AnOutputIntoAPipeTakesTheWorkersPartsInTurn) {
+    // A pipe cannot be written at places: this process writes the parts as they come, and
+    // the reader gets what a single process writes into a file, failing workers or not.
+    const std::string input = WriteInput(MixedFile());
+    const std::filesystem::path file = scratch_ / "cards.txt";
+    BatchRunOptions one;
+    one.workers = 1;
+    std::ostringstream oneErrors;
+    ASSERT_EQ(RunBatch(ParseCommandLine({"-I" + input, "-K" + file.string(), "-FFRMDUL"}),
+                       oneErrors, one),
+              0);
+    ResetSettings();
+    std::string expectedOutput;
+    ASSERT_TRUE(sys::ReadWholeFile(file, expectedOutput).ok());
+    const std::filesystem::path fifo = scratch_ / "cards";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const sys::WorkerFault fault : {sys::WorkerFault::kNone, sys::WorkerFault::kKilled}) {
+        SCOPED_TRACE(static_cast<int>(fault));
+        std::string read;
+        std::thread reader([&] {
+            std::ifstream cards(fifo, std::ios::binary);
+            read.assign(std::istreambuf_iterator<char>(cards), std::istreambuf_iterator<char>());
+        });
+        BatchRunOptions options;
+        options.workers = 3;
+        options.chunkRecords = 2;
+        options.fewestRecords = 0;
+        options.fault = fault;
+        options.faultChunk = 4;
+        options.outputPass = &report_;
+        std::ostringstream errors;
+        const int exitCode = RunBatch(
+            ParseCommandLine({"-I" + input, "-K" + fifo.string(), "-FFRMDUL"}), errors, options);
+        reader.join();
+        EXPECT_EQ(exitCode, 0) << errors.str();
+        EXPECT_EQ(read, expectedOutput);
+        EXPECT_EQ(report_.started, 3);
+        EXPECT_EQ(report_.chunksRemade, 0);
+        EXPECT_EQ(report_.chunksByCaller, fault == sys::WorkerFault::kNone ? 0 : 2);
+        ResetSettings();
     }
 }
 

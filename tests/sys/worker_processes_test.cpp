@@ -1,9 +1,11 @@
 #include "sys/worker_processes.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -158,6 +160,161 @@ TEST(WorkerProcesses, AConsumerThatStopsEndsTheWorkersAndLeavesNoFiles) {
     EXPECT_EQ(OpenFilesAndWorkFiles(), files);
     // The run after it is whole again.
     ExpectWholeAndInOrder(RunChunks(10, {.workers = 4}), 10, 3);
+}
+
+// A run in place into two files: a result is the chunk's text for file 0, a bar, and its
+// text for file 1 (longer, so that the parts and the places differ).
+struct PlacedRun {
+    PlacedRunReport report;
+    std::string files[2];
+    std::uint64_t next[2] = {0, 0};
+};
+
+std::string FirstPart(int chunk, size_t repeat) {
+    return ExpectedResult(chunk, repeat);
+}
+std::string SecondPart(int chunk, size_t repeat) {
+    return "<" + ExpectedResult(chunk, repeat * 2) + ">";
+}
+
+// The files begin with a few bytes of their own, which no chunk may touch. caller, when
+// set, makes the results that this process makes itself (and no worker) differ.
+PlacedRun RunInPlace(int chunks, const WorkerPlan& plan, size_t repeat = 3, bool writesFail = false,
+                     bool callerDiffers = false) {
+    PlacedRun run;
+    int fds[2];
+    for (int& fd : fds) {
+        fd = ::memfd_create("placed-test", MFD_CLOEXEC);
+        EXPECT_EQ(::pwrite(fd, "head", 4, 0), 4);
+    }
+    const pid_t caller = ::getpid();
+    const std::vector<std::string> files = OpenFilesAndWorkFiles();
+    PlacedResults placed;
+    placed.parts = 2;
+    placed.measure = [](std::string_view result, std::span<std::uint64_t> sizes) {
+        const size_t bar = result.find('|');
+        if (bar == std::string_view::npos) {
+            return false;
+        }
+        sizes[0] = bar;
+        sizes[1] = result.size() - bar - 1;
+        return true;
+    };
+    placed.write = [&](std::string_view result, std::span<const std::uint64_t> at) {
+        const size_t bar = result.find('|');
+        const std::string_view parts[2] = {result.substr(0, bar), result.substr(bar + 1)};
+        for (int i = 0; i < 2; ++i) {
+            if (writesFail ||
+                ::pwrite(fds[i], parts[i].data(), parts[i].size(), static_cast<off_t>(at[i])) !=
+                    static_cast<ssize_t>(parts[i].size())) {
+                return false;
+            }
+        }
+        return true;
+    };
+    run.next[0] = run.next[1] = 4;
+    run.report = RunChunksInPlace(
+        chunks, plan,
+        [&](int chunk, std::string& result) {
+            ++g_producedHere;
+            result = FirstPart(chunk, repeat) + "|" + SecondPart(chunk, repeat);
+            if (callerDiffers && ::getpid() == caller) {
+                result += "+";
+            }
+        },
+        placed, run.next);
+    EXPECT_EQ(OpenFilesAndWorkFiles(), files);
+    for (int i = 0; i < 2; ++i) {
+        const off_t size = ::lseek(fds[i], 0, SEEK_END);
+        run.files[i].resize(static_cast<size_t>(size));
+        EXPECT_EQ(::pread(fds[i], run.files[i].data(), run.files[i].size(), 0), size);
+        ::close(fds[i]);
+    }
+    return run;
+}
+
+void ExpectPlacedWholeAndInOrder(const PlacedRun& run, int chunks, size_t repeat) {
+    std::string expected[2] = {"head", "head"};
+    for (int chunk = 0; chunk < chunks; ++chunk) {
+        expected[0] += FirstPart(chunk, repeat);
+        expected[1] += SecondPart(chunk, repeat);
+    }
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(run.files[i], expected[i]) << "file " << i;
+        EXPECT_EQ(run.next[i], expected[i].size()) << "file " << i;
+    }
+    EXPECT_FALSE(run.report.stopped);
+    EXPECT_FALSE(run.report.notWhole);
+}
+
+TEST(WorkerProcesses, ResultsInPlaceGoWholeIntoTheirFilesInChunkOrder) {
+    struct Case {
+        int chunks;
+        int workers;
+        int lead;
+        size_t repeat;  // large: results of a few megabytes
+    };
+    const Case cases[] = {{0, 4, 4, 3},  {1, 4, 4, 3},     {5, 8, 4, 3},      {40, 3, 1, 3},
+                          {40, 3, 4, 0}, {97, 7, 2, 1000}, {6, 2, 3, 400000}, {9, 1, 4, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.chunks << " chunks, " << c.workers << " workers");
+        const int before = g_producedHere;
+        const PlacedRun run =
+            RunInPlace(c.chunks, {.workers = c.workers, .lead = c.lead}, c.repeat);
+        ExpectPlacedWholeAndInOrder(run, c.chunks, c.repeat);
+        const bool inWorkers = c.chunks > 1 && c.workers > 1;
+        EXPECT_EQ(run.report.failed, 0);
+        EXPECT_EQ(run.report.chunksRemade, 0);
+        EXPECT_EQ(run.report.chunksByCaller, inWorkers ? 0 : c.chunks);
+        EXPECT_EQ(run.report.started, inWorkers ? std::min(c.workers, c.chunks) : 0);
+        EXPECT_EQ(g_producedHere - before, run.report.chunksByCaller);
+    }
+}
+
+TEST(WorkerProcesses, AFailedWorkersChunksInPlaceAreMadeByTheCaller) {
+    // Chunk 7 belongs to worker 7 % 3 = 1, whose chunks from 7 on are the eight 7, 10,
+    // ..., 28. Those it never told made the caller makes; those it told made but not
+    // written (at most lead of them, 7 among them or before it) the caller makes again at
+    // their places.
+    for (const WorkerFault fault : {WorkerFault::kExitNonZero, WorkerFault::kKilled,
+                                    WorkerFault::kShortResult, WorkerFault::kWrongChunk}) {
+        SCOPED_TRACE(static_cast<int>(fault));
+        const PlacedRun run =
+            RunInPlace(30, {.workers = 3, .lead = 2, .fault = fault, .faultChunk = 7}, 500);
+        ExpectPlacedWholeAndInOrder(run, 30, 500);
+        EXPECT_EQ(run.report.started, 3);
+        EXPECT_EQ(run.report.failed, 1);
+        // And those whose places reached it no more, as its end came first.
+        const int byCaller = run.report.chunksByCaller + run.report.chunksRemade;
+        EXPECT_GE(byCaller, 8);
+        EXPECT_LE(byCaller, 8 + 2);
+        if (fault == WorkerFault::kShortResult) {
+            // Chunk 7 was written spoilt and never told written: it is made again.
+            EXPECT_GE(run.report.chunksRemade, 1);
+        }
+    }
+    const PlacedRun run = RunInPlace(
+        30, {.workers = 3, .lead = 2, .fault = WorkerFault::kNotStarted, .faultChunk = 7}, 500);
+    ExpectPlacedWholeAndInOrder(run, 30, 500);
+    EXPECT_EQ(run.report.started, 2);
+    EXPECT_EQ(run.report.failed, 1);
+    EXPECT_EQ(run.report.chunksByCaller, 10);
+}
+
+TEST(WorkerProcesses, ARunInPlaceStopsWhereItsFilesCannotBeWhole) {
+    // Every write fails: the workers end, and the caller's own write stops the run.
+    const PlacedRun failing = RunInPlace(20, {.workers = 3, .lead = 2}, 5, true);
+    EXPECT_TRUE(failing.report.stopped);
+    EXPECT_FALSE(failing.report.notWhole);
+    // A chunk made again that comes out longer than its worker told: the places after it
+    // would be wrong.
+    const PlacedRun differing = RunInPlace(
+        20, {.workers = 3, .lead = 2, .fault = WorkerFault::kShortResult, .faultChunk = 4}, 5,
+        false, true);
+    EXPECT_TRUE(differing.report.stopped);
+    EXPECT_TRUE(differing.report.notWhole);
+    // The run after them is whole again.
+    ExpectPlacedWholeAndInOrder(RunInPlace(10, {.workers = 4}), 10, 3);
 }
 
 TEST(WorkerProcesses, UsableProcessorsAreAtLeastOne) {
