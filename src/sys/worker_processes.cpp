@@ -14,12 +14,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <iostream>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -414,9 +416,80 @@ WorkerRunReport RunChunksInWorkers(int chunkCount, const WorkerPlan& plan,
 namespace {
 
 // The messages of a run in place. A worker tells the sizes of each result it has made
-// (kMade) and that it has written one (kWritten); the caller tells a worker where a
-// result goes (kPlace).
+// (kMade) and that it has written one (kWritten); the caller tells a worker where a result
+// goes (kPlace).
 enum PlacedKind : std::int32_t { kMade = 1, kWritten = 2, kPlace = 3 };
+
+// Who makes each chunk of a run in place, in memory that the caller and its workers
+// share: a worker takes the next chunk itself, with no word to the caller, so that one
+// that gets more of the processor makes more chunks, and none waits on the caller to
+// begin one. The counter hands out chunk numbers; a chunk is its maker's once its maker
+// cell is set from kNobody (the caller sets it for itself when the worker that drew the
+// number ended before setting it).
+class ChunkClaims {
+  public:
+    static constexpr std::int32_t kNobody = -1;
+    static constexpr std::int32_t kCaller = -2;
+
+    explicit ChunkClaims(int chunkCount) : count_(chunkCount) {
+        const size_t bytes = sizeof(Shared) + sizeof(std::atomic<std::int32_t>) *
+                                                  static_cast<size_t>(std::max(chunkCount, 1));
+        void* memory =
+            ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        if (memory == MAP_FAILED) {
+            return;
+        }
+        memory_ = memory;
+        bytes_ = bytes;
+        shared_ = new (memory) Shared;
+        makers_ = reinterpret_cast<std::atomic<std::int32_t>*>(shared_ + 1);
+        for (int chunk = 0; chunk < chunkCount; ++chunk) {
+            new (&makers_[chunk]) std::atomic<std::int32_t>(kNobody);
+        }
+    }
+    ~ChunkClaims() {
+        if (memory_ != nullptr) {
+            ::munmap(memory_, bytes_);
+        }
+    }
+    ChunkClaims(const ChunkClaims&) = delete;
+    ChunkClaims& operator=(const ChunkClaims&) = delete;
+
+    // false: no shared memory; the chunks are then the caller's.
+    bool ok() const { return memory_ != nullptr; }
+    // The next chunk that maker takes, or -1 when none is left.
+    int Take(std::int32_t maker) {
+        while (true) {
+            const int chunk = shared_->next.fetch_add(1);
+            if (chunk >= count_) {
+                return -1;
+            }
+            std::int32_t nobody = kNobody;
+            if (makers_[chunk].compare_exchange_strong(nobody, maker)) {
+                return chunk;
+            }
+        }
+    }
+    std::int32_t MakerOf(int chunk) const { return makers_[chunk].load(); }
+    // Whether a worker has drawn the chunk's number (it is taken, or about to be).
+    bool Drawn(int chunk) const { return shared_->next.load() > chunk; }
+    // The chunk for the caller, unless a worker has it: true when it is now the caller's.
+    bool TakeForCaller(int chunk) {
+        std::int32_t nobody = kNobody;
+        return makers_[chunk].compare_exchange_strong(nobody, kCaller) ||
+               makers_[chunk].load() == kCaller;
+    }
+
+  private:
+    struct Shared {
+        std::atomic<int> next{0};
+    };
+    int count_;
+    void* memory_ = nullptr;
+    size_t bytes_ = 0;
+    Shared* shared_ = nullptr;
+    std::atomic<std::int32_t>* makers_ = nullptr;
+};
 struct PlacedMessage {
     std::uint32_t magic = kNoticeMagic;
     std::int32_t kind = 0;
@@ -439,52 +512,65 @@ bool WriteParts(const PlacedResults& placed, std::string_view result, const Part
         result, std::span<const std::uint64_t>(places.data(), static_cast<size_t>(placed.parts)));
 }
 
-// The life of a worker of a run in place: each result made is told by its sizes and
-// waits, at most plan.lead of them, until the caller gives it its places; it is then
-// written there and told written. Never returns.
-[[noreturn]] void RunPlacingWorker(int index, int chunkCount, const WorkerPlan& plan, int socket,
-                                   const ChunkProducer& produce, const PlacedResults& placed) {
+bool SendMessage(int socket, PlacedKind kind, int chunk, const PartBytes& bytes = {}) {
+    PlacedMessage message;
+    message.kind = kind;
+    message.chunk = chunk;
+    message.bytes = bytes;
+    return SendAll(socket, &message, sizeof message);
+}
+
+// The life of a worker of a run in place. It takes its chunks one at a time, when it has
+// room for one more result; each result made is told by its sizes and waits, at most
+// plan.lead of them, until the caller gives it its places; it is then written there and
+// told written. Never returns.
+[[noreturn]] void RunPlacingWorker(int index, int socket, const WorkerPlan& plan,
+                                   ChunkClaims& claims, const ChunkProducer& produce,
+                                   const PlacedResults& placed) {
     struct Waiting {
         int chunk;
         std::string result;
     };
     std::deque<Waiting> waiting;
-    // Writes the first result waiting, at the places the caller gives it next.
+    // Takes the caller's next message, the places of the first result waiting, and writes
+    // it there.
     const auto writeFirst = [&]() {
-        PlacedMessage place;
-        if (!ReceiveAll(socket, &place, sizeof place)) {
+        PlacedMessage message;
+        if (!ReceiveAll(socket, &message, sizeof message)) {
             ::_exit(kWorkerCallerGone);
         }
-        Waiting& first = waiting.front();
-        if (place.magic != kNoticeMagic || place.kind != kPlace || place.chunk != first.chunk) {
+        if (message.magic != kNoticeMagic || message.kind != kPlace || waiting.empty() ||
+            message.chunk != waiting.front().chunk) {
             ::_exit(kWorkerFailed);
         }
+        Waiting& first = waiting.front();
         if (plan.fault == WorkerFault::kShortResult && first.chunk == plan.faultChunk) {
             std::string spoilt = first.result;
             std::fill(spoilt.begin() + static_cast<std::ptrdiff_t>(spoilt.size() / 2), spoilt.end(),
                       '\0');
-            WriteParts(placed, first.result, place.bytes);
-            WriteParts(placed, spoilt, place.bytes);
+            WriteParts(placed, first.result, message.bytes);
+            WriteParts(placed, spoilt, message.bytes);
             ::_exit(kWorkerFaultStatus);
         }
-        if (!WriteParts(placed, first.result, place.bytes)) {
+        if (!WriteParts(placed, first.result, message.bytes)) {
             ::_exit(kWorkerFailed);
         }
-        PlacedMessage written;
-        written.kind = kWritten;
-        written.chunk = first.chunk;
-        if (!SendAll(socket, &written, sizeof written)) {
+        if (!SendMessage(socket, kWritten, first.chunk)) {
             ::_exit(kWorkerCallerGone);
         }
         waiting.pop_front();
     };
-    const auto placeArrived = [socket]() {
+    const auto placesWait = [socket]() {
         pollfd ready{socket, POLLIN, 0};
         return ::poll(&ready, 1, 0) > 0;
     };
-    for (int chunk = index; chunk < chunkCount; chunk += plan.workers) {
+    while (true) {
         while (static_cast<int>(waiting.size()) >= plan.lead) {
             writeFirst();
+        }
+        const int chunk = claims.Take(index);
+        if (chunk < 0) {
+            break;
         }
         std::string result;
         try {
@@ -499,17 +585,16 @@ bool WriteParts(const PlacedResults& placed, std::string_view result, const Part
         if (faulty && plan.fault == WorkerFault::kKilled) {
             ::raise(SIGKILL);
         }
-        PlacedMessage made;
-        made.kind = kMade;
-        made.chunk = faulty && plan.fault == WorkerFault::kWrongChunk ? chunk + 1 : chunk;
-        if (!Measure(placed, result, made.bytes)) {
+        PartBytes sizes;
+        if (!Measure(placed, result, sizes)) {
             ::_exit(kWorkerFailed);
         }
-        if (!SendAll(socket, &made, sizeof made)) {
+        const int told = faulty && plan.fault == WorkerFault::kWrongChunk ? chunk + 1 : chunk;
+        if (!SendMessage(socket, kMade, told, sizes)) {
             ::_exit(kWorkerCallerGone);
         }
         waiting.push_back({chunk, std::move(result)});
-        while (!waiting.empty() && placeArrived()) {
+        while (!waiting.empty() && placesWait()) {
             writeFirst();
         }
     }
@@ -525,40 +610,6 @@ struct Unwritten {
     PartBytes sizes{};
     PartBytes places{};
 };
-
-// Reads a worker's messages up to the sizes of chunk, taking the chunks it tells written
-// on the way; false when it fails (ends, or tells what it should not).
-bool TakeMade(Worker& worker, std::deque<Unwritten>& unwritten, int chunk, PartBytes& sizes) {
-    while (true) {
-        PlacedMessage message;
-        if (!ReceiveAll(worker.socket, &message, sizeof message) || message.magic != kNoticeMagic) {
-            return false;
-        }
-        if (message.kind == kWritten && !unwritten.empty() &&
-            unwritten.front().chunk == message.chunk) {
-            unwritten.pop_front();
-            continue;
-        }
-        if (message.kind != kMade || message.chunk != chunk) {
-            return false;
-        }
-        sizes = message.bytes;
-        return true;
-    }
-}
-
-// Reads a worker's messages until it has told every chunk written.
-bool TakeWritten(Worker& worker, std::deque<Unwritten>& unwritten) {
-    while (!unwritten.empty()) {
-        PlacedMessage message;
-        if (!ReceiveAll(worker.socket, &message, sizeof message) || message.magic != kNoticeMagic ||
-            message.kind != kWritten || message.chunk != unwritten.front().chunk) {
-            return false;
-        }
-        unwritten.pop_front();
-    }
-    return true;
-}
 
 // Stops a worker the caller gives up on, taking what it told written before it ended.
 void StopAndTakeWritten(Worker& worker, std::deque<Unwritten>& unwritten) {
@@ -581,6 +632,225 @@ void StopAndTakeWritten(Worker& worker, std::deque<Unwritten>& unwritten) {
     StopWorker(worker);
 }
 
+// What the caller knows of each chunk of a run in place.
+struct ChunkState {
+    bool made = false;  // by its worker, whose sizes these are
+    PartBytes sizes{};
+};
+
+// The caller's side of a run in place: it places the chunks in chunk order as their sizes
+// come, and makes those itself that no worker can.
+class PlacingCaller {
+  public:
+    PlacingCaller(int chunkCount, ChunkClaims& claims, const ChunkProducer& produce,
+                  const PlacedResults& placed, std::vector<Worker>& workers,
+                  PlacedRunReport& report)
+        : claims_(claims),
+          produce_(produce),
+          placed_(placed),
+          workers_(workers),
+          report_(report),
+          chunks_(static_cast<size_t>(chunkCount)),
+          unwritten_(workers.size()),
+          unplaced_(workers.size()) {}
+
+    // Places every chunk from place on; false when the files cannot be whole.
+    bool Run(PartBytes& place) {
+        const int chunkCount = static_cast<int>(chunks_.size());
+        for (head_ = 0; head_ < chunkCount; ++head_) {
+            const int head = head_;
+            ChunkState& state = chunks_[static_cast<size_t>(head)];
+            while (!state.made && WorkerMayMake(head)) {
+                if (!TakeMessages()) {
+                    return false;
+                }
+            }
+            const int maker = claims_.MakerOf(head);
+            if (state.made && maker >= 0 && Alive(maker)) {
+                const auto index = static_cast<size_t>(maker);
+                unplaced_[index].pop_front();
+                unwritten_[index].push_back({head, state.sizes, place});
+                if (SendMessage(workers_[index].socket, kPlace, head, place)) {
+                    Advance(place, state.sizes);
+                    continue;
+                }
+                unwritten_[index].pop_back();
+                if (!Fail(index)) {
+                    return false;
+                }
+            }
+            // No worker has it, or its worker has failed: made here.
+            claims_.TakeForCaller(head);
+            made_.clear();
+            produce_(head, made_);
+            ++report_.chunksByCaller;
+            PartBytes sizes;
+            if (!Measure(placed_, made_, sizes)) {
+                report_.notWhole = true;
+                return false;
+            }
+            if (!WriteParts(placed_, made_, place)) {
+                return false;
+            }
+            Advance(place, sizes);
+        }
+        // Every chunk is placed: the workers write what waits and end.
+        while (AnyAlive()) {
+            if (!TakeMessages()) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+  private:
+    bool Alive(int worker) const { return workers_[static_cast<size_t>(worker)].alive; }
+    bool AnyAlive() const {
+        return std::any_of(workers_.begin(), workers_.end(),
+                           [](const Worker& worker) { return worker.alive; });
+    }
+    // Whether a worker will still tell the chunk made: its maker is alive, or none is yet
+    // and a worker still may take it.
+    bool WorkerMayMake(int chunk) {
+        const std::int32_t maker = claims_.MakerOf(chunk);
+        if (maker >= 0) {
+            return Alive(maker);
+        }
+        if (maker == ChunkClaims::kCaller || !AnyAlive()) {
+            return false;
+        }
+        // Drawn by a worker that ended before it took it: nobody will.
+        return !(claims_.Drawn(chunk) && anyFailed_ && claims_.TakeForCaller(chunk));
+    }
+    void Advance(PartBytes& place, const PartBytes& sizes) const {
+        for (int part = 0; part < placed_.parts; ++part) {
+            place[static_cast<size_t>(part)] += sizes[static_cast<size_t>(part)];
+        }
+    }
+
+    // Waits for the workers and takes what each has sent; false when the files cannot be
+    // whole.
+    bool TakeMessages() {
+        std::vector<pollfd> ready;
+        std::vector<size_t> of;
+        for (size_t index = 0; index < workers_.size(); ++index) {
+            if (workers_[index].alive) {
+                ready.push_back({workers_[index].socket, POLLIN, 0});
+                of.push_back(index);
+            }
+        }
+        if (ready.empty()) {
+            return true;
+        }
+        // A worker that ended between drawing a chunk and taking it sends nothing more:
+        // the wait is short then.
+        if (::poll(ready.data(), ready.size(), anyFailed_ ? 10 : -1) < 0) {
+            return errno == EINTR;
+        }
+        for (size_t k = 0; k < ready.size(); ++k) {
+            if (ready[k].revents != 0 && !TakeMessage(of[k])) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Takes one message of a worker; false when the files cannot be whole.
+    bool TakeMessage(size_t index) {
+        Worker& worker = workers_[index];
+        PlacedMessage message;
+        if (!ReceiveAll(worker.socket, &message, sizeof message) || message.magic != kNoticeMagic) {
+            // Ended: well when it had written every chunk it took.
+            if (unwritten_[index].empty() && unplaced_[index].empty() && NoneTakenBy(index)) {
+                if (!ReapWorker(worker)) {
+                    ++report_.failed;
+                }
+                return true;
+            }
+            return Fail(index);
+        }
+        const auto chunk = static_cast<size_t>(message.chunk);
+        switch (message.kind) {
+            case kMade:
+                // A worker makes its chunks in the order it takes them, each once.
+                if (message.chunk < head_ || chunk >= chunks_.size() ||
+                    claims_.MakerOf(message.chunk) != static_cast<std::int32_t>(index) ||
+                    chunks_[chunk].made ||
+                    (!unplaced_[index].empty() && unplaced_[index].back() > message.chunk)) {
+                    return Fail(index);
+                }
+                unplaced_[index].push_back(message.chunk);
+                chunks_[chunk].made = true;
+                chunks_[chunk].sizes = message.bytes;
+                return true;
+            case kWritten:
+                if (unwritten_[index].empty() || unwritten_[index].front().chunk != message.chunk) {
+                    return Fail(index);
+                }
+                unwritten_[index].pop_front();
+                return true;
+            default:
+                return Fail(index);
+        }
+    }
+
+    // Whether no chunk from the head on is the worker's: one that ended had taken none
+    // that it did not tell made.
+    bool NoneTakenBy(size_t index) const {
+        for (int chunk = head_; chunk < static_cast<int>(chunks_.size()); ++chunk) {
+            if (claims_.MakerOf(chunk) == static_cast<std::int32_t>(index) &&
+                !chunks_[static_cast<size_t>(chunk)].made) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Gives up on a worker: what it was given places for and had not told written is made
+    // here again; the chunks it took and had not been placed wait for the caller.
+    bool Fail(size_t index) {
+        Worker& worker = workers_[index];
+        if (!worker.alive) {
+            return true;
+        }
+        StopAndTakeWritten(worker, unwritten_[index]);
+        ++report_.failed;
+        anyFailed_ = true;
+        for (const int chunk : unplaced_[index]) {
+            chunks_[static_cast<size_t>(chunk)].made = false;
+        }
+        unplaced_[index].clear();
+        std::deque<Unwritten> again;
+        again.swap(unwritten_[index]);
+        for (const Unwritten& chunk : again) {
+            ++report_.chunksRemade;
+            made_.clear();
+            produce_(chunk.chunk, made_);
+            PartBytes sizes;
+            if (!Measure(placed_, made_, sizes) || sizes != chunk.sizes) {
+                report_.notWhole = true;
+                return false;
+            }
+            if (!WriteParts(placed_, made_, chunk.places)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    ChunkClaims& claims_;
+    const ChunkProducer& produce_;
+    const PlacedResults& placed_;
+    std::vector<Worker>& workers_;
+    PlacedRunReport& report_;
+    std::vector<ChunkState> chunks_;
+    std::vector<std::deque<Unwritten>> unwritten_;
+    std::vector<std::deque<int>> unplaced_;  // of each worker, told made and not yet placed
+    int head_ = 0;                           // the first chunk not yet placed
+    bool anyFailed_ = false;
+    std::string made_;
+};
+
 }  // namespace
 
 PlacedRunReport RunChunksInPlace(int chunkCount, const WorkerPlan& plan,
@@ -590,12 +860,11 @@ PlacedRunReport RunChunksInPlace(int chunkCount, const WorkerPlan& plan,
     WorkerSet set;
     WorkerPlan used = plan;
     used.workers = std::min(plan.workers, chunkCount);
-    std::vector<std::deque<Unwritten>> unwritten;
-    if (used.workers > 1 && used.lead >= 1) {
+    ChunkClaims claims(chunkCount);
+    if (used.workers > 1 && used.lead >= 1 && claims.ok()) {
         set.workers.resize(static_cast<size_t>(used.workers));
-        unwritten.resize(set.workers.size());
         const WorkerLife life = [&](int index, int socket, const std::vector<int>&) {
-            RunPlacingWorker(index, chunkCount, used, socket, produce, placed);
+            RunPlacingWorker(index, socket, used, claims, produce, placed);
         };
         for (int index = 0; index < used.workers; ++index) {
             if (StartWorker(index, used, 0, life, set.workers)) {
@@ -607,82 +876,8 @@ PlacedRunReport RunChunksInPlace(int chunkCount, const WorkerPlan& plan,
     }
     PartBytes place{};
     std::copy(next.begin(), next.end(), place.begin());
-    std::string made;
-    // Makes a chunk here and writes it at places; false when the files are no use.
-    const auto makeHere = [&](int chunk, const PartBytes* sizesTold, const PartBytes& places) {
-        made.clear();
-        produce(chunk, made);
-        PartBytes sizes;
-        if (!Measure(placed, made, sizes) || (sizesTold != nullptr && sizes != *sizesTold)) {
-            report.notWhole = true;
-            return false;
-        }
-        return WriteParts(placed, made, places);
-    };
-    // Gives up on a worker: what it had not told written is made here.
-    const auto fail = [&](size_t index) {
-        StopAndTakeWritten(set.workers[index], unwritten[index]);
-        ++report.failed;
-        for (const Unwritten& chunk : unwritten[index]) {
-            ++report.chunksRemade;
-            if (!makeHere(chunk.chunk, &chunk.sizes, chunk.places)) {
-                return false;
-            }
-        }
-        unwritten[index].clear();
-        return true;
-    };
-    bool whole = true;
-    for (int chunk = 0; chunk < chunkCount && whole; ++chunk) {
-        const size_t index =
-            set.workers.empty() ? 0 : static_cast<size_t>(chunk) % set.workers.size();
-        Worker* worker = set.workers.empty() ? nullptr : &set.workers[index];
-        PartBytes sizes;
-        if (worker != nullptr && worker->alive) {
-            if (TakeMade(*worker, unwritten[index], chunk, sizes)) {
-                PlacedMessage message;
-                message.kind = kPlace;
-                message.chunk = chunk;
-                message.bytes = place;
-                unwritten[index].push_back({chunk, sizes, place});
-                if (SendAll(worker->socket, &message, sizeof message)) {
-                    for (int part = 0; part < placed.parts; ++part) {
-                        place[static_cast<size_t>(part)] += sizes[static_cast<size_t>(part)];
-                    }
-                    continue;
-                }
-                unwritten[index].pop_back();
-            }
-            if (!fail(index)) {
-                whole = false;
-                break;
-            }
-        }
-        made.clear();
-        produce(chunk, made);
-        ++report.chunksByCaller;
-        if (!Measure(placed, made, sizes)) {
-            report.notWhole = true;
-            whole = false;
-            break;
-        }
-        whole = WriteParts(placed, made, place);
-        for (int part = 0; part < placed.parts; ++part) {
-            place[static_cast<size_t>(part)] += sizes[static_cast<size_t>(part)];
-        }
-    }
-    for (size_t index = 0; index < set.workers.size() && whole; ++index) {
-        Worker& worker = set.workers[index];
-        if (!worker.alive) {
-            continue;
-        }
-        if (!TakeWritten(worker, unwritten[index])) {
-            whole = fail(index);
-        } else if (!ReapWorker(worker)) {
-            ++report.failed;  // it ended badly after writing all it had: nothing is missing
-        }
-    }
-    report.stopped = !whole;
+    PlacingCaller caller(chunkCount, claims, produce, placed, set.workers, report);
+    report.stopped = !caller.Run(place);
     std::copy(place.begin(), place.begin() + placed.parts, next.begin());
     return report;
 }

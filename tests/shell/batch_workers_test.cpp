@@ -289,17 +289,22 @@ TEST_F(BatchWorkersTest, AWorkerThatFailsLeavesTheOutputWhole) {
     BatchRunOptions one;
     one.workers = 1;
     const std::string expected = Outputs(input, "-FFRMDUL", one);
-    // Ten chunks of two records; chunk 4 (records 9 and 10) is worker 1's, as are 1 and 7.
+    // Ten chunks of two records, given to the workers as they ask; the one given chunk 4
+    // (records 9 and 10) fails at it, and the others take the chunks after it. The chunks
+    // it was given and had not written are made here: at least chunk 4, at most it and
+    // the results it had waiting (the lead of 4). A worker that cannot be started leaves
+    // every chunk to the others.
     struct Case {
         sys::WorkerFault fault;
         int started;
-        int chunksByCaller;
+        int leastByCaller;
+        int mostByCaller;
     };
-    const Case cases[] = {{sys::WorkerFault::kExitNonZero, 3, 2},
-                          {sys::WorkerFault::kKilled, 3, 2},
-                          {sys::WorkerFault::kShortResult, 3, 2},
-                          {sys::WorkerFault::kWrongChunk, 3, 2},
-                          {sys::WorkerFault::kNotStarted, 2, 3}};
+    const Case cases[] = {{sys::WorkerFault::kExitNonZero, 3, 1, 5},
+                          {sys::WorkerFault::kKilled, 3, 1, 5},
+                          {sys::WorkerFault::kShortResult, 3, 1, 5},
+                          {sys::WorkerFault::kWrongChunk, 3, 1, 5},
+                          {sys::WorkerFault::kNotStarted, 2, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.fault));
         BatchRunOptions options;
@@ -311,12 +316,9 @@ TEST_F(BatchWorkersTest, AWorkerThatFailsLeavesTheOutputWhole) {
         EXPECT_EQ(Outputs(input, "-FFRMDUL", options), expected);
         EXPECT_EQ(report_.started, c.started);
         EXPECT_EQ(report_.failed, 1);
-        // Into files on disk the workers write their parts themselves: a chunk the failed
-        // worker had made but not yet written is made again here (at most the lead of 4 of
-        // them), as is one whose place reached it no more.
         const int byCaller = report_.chunksByCaller + report_.chunksRemade;
-        EXPECT_GE(byCaller, c.chunksByCaller);
-        EXPECT_LE(byCaller, c.chunksByCaller + 4);
+        EXPECT_GE(byCaller, c.leastByCaller);
+        EXPECT_LE(byCaller, c.mostByCaller);
     }
 }
 

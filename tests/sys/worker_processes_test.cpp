@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -272,10 +273,10 @@ TEST(WorkerProcesses, ResultsInPlaceGoWholeIntoTheirFilesInChunkOrder) {
 }
 
 TEST(WorkerProcesses, AFailedWorkersChunksInPlaceAreMadeByTheCaller) {
-    // Chunk 7 belongs to worker 7 % 3 = 1, whose chunks from 7 on are the eight 7, 10,
-    // ..., 28. Those it never told made the caller makes; those it told made but not
-    // written (at most lead of them, 7 among them or before it) the caller makes again at
-    // their places.
+    // The chunks go to the workers as they ask; the one given chunk 7 fails at it. The
+    // chunks it was given and never told made the caller makes (7, and the one it had
+    // asked for ahead of it); those it told made but not written (at most lead of them)
+    // the caller makes again at their places. The other workers take the chunks after.
     for (const WorkerFault fault : {WorkerFault::kExitNonZero, WorkerFault::kKilled,
                                     WorkerFault::kShortResult, WorkerFault::kWrongChunk}) {
         SCOPED_TRACE(static_cast<int>(fault));
@@ -284,21 +285,76 @@ TEST(WorkerProcesses, AFailedWorkersChunksInPlaceAreMadeByTheCaller) {
         ExpectPlacedWholeAndInOrder(run, 30, 500);
         EXPECT_EQ(run.report.started, 3);
         EXPECT_EQ(run.report.failed, 1);
-        // And those whose places reached it no more, as its end came first.
         const int byCaller = run.report.chunksByCaller + run.report.chunksRemade;
-        EXPECT_GE(byCaller, 8);
-        EXPECT_LE(byCaller, 8 + 2);
+        EXPECT_GE(byCaller, 1);
+        EXPECT_LE(byCaller, 2 + 2);
         if (fault == WorkerFault::kShortResult) {
             // Chunk 7 was written spoilt and never told written: it is made again.
             EXPECT_GE(run.report.chunksRemade, 1);
         }
     }
+    // A worker that cannot be started: the others take every chunk.
     const PlacedRun run = RunInPlace(
         30, {.workers = 3, .lead = 2, .fault = WorkerFault::kNotStarted, .faultChunk = 7}, 500);
     ExpectPlacedWholeAndInOrder(run, 30, 500);
     EXPECT_EQ(run.report.started, 2);
     EXPECT_EQ(run.report.failed, 1);
-    EXPECT_EQ(run.report.chunksByCaller, 10);
+    EXPECT_EQ(run.report.chunksByCaller, 0);
+}
+
+TEST(WorkerProcesses, AWorkerHeldUpMakesFewerChunksInPlace) {
+    // Each result names the process that made it. The worker that takes chunk 0 is held up
+    // on it and on every chunk after (as on a busy processor): meanwhile the others take
+    // the chunks after it, as many as their results waiting allow, and it makes fewer than
+    // the 5 that dealing the 20 chunks in turn would give it. The file stays in chunk
+    // order.
+    int fd = ::memfd_create("placed-test", MFD_CLOEXEC);
+    PlacedResults placed;
+    placed.parts = 1;
+    placed.measure = [](std::string_view result, std::span<std::uint64_t> sizes) {
+        sizes[0] = result.size();
+        return true;
+    };
+    placed.write = [fd](std::string_view result, std::span<const std::uint64_t> at) {
+        return ::pwrite(fd, result.data(), result.size(), static_cast<off_t>(at[0])) ==
+               static_cast<ssize_t>(result.size());
+    };
+    std::uint64_t next[1] = {0};
+    const PlacedRunReport report = RunChunksInPlace(
+        20, {.workers = 4, .lead = 4},
+        [](int chunk, std::string& result) {
+            if (chunk == 0) {
+                g_producedHere = -1;  // this worker is held up from here on
+            }
+            if (g_producedHere < 0) {
+                ::usleep(50000);
+            }
+            result = std::to_string(chunk) + ":" + std::to_string(::getpid()) + ";";
+        },
+        placed, next);
+    EXPECT_FALSE(report.stopped);
+    EXPECT_EQ(report.failed, 0);
+    EXPECT_EQ(report.chunksByCaller, 0);
+    std::string written(static_cast<size_t>(next[0]), '\0');
+    ASSERT_EQ(::pread(fd, written.data(), written.size(), 0), static_cast<ssize_t>(written.size()));
+    ::close(fd);
+    std::map<std::string, int> chunksOf;
+    std::string heldUp;
+    size_t at = 0;
+    for (int chunk = 0; chunk < 20; ++chunk) {
+        const size_t colon = written.find(':', at);
+        const size_t end = written.find(';', at);
+        ASSERT_NE(end, std::string::npos);
+        EXPECT_EQ(written.substr(at, colon - at), std::to_string(chunk));
+        const std::string pid = written.substr(colon + 1, end - colon - 1);
+        ++chunksOf[pid];
+        if (chunk == 0) {
+            heldUp = pid;
+        }
+        at = end + 1;
+    }
+    EXPECT_EQ(at, written.size());
+    EXPECT_LT(chunksOf[heldUp], 5);
 }
 
 TEST(WorkerProcesses, ARunInPlaceStopsWhereItsFilesCannotBeWhole) {
