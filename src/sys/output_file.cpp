@@ -334,6 +334,8 @@ IoResult OutputFile::WriteAt(std::uint64_t at, std::string_view bytes) {
         return failure_;
     }
     const int fd = ::fileno(stream_);
+    const std::uint64_t from = at;
+    const size_t count = bytes.size();
     while (!bytes.empty()) {
         const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(at));
         if (n < 0 && errno == EINTR) {
@@ -345,6 +347,12 @@ IoResult OutputFile::WriteAt(std::uint64_t at, std::string_view bytes) {
         }
         bytes.remove_prefix(static_cast<size_t>(n));
         at += static_cast<std::uint64_t>(n);
+    }
+    if (failure_ && count > 0) {
+        // The piece goes to the disk from now on, beside the others, not all at once in
+        // Finish.
+        ::sync_file_range(fd, static_cast<off_t>(from), static_cast<off_t>(count),
+                          SYNC_FILE_RANGE_WRITE);
     }
     return failure_;
 }
