@@ -164,6 +164,25 @@ bool ReadChunkFile(int fd, std::uint64_t size, MappedChunk& mapped, std::string&
     });
 }
 
+// result := the result of chunk, made in a worker, which ends when it cannot make it or
+// when the plan has it fail there by ending. Whether the plan has it fail at this chunk.
+bool ProduceInWorker(int chunk, const WorkerPlan& plan, const ChunkProducer& produce,
+                     std::string& result) {
+    try {
+        produce(chunk, result);
+    } catch (...) {
+        ::_exit(kWorkerFailed);
+    }
+    const bool faulty = plan.fault != WorkerFault::kNone && chunk == plan.faultChunk;
+    if (faulty && plan.fault == WorkerFault::kExitNonZero) {
+        ::_exit(kWorkerFaultStatus);
+    }
+    if (faulty && plan.fault == WorkerFault::kKilled) {
+        ::raise(SIGKILL);
+    }
+    return faulty;
+}
+
 // The life of a worker: its chunks in order, each written to its file and announced,
 // never more than plan.lead of them waiting for the caller. Never returns.
 [[noreturn]] void RunWorker(int index, int chunkCount, const WorkerPlan& plan, int socket,
@@ -178,18 +197,7 @@ bool ReadChunkFile(int fd, std::uint64_t size, MappedChunk& mapped, std::string&
             }
         }
         result.clear();
-        try {
-            produce(chunk, result);
-        } catch (...) {
-            ::_exit(kWorkerFailed);
-        }
-        const bool faulty = plan.fault != WorkerFault::kNone && chunk == plan.faultChunk;
-        if (faulty && plan.fault == WorkerFault::kExitNonZero) {
-            ::_exit(kWorkerFaultStatus);
-        }
-        if (faulty && plan.fault == WorkerFault::kKilled) {
-            ::raise(SIGKILL);
-        }
+        const bool faulty = ProduceInWorker(chunk, plan, produce, result);
         const int fd = slots[SlotOf(plan, chunk)];
         const size_t written =
             faulty && plan.fault == WorkerFault::kShortResult ? result.size() / 2 : result.size();
@@ -573,18 +581,7 @@ bool SendMessage(int socket, PlacedKind kind, int chunk, const PartBytes& bytes 
             break;
         }
         std::string result;
-        try {
-            produce(chunk, result);
-        } catch (...) {
-            ::_exit(kWorkerFailed);
-        }
-        const bool faulty = plan.fault != WorkerFault::kNone && chunk == plan.faultChunk;
-        if (faulty && plan.fault == WorkerFault::kExitNonZero) {
-            ::_exit(kWorkerFaultStatus);
-        }
-        if (faulty && plan.fault == WorkerFault::kKilled) {
-            ::raise(SIGKILL);
-        }
+        const bool faulty = ProduceInWorker(chunk, plan, produce, result);
         PartBytes sizes;
         if (!Measure(placed, result, sizes)) {
             ::_exit(kWorkerFailed);
