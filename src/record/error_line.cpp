@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "record/record_caches.h"
 #include "record/text_lines.h"
 
 namespace vorlane {
@@ -29,9 +30,9 @@ void ComposeNumberedLine(int n, int /*encoding*/, TextView s1, TextView s2, Text
 void AppendErrorLine(Text& report, int n, TextView s1, TextView s2, TextView s3, TextView s4,
                      TextView s5, TextView s6, TextView s7) {
     // An error list holds a few lines a record, some thousands a file: each line is made
-    // in a buffer kept per thread and wrapped at the end of the report, as
+    // in a buffer the run keeps and wrapped at the end of the report, as
     // ComposeNumberedLine makes and wraps it. The parts are views of the callers' texts.
-    thread_local Text text;
+    Text& text = g_recordCaches.errorLine;
     text.clear();
     if (n > 0) {
         char digits[12];

@@ -9,6 +9,7 @@
 
 #include "record/link_index.h"
 #include "record/parsed_record.h"
+#include "record/record_caches.h"
 #include "record/shown_record.h"
 #include "record/subfields.h"
 #include "record/text_lines.h"
@@ -299,7 +300,7 @@ void AppendFieldLayout(TextView record, int inputEncoding, Text& out) {
     const size_t whole = parsed == nullptr ? 0 : parsed->WholeEntryCount();
     // Each tag's value read once; sorting by value, then by place, keeps directory order
     // among equal values. Most directories are in tag order already and need no sort.
-    thread_local std::vector<std::pair<int, size_t>> order;
+    std::vector<std::pair<int, size_t>>& order = g_recordCaches.layoutOrder;
     order.clear();
     order.reserve(whole);
     for (size_t k = 0; k < whole; ++k) {

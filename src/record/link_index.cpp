@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
 
 #include "record/parsed_record.h"
+#include "record/record_caches.h"
 #include "record/shown_record.h"
 #include "sys/file_io.h"
 #include "sys/simd.h"
@@ -730,7 +732,7 @@ size_t LinkIndex::PutRecordsLinkingTo(LinkFile which, int64_t id, int32_t tag,
                                 : wanted[kind];
     };
     // Met last first: gathered, then put in order.
-    thread_local std::vector<int> found;
+    std::vector<int>& found = g_recordCaches.linksFound;
     found.clear();
     file.byId2.ForEachBack(id, [&](size_t k) {
         if (matches(k)) {
@@ -845,10 +847,13 @@ constexpr std::array<std::uint32_t, 100> kLinkTagBits = [] {
 }();
 
 // The parse of a record for the indexers: the one in scope during a scan, else one made
-// here (kept per thread, so that a caller without a scope allocates little).
+// here (in the run's record caches, so that a caller without a scope allocates little).
 const ParsedRecord& IndexParseOf(TextView record) {
-    thread_local ParsedRecord spare;
-    return ParseOf(record, spare);
+    std::optional<ParsedRecord>& spare = g_recordCaches.indexParse;
+    if (!spare) {
+        spare.emplace();
+    }
+    return ParseOf(record, *spare);
 }
 
 LinkFacts FactsOf(TextView record, const LinkIndex& index) {

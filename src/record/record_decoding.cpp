@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "record/parsed_record.h"
+#include "record/record_caches.h"
 #include "record/text_lines.h"
 #include "sys/code_pages.h"
 #include "sys/simd.h"
@@ -113,16 +114,10 @@ void DecodeRecord(RecordBytesView bytes, RecordText& out) {
     }
 }
 
-namespace {
-
-// The layout of the last record decoded for a caller that keeps none of its own: a parse
-// copies what it needs of it.
-thread_local WrittenLayout t_decodedLayout;
-
-}  // namespace
-
 void ConvertUtf8RecordToWide(RecordBytesView bytes, RecordText& out, std::vector<int>* fieldSizes) {
-    WrittenLayout& layout = t_decodedLayout;
+    // The layout of the record, for a caller that keeps none of its own: a parse copies
+    // what it needs of it.
+    WrittenLayout& layout = g_recordCaches.decodedLayout;
     ConvertUtf8RecordToWide(bytes, out, layout);
     if (fieldSizes != nullptr) {
         fieldSizes->assign(layout.fieldSizes.begin(), layout.fieldSizes.end());
@@ -341,7 +336,7 @@ DecodingLearnt DecodeForParse(RecordBytesView bytes, RecordEncoding encoding,
 
 DecodingLearnt DecodeForParse(RecordBytesView bytes, RecordEncoding encoding,
                               RecordBytesParseScope& bytesParsed, RecordText& decoded) {
-    return DecodeForParse(bytes, encoding, bytesParsed, decoded, t_decodedLayout);
+    return DecodeForParse(bytes, encoding, bytesParsed, decoded, g_recordCaches.decodedLayout);
 }
 
 void DecodeRecordBytes(RecordBytesView bytes, Text& out) {

@@ -1,0 +1,38 @@
+// What the record layer keeps from one record to the next: buffers whose content serves
+// one call, kept so that a record costs no allocation once they have grown. Nothing in
+// them carries over from one call to the next but their memory.
+//
+// The run owns them (g_recordCaches), the window's as the batch run's; a batch worker,
+// forked from the run, works on a copy of its own. Reset() gives their memory back: a
+// run, or a test, then starts from nothing kept.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "record/parsed_record.h"
+#include "record/wide_string.h"
+
+namespace vorlane {
+
+struct RecordCaches {
+    // An error line as AppendErrorLine makes it, before it is wrapped into the report.
+    Text errorLine;
+    // The directory entries of the record FormatFieldLayout lays out, by tag value and
+    // place.
+    std::vector<std::pair<int, size_t>> layoutOrder;
+    // The layout of the record decoded last for a caller that keeps none of its own.
+    WrittenLayout decodedLayout;
+    // The records PutRecordsLinkingTo finds, last first, before they are put in order.
+    std::vector<int> linksFound;
+    // The parse of a record for the link indexers when no parse is in scope, made at the
+    // first such record (a parse is neither copied nor moved).
+    std::optional<ParsedRecord> indexParse;
+
+    void Reset();
+};
+extern RecordCaches g_recordCaches;
+
+}  // namespace vorlane
