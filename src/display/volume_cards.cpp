@@ -215,25 +215,33 @@ Text CardSubjectBlock(TextView record, TextView setRecord, int setFound) {
 
 namespace {
 
-// The classification numbers of a set record. The card of each of a set's volumes asks for
-// them in turn, so the last set's are kept, with its text: they depend on nothing else.
+// The classification numbers of a set record, those of the last set kept in the run's
+// card caches.
 const std::array<Text, kCardClassificationLineCount>& SetClassificationNumbers(TextView setRecord) {
-    thread_local Text lastSet;
-    thread_local std::array<Text, kCardClassificationLineCount> numbersOfLastSet;
-    thread_local bool kept = false;
+    CardCaches& kept = g_cardCaches;
+    const Text& lastSet = kept.setOfNumbers;
     // Compared as bytes: the character comparison goes one character at a time.
-    const bool same = kept && lastSet.size() == setRecord.size() &&
+    const bool same = kept.setNumbersKept && lastSet.size() == setRecord.size() &&
                       (setRecord.empty() || std::memcmp(lastSet.data(), setRecord.data(),
                                                         setRecord.size() * sizeof(char16_t)) == 0);
     if (!same) {
-        numbersOfLastSet = CardClassificationNumbers(setRecord);
-        lastSet.assign(setRecord);
-        kept = true;
+        kept.setNumbers = CardClassificationNumbers(setRecord);
+        kept.setOfNumbers.assign(setRecord);
+        kept.setNumbersKept = true;
     }
-    return numbersOfLastSet;
+    return kept.setNumbers;
 }
 
 }  // namespace
+
+// Made before any code runs: nothing of it waits on another file's start-up.
+constinit CardCaches g_cardCaches;
+
+void CardCaches::Reset() {
+    setNumbersKept = false;
+    Text().swap(setOfNumbers);
+    setNumbers = {};
+}
 
 void AppendClassificationLines(TextView record, TextView setRecord, Text& out) {
     static const std::array<Text, kCardClassificationLineCount> kNoNumbers;
