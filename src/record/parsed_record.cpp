@@ -5,9 +5,11 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 
+#include "record/record_caches.h"
 #include "sys/simd.h"
 
 namespace vorlane {
@@ -899,67 +901,15 @@ const ParsedRecord* ScopedParseOf(std::u16string_view record) {
     return nullptr;
 }
 
-// The directories of the last few records looked into (a record and the records it
-// links to are read in turns). A parse stands for every record that begins with the
-// same leader and directory and has the same length, since those alone decide the
-// entries and where the data area lies; the subfield markers, which the data area
-// decides, are not kept.
-template <typename Char>
-class ParseCache {
-  public:
-    using View = std::basic_string_view<Char>;
-
-    const BasicParsedRecord<Char>* Of(View record) {
-        for (size_t k = 0; k < kSlots; ++k) {
-            Slot& slot = slots_[(last_ + k) % kSlots];
-            if (Matches(slot, record)) {
-                last_ = (last_ + k) % kSlots;
-                if (slot.at != reinterpret_cast<std::uintptr_t>(record.data())) {
-                    slot.parsed.Rebase(record);
-                    slot.at = reinterpret_cast<std::uintptr_t>(record.data());
-                }
-                return &slot.parsed;
-            }
-        }
-        last_ = (last_ + 1) % kSlots;
-        Slot& slot = slots_[last_];
-        slot.parsed.Parse(record, BasicParsedRecord<Char>::Reading::kEntries);
-        if (!slot.parsed.valid()) {
-            slot.head.clear();
-            return nullptr;
-        }
-        slot.head.assign(record.substr(0, kLeader + slot.parsed.directory().size() + 1));
-        slot.size = record.size();
-        slot.at = reinterpret_cast<std::uintptr_t>(record.data());
-        return &slot.parsed;
-    }
-
-  private:
-    struct Slot {
-        BasicParsedRecord<Char> parsed;
-        std::basic_string<Char> head;  // the leader, the directory and its terminator
-        size_t size = 0;
-        std::uintptr_t at = 0;  // where the record parsed lay
-    };
-
-    static bool Matches(const Slot& slot, View record) {
-        // Compared as bytes: the character comparison of the library goes one by one.
-        return !slot.head.empty() && record.size() == slot.size &&
-               record.size() > slot.head.size() &&
-               std::memcmp(record.data(), slot.head.data(), slot.head.size() * sizeof(Char)) == 0;
-    }
-
-    static constexpr size_t kSlots = 4;
-    std::array<Slot, kSlots> slots_;
-    size_t last_ = 0;
-};
-
 namespace {
 
 // Out of line: most lookups are of the record in scope.
 [[gnu::noinline]] const ParsedRecord* KeptDirectoryOf(std::u16string_view record) {
-    thread_local ParseCache<char16_t> cache;
-    return cache.Of(record);
+    std::optional<ParseCache<char16_t>>& cache = g_recordCaches.directories;
+    if (!cache) {
+        cache.emplace();
+    }
+    return cache->Of(record);
 }
 
 }  // namespace
@@ -1001,8 +951,11 @@ const ParsedRecordBytes* DirectoryParseOf(std::string_view record) {
     if (const ParsedRecordBytes* scoped = ScopedParseOf(record)) {
         return scoped->valid() ? scoped : nullptr;
     }
-    thread_local ParseCache<char> cache;
-    return cache.Of(record);
+    std::optional<ParseCache<char>>& cache = g_recordCaches.bytesDirectories;
+    if (!cache) {
+        cache.emplace();
+    }
+    return cache->Of(record);
 }
 
 DirectoryLookUp<char> LookUpEntry(std::string_view record, std::string_view tag, int n) {

@@ -11,6 +11,8 @@ void RecordCaches::Reset() {
     decodedLayout = WrittenLayout();
     std::vector<int>().swap(linksFound);
     indexParse.reset();
+    directories.reset();
+    bytesDirectories.reset();
 }
 
 }  // namespace vorlane

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "record/parse_cache.h"
 #include "record/parsed_record.h"
 #include "record/wide_string.h"
 
@@ -30,6 +31,10 @@ struct RecordCaches {
     // The parse of a record for the link indexers when no parse is in scope, made at the
     // first such record (a parse is neither copied nor moved).
     std::optional<ParsedRecord> indexParse;
+    // The directories of the last few records looked into without a parse in scope,
+    // decoded and undecoded (DirectoryParseOf), made at the first such record.
+    std::optional<ParseCache<char16_t>> directories;
+    std::optional<ParseCache<char>> bytesDirectories;
 
     void Reset();
 };
