@@ -15,6 +15,7 @@
 #include "display/loaded_index.h"
 #include "record/link_index.h"
 #include "record/shown_record.h"
+#include "record/subfields.h"
 
 namespace vorlane {
 
@@ -40,23 +41,8 @@ Text LinkId(TextView value) {
     return Text(value.substr(3, kLinkIdMax));
 }
 
-// Calls visit(code, value) for each subfield of a field text in order.
-template <typename Visit>
-void ForEachSubfield(TextView field, Visit visit) {
-    Text rest(field), code, value;
-    while (!rest.empty()) {
-        TakeFirstSubfield(rest, rest, code, value);
-        if (code.empty()) {
-            break;
-        }
-        if (!visit(code, value)) {
-            break;
-        }
-    }
-}
-
-bool IsIdentifierLink(const Text& code, const Text& value) {
-    return code == u"1" && StartsWith(value, u"001") == 1;
+bool IsIdentifierLink(char16_t code, TextView value) {
+    return code == u'1' && StartsWith(value, u"001") == 1;
 }
 
 // Whether the link field embeds a field with the tag ($1 followed by the tag).
@@ -69,13 +55,12 @@ bool EmbedsField(TextView tag, TextView linkField) {
 // false (id untouched) when the field has no $1 001.
 bool LinkedRecordId(TextView linkField, Text& id) {
     bool found = false;
-    ForEachSubfield(linkField, [&](const Text& code, const Text& value) {
+    for (const auto& [code, value] : SubfieldsOf(linkField)) {
         if (IsIdentifierLink(code, value)) {
             id = LinkId(value);
             found = true;
         }
-        return true;
-    });
+    }
     return found;
 }
 
@@ -85,15 +70,18 @@ bool LinkedRecordId(TextView linkField, Text& id) {
 int SourceOfLink(TextView field, const std::function<bool(const Text&)>& found, Text& lastId,
                  bool stopWhenFound) {
     int source = kLinkSourceNone;
-    ForEachSubfield(field, [&](const Text& code, const Text& value) {
-        if (code != u"1" || value.empty()) {
-            return true;
+    for (const auto& [code, value] : SubfieldsOf(field)) {
+        if (code != u'1' || value.empty()) {
+            continue;
         }
         if (StartsWith(value, u"001") == 1) {
             lastId = LinkId(value);
             if (!lastId.empty() && found(lastId)) {
                 source = kLinkSourceFile;
-                return !stopWhenFound;
+                if (stopWhenFound) {
+                    break;
+                }
+                continue;
             }
             if (source == kLinkSourceNone) {
                 source = EmbedsField(u"200", field) ? kLinkSourceEmbedded : kLinkSourceFile;
@@ -101,8 +89,7 @@ int SourceOfLink(TextView field, const std::function<bool(const Text&)>& found, 
         } else if (source == kLinkSourceNone) {
             source = kLinkSourceEmbedded;
         }
-        return true;
-    });
+    }
     return source;
 }
 
