@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/utf8_troubles.h"
 #include "sys/utf8.h"
 
 namespace vorlane::sys::simd {
@@ -429,43 +430,11 @@ void ExpectBlocksAsPlain(std::string_view bytes, const std::string& where) {
 }
 
 TEST(Simd, Utf8BlocksAsTheirPlainTwin) {
-    // What stops a block or ends it, at every place of texts of ASCII, of Cyrillic, and of
-    // the two mixed with the record's marks, across the edges of one and two blocks.
-    const char* const troubles[] = {
-        "\xD0\x96", "\xC2\x80", "\xDF\xBF", "\xE2\x80\x94", "\xF0\x9F\x98\x80",
-        "\x80",     "\xD0",     "\xC0\xAF", "\xC1\xBF",     "\xFF",
-        "\x1E",     "\x1F",     "",
-    };
-    const auto background = [](int kind, size_t k) -> std::string {
-        if (kind == 0 || (kind == 2 && k % 6 == 5)) {
-            return std::string(1, static_cast<char>('a' + k % 26));
-        }
-        if (kind == 2 && k % 11 == 10) {
-            return k % 3 == 0 ? "\x1E" : "\x1F";
-        }
-        return k % 2 == 0 ? "\xD0\xB0" : "\xD1\x8F";
-    };
-    for (int kind = 0; kind < 3; ++kind) {
-        for (const char* trouble : troubles) {
-            for (size_t length = 0; length <= 80; ++length) {
-                for (size_t place = 0; place <= length; ++place) {
-                    std::string bytes;
-                    for (size_t k = 0; k < length && bytes.size() < 110; ++k) {
-                        if (k == place) {
-                            bytes += trouble;
-                        }
-                        bytes += background(kind, k);
-                    }
-                    ExpectBlocksAsPlain(bytes, "kind " + std::to_string(kind) + " length " +
-                                                   std::to_string(length) + " place " +
-                                                   std::to_string(place));
-                    if (HasFatalFailure()) {
-                        return;
-                    }
-                }
-            }
-        }
-    }
+    // Across the edges of one and two blocks of thirty-two bytes and the byte after them.
+    testing::ForEachUtf8Trouble(70, [](const std::string& bytes, const std::string& where) {
+        ExpectBlocksAsPlain(bytes, where);
+        return !HasFatalFailure();
+    });
 }
 
 TEST(Simd, TheBuildSaysWhetherItHasTheBlocks) {

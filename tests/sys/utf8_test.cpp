@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/utf8_troubles.h"
+
 namespace vorlane::sys {
 namespace {
 
@@ -147,76 +149,18 @@ void ExpectEveryDecoderAsPlain(const std::string& bytes, const std::string& wher
     }
 }
 
-// What the blocks of a decoder could get wrong: every kind of character and ill-formed
-// sequence, before, across and after the edges of sixteen and thirty-two bytes, and cut
-// off by the end of the data.
-const char* const kTroubles[] = {
-    "\xD0\x96",          // two bytes, Cyrillic
-    "\xC2\x80",          // the lowest two-byte character
-    "\xDF\xBF",          // the highest
-    "\xE2\x80\x94",      // three bytes (a dash)
-    "\xE0\xA0\x80",      //   the lowest after E0
-    "\xED\x9F\xBF",      //   the highest before the surrogates
-    "\xEF\xBF\xBF",      //   the highest
-    "\xF0\x9F\x98\x80",  // four bytes: two units
-    "\x80",              // a stray continuation byte
-    "\xBF\xBF",          // two of them
-    "\xD0",              // a lead without its continuation
-    "\xD0\xD0\x96",      // a lead before a whole character
-    "\xC0\xAF",          // an overlong form
-    "\xC1\xBF",          //   and its highest
-    "\xE0\x80\x80",      // an overlong three-byte form
-    "\xED\xA0\x80",      // a surrogate
-    "\xE2\x82",          // a cut three-byte character
-    "\xF4\x90\x80\x80",  // above U+10FFFF
-    "\xF5",              // bytes that never start a character
-    "\xFF",
-    "\x1E\x1F",  // the record's own marks
-    "",
-};
-
 TEST(Utf8, EveryDecoderGivesThePlainUnitsAtEveryBlockEdge) {
-    // Backgrounds: ASCII, Cyrillic, and the usual mix of words and blanks.
-    const auto background = [](int kind, size_t k) -> std::string {
-        if (kind == 0 || (kind == 2 && k % 6 == 5)) {
-            return std::string(1, static_cast<char>('a' + k % 26));
-        }
-        if (k % 11 == 10) {
-            return k % 3 == 0 ? "\x1E" : "\x1F";
-        }
-        return k % 2 == 0 ? "\xD0\xB0" : "\xD1\x8F";
-    };
-    for (int kind = 0; kind < 3; ++kind) {
-        for (const char* trouble : kTroubles) {
-            for (size_t length = 0; length <= 40; ++length) {
-                for (size_t at = 0; at <= length; ++at) {
-                    std::string bytes;
-                    for (size_t k = 0; k < length; ++k) {
-                        if (k == at) {
-                            bytes += trouble;
-                        }
-                        bytes += background(kind, k);
-                    }
-                    if (at == length) {
-                        bytes += trouble;
-                    }
-                    ExpectEveryDecoderAsPlain(bytes, "kind " + std::to_string(kind) + " length " +
-                                                         std::to_string(length) + " at " +
-                                                         std::to_string(at));
-                    if (HasFatalFailure()) {
-                        return;
-                    }
-                }
-            }
-        }
-    }
+    testing::ForEachUtf8Trouble(40, [](const std::string& bytes, const std::string& where) {
+        ExpectEveryDecoderAsPlain(bytes, where);
+        return !HasFatalFailure();
+    });
 }
 
 TEST(Utf8, EveryDecoderGivesThePlainUnitsOnRandomText) {
     std::mt19937 random(22);
     std::vector<std::string> pieces = {"a",        " ",        "1",        ",",   "\x1F",
                                        "\xD0\x90", "\xD1\x8F", "\xD0\x81", "\x1E"};
-    for (const char* trouble : kTroubles) {
+    for (const char* trouble : testing::kUtf8Troubles) {
         pieces.emplace_back(trouble);
     }
     for (int round = 0; round < 4000; ++round) {
