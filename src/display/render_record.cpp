@@ -210,13 +210,14 @@ CardChoice ChooseCardBuilder(TextView record, int asVolume) {
     if (!analytic) {
         bool member = false;
         if (g_linkIndex != nullptr) {
-            const TextView own = OwnIdentifierOf(record);
-            const auto& links = g_linkIndex->Entries(LinkFile::kSet);
-            for (size_t k : g_linkIndex->EntriesFrom(LinkFile::kSet, own)) {
-                if (links[k].tag == kSetLinkTag) {
-                    member = true;
-                    break;
-                }
+            // Only the tags of the record's set links are read: no entry is built.
+            const LinkIndex& index = *g_linkIndex;
+            const std::int64_t own = index.IdOf(OwnIdentifierOf(record));
+            if (own >= 0) {
+                index.ForEachEntryFrom(LinkFile::kSet, own, [&](size_t k) {
+                    member = index.TagOf(LinkFile::kSet, k) == kSetLinkTag;
+                    return !member;
+                });
             }
         }
         if (!member) {

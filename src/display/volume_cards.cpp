@@ -59,53 +59,57 @@ void LookUpSet(TextView record, TextView own, SetOfVolume& set) {
     if (g_linkIndex == nullptr || CharAt(record, 9) != u'2') {
         return;
     }
-    const auto& links = g_linkIndex->Entries(LinkFile::kSet);
-    for (size_t k : g_linkIndex->EntriesFrom(LinkFile::kSet, own)) {
-        const LinkIndexEntry& link = links[k];
-        if (link.tag != kSetLinkTag) {
-            continue;
-        }
-        const Text linked = Trimmed(link.id2);
-        if (linked == kNoIdentifier) {
-            Text text;
-            int result = kAreaAbsent;
-            FormatLinkedDescription(u"461", record, text, result);
-            if (Produced(result, text)) {
-                set.description = text;
-                set.described = true;
-                return;
+    // The record's set links are read by their tags and identifiers: no entry is built
+    // but the set's.
+    const LinkIndex& index = *g_linkIndex;
+    const std::int64_t ownId = index.IdOf(own);
+    long h = -1;
+    if (ownId >= 0) {
+        index.ForEachEntryFrom(LinkFile::kSet, ownId, [&](size_t k) {
+            if (index.TagOf(LinkFile::kSet, k) != kSetLinkTag) {
+                return true;
             }
-            continue;
-        }
-        const long h = g_linkIndex->FindHostEntryOfType(linked, kHostEntrySet);
-        if (h < 0) {
-            continue;
-        }
-        const LinkIndexEntry& entry = g_linkIndex->Entries(LinkFile::kHost)[static_cast<size_t>(h)];
-        SetLinkAt(g_multiVolumeLinks, 0, entry.recordNumber);
-        RecordLengthScope lengthOfSet(entry.length);
-        // The run's cache keeps the set as the fetch decodes it, by its own encoding.
-        LinkedCardCache* cache = ActiveLinkedCardCache();
-        const RecordEncoding encoding =
-            EncodingForReading(g_linkIndex->EncodingOf(entry.recordNumber));
-        if (cache != nullptr) {
-            set.kept = cache->FindDecoded(entry.recordNumber, encoding);
-        }
-        bool fetched = set.kept != nullptr;
-        if (!fetched &&
-            g_linkIndex->ReadRecord(entry.recordNumber, {entry.offset, entry.length}, set.read)) {
-            fetched = true;
-            if (cache != nullptr) {
-                set.kept = cache->KeepDecoded(entry.recordNumber, encoding, set.read, nullptr);
+            const std::int64_t linked = index.TrimmedId2Of(LinkFile::kSet, k);
+            if (index.IdIs(linked, kNoIdentifier)) {
+                Text text;
+                int result = kAreaAbsent;
+                FormatLinkedDescription(u"461", record, text, result);
+                if (Produced(result, text)) {
+                    set.description = text;
+                    set.described = true;
+                    return false;
+                }
+                return true;
             }
-        }
-        if (fetched) {
-            set.record = set.kept != nullptr ? TextView(set.kept->text) : TextView(set.read);
-            set.recordNumber = entry.recordNumber;
-            set.recordLength = entry.length;
-            set.found = true;
-        }
+            h = index.FindHostEntryOfType(linked, kHostEntrySet);
+            return h < 0;
+        });
+    }
+    if (h < 0) {
         return;
+    }
+    const LinkIndexEntry& entry = g_linkIndex->Entries(LinkFile::kHost)[static_cast<size_t>(h)];
+    SetLinkAt(g_multiVolumeLinks, 0, entry.recordNumber);
+    RecordLengthScope lengthOfSet(entry.length);
+    // The run's cache keeps the set as the fetch decodes it, by its own encoding.
+    LinkedCardCache* cache = ActiveLinkedCardCache();
+    const RecordEncoding encoding = EncodingForReading(g_linkIndex->EncodingOf(entry.recordNumber));
+    if (cache != nullptr) {
+        set.kept = cache->FindDecoded(entry.recordNumber, encoding);
+    }
+    bool fetched = set.kept != nullptr;
+    if (!fetched &&
+        g_linkIndex->ReadRecord(entry.recordNumber, {entry.offset, entry.length}, set.read)) {
+        fetched = true;
+        if (cache != nullptr) {
+            set.kept = cache->KeepDecoded(entry.recordNumber, encoding, set.read, nullptr);
+        }
+    }
+    if (fetched) {
+        set.record = set.kept != nullptr ? TextView(set.kept->text) : TextView(set.read);
+        set.recordNumber = entry.recordNumber;
+        set.recordLength = entry.length;
+        set.found = true;
     }
 }
 

@@ -103,6 +103,40 @@ TEST_F(LinkedCardsRenderTest, ASetOfThirtyVolumesShowsThemAll) {
     EXPECT_EQ(LinkedRecordNumbers(g_multiVolumeLinks), numbers);
 }
 
+// A volume's card takes the first of its set links that reaches a set of the file; a link
+// to a set the file does not hold is passed over, and so is a link to no record (NULL)
+// whose description gives nothing.
+TEST_F(LinkedCardsRenderTest, AVolumeTakesItsFirstSetLinkThatReachesASet) {
+    const auto volume = [](TextView id, std::vector<TextView> setIds) {
+        RecordBuilder b;
+        b.Leader(LeaderWith(u'm', u'2'))
+            .Control("001", id)
+            .Field("100", u"  ", {{'a', u"20000101d2000    u  y0rusy0189    ca"}})
+            .Field("200", u"1 ", {{'a', u"Том"}});
+        for (const TextView setId : setIds) {
+            b.Field("461", u" 1",
+                    {Embedded("001", setId), Embedded("200", u"1 ", {{'v', u"Т. 1"}})});
+        }
+        return b.BuildText();
+    };
+    LoadedInput input(FileOf({Set(), volume(u"V1", {u"MISSING", u"SET"}),
+                              volume(u"V2", {u"NULL", u"SET"}), volume(u"V3", {u"MISSING"}),
+                              volume(u"V4", {u"MISSING", u"NULL"}), volume(u"V5", {u"SET"})}));
+    struct Case {
+        int record;
+        bool setCard;
+        std::vector<int> links;
+    };
+    const Case cases[] = {
+        {2, true, {1}}, {3, true, {1}}, {4, false, {}}, {5, false, {}}, {6, true, {1}},
+    };
+    for (const Case& c : cases) {
+        const Text card = input.Show(c.record, DisplayMode::Card);
+        EXPECT_EQ(card.find(u"Собрание") != Text::npos, c.setCard) << c.record << Narrow(card);
+        EXPECT_EQ(LinkedRecordNumbers(g_multiVolumeLinks), c.links) << c.record;
+    }
+}
+
 TEST_F(LinkedCardsRenderTest, AVolumeShownByItselfHasItsSetsCardFirst) {
     const Text set = Set();
     LoadedInput input(FileOf({set, Volume(u"V12", u"Т. 12", u"Двенадцатый")}));
