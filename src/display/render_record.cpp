@@ -12,6 +12,7 @@
 #include "checks/record_check.h"
 #include "checks/record_structure.h"
 #include "display/analytic_cards.h"
+#include "display/card_caches.h"
 #include "display/linked_card_cache.h"
 #include "display/loaded_index.h"
 #include "display/record_card.h"
@@ -51,11 +52,9 @@ Text LineEnd() {
 }
 
 // Storage for the next record a rendering decodes: the text of a record shown before,
-// which the decoding writes over whole. It keeps its length, since the decoders fill with
-// zeros only what lies beyond the text they write over.
+// which the decoding writes over whole, kept in the run's card caches.
 RecordText& SpareRecordStorage() {
-    thread_local RecordText spare;
-    return spare;
+    return g_cardCaches.spareRecord;
 }
 
 int HierarchicalLevelOf(TextView record) {

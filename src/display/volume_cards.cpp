@@ -17,6 +17,7 @@
 #include "cardtext/subject_headings.h"
 #include "cardtext/title_area.h"
 #include "cardtext/uniform_titles.h"
+#include "display/card_caches.h"
 #include "display/card_pieces.h"
 #include "display/linked_card_cache.h"
 #include "display/loaded_index.h"
@@ -237,15 +238,6 @@ const std::array<Text, kCardClassificationLineCount>& SetClassificationNumbers(T
 }
 
 }  // namespace
-
-// Made before any code runs: nothing of it waits on another file's start-up.
-constinit CardCaches g_cardCaches;
-
-void CardCaches::Reset() {
-    setNumbersKept = false;
-    Text().swap(setOfNumbers);
-    setNumbers = {};
-}
 
 void AppendClassificationLines(TextView record, TextView setRecord, Text& out) {
     static const std::array<Text, kCardClassificationLineCount> kNoNumbers;

@@ -10,9 +10,6 @@
 // the subject block and the classification lines.
 #pragma once
 
-#include <array>
-
-#include "cardtext/classification.h"
 #include "record/record_text.h"
 
 namespace vorlane {
@@ -71,19 +68,5 @@ Text CardSubjectBlock(TextView record, TextView setRecord, int setFound);
 // each non-empty line is the label and the numbers wrapped at 7 / 4, after a blank
 // line. Appended to out.
 void AppendClassificationLines(TextView record, TextView setRecord, Text& out);
-
-// What the cards keep from one record to the next: the classification numbers of the set
-// record asked for last, with its text (they depend on nothing else), since the card of
-// each of a set's volumes asks for them in turn. The run owns them (g_cardCaches), the
-// window's as the batch run's; a batch worker, forked from the run, works on a copy of
-// its own. Reset() forgets them.
-struct CardCaches {
-    bool setNumbersKept = false;
-    Text setOfNumbers;
-    std::array<Text, kCardClassificationLineCount> setNumbers;
-
-    void Reset();
-};
-extern CardCaches g_cardCaches;
 
 }  // namespace vorlane

@@ -1,0 +1,30 @@
+// What the cards keep from one record to the next:
+// - the classification numbers of the set record asked for last, with its text (they
+//   depend on nothing else), since the card of each of a set's volumes asks for them in
+//   turn;
+// - the storage of a record shown before, which the next rendering decodes its record
+//   into: the decoding writes over it whole, and it keeps its length, since the decoders
+//   fill with zeros only what lies beyond the text they write over.
+// The run owns them (g_cardCaches), the window's as the batch run's; a batch worker,
+// forked from the run, works on a copy of its own. Reset() forgets them and gives their
+// memory back.
+#pragma once
+
+#include <array>
+
+#include "cardtext/classification.h"
+#include "record/record_text.h"
+
+namespace vorlane {
+
+struct CardCaches {
+    bool setNumbersKept = false;
+    Text setOfNumbers;
+    std::array<Text, kCardClassificationLineCount> setNumbers;
+    RecordText spareRecord;
+
+    void Reset();
+};
+extern CardCaches g_cardCaches;
+
+}  // namespace vorlane
