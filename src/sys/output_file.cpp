@@ -279,12 +279,20 @@ void OutputFile::SettleWritten() {
     }
     // The bytes since the last call go to disk while the run goes on; those of the call
     // before, on their way since then, are waited for and leave the page cache.
+    if (WriteBehind(started_, written_, settled_, started_)) {
+        settled_ = started_;
+        started_ = written_;
+    }
+}
+
+bool OutputFile::WriteBehind(std::uint64_t from, std::uint64_t to, std::uint64_t settleFrom,
+                             std::uint64_t settleTo) {
     const int fd = ::fileno(stream_);
-    const auto range = [&](std::uint64_t from, std::uint64_t to, unsigned flags) {
+    const auto range = [&](std::uint64_t first, std::uint64_t end, unsigned flags) {
         int result = 0;
         do {
-            result = ::sync_file_range(fd, static_cast<off_t>(from), static_cast<off_t>(to - from),
-                                       flags);
+            result = ::sync_file_range(fd, static_cast<off_t>(first),
+                                       static_cast<off_t>(end - first), flags);
         } while (result != 0 && errno == EINTR);
         if (result != 0) {
             if (errno == EIO || errno == ENOSPC) {
@@ -295,21 +303,20 @@ void OutputFile::SettleWritten() {
         }
         return result == 0;
     };
-    if (!range(started_, written_, SYNC_FILE_RANGE_WRITE)) {
-        return;
+    if (!range(from, to, SYNC_FILE_RANGE_WRITE)) {
+        return false;
     }
-    if (settled_ < started_) {
+    if (settleFrom < settleTo) {
         if (!range(
-                settled_, started_,
+                settleFrom, settleTo,
                 SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER)) {
-            return;
+            return false;
         }
         // Pages only: the file and its bytes stay as they are.
-        ::posix_fadvise(fd, static_cast<off_t>(settled_), static_cast<off_t>(started_ - settled_),
-                        POSIX_FADV_DONTNEED);
-        settled_ = started_;
+        ::posix_fadvise(fd, static_cast<off_t>(settleFrom),
+                        static_cast<off_t>(settleTo - settleFrom), POSIX_FADV_DONTNEED);
     }
-    started_ = written_;
+    return true;
 }
 
 bool OutputFile::BeginPlacedWrites(std::uint64_t& end) {
@@ -326,6 +333,7 @@ bool OutputFile::BeginPlacedWrites(std::uint64_t& end) {
         return false;
     }
     end = static_cast<std::uint64_t>(size);
+    placedBefore_ = {end, end};
     return true;
 }
 
@@ -348,11 +356,12 @@ IoResult OutputFile::WriteAt(std::uint64_t at, std::string_view bytes) {
         bytes.remove_prefix(static_cast<size_t>(n));
         at += static_cast<std::uint64_t>(n);
     }
-    if (failure_ && count > 0) {
-        // The piece goes to the disk from now on, beside the others, not all at once in
-        // Finish.
-        ::sync_file_range(fd, static_cast<off_t>(from), static_cast<off_t>(count),
-                          SYNC_FILE_RANGE_WRITE);
+    // As the appends: each piece goes to the disk from now on, beside the others, not all
+    // at once in Finish; the piece this writer placed before, on its way since then, is
+    // waited for and leaves the page cache, whose pages the next pieces take again.
+    if (failure_ && writesBehind_ && count > 0 &&
+        WriteBehind(from, from + count, placedBefore_.first, placedBefore_.second)) {
+        placedBefore_ = {from, from + count};
     }
     return failure_;
 }

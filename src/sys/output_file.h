@@ -18,6 +18,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "sys/file_io.h"
 
@@ -82,6 +83,11 @@ class OutputFile {
     friend struct OutputCommit;
 
     void SettleWritten();
+    // Starts the writeback of from..to, waits for that of settleFrom..settleTo (started
+    // before) and drops its pages; false when the file system could not (a write error
+    // it reports is kept as a failed write).
+    bool WriteBehind(std::uint64_t from, std::uint64_t to, std::uint64_t settleFrom,
+                     std::uint64_t settleTo);
 
     friend IoResult CommitOutputs(std::span<OutputFile* const> files, const CommitHooks& hooks);
 
@@ -97,6 +103,8 @@ class OutputFile {
     std::uint64_t started_ = 0;
     std::uint64_t settled_ = 0;
     bool writesBehind_ = false;
+    // The piece this process placed last (WriteAt), on its way to disk.
+    std::pair<std::uint64_t, std::uint64_t> placedBefore_{0, 0};
     bool finished_ = false;
     IoResult failure_ = IoResult::Ok();
 };

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -195,6 +196,53 @@ TEST_F(OutputFileTest, AFileOfManyWindowsHoldsEveryByteWritten) {
     ASSERT_TRUE(file.Commit().ok());
     EXPECT_TRUE(Read("p.txt") == written);
     EXPECT_EQ(Names(), (std::vector<std::string>{"p.txt"}));
+}
+
+// Pieces placed by several processes at once, each its own in no order, between appends
+// before and after: every byte is in its place, the pieces on disk and out of memory as
+// the next of the same process comes, and the appends go on after the last piece.
+TEST_F(OutputFileTest, PiecesPlacedByManyProcessesHoldEveryByteAndTheAppendsFollow) {
+    const size_t piece = 1048573;
+    const int pieces = 12;
+    std::string placed(piece * pieces, '\0');
+    for (size_t at = 0; at < placed.size(); ++at) {
+        placed[at] = static_cast<char>((at * 131 + at / 4093) % 251);
+    }
+    OutputFile file;
+    ASSERT_TRUE(file.Create(Path("p.txt")).ok());
+    ASSERT_TRUE(file.Write("head").ok());
+    std::uint64_t end = 0;
+    ASSERT_TRUE(file.BeginPlacedWrites(end));
+    EXPECT_EQ(end, 4u);
+    std::vector<pid_t> writers;
+    for (int writer = 0; writer < 3; ++writer) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            // Writer w places pieces w, w + 3, ..., the last first.
+            bool whole = true;
+            for (int k = pieces - 3 + writer; k >= 0; k -= 3) {
+                const size_t at = piece * static_cast<size_t>(k);
+                whole = whole &&
+                        file.WriteAt(end + at, std::string_view(placed).substr(at, piece)).ok();
+            }
+            ::_exit(whole ? 0 : 1);
+        }
+        writers.push_back(child);
+    }
+    for (const pid_t writer : writers) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    ASSERT_TRUE(file.EndPlacedWrites(end + placed.size()).ok());
+    ASSERT_TRUE(file.Write("tail").ok());
+    ASSERT_TRUE(file.Commit().ok());
+    EXPECT_TRUE(Read("p.txt") == "head" + placed + "tail");
+    // A device is written in sequence only.
+    OutputFile device;
+    ASSERT_TRUE(device.Create("/dev/null").ok());
+    EXPECT_FALSE(device.BeginPlacedWrites(end));
+    ASSERT_TRUE(device.Commit().ok());
 }
 
 // The program's own clean-up of a stop signal, in a process of its own: a stop that
