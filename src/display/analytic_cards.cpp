@@ -1,5 +1,7 @@
 #include "display/analytic_cards.h"
 
+#include <vector>
+
 #include "cardtext/card_text.h"
 #include "cardtext/classification.h"
 #include "cardtext/description_areas.h"
@@ -14,6 +16,7 @@
 #include "display/record_card.h"
 #include "display/volume_cards.h"
 #include "record/input_session.h"
+#include "record/shown_record.h"
 #include "settings/settings.h"
 #include "sys/input_file.h"
 
@@ -65,7 +68,21 @@ void BuildCommonParts(TextView record, const AnalyticHostInfo& info, AnalyticPar
     AppendClassificationLines(record, TextView(), parts.classification);
 }
 
-// Appends the areas the part of a standards record takes: its 229, else the host's.
+// The part's title, edition and mathematical data areas.
+void AppendOwnAreas(TextView record, Text& body, bool& marked) {
+    Text piece;
+    int result = kAreaAbsent;
+    int ind1 = 0;
+    FormatTitleArea(record, u"", u"", piece, ind1, result);
+    if (Produced(result, piece)) {
+        body += piece;
+        marked = true;
+    }
+    AppendEditionAndMathematicalData(record, body, marked);
+}
+
+}  // namespace
+
 void Append229(TextView record, const AnalyticHostInfo& info, Text& body, bool& marked) {
     Text piece;
     int result = kAreaAbsent;
@@ -82,8 +99,8 @@ void Append229(TextView record, const AnalyticHostInfo& info, Text& body, bool& 
     }
 }
 
-// The standards group line: the record's OKS numbers, else the host's.
-void AppendStandardsGroup(TextView record, const AnalyticHostInfo& info, Text& body, bool& marked) {
+void AppendStandardsGroup(TextView record, const AnalyticHostInfo& info,
+                          StandardsGroupOpening openingABody, Text& body, bool& marked) {
     Text numbers;
     int result = kAreaAbsent;
     FormatOksNumbers(record, numbers, result);
@@ -95,37 +112,35 @@ void AppendStandardsGroup(TextView record, const AnalyticHostInfo& info, Text& b
     }
     if (!body.empty()) {
         body += u"- Группа ";
+    } else if (openingABody == StandardsGroupOpening::kDashBeforeNumbers) {
+        body += u"- ";
     }
     body += numbers + u". ";
     marked = true;
 }
 
-// The part's title, edition and mathematical data areas.
-void AppendOwnAreas(TextView record, Text& body, bool& marked) {
-    Text piece;
-    int result = kAreaAbsent;
-    int ind1 = 0;
-    FormatTitleArea(record, u"", u"", piece, ind1, result);
-    if (Produced(result, piece)) {
-        body += piece;
-        marked = true;
-    }
-    AppendEditionAndMathematicalData(record, body, marked);
-}
-
-// The nested card of the record the host step held (a linked record whose brief
-// description gave no text), with its own length in force while it is built.
-Text HeldRecordCard(const AnalyticHostInfo& info, bool hasShelfBlock) {
-    Text nested;
+Text HeldRecordCard(const AnalyticHostInfo& info, bool shelfMarksShown, HeldRecordLinks links) {
     if (info.heldRecord.empty()) {
-        return nested;
+        return {};
     }
-    RecordLengthScope lengthOfHeld(info.heldRecordLength);
-    BuildRecordCard(info.heldRecord, nested, 1, hasShelfBlock ? 1 : 0);
+    std::vector<int> multiVolume, analytic, other;
+    if (links == HeldRecordLinks::kGivenBack) {
+        multiVolume = g_multiVolumeLinks;
+        analytic = g_analyticLinks;
+        other = g_otherLinks;
+    }
+    Text nested;
+    {
+        const RecordLengthScope lengthOfHeld(info.heldRecordLength);
+        BuildRecordCard(info.heldRecord, nested, 1, shelfMarksShown ? 1 : 0);
+    }
+    if (links == HeldRecordLinks::kGivenBack) {
+        g_multiVolumeLinks.swap(multiVolume);
+        g_analyticLinks.swap(analytic);
+        g_otherLinks.swap(other);
+    }
     return nested;
 }
-
-}  // namespace
 
 void BuildAnalyticCardWithCommonTitle(TextView record, Text& out, int asVolume,
                                       int /*volumeOrdinal*/) {
@@ -194,7 +209,7 @@ void BuildAnalyticCardWithCommonTitle(TextView record, Text& out, int asVolume,
         marked = true;
     }
     if (parts.standards) {
-        AppendStandardsGroup(record, info, body, marked);
+        AppendStandardsGroup(record, info, StandardsGroupOpening::kNumbersAlone, body, marked);
     }
 
     // The collection the part belongs to stands after the shelf marks: its set and
@@ -216,7 +231,8 @@ void BuildAnalyticCardWithCommonTitle(TextView record, Text& out, int asVolume,
         if (!collection.empty()) {
             card += Wrapped(collection, 7, 4) + LineEnd() + LineEnd();
         } else {
-            const Text nested = HeldRecordCard(info, hasShelfBlock);
+            const Text nested = HeldRecordCard(info, hasShelfBlock,
+                                               HeldRecordLinks::kLeftAsTheNestedCardFilledThem);
             if (!nested.empty()) {
                 card += nested + LineEnd() + LineEnd();
             }
@@ -298,7 +314,7 @@ void BuildAnalyticCardWithoutCommonTitle(TextView record, Text& out, int asVolum
         marked = true;
     }
     if (parts.standards) {
-        AppendStandardsGroup(record, info, body, marked);
+        AppendStandardsGroup(record, info, StandardsGroupOpening::kNumbersAlone, body, marked);
     }
 
     if (marked && hostShown) {
@@ -338,7 +354,8 @@ void BuildAnalyticCardWithoutCommonTitle(TextView record, Text& out, int asVolum
         if (hasShelfBlock) {
             card += shelfBlock + LineEnd();
         }
-        const Text nested = HeldRecordCard(info, hasShelfBlock);
+        const Text nested =
+            HeldRecordCard(info, hasShelfBlock, HeldRecordLinks::kLeftAsTheNestedCardFilledThem);
         if (!nested.empty()) {
             card += nested + LineEnd() + LineEnd();
         }

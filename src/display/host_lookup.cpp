@@ -171,12 +171,6 @@ void AppendHostStandardsTexts(TextView host, Text& host229, Text& hostGroup) {
     }
 }
 
-void TrimEnd(Text& text) {
-    while (!text.empty() && text.back() == kBlank) {
-        text.pop_back();
-    }
-}
-
 // An element as the printed cards join it: no blanks around it, no leading "- " of an
 // area that brings its own separator.
 Text ElementText(TextView element) {
@@ -194,7 +188,7 @@ Text ElementText(TextView element) {
 Text WithoutAreaEnd(TextView piece) {
     Text text;
     StripAreaEndMark(piece, text);
-    TrimEnd(text);
+    DropTrailingBlanks(text);
     return text;
 }
 
@@ -220,7 +214,7 @@ class HostWalk {
             DescribeHostsFromFile();
         }
         if (Printed()) {
-            TrimEnd(info_.setDescription);
+            DropTrailingBlanks(info_.setDescription);
         }
     }
 
@@ -607,7 +601,7 @@ class HostWalk {
 
     void AddHostDescription(Text description) {
         if (Printed()) {
-            TrimEnd(description);
+            DropTrailingBlanks(description);
         }
         if (description.empty()) {
             return;
@@ -849,7 +843,7 @@ void AppendCardElement(Text& text, TextView element) {
     if (piece.empty()) {
         return;
     }
-    TrimEnd(text);
+    DropTrailingBlanks(text);
     if (!text.empty()) {
         text += EndsWithStop(text) ? u" - " : u". - ";
     }
@@ -885,7 +879,7 @@ Text PlaceAndDate(TextView place, TextView date) {
 Text SeriesInParentheses(TextView series) {
     Text text = WithoutAreaEnd(series);
     StripTrailingDot(text, text);
-    TrimEnd(text);
+    DropTrailingBlanks(text);
     return InParentheses(text);
 }
 

@@ -4,7 +4,6 @@
 // and the part " // " host). The host step (forms/analytic_host.h) gathers the host and
 // the set; the shelf mark is laid out by the shelf-mark column of every printed card.
 #include <utility>
-#include <vector>
 
 #include "cardtext/card_layout_globals.h"
 #include "cardtext/card_text.h"
@@ -20,6 +19,7 @@
 #include "cardtext/title_area.h"
 #include "cardtext/tracing.h"
 #include "cardtext/uniform_titles.h"
+#include "display/analytic_cards.h"
 #include "display/card_pieces.h"
 #include "display/host_lookup.h"
 #include "display/loaded_index.h"
@@ -38,18 +38,12 @@ using namespace card_pieces;
 
 namespace {
 
-void TrimEnd(Text& text) {
-    while (!text.empty() && text.back() == kBlank) {
-        text.pop_back();
-    }
-}
-
 // The text ended by one full stop: a final "." or ". " is taken off and "." put back
 // unless the text ends with "!", "." or "?".
 void CloseWithOneStop(Text& text) {
-    TrimEnd(text);
+    DropTrailingBlanks(text);
     StripTrailingDot(text, text);
-    TrimEnd(text);
+    DropTrailingBlanks(text);
     AppendStopOnce(text);
 }
 
@@ -90,7 +84,7 @@ Text AnalyticHeading(TextView record, bool standards) {
         int uniformResult = kAreaAbsent;
         FormatUniformTitle(record, uniform, 0, uniformResult);
         if (Produced(uniformResult, uniform)) {
-            TrimEnd(heading);
+            DropTrailingBlanks(heading);
             heading += EndsWithStop(heading) ? u" " : u". ";
             heading += uniform;
         }
@@ -114,62 +108,6 @@ Text OwnShelfMarks(TextView record, Text& copyNote, Text& copyNumber) {
     copyNumber.clear();
     FormatShelfMarks899(record, list, u"", 0, copyNote, copyNumber, result);
     return Produced(result, list) ? list : Text();
-}
-
-// The nested card of a host or set record whose brief description gave no text, with
-// its own length in force while it is built. The record card fills the link lists for
-// the record it describes; the analytic's own lists are given back.
-Text NestedHostCard(const AnalyticHostInfo& host, bool shelfMarkShown) {
-    if (host.heldRecord.empty()) {
-        return {};
-    }
-    std::vector<int> multiVolume = g_multiVolumeLinks;
-    std::vector<int> analytic = g_analyticLinks;
-    std::vector<int> other = g_otherLinks;
-    Text nested;
-    {
-        const RecordLengthScope lengthOfHeld(host.heldRecordLength);
-        BuildRecordCard(host.heldRecord, nested, 1, shelfMarkShown ? 1 : 0);
-    }
-    g_multiVolumeLinks.swap(multiVolume);
-    g_analyticLinks.swap(analytic);
-    g_otherLinks.swap(other);
-    return nested;
-}
-
-// The standards record's 229, else the hosts' (the general forms).
-void Append229(TextView record, const AnalyticHostInfo& host, Text& body, bool& present) {
-    Text piece;
-    int result = kAreaAbsent;
-    FormatField229(record, piece, result);
-    if (Produced(result, piece)) {
-        body += (body.empty() ? u"" : u"- ") + piece;
-        present = true;
-    } else if (!host.host229.empty()) {
-        body += u"- " + host.host229;
-        present = true;
-    }
-}
-
-// The standards record's "Группа " numbers, else the hosts'.
-void AppendStandardsGroup(TextView record, const AnalyticHostInfo& host, Text& body,
-                          bool& present) {
-    Text numbers;
-    int result = kAreaAbsent;
-    FormatOksNumbers(record, numbers, result);
-    if (!Produced(result, numbers)) {
-        numbers = host.hostStandardsGroup;
-    }
-    if (numbers.empty()) {
-        return;
-    }
-    const bool afterText = !body.empty();
-    body += u"- ";
-    if (afterText) {
-        body += u"Группа ";
-    }
-    body += numbers + u". ";
-    present = true;
 }
 
 // The part's own description and what follows it after " // ".
@@ -229,7 +167,7 @@ AnalyticBody PartDescription(TextView record, PrintedAnalyticCard card, bool sta
     FormatSeriesArea(record, u"f", piece, result);
     if (Produced(result, piece)) {
         ownSeries = piece;
-        TrimEnd(ownSeries);
+        DropTrailingBlanks(ownSeries);
         StripTrailingDot(ownSeries, ownSeries);
         if (GeneralForm(card)) {
             body.text += piece;
@@ -240,7 +178,8 @@ AnalyticBody PartDescription(TextView record, PrintedAnalyticCard card, bool sta
         body.present = true;
     }
     if (standards) {
-        AppendStandardsGroup(record, host, body.text, body.present);
+        AppendStandardsGroup(record, host, StandardsGroupOpening::kDashBeforeNumbers, body.text,
+                             body.present);
     }
     return body;
 }
@@ -251,9 +190,9 @@ AnalyticBody PartDescription(TextView record, PrintedAnalyticCard card, bool sta
 // prints the host series here only, once.
 void AppendHostPart(PrintedAnalyticCard card, const AnalyticHostInfo& host, const Text& ownSeries,
                     Text& body) {
-    TrimEnd(body);
+    DropTrailingBlanks(body);
     StripTrailingDot(body, body);
-    TrimEnd(body);
+    DropTrailingBlanks(body);
     body += u" // ";
     // The hosts' numbers head the host's description as a heading does its title.
     if (card == PrintedAnalyticCard::kPartAndHost && !host.hostNumbers.empty()) {
@@ -348,7 +287,7 @@ void BuildPrintedAnalyticCard(PrintedAnalyticCard card, TextView record, int sho
     if (column.shown()) {
         text += column.paragraph() + LineEnd();
     }
-    const Text nested = NestedHostCard(host, column.shown());
+    const Text nested = HeldRecordCard(host, column.shown(), HeldRecordLinks::kGivenBack);
     if (!nested.empty()) {
         text += nested + LineEnd() + LineEnd();
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "display/card_fixture.h"
+#include "display/host_lookup.h"
 #include "display/record_card.h"
 #include "support/record_builder.h"
 
@@ -357,6 +358,81 @@ TEST_F(AnalyticCardTest, NoSeparatorWithoutItsElement) {
     EXPECT_EQ(Card(article, Form::kCommonTitle),
               Wrapped(u"Сборник. - Т. 2.", 7, 4) + kCrLf + kCrLf + kHeading +
                   Wrapped(u"Статья / Иванов И. И. - 100 с.", 7, 4));
+}
+
+// ---------------------------------------------------------------------------------
+// The pieces the view's cards and the printed ones share, with what each card passes.
+
+TEST_F(AnalyticCardTest, TheStandardsGroupOpensABodyAsEachCardDoes) {
+    const Text own = RecordBuilder()
+                         .Leader(LeaderWith(u'a', u'2'))
+                         .Field("686", u"  ", {{'a', u"01.020"}, {'2', u"oks"}})
+                         .BuildText();
+    const Text none = RecordBuilder().Leader(LeaderWith(u'a', u'2')).BuildText();
+    AnalyticHostInfo hosts;
+    hosts.hostStandardsGroup = u"01.140.20";
+    const AnalyticHostInfo noHosts;
+    struct Case {
+        const char* name;
+        const Text& record;
+        const AnalyticHostInfo& info;
+        StandardsGroupOpening opening;
+        Text before;
+        Text after;  // empty: nothing appended
+    };
+    const Case cases[] = {
+        {"the view, nothing before", none, hosts, StandardsGroupOpening::kNumbersAlone, u"",
+         u"01.140.20. "},
+        {"the printed cards, nothing before", none, hosts,
+         StandardsGroupOpening::kDashBeforeNumbers, u"", u"- 01.140.20. "},
+        {"the view, after text", none, hosts, StandardsGroupOpening::kNumbersAlone, u"Запись. ",
+         u"Запись. - Группа 01.140.20. "},
+        {"the printed cards, after text", none, hosts, StandardsGroupOpening::kDashBeforeNumbers,
+         u"Запись. ", u"Запись. - Группа 01.140.20. "},
+        {"the record's own before the hosts'", own, hosts, StandardsGroupOpening::kNumbersAlone,
+         u"Запись. ", u"Запись. - Группа 01.020. "},
+        {"neither has any", none, noHosts, StandardsGroupOpening::kDashBeforeNumbers, u"Запись. ",
+         u""},
+    };
+    for (const Case& c : cases) {
+        Text body = c.before;
+        bool marked = false;
+        AppendStandardsGroup(c.record, c.info, c.opening, body, marked);
+        EXPECT_EQ(body, c.after.empty() ? c.before : c.after) << c.name;
+        EXPECT_EQ(marked, !c.after.empty()) << c.name;
+    }
+}
+
+TEST_F(AnalyticCardTest, TheHeldRecordsCardLeavesTheLinkListsToTheViewAndGivesThemBackInPrint) {
+    const Text host = RecordBuilder()
+                          .Leader(LeaderWith(u'm', u'1'))
+                          .Control("001", u"H1")
+                          .Field("210", u"  ", {{'a', u"М."}, {'d', u"2001"}})
+                          .BuildText();
+    file_.Add(host);
+    file_.Add(Article().Field("463", u" 1", {Embedded("001", u"H1")}).BuildText());
+    AnalyticHostInfo info;
+    info.heldRecord = host;
+    info.heldRecordLength = static_cast<int>(host.size());
+    Text nested;
+    {
+        RecordLengthScope lengthOfHost(info.heldRecordLength);
+        BuildRecordCard(host, nested, 1, 0);
+    }
+    const std::vector<int> hostsAnalytics = g_analyticLinks;
+    ASSERT_FALSE(hostsAnalytics.empty()) << "the record card lists the host's analytics";
+
+    const std::vector<int> analyticsOwn = {7};
+    g_analyticLinks = analyticsOwn;
+    EXPECT_EQ(HeldRecordCard(info, false, HeldRecordLinks::kGivenBack), nested);
+    EXPECT_EQ(g_analyticLinks, analyticsOwn);
+    EXPECT_EQ(g_recordLength, 777);
+
+    g_analyticLinks = analyticsOwn;
+    EXPECT_EQ(HeldRecordCard(info, false, HeldRecordLinks::kLeftAsTheNestedCardFilledThem), nested);
+    EXPECT_EQ(g_analyticLinks, hostsAnalytics);
+
+    EXPECT_TRUE(HeldRecordCard(AnalyticHostInfo{}, false, HeldRecordLinks::kGivenBack).empty());
 }
 
 }  // namespace
