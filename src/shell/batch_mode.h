@@ -24,7 +24,9 @@ enum class BatchForm { kCard, kFieldLayout };
 // How the output file's records are rendered. A run with an output file and at least
 // fewestRecords records renders them in worker processes, each a fork made after the
 // scan with its own copy of the run's state, in runs of chunkRecords consecutive
-// records dealt out in turn; the file is the same byte for byte as one process writes.
+// records, each worker taking the next run as soon as it has room for it; into files on
+// disk each worker writes its runs itself, at the places this process gives them in
+// record order. The files are the same byte for byte as one process writes.
 // A run with both files whose workers may be more than one leaves the records' checks
 // to the output pass too, in its workers or in this process.
 struct BatchRunOptions {
