@@ -65,29 +65,15 @@ class BatchFile {
   public:
     bool Create(const std::string& path, std::ostream& errors) {
         used_ = true;
-        // Room for a block and the entry that fills it, so that the buffer never moves.
-        pending_.reserve(kBlockSize + kBlockSize / 4);
         return Report(file_.Create(path), errors) && Write(kByteOrderMark, errors);
     }
-    // Collected in a buffer and written in large blocks.
+    // Gathered by the file in large blocks.
     bool Write(TextView text, std::ostream& errors) {
-        if (!used_) {
-            return true;
-        }
-        sys::AppendUtf16Le(text, pending_);
-        return pending_.size() < kBlockSize || WritePending(errors);
+        return !used_ || Report(file_.WriteUtf16Le(text), errors);
     }
-    // Text already in UTF-16LE bytes. A large piece (the output of a run of records) goes
-    // out as it stands, after the bytes waiting before it: it is not copied again.
+    // Text already in UTF-16LE bytes (the output of a run of records).
     bool WriteEncoded(std::string_view bytes, std::ostream& errors) {
-        if (!used_) {
-            return true;
-        }
-        if (bytes.size() >= kBlockSize / 8) {
-            return WritePending(errors) && Report(file_.Write(bytes), errors);
-        }
-        pending_.append(bytes);
-        return pending_.size() < kBlockSize || WritePending(errors);
+        return !used_ || Report(file_.Write(bytes), errors);
     }
     // For an output pass whose workers write their parts in place: what waits goes to the
     // file, and end := where the next byte goes. false when this file is written in
@@ -95,7 +81,11 @@ class BatchFile {
     // takes nothing and is no hindrance.
     bool BeginPlaced(std::uint64_t& end, std::ostream& errors) {
         end = 0;
-        return !used_ || (WritePending(errors) && file_.BeginPlacedWrites(end));
+        if (!used_ || file_.BeginPlacedWrites(end)) {
+            return true;
+        }
+        Report(file_.Write({}), errors);  // a write that failed on the way is told
+        return false;
     }
     // Bytes at their place, in a worker or here; the failure is told by EndPlaced, once,
     // in this process.
@@ -106,21 +96,12 @@ class BatchFile {
     bool EndPlaced(std::uint64_t end, std::ostream& errors) {
         return !used_ || Report(file_.EndPlacedWrites(end), errors);
     }
-    bool Finish(std::ostream& errors) {
-        return !used_ || (WritePending(errors) && Report(file_.Finish(), errors));
-    }
+    bool Finish(std::ostream& errors) { return !used_ || Report(file_.Finish(), errors); }
     bool failed() const { return reported_; }
     // The file to commit; null when the run writes none.
     sys::OutputFile* file() { return used_ ? &file_ : nullptr; }
 
   private:
-    static constexpr size_t kBlockSize = size_t{1} << 20;
-
-    bool WritePending(std::ostream& errors) {
-        const bool written = Report(file_.Write(pending_), errors);
-        pending_.clear();
-        return written;
-    }
     bool Report(const sys::IoResult& result, std::ostream& errors) {
         if (!result && !reported_) {
             errors << "vorlane: " << sys::EncodeUtf8(result.message()) << "\n";
@@ -130,7 +111,6 @@ class BatchFile {
     }
 
     sys::OutputFile file_;
-    std::string pending_;  // UTF-16LE bytes not yet written
     bool used_ = false;
     bool reported_ = false;
 };

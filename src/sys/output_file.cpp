@@ -9,9 +9,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <new>
@@ -252,11 +254,92 @@ IoResult OutputFile::Create(const std::string& path) {
     started_ = 0;
     settled_ = 0;
     writesBehind_ = !direct_;
+    StartBlockWrites(fd);
     return IoResult::Ok();
+}
+
+void OutputFile::FreeBlock::operator()(char* block) const {
+    std::free(block);
+}
+
+void OutputFile::StartBlockWrites(int fd) {
+    void* block = nullptr;
+    // The alignment every disk asks of direct I/O. A block not given leaves the writes to
+    // the stream's own buffer.
+    if (::posix_memalign(&block, 4096, kBlockBytes) != 0) {
+        return;
+    }
+    block_.reset(static_cast<char*>(block));
+    blockUsed_ = 0;
+    if (!direct_ && writing_ == Writing::kDirect) {
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags >= 0) {
+            ::fcntl(fd, F_SETFL, flags | O_DIRECT);
+        }
+    }
+}
+
+// The bytes from here on go through the page cache: the tail of the file, which is no
+// whole block, or all of it on a file system that refuses a direct write.
+void OutputFile::EndDirectWrites() {
+    const int fd = ::fileno(stream_);
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0 && (flags & O_DIRECT) != 0) {
+        ::fcntl(fd, F_SETFL, flags & ~O_DIRECT);
+    }
+}
+
+// Writes what waits in the block: past the page cache when the file is written so (a
+// whole block), else through it.
+bool OutputFile::WriteBlock() {
+    const int fd = ::fileno(stream_);
+    bool direct = (::fcntl(fd, F_GETFL) & O_DIRECT) != 0;
+    size_t done = 0;
+    while (done < blockUsed_) {
+        const ssize_t count = ::write(fd, block_.get() + done, blockUsed_ - done);
+        if (count > 0) {
+            done += static_cast<size_t>(count);
+            if (done < blockUsed_ && direct) {
+                EndDirectWrites();  // the rest is no whole block
+                direct = false;
+            }
+            continue;
+        }
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0 && errno == EINVAL && direct) {
+            EndDirectWrites();
+            direct = false;
+            continue;
+        }
+        failure_ = Failure(u"Ошибка записи в файл", path_, count < 0 ? errno : EIO);
+        return false;
+    }
+    written_ += blockUsed_;
+    blockUsed_ = 0;
+    if (direct) {
+        started_ = settled_ = written_;  // on disk, and never in the page cache
+    } else if (writesBehind_ && written_ - started_ >= kWrittenBehindBytes) {
+        SettleWritten();
+    }
+    return failure_.ok();
 }
 
 IoResult OutputFile::Write(std::string_view bytes) {
     if (!failure_ || stream_ == nullptr) {
+        return failure_;
+    }
+    if (block_ != nullptr) {
+        while (!bytes.empty()) {
+            const size_t piece = std::min(bytes.size(), kBlockBytes - blockUsed_);
+            std::memcpy(block_.get() + blockUsed_, bytes.data(), piece);
+            blockUsed_ += piece;
+            bytes.remove_prefix(piece);
+            if (blockUsed_ == kBlockBytes && !WriteBlock()) {
+                break;
+            }
+        }
         return failure_;
     }
     errno = 0;
@@ -269,6 +352,16 @@ IoResult OutputFile::Write(std::string_view bytes) {
         SettleWritten();
     }
     return failure_;
+}
+
+IoResult OutputFile::WriteUtf16Le(std::u16string_view text) {
+    if constexpr (std::endian::native == std::endian::little) {
+        // The units are held in the order the file wants.
+        return Write(std::string_view(reinterpret_cast<const char*>(text.data()), text.size() * 2));
+    }
+    std::string bytes;
+    AppendUtf16Le(text, bytes);
+    return Write(bytes);
 }
 
 void OutputFile::SettleWritten() {
@@ -322,6 +415,16 @@ bool OutputFile::WriteBehind(std::uint64_t from, std::uint64_t to, std::uint64_t
 bool OutputFile::BeginPlacedWrites(std::uint64_t& end) {
     if (!failure_ || stream_ == nullptr || direct_) {
         return false;
+    }
+    if (block_ != nullptr) {
+        // The pieces placed land anywhere, and the processes that place them share the
+        // file's flags: from here on the file goes through the page cache, through the
+        // stream, as the appends after the pieces do.
+        EndDirectWrites();
+        if (!WriteBlock()) {
+            return false;
+        }
+        block_.reset();
     }
     errno = 0;
     if (std::fflush(stream_) != 0) {
@@ -385,6 +488,13 @@ IoResult OutputFile::Finish() {
     if (!failure_ || stream_ == nullptr) {
         return failure_;
     }
+    if (block_ != nullptr) {
+        EndDirectWrites();
+        if (!WriteBlock()) {
+            return failure_;
+        }
+        block_.reset();
+    }
     errno = 0;
     if (std::fflush(stream_) != 0 || (!direct_ && ::fsync(::fileno(stream_)) != 0)) {
         failure_ = Failure(u"Ошибка записи в файл", path_, errno != 0 ? errno : EIO);
@@ -405,6 +515,8 @@ IoResult OutputFile::Commit() {
 
 void OutputFile::Discard() {
     finished_ = false;
+    block_.reset();
+    blockUsed_ = 0;
     if (stream_ != nullptr) {
         std::fclose(stream_);
         stream_ = nullptr;

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -43,7 +44,19 @@ struct CommitHooks;
 
 class OutputFile {
   public:
-    OutputFile() = default;
+    // How Write puts the bytes of a file on disk; a device or a pipe is written as it
+    // stands either way.
+    // Either way the bytes are gathered in a block of kBlockBytes of the file's own.
+    enum class Writing {
+        // Each block straight from memory to the disk, past the page cache, where the file
+        // system allows it; else as kBehind.
+        kDirect,
+        // Through the page cache, put on disk kWrittenBehindBytes at a time behind the
+        // writes, and what is on disk leaves the page cache.
+        kBehind,
+    };
+
+    explicit OutputFile(Writing writing = Writing::kDirect) : writing_(writing) {}
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
     // A file not committed is removed; the target stays as it was.
@@ -56,12 +69,15 @@ class OutputFile {
     // not write. Nothing of the target is touched.
     IoResult Create(const std::string& path);
     // Appends bytes; the first failure is kept and every later write does nothing.
-    // A file (not a device or a pipe) is put on disk as it grows, kWrittenBehindBytes at a
-    // time, and what is on disk leaves the page cache: a protocol of hundreds of
-    // megabytes then goes through the same few megabytes of memory, not through fresh
-    // pages the system must first clear, which cost about as much as the run itself.
+    // A file (not a device or a pipe) is put on disk as it grows (see Writing): a protocol
+    // of hundreds of megabytes then goes through the same few megabytes of memory, not
+    // through fresh pages of the page cache that the system must first clear, which cost
+    // about as much as the run itself.
     IoResult Write(std::string_view bytes);
+    // Write of the text in UTF-16LE.
+    IoResult WriteUtf16Le(std::u16string_view text);
     static constexpr std::uint64_t kWrittenBehindBytes = std::uint64_t{8} << 20;
+    static constexpr size_t kBlockBytes = size_t{1} << 20;
     // For writers that put pieces of the file at their places, several processes at once:
     // what was appended so far goes to the file, and end := its size. false for a device
     // or a pipe, which is written in sequence only, or after a failure.
@@ -88,6 +104,13 @@ class OutputFile {
     // it reports is kept as a failed write).
     bool WriteBehind(std::uint64_t from, std::uint64_t to, std::uint64_t settleFrom,
                      std::uint64_t settleTo);
+    void StartBlockWrites(int fd);
+    void EndDirectWrites();
+    bool WriteBlock();
+
+    struct FreeBlock {
+        void operator()(char* block) const;
+    };
 
     friend IoResult CommitOutputs(std::span<OutputFile* const> files, const CommitHooks& hooks);
 
@@ -105,6 +128,12 @@ class OutputFile {
     bool writesBehind_ = false;
     // The piece this process placed last (WriteAt), on its way to disk.
     std::pair<std::uint64_t, std::uint64_t> placedBefore_{0, 0};
+    Writing writing_;
+    // The bytes gathered for the next write, aligned as a disk wants them for direct I/O,
+    // and how many it holds; null when no memory was given for it (the stream's buffer
+    // then serves).
+    std::unique_ptr<char[], FreeBlock> block_;
+    size_t blockUsed_ = 0;
     bool finished_ = false;
     IoResult failure_ = IoResult::Ok();
 };

@@ -177,25 +177,30 @@ TEST_F(OutputFileTest, ADeviceAmongTheFilesIsWrittenInPlaceAndTheOthersCommitted
 }
 
 // A file of several times what is written behind, in pieces that end anywhere in a
-// page or in a window, holds every byte in its place: the bytes on disk and out of
-// memory, those on their way and the last ones, still in the program's buffer.
+// page, a block or a window, holds every byte in its place, written past the page cache
+// or through it: the bytes on disk, those on their way and the last ones, still in the
+// program's memory.
 TEST_F(OutputFileTest, AFileOfManyWindowsHoldsEveryByteWritten) {
     const size_t whole = static_cast<size_t>(OutputFile::kWrittenBehindBytes) * 3 + 4099;
     std::string written(whole, '\0');
     for (size_t at = 0; at < whole; ++at) {
         written[at] = static_cast<char>((at * 131 + at / 4093) % 251);
     }
-    OutputFile file;
-    ASSERT_TRUE(file.Create(Path("p.txt")).ok());
-    std::string_view rest = written;
-    for (size_t n = 0; !rest.empty(); ++n) {
-        const size_t piece = std::min(rest.size(), n % 3 == 0 ? size_t{1} : 1048573 + n);
-        ASSERT_TRUE(file.Write(rest.substr(0, piece)).ok());
-        rest.remove_prefix(piece);
+    for (const OutputFile::Writing writing :
+         {OutputFile::Writing::kDirect, OutputFile::Writing::kBehind}) {
+        SCOPED_TRACE(writing == OutputFile::Writing::kDirect ? "direct" : "behind");
+        OutputFile file(writing);
+        ASSERT_TRUE(file.Create(Path("p.txt")).ok());
+        std::string_view rest = written;
+        for (size_t n = 0; !rest.empty(); ++n) {
+            const size_t piece = std::min(rest.size(), n % 3 == 0 ? size_t{1} : 1048573 + n);
+            ASSERT_TRUE(file.Write(rest.substr(0, piece)).ok());
+            rest.remove_prefix(piece);
+        }
+        ASSERT_TRUE(file.Commit().ok());
+        EXPECT_TRUE(Read("p.txt") == written);
+        EXPECT_EQ(Names(), (std::vector<std::string>{"p.txt"}));
     }
-    ASSERT_TRUE(file.Commit().ok());
-    EXPECT_TRUE(Read("p.txt") == written);
-    EXPECT_EQ(Names(), (std::vector<std::string>{"p.txt"}));
 }
 
 // Pieces placed by several processes at once, each its own in no order, between appends
