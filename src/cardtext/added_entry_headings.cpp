@@ -1,6 +1,7 @@
 #include "cardtext/added_entry_headings.h"
 
 #include "cardtext/names.h"
+#include "cardtext/punctuation.h"
 #include "cardtext/subject_headings.h"
 #include "cardtext/uniform_titles.h"
 #include "record/code_tables.h"
@@ -13,10 +14,6 @@ namespace {
 constexpr TextView kSubjectSystemCode = u"KVRU";
 constexpr TextView kCoverTitleMark = u". (Загл. обл.).";
 constexpr TextView kSeriesMark = u" (Загл.сер.).";
-
-bool EndsWithSentenceMark(TextView text) {
-    return !text.empty() && (text.back() == u'!' || text.back() == u'.' || text.back() == u'?');
-}
 
 bool FieldPresent(TextView tag, TextView record, int occurrence) {
     return GetFieldLength(tag, record, occurrence) >= 0;
@@ -43,7 +40,7 @@ void AppendPairedUniformTitles(TextView record, TextView headingField, TextView 
         if (result != kAreaProduced || title.empty()) {
             continue;
         }
-        if (!heading.empty() && !EndsWithSentenceMark(heading)) {
+        if (!heading.empty() && !EndsWithStopMark(heading)) {
             heading += u". ";
         }
         heading += title;
@@ -323,7 +320,7 @@ void FormatHeading604(TextView record, Text& out, int baseIndent, int occurrence
         heading += g_lineEndCr;
         heading += g_lineEndLf;
         heading += wrapped;
-        heading += EndsWithSentenceMark(wrapped) ? u" " : u". ";
+        heading += EndsWithStopMark(wrapped) ? u" " : u". ";
         heading += g_lineEndCr;
         heading += g_lineEndLf;
     }

@@ -7,13 +7,6 @@ namespace vorlane {
 bool IsSkippedCode(TextView skipCodes, TextView code) {
     return !code.empty() && FindSubstring(skipCodes, code) >= 0;
 }
-namespace {
-
-bool EndsWithSentenceMark(TextView text) {
-    return !text.empty() && (text.back() == u'!' || text.back() == u'.' || text.back() == u'?');
-}
-
-}  // namespace
 
 void AppendAreaEnd(Text& area) {
     // The end mark follows the last word, not the blanks a value ended with.
@@ -21,12 +14,12 @@ void AppendAreaEnd(Text& area) {
     if (area.empty()) {
         return;
     }
-    area += EndsWithSentenceMark(area) ? u" " : u". ";
+    area += EndsWithStopMark(area) ? u" " : u". ";
 }
 
 void AppendRunOnSeparator(Text& text) {
     DropTrailingBlanks(text);
-    text += EndsWithSentenceMark(text) ? u" - " : u". - ";
+    text += EndsWithStopMark(text) ? u" - " : u". - ";
 }
 
 int IsBriefRecord(TextView record) {

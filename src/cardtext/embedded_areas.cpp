@@ -14,10 +14,6 @@ namespace {
 // The notes of a linked work, in the order a card gives them.
 constexpr char16_t kEmbeddedNoteTags[] = u"337338320300301302305311309321322323324325326333336";
 
-bool EndsWithSentenceMark(TextView text) {
-    return !text.empty() && (text.back() == u'!' || text.back() == u'.' || text.back() == u'?');
-}
-
 // A separator that begins with a stop lets the stop of an abbreviation before it stand
 // alone.
 void AppendPiece(Text& area, TextView separator, TextView value) {
@@ -185,7 +181,7 @@ Text Build509Heading(TextView field) {
     if (IsGroupCode(previous)) {
         heading += u")";
     }
-    heading += (heading.empty() || EndsWithSentenceMark(heading)) ? u" " : u". ";
+    heading += (heading.empty() || EndsWithStopMark(heading)) ? u" " : u". ";
     return heading;
 }
 
@@ -282,7 +278,7 @@ void FormatSeriesStatement(TextView record, Text& out, int n) {
     Text field;
     GetField(u"225", record, field, n);
     Text statement = BuildStatement(field, false, nullptr);
-    if (!statement.empty() && !EndsWithSentenceMark(statement)) {
+    if (!statement.empty() && !EndsWithStopMark(statement)) {
         statement += u".";
     }
     out.swap(statement);

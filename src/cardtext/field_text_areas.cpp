@@ -14,10 +14,6 @@ bool Prints(TextView skipCodes, char16_t code, TextView value) {
     return !value.empty() && !IsSkippedCode(skipCodes, code);
 }
 
-bool EndsWithSentenceMark(TextView text) {
-    return !text.empty() && (text.back() == u'!' || text.back() == u'.' || text.back() == u'?');
-}
-
 void Deliver(Text& area, Text& out, int& result) {
     out.swap(area);
     result = kAreaProduced;
@@ -187,7 +183,7 @@ void FormatPublicationAreaFromField(TextView fieldText, TextView skipCodes, Text
         area += u")";
     }
     // This area takes no blank after a final "!", "." or "?".
-    if (!area.empty() && !EndsWithSentenceMark(area)) {
+    if (!area.empty() && !EndsWithStopMark(area)) {
         area += u". ";
     }
     Deliver(area, out, result);

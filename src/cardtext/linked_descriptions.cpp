@@ -7,6 +7,7 @@
 #include "cardtext/field_text_areas.h"
 #include "cardtext/names.h"
 #include "cardtext/notes.h"
+#include "cardtext/punctuation.h"
 #include "cardtext/standard_numbers.h"
 #include "cardtext/subject_tracings.h"
 #include "cardtext/uniform_titles.h"
@@ -30,10 +31,6 @@ Text LineEnd() {
 
 Text BlockBreak() {
     return LineEnd() + LineEnd();
-}
-
-bool EndsWithStop(TextView text) {
-    return !text.empty() && (text.back() == u'!' || text.back() == u'.' || text.back() == u'?');
 }
 
 // Where the fields of the described record come from: the fields embedded in a link
@@ -119,7 +116,7 @@ void AppendIsbnText(TextView isbn, Text& paragraph) {
         return;
     }
     TrimTrailingBlanks(paragraph, paragraph);
-    paragraph += EndsWithStop(paragraph) ? u" - " : u". - ";
+    paragraph += EndsWithStopMark(paragraph) ? u" - " : u". - ";
     paragraph += body;
 }
 
@@ -350,7 +347,7 @@ Text BuildItem(TextView linkField, const ParagraphRules& rules, bool withHeading
 Text BuildRunOnItem(TextView linkField, const ParagraphRules& rules) {
     Text item = HeadingText(linkField);
     if (!item.empty()) {
-        item += EndsWithStop(item) ? u" " : u". ";
+        item += EndsWithStopMark(item) ? u" " : u". ";
     }
     item += BuildDescriptionParagraph(FieldSource::Embedded(linkField), rules);
     return item;
@@ -416,7 +413,7 @@ void ApplyBriefDescriptionEnding(Text& text) {
     if (text.empty()) {
         return;
     }
-    const bool stop = EndsWithStop(text);
+    const bool stop = EndsWithStopMark(text);
     text.resize(text.size() >= 2 ? text.size() - 2 : 0);
     text += stop ? u" " : u". ";
 }
@@ -476,7 +473,7 @@ void FormatLinkedSourceDescription(TextView record, TextView areaTags, Text& out
     if (text.empty()) {
         return;
     }
-    if (!EndsWithStop(text) && text.back() != kBlank) {
+    if (!EndsWithStopMark(text) && text.back() != kBlank) {
         text += u".";
     }
     shelfMarks += marks;

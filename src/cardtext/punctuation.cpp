@@ -21,10 +21,6 @@ bool EndsWithInitial(TextView text) {
 
 }  // namespace
 
-bool EndsWithStopMark(TextView text) {
-    return !text.empty() && (text.back() == u'!' || text.back() == u'.' || text.back() == u'?');
-}
-
 void AppendStopOnce(Text& text) {
     DropTrailingBlanks(text);
     if (!text.empty() && !EndsWithStopMark(text)) {

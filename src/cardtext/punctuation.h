@@ -10,7 +10,9 @@
 namespace vorlane {
 
 // The text ends in "!", "." or "?".
-bool EndsWithStopMark(TextView text);
+inline bool EndsWithStopMark(TextView text) {
+    return !text.empty() && (text.back() == u'!' || text.back() == u'.' || text.back() == u'?');
+}
 
 // Appends "." unless the text is empty or already ends in "!", "." or "?":
 // "Прил." stays "Прил.", "Прил" becomes "Прил.". Blanks at the end of the text go

@@ -24,10 +24,6 @@ constexpr TextView kLinkedCoverTitle = u". (Загл. обл.).";
 constexpr TextView kLinkedSeriesTitle = u" (Загл.сер.).";
 constexpr TextView kAnalyticMark = u"(ан.оп.).";
 
-bool EndsWithSentenceMark(TextView text) {
-    return !text.empty() && (text.back() == u'!' || text.back() == u'.' || text.back() == u'?');
-}
-
 bool Present(TextView tag, TextView record, int occurrence) {
     return GetFieldLength(tag, record, occurrence) >= 0;
 }
@@ -68,7 +64,7 @@ bool CurrentNumeralIsFirst() {
 
 // "." unless the body already ends a sentence, then the blank or the main-card ending.
 void AppendStopAndEnding(Text& body, bool mainCard) {
-    if (!EndsWithSentenceMark(body)) {
+    if (!EndsWithStopMark(body)) {
         body += u".";
     }
     body += mainCard ? kMainCardEnding : TextView(u" ");
@@ -110,7 +106,7 @@ bool PairsWith(TextView fieldText, TextView number, TextView tag) {
 // A title found for a name entry goes after ". " (after " " when the body is empty or
 // already ends a sentence).
 void AppendTitleToBody(Text& body, TextView title) {
-    body += (body.empty() || EndsWithSentenceMark(body)) ? u" " : u". ";
+    body += (body.empty() || EndsWithStopMark(body)) ? u" " : u". ";
     body += title;
 }
 
@@ -226,7 +222,7 @@ Text RelatedTitleText(TextView field) {
                 text += value;
                 break;
             case u'h':
-                if (EndsWithSentenceMark(value)) {
+                if (EndsWithStopMark(value)) {
                     text += u" ";
                 } else {
                     AppendSeparator(text, hCount == 0 ? u". " : u"; ");
@@ -238,7 +234,7 @@ Text RelatedTitleText(TextView field) {
                 if (hCount > 0) {
                     text += u", ";
                 } else {
-                    AppendSeparator(text, EndsWithSentenceMark(value) ? u" " : u". ");
+                    AppendSeparator(text, EndsWithStopMark(value) ? u" " : u". ");
                 }
                 text += value;
                 break;
@@ -423,7 +419,7 @@ void TraceSet(TextView record, Text& out, int mainCardOccurrence, int& status) {
         int result = kAreaProduced;
         FormatEmbeddedMainHeading(field, heading, result);
         if (!heading.empty()) {
-            heading += EndsWithSentenceMark(heading) ? u" " : u". ";
+            heading += EndsWithStopMark(heading) ? u" " : u". ";
         }
         heading += text;
         AppendNumbered(entries, heading, false);
@@ -761,7 +757,7 @@ void TraceCorporateEntry(TextView record, TextView tag, Text& out, int mainCardO
                 if (titleResult != kAreaProduced || title.empty()) {
                     continue;
                 }
-                body += EndsWithSentenceMark(body) ? u" " : u". ";
+                body += EndsWithStopMark(body) ? u" " : u". ";
                 body += title;
                 AppendStopOnce(body);
             }
@@ -799,7 +795,7 @@ void TraceIssuedWith(TextView record, Text& out, int mainCardOccurrence, int& st
             FormatEmbeddedMainHeading(field, body, result);
         }
         if (!body.empty()) {
-            body += EndsWithSentenceMark(body) ? u" " : u". ";
+            body += EndsWithStopMark(body) ? u" " : u". ";
         }
         body += title;
         if (body.empty()) {

@@ -2,15 +2,12 @@
 
 #include <utility>
 
+#include "cardtext/punctuation.h"
 #include "record/subfields.h"
 
 namespace vorlane {
 
 namespace {
-
-bool EndsWithSentenceMark(TextView text) {
-    return !text.empty() && (text.back() == u'!' || text.back() == u'.' || text.back() == u'?');
-}
 
 // The two indicator characters of field data; empty when the data is shorter.
 TextView Indicators(TextView field) {
@@ -108,7 +105,7 @@ TitleText WalkTitleField(TextView field, const TitleRules& rules, int& isSystem)
                 break;
             case u'h':
                 if (has) {
-                    if (!text.empty() && !EndsWithSentenceMark(text)) {
+                    if (!text.empty() && !EndsWithStopMark(text)) {
                         if (rules.commaBeforeH) {
                             StripTrailingComma(text, text);
                             text += u", ";
@@ -124,7 +121,7 @@ TitleText WalkTitleField(TextView field, const TitleRules& rules, int& isSystem)
                 break;
             case u'i':
                 if (has) {
-                    if (!text.empty() && !EndsWithSentenceMark(text)) {
+                    if (!text.empty() && !EndsWithStopMark(text)) {
                         text += hSeen ? u", " : u". ";
                     } else {
                         text += hSeen ? u", " : u" ";
@@ -195,7 +192,7 @@ void JoinTitle(Text& joined, TextView piece) {
         return;
     }
     if (!joined.empty()) {
-        joined += EndsWithSentenceMark(joined) ? u" " : u". ";
+        joined += EndsWithStopMark(joined) ? u" " : u". ";
     }
     joined += piece;
 }

@@ -335,7 +335,7 @@ void BuildAnalyticCardWithoutCommonTitle(TextView record, Text& out, int asVolum
             body += info.hostDescriptions;
         }
         StripTrailingDot(body, body);
-        if (!EndsWithStop(body)) {
+        if (!EndsWithStopMark(body)) {
             body += u'.';
         }
         if (!hostSeries.empty()) {

@@ -18,10 +18,6 @@ inline bool Produced(int result, const Text& text) {
     return result == kAreaProduced && !text.empty();
 }
 
-inline bool EndsWithStop(TextView text) {
-    return !text.empty() && (text.back() == u'!' || text.back() == u'.' || text.back() == u'?');
-}
-
 inline Text LineEnd() {
     return g_lineEndCr + g_lineEndLf;
 }

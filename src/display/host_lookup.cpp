@@ -845,7 +845,7 @@ void AppendCardElement(Text& text, TextView element) {
     }
     DropTrailingBlanks(text);
     if (!text.empty()) {
-        text += EndsWithStop(text) ? u" - " : u". - ";
+        text += EndsWithStopMark(text) ? u" - " : u". - ";
     }
     text += piece;
 }
@@ -857,7 +857,7 @@ void PrependCardElement(Text& text, TextView element) {
     }
     const Text rest = ElementText(text);
     if (!rest.empty()) {
-        piece += EndsWithStop(piece) ? u" - " : u". - ";
+        piece += EndsWithStopMark(piece) ? u" - " : u". - ";
         piece += rest;
     }
     text = piece;

@@ -30,7 +30,6 @@ namespace vorlane {
 
 namespace {
 
-using card_pieces::EndsWithStop;
 using card_pieces::LineEnd;
 using card_pieces::Produced;
 using card_pieces::Wrapped;
@@ -569,7 +568,7 @@ void BuildAddedEntryCard464Standard(TextView record, int occurrence, Text& out, 
     notes = notes.size() > 2 ? notes.substr(2) : Text();
     if (any) {
         body += areas;
-        if (!body.empty() && !EndsWithStop(body) && body.back() != u' ') {
+        if (!body.empty() && !EndsWithStopMark(body) && body.back() != u' ') {
             body += u".";
         }
     }

@@ -85,7 +85,7 @@ Text AnalyticHeading(TextView record, bool standards) {
         FormatUniformTitle(record, uniform, 0, uniformResult);
         if (Produced(uniformResult, uniform)) {
             DropTrailingBlanks(heading);
-            heading += EndsWithStop(heading) ? u" " : u". ";
+            heading += EndsWithStopMark(heading) ? u" " : u". ";
             heading += uniform;
         }
         return heading;

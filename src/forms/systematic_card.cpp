@@ -5,6 +5,7 @@
 
 #include "cardtext/card_layout_globals.h"
 #include "cardtext/card_text.h"
+#include "cardtext/punctuation.h"
 #include "cardtext/shelf_marks.h"
 #include "cardtext/uniform_titles.h"
 #include "display/card_pieces.h"
@@ -21,7 +22,6 @@ namespace vorlane {
 
 namespace {
 
-using card_pieces::EndsWithStop;
 using card_pieces::LineEnd;
 using card_pieces::Wrapped;
 
@@ -88,7 +88,7 @@ Text NamesBlock(TextView record, int indent) {
             break;
         }
         if (!block.empty()) {
-            if (!EndsWithStop(block)) {
+            if (!EndsWithStopMark(block)) {
                 block += u".";
             }
             block += LineEnd();
