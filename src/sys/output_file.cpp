@@ -326,6 +326,20 @@ bool OutputFile::WriteBlock() {
     return failure_.ok();
 }
 
+// The rest of the file goes through the stream: what waits in the block is written (the
+// tail, through the page cache) and the block let go. false when that write fails.
+bool OutputFile::EndBlockWrites() {
+    if (block_ == nullptr) {
+        return true;
+    }
+    EndDirectWrites();
+    if (!WriteBlock()) {
+        return false;
+    }
+    block_.reset();
+    return true;
+}
+
 IoResult OutputFile::Write(std::string_view bytes) {
     if (!failure_ || stream_ == nullptr) {
         return failure_;
@@ -416,15 +430,11 @@ bool OutputFile::BeginPlacedWrites(std::uint64_t& end) {
     if (!failure_ || stream_ == nullptr || direct_) {
         return false;
     }
-    if (block_ != nullptr) {
-        // The pieces placed land anywhere, and the processes that place them share the
-        // file's flags: from here on the file goes through the page cache, through the
-        // stream, as the appends after the pieces do.
-        EndDirectWrites();
-        if (!WriteBlock()) {
-            return false;
-        }
-        block_.reset();
+    // The pieces placed land anywhere, and the processes that place them share the file's
+    // flags: from here on the file goes through the page cache, through the stream, as the
+    // appends after the pieces do.
+    if (!EndBlockWrites()) {
+        return false;
     }
     errno = 0;
     if (std::fflush(stream_) != 0) {
@@ -488,12 +498,8 @@ IoResult OutputFile::Finish() {
     if (!failure_ || stream_ == nullptr) {
         return failure_;
     }
-    if (block_ != nullptr) {
-        EndDirectWrites();
-        if (!WriteBlock()) {
-            return failure_;
-        }
-        block_.reset();
+    if (!EndBlockWrites()) {
+        return failure_;
     }
     errno = 0;
     if (std::fflush(stream_) != 0 || (!direct_ && ::fsync(::fileno(stream_)) != 0)) {

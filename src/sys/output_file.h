@@ -107,6 +107,7 @@ class OutputFile {
     void StartBlockWrites(int fd);
     void EndDirectWrites();
     bool WriteBlock();
+    bool EndBlockWrites();
 
     struct FreeBlock {
         void operator()(char* block) const;
