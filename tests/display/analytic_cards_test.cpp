@@ -215,13 +215,18 @@ TEST_F(AnalyticCardTest, WithoutAnyHostThePartAlone) {
     }
 }
 
+// A host whose brief description gives no text: the host step holds it for a nested card.
+Text HostWithoutText() {
+    return RecordBuilder()
+        .Leader(LeaderWith(u'm', u'1'))
+        .Control("001", u"H1")
+        .Field("210", u"  ", {{'a', u"М."}, {'d', u"2001"}})
+        .Field("899", u"  ", {{'a', u"QXB"}, {'b', u"ОФ"}, {'j', u"Н1"}})
+        .BuildText();
+}
+
 TEST_F(AnalyticCardTest, AHostWhoseDescriptionGivesNoTextIsShownAsANestedCard) {
-    const Text host = RecordBuilder()
-                          .Leader(LeaderWith(u'm', u'1'))
-                          .Control("001", u"H1")
-                          .Field("210", u"  ", {{'a', u"М."}, {'d', u"2001"}})
-                          .Field("899", u"  ", {{'a', u"QXB"}, {'b', u"ОФ"}, {'j', u"Н1"}})
-                          .BuildText();
+    const Text host = HostWithoutText();
     file_.Add(host);
     const Text article = Article()
                              .Field("463", u" 1", {Embedded("001", u"H1")})
@@ -404,11 +409,7 @@ TEST_F(AnalyticCardTest, TheStandardsGroupOpensABodyAsEachCardDoes) {
 }
 
 TEST_F(AnalyticCardTest, TheHeldRecordsCardLeavesTheLinkListsToTheViewAndGivesThemBackInPrint) {
-    const Text host = RecordBuilder()
-                          .Leader(LeaderWith(u'm', u'1'))
-                          .Control("001", u"H1")
-                          .Field("210", u"  ", {{'a', u"М."}, {'d', u"2001"}})
-                          .BuildText();
+    const Text host = HostWithoutText();
     file_.Add(host);
     file_.Add(Article().Field("463", u" 1", {Embedded("001", u"H1")}).BuildText());
     AnalyticHostInfo info;
