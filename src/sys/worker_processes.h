@@ -94,8 +94,11 @@ struct PlacedRunReport : WorkerRunReport {
 };
 
 // As RunChunksInWorkers, the results written in place: next[i] is where part i of chunk
-// 0 goes, and on return where part i of a chunk after the last would go. stopped: a write
-// failed (in the caller) or the files are not whole; what was written is then no use.
+// 0 goes, and on return where part i of a chunk after the last would go. The chunks are
+// not dealt out in turn: each worker takes the next one itself whenever it has room for
+// one more result (plan.lead of them may wait for their places), so a worker that gets
+// more of its processor makes more of them. stopped: a write failed (in the caller) or the
+// files are not whole; what was written is then no use.
 PlacedRunReport RunChunksInPlace(int chunkCount, const WorkerPlan& plan,
                                  const ChunkProducer& produce, const PlacedResults& placed,
                                  std::span<std::uint64_t> next);
