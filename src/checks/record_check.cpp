@@ -239,7 +239,7 @@ void CheckRecordWith(const LinkIndex* links, TextView record, int recordNumber,
                      int markFlag, int& status, TextView rawOffsetLine) {
     // Every field the checks read is looked up in one parse of the record: the caller's
     // when it has one in scope (the scan of a file), else one made here.
-    // A parse of its own comes from the thread's pool, so that none is allocated per
+    // A parse of its own comes from the run's pool, so that none is allocated per
     // record once the pool is warm.
     std::optional<RecordParseScope> parseScope;
     if (ScopedParseOf(record) == nullptr) {

@@ -1,17 +1,37 @@
-// The directories of the last few records a caller without a parse in scope looked
-// into, kept in the run's record caches (RecordCaches).
+// The parses the record layer keeps in the run's record caches (RecordCaches): those of
+// the parse scopes, one for each depth of nesting, and the directories of the last few
+// records a caller without a parse in scope looked into.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "record/parsed_record.h"
 
 namespace vorlane {
+
+// The parses of RecordParseScope and RecordBytesParseScope, one for each depth of
+// nesting: once warm, a record is parsed without allocating.
+template <typename Char>
+struct ParsePool {
+    std::vector<std::unique_ptr<BasicParsedRecord<Char>>> parses;
+    size_t depth = 0;  // the scopes in force
+
+    BasicParsedRecord<Char>& Next() {
+        if (depth == parses.size()) {
+            parses.push_back(std::make_unique<BasicParsedRecord<Char>>());
+        }
+        return *parses[depth++];
+    }
+    // Gives back the parses no scope in force holds.
+    void Release() { parses.resize(depth); }
+};
 
 // The directories of the last few records looked into (a record and the records it
 // links to are read in turns). A parse stands for every record that begins with the

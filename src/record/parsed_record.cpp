@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -821,25 +820,10 @@ ParsedRecordScope::~ParsedRecordScope() {
 
 namespace {
 
-// The parses of RecordParseScope and RecordBytesParseScope, one for each depth of nesting.
-template <typename Char>
-struct ParsePool {
-    std::vector<std::unique_ptr<BasicParsedRecord<Char>>> parses;
-    size_t depth = 0;
-
-    BasicParsedRecord<Char>& Next() {
-        if (depth == parses.size()) {
-            parses.push_back(std::make_unique<BasicParsedRecord<Char>>());
-        }
-        return *parses[depth++];
-    }
-};
-thread_local ParsePool<char16_t> t_parsePool;
-thread_local ParsePool<char> t_bytesParsePool;
 thread_local const RecordBytesParseScope* t_innermostBytesScope = nullptr;
 
 const ParsedRecord& ParseAtNextDepth(std::u16string_view record, const DecodingLearnt& learnt) {
-    ParsedRecord& parsed = t_parsePool.Next();
+    ParsedRecord& parsed = g_recordCaches.scopeParses.Next();
     parsed.Parse(record, learnt);
     return parsed;
 }
@@ -850,12 +834,12 @@ RecordParseScope::RecordParseScope(std::u16string_view record, const DecodingLea
     : parsed_(ParseAtNextDepth(record, learnt)), scope_(parsed_) {}
 
 RecordParseScope::~RecordParseScope() {
-    --t_parsePool.depth;
+    --g_recordCaches.scopeParses.depth;
 }
 
 RecordBytesParseScope::RecordBytesParseScope(std::string_view record, bool controlFree,
                                              bool markers)
-    : parsed_(t_bytesParsePool.Next()), outer_(t_innermostBytesScope) {
+    : parsed_(g_recordCaches.scopeBytesParses.Next()), outer_(t_innermostBytesScope) {
     parsed_.Parse(record, markers ? ParsedRecordBytes::Reading::kMarkers
                                   : ParsedRecordBytes::Reading::kLayout);
     t_innermostBytesScope = this;
@@ -868,7 +852,7 @@ void RecordBytesParseScope::ReadMarkers() {
 
 RecordBytesParseScope::~RecordBytesParseScope() {
     t_innermostBytesScope = outer_;
-    --t_bytesParsePool.depth;
+    --g_recordCaches.scopeBytesParses.depth;
 }
 
 const ParsedRecordBytes* ScopedParseOf(std::string_view record) {

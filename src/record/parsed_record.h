@@ -416,8 +416,8 @@ class ParsedRecordScope {
 // Parses a record and puts the parse in scope while it lives: for a reader that holds a
 // record while it works from it (the scan, the card of the record shown, which reads the
 // records it links to in turn). What the record's decoding learnt of it, when it is
-// given, is taken over (Parse(record, learnt)). The parses are kept per thread and depth
-// of nesting, so that once warm a record is parsed without allocating.
+// given, is taken over (Parse(record, learnt)). The parses are kept by the run, one for
+// each depth of nesting, so that once warm a record is parsed without allocating.
 class RecordParseScope {
   public:
     explicit RecordParseScope(std::u16string_view record, const DecodingLearnt& learnt = {});
@@ -465,9 +465,9 @@ const ParsedRecord* ScopedParseOf(std::u16string_view record);
 const ParsedRecordBytes* ScopedParseOf(std::string_view record);
 
 // The parse the field functions answer from: the one in scope for the record, else one
-// of the last few records' directories kept per thread (matched by their leader,
+// of the last few records' directories kept by the run (matched by their leader,
 // directory and length, and without subfield markers). nullptr for a record without
-// directory. Valid until the next call on the thread.
+// directory. Valid until the next call.
 const ParsedRecord* DirectoryParseOf(std::u16string_view record);
 const ParsedRecordBytes* DirectoryParseOf(std::string_view record);
 

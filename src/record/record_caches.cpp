@@ -13,6 +13,8 @@ void RecordCaches::Reset() {
     indexParse.reset();
     directories.reset();
     bytesDirectories.reset();
+    scopeParses.Release();
+    scopeBytesParses.Release();
 }
 
 }  // namespace vorlane

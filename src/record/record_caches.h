@@ -4,7 +4,8 @@
 //
 // The run owns them (g_recordCaches), the window's as the batch run's; a batch worker,
 // forked from the run, works on a copy of its own. Reset() gives their memory back: a
-// run, or a test, then starts from nothing kept.
+// run, or a test, then starts from nothing kept. (Which parse scopes are in force is no
+// cache: it stays with the scopes, for each thread.)
 #pragma once
 
 #include <cstddef>
@@ -35,7 +36,12 @@ struct RecordCaches {
     // decoded and undecoded (DirectoryParseOf), made at the first such record.
     std::optional<ParseCache<char16_t>> directories;
     std::optional<ParseCache<char>> bytesDirectories;
+    // The parses of the parse scopes, decoded and undecoded, one for each depth of
+    // nesting; the depth is that of the scopes in force.
+    ParsePool<char16_t> scopeParses;
+    ParsePool<char> scopeBytesParses;
 
+    // Gives back everything but the parses of the scopes in force.
     void Reset();
 };
 extern RecordCaches g_recordCaches;
