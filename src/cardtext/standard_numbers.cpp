@@ -29,35 +29,37 @@ void AddPrintRun(Text& printRun, TextView value) {
     }
 }
 
-// The number text of one field; its $9 go to printRun. A final "." or ". " is removed, so
-// that a price ending in a full stop does not meet the end mark twice.
-Text NumberText(const NumberKind& kind, TextView fieldText, Text& printRun) {
-    Text numbers;
+// Appends the number text of one field to out; its $9 go to printRun. A final "." or ". "
+// of that text is removed (as StripTrailingDot removes it), so that a price ending in a full
+// stop does not meet the end mark twice.
+void AppendNumberText(const NumberKind& kind, TextView fieldText, Text& printRun, Text& out) {
+    const size_t start = out.size();
     for (const auto& [code, value] : SubfieldsOf(fieldText)) {
         if (value.empty()) {
             continue;
         }
+        const bool none = out.size() == start;
         switch (code) {
             case u'a':
-                numbers += kind.label;
-                numbers += value;
+                out += kind.label;
+                out += value;
                 break;
             case u'b':
                 // A qualification that opens the area has no blank before it: "- (б/ц).".
-                numbers += numbers.empty() ? u"(" : u" (";
-                numbers += value;
-                numbers += u")";
+                out += none ? u"(" : u" (";
+                out += value;
+                out += u")";
                 break;
             case u'd':
-                if (!numbers.empty()) {
-                    numbers += u" : ";
+                if (!none) {
+                    out += u" : ";
                 }
-                numbers += value;
+                out += value;
                 break;
             case u'z':
-                numbers += numbers.empty() ? kind.label : kind.laterErroneous;
-                numbers += value;
-                numbers += u" (ошибочн.)";
+                out += none ? kind.label : kind.laterErroneous;
+                out += value;
+                out += u" (ошибочн.)";
                 break;
             case u'9':
                 AddPrintRun(printRun, value);
@@ -66,10 +68,22 @@ Text NumberText(const NumberKind& kind, TextView fieldText, Text& printRun) {
                 break;
         }
     }
-    StripTrailingDot(numbers, numbers);
+    const size_t length = out.size() - start;
+    if (length >= 1 && out.back() == u'.') {
+        out.pop_back();
+    } else if (length >= 2 && out.back() == u' ' && out[out.size() - 2] == u'.') {
+        out.resize(out.size() - 2);
+    }
+}
+
+Text NumberText(const NumberKind& kind, TextView fieldText, Text& printRun) {
+    Text numbers;
+    AppendNumberText(kind, fieldText, printRun, numbers);
     return numbers;
 }
 
+// The fields' number texts are written straight into the area, and the area after the
+// print runs straight into out: a card asks for this area for every record.
 void FormatNumberArea(const NumberKind& kind, TextView record, Text& out, int& result) {
     if (GetFieldLength(kind.tag, record, 1) < 0) {
         result = kAreaAbsent;
@@ -79,25 +93,29 @@ void FormatNumberArea(const NumberKind& kind, TextView record, Text& out, int& r
     Text printRun;
     bool first = true;
     ForEachFieldOf(kind.tag, record, [&](TextView field) {
-        const Text numbers = NumberText(kind, field, printRun);
         if (!first) {
             area += u". - ";
         }
         first = false;
-        area += numbers;
+        AppendNumberText(kind, field, printRun, area);
         return !field.empty();
     });
     AppendAreaEnd(area);
-    Text text;
-    if (!printRun.empty()) {
-        text = u"- " + printRun;
-        if (!area.empty()) {
-            text += u" - " + area;
-        }
-    } else if (!area.empty()) {
-        text = u"- " + area;
+    // The record is not read from here on, so out may be written over.
+    out.clear();
+    if (printRun.empty() && area.empty()) {
+        result = kAreaProduced;
+        return;
     }
-    out.swap(text);
+    out.reserve(2 + printRun.size() + 3 + area.size());
+    out += u"- ";
+    if (!printRun.empty()) {
+        out += printRun;
+        if (!area.empty()) {
+            out += u" - ";
+        }
+    }
+    out += area;
     result = kAreaProduced;
 }
 
