@@ -64,7 +64,9 @@ void BuildEditionStatement(TextView fieldText, TextView skipCodes, Text& out) {
 }
 
 void BuildPublicationStatement(TextView fieldText, TextView skipCodes, Text& out) {
+    // Room for the whole field and its separators, so the statement is allocated once.
     Text publication;
+    publication.reserve(fieldText.size() + fieldText.size() / 2 + 8);
     Text dates;
     Text manufacture;
     Text manufactureDates;
@@ -103,7 +105,9 @@ void BuildPublicationStatement(TextView fieldText, TextView skipCodes, Text& out
         AppendWhenNotEmpty(manufacture, u", ", manufactureDates);
     }
     if (!manufacture.empty()) {
-        publication += u" (" + manufacture + u")";
+        publication += u" (";
+        publication += manufacture;
+        publication += u")";
     }
     AppendAreaEnd(publication);
     out.swap(publication);
@@ -164,19 +168,24 @@ void FormatPublicationArea(TextView record, TextView skipCodes, Text& out, int& 
         return;
     }
     Text publication;
+    Text statement;
     ForEachAreaOccurrence(tag, record, [&](TextView field, int) {
         // Only a 210 with a blank first indicator describes the publication of this item.
         if (field.empty() || field.front() != kBlank) {
             return;
         }
-        Text statement;
         BuildPublicationStatement(field, skipCodes, statement);
-        publication += statement;
+        if (publication.empty()) {
+            publication.swap(statement);  // most records have one 210: no copy of it
+        } else {
+            publication += statement;
+        }
     });
     // The "- " goes with a statement: a 210 that gives none leaves the area empty.
-    Text area;
-    AppendSeparated(area, u"- ", publication);
-    out.swap(area);
+    if (!publication.empty()) {
+        publication.insert(0, u"- ");
+    }
+    out.swap(publication);
     result = kAreaProduced;
 }
 
@@ -189,7 +198,10 @@ void FormatPhysicalDescriptionArea(TextView record, TextView skipCodes, int cmMo
     }
     Text area = u"- ";
     ForEachAreaOccurrence(tag, record, [&](TextView field, int n) {
+        // Room for the whole field, its separators and a unit, so the description is
+        // allocated once.
         Text description;
+        description.reserve(field.size() + field.size() / 2 + 8);
         ForEachPrintedSubfield(field, skipCodes, [&](char16_t code, TextView value) {
             switch (code) {
                 case u'a':
@@ -217,6 +229,8 @@ void FormatPhysicalDescriptionArea(TextView record, TextView skipCodes, int cmMo
         AppendAreaEnd(description);
         if (n > 1) {
             area += u" ; ";
+        } else {
+            area.reserve(area.size() + description.size());
         }
         area += description;
     });

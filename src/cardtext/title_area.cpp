@@ -33,7 +33,11 @@ void BuildTitleArea(TextView record, TextView skipCodes, TextView plainCodes, Te
     // Only a significant title ("1", or "9" as some catalogues write it) is printed.
     const bool titleSignificant = indicator == u'1' || indicator == u'9';
 
+    // Room for the whole field and a separator of three characters for every subfield (a
+    // subfield takes two characters of its own in the field), so the area, asked for on
+    // every card, is allocated once.
     Text area;
+    area.reserve(field.size() + field.size() / 2 + 8);
     bool titlePrinted = false;
     bool partNumberPrinted = false;
     for (const auto& [code, value] : SubfieldsOf(field)) {
