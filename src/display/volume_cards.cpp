@@ -1,5 +1,6 @@
 #include "display/volume_cards.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <optional>
@@ -245,7 +246,25 @@ void AppendClassificationLines(TextView record, TextView setRecord, Text& out) {
         setRecord.empty() ? kNoNumbers : SetClassificationNumbers(setRecord);
     const std::array<Text, kCardClassificationLineCount> own = CardClassificationNumbers(record);
     const Text end = LineEnd();
+    // Room for every line, wrapped (a quarter more for the padding and the line ends, and
+    // its indent), so out and the line, written for every card, are allocated once.
+    size_t longest = 0;
+    size_t room = 0;
+    for (size_t k = 0; k < kCardClassificationLineCount; ++k) {
+        if (ofSet[k].empty() && own[k].empty()) {
+            continue;
+        }
+        const size_t length =
+            kCardClassificationLabels[k].size() + ofSet[k].size() + 3 + own[k].size();
+        longest = std::max(longest, length);
+        room += 2 * end.size() + length + length / 4 + 7 + 16;
+    }
+    if (room == 0) {
+        return;
+    }
+    out.reserve(out.size() + room);
     Text line;
+    line.reserve(longest);
     for (size_t k = 0; k < kCardClassificationLineCount; ++k) {
         const Text& numbers = ofSet[k];
         if (numbers.empty() && own[k].empty()) {
