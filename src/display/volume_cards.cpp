@@ -401,7 +401,9 @@ void BuildMultiVolumeCard(TextView record, Text& out, int asVolume, int hasVolum
     const RecordLengthScope keepLength(g_recordLength);
     const sys::InputPositionScope keepPosition(g_inputFile);
     const bool standards = IsStandardsRecord(record);
-    const Text own = OwnIdentifier(record);
+    // A view of the record's identifier: the set is looked up by it before anything else
+    // is read or rendered.
+    const TextView own = OwnIdentifierOf(record);
     int result = kAreaAbsent;
 
     // The set and the link lists.
