@@ -421,7 +421,11 @@ void RenderFieldLayoutOf(TextView record, Text& out) {
     out.clear();
     int status = kFieldLayoutDone;
     AppendBuiltFieldLayout(g_linkIndex, record, out, status, g_inputEncoding);
-    RemoveChars(out, kHiddenMarks, out);
+    ShowFieldLayout(out, out);
+}
+
+void ShowFieldLayout(TextView layout, Text& out) {
+    RemoveChars(layout, kHiddenMarks, out);
 }
 
 void RenderRecordWithoutChecks(Text& out, sys::InputFile& dataFile, DisplayMode mode,

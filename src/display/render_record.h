@@ -104,6 +104,10 @@ void RenderRecordWithoutChecks(Text& out, sys::InputFile& dataFile, DisplayMode 
 // holds each record so): what RenderRecordWithoutChecks writes in that mode for a record
 // whose raw structure is sound or has a short field. out is overwritten.
 void RenderFieldLayoutOf(TextView record, Text& out);
+// What RenderFieldLayoutOf makes of the layout that FormatFieldLayout gives for the
+// record: the layout without the control marks no rendering shows. out is overwritten
+// and may be the layout itself.
+void ShowFieldLayout(TextView layout, Text& out);
 
 // The bytes of the record at the file's position. When the record offset index has an
 // entry for recordNumber that begins here, the read keeps within the entry's length and

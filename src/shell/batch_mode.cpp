@@ -153,11 +153,21 @@ bool OutputsAreDistinct(const CommandLine& line, std::ostream& errors) {
     return true;
 }
 
+// Where a protocol entry holds the record's field layout, whole: not held when the
+// protocol form asks for none or memory ran out while it was written.
+struct LayoutInEntry {
+    bool held = false;
+    size_t from = 0;
+    size_t count = 0;
+};
+
 // Writes into entry (whose storage serves one record after another) the protocol entry of
 // a record whose check found errors, without its three final line feeds: number,
 // identifier, the field layout when the protocol form asks for it, the heading of the
 // error list and the report.
-void ComposeProtocolEntry(TextView record, int number, TextView report, Text& entry) {
+void ComposeProtocolEntry(TextView record, int number, TextView report, Text& entry,
+                          LayoutInEntry& layout) {
+    layout = {};
     Text id;
     GetFieldMax(u"001", record, id, 1, 200);
     TrimBlanks(id, id);
@@ -171,7 +181,11 @@ void ComposeProtocolEntry(TextView record, int number, TextView report, Text& en
         int status = 0;
         entry += kCrLf;
         entry += kCrLf;
+        const size_t from = entry.size();
         AppendBuiltFieldLayout(g_linkIndex, record, entry, status, g_inputEncoding);
+        if (status == kFieldLayoutDone) {
+            layout = {true, from, entry.size() - from};
+        }
     }
     entry += kCrLf;
     entry += u"      ПЕРЕЧЕНЬ ОШИБОК";
@@ -261,7 +275,8 @@ class ScanOutcomes {
 // Writes into entry the protocol entry of a decoded record whose check found errors,
 // without its three final line feeds; clears it when the check found nothing.
 void ComposeCheckedEntry(const RecordText& decoded, RecordBytesView raw, int state, int number,
-                         Text& entry) {
+                         Text& entry, LayoutInEntry& layout) {
+    layout = {};
     Text report;
     int status = 0;
     CheckRecordAfterRawCheck(g_linkIndex, decoded, raw, state, number, ProfileInForce(), report, 0,
@@ -270,7 +285,7 @@ void ComposeCheckedEntry(const RecordText& decoded, RecordBytesView raw, int sta
         entry.clear();
         return;
     }
-    ComposeProtocolEntry(decoded, number, report, entry);
+    ComposeProtocolEntry(decoded, number, report, entry, layout);
 }
 
 // The record as the window shows it in the form's display mode. The mode is put in
@@ -407,7 +422,8 @@ class OutputPass {
         g_recordLength = static_cast<int>(raw.length);
         scanned.Decode(state, decoded_, layout_);
         g_recordEndWithoutFieldEnd = raw.endWithoutFieldEnd ? 1 : 0;
-        ComposeCheckedEntry(decoded_, raw.bytes, state, number, entry);
+        LayoutInEntry layout;
+        ComposeCheckedEntry(decoded_, raw.bytes, state, number, entry, layout);
     }
 
     ScanOutcomes& outcomes_;
@@ -617,15 +633,17 @@ int RunBatchOrThrow(const CommandLine& line, std::ostream& errors, const BatchRu
     // Unless the scan checks it or writes its layout, a record is decoded in the scan only
     // for the link index.
     hooks.afterRecordReadsText = (line.hasErrorProtocol && !checksAfterScan) || outputInScan;
-    Text entry;      // the protocol entry of the record checked, its storage reused
+    Text entry;  // the protocol entry of the record checked, its storage reused
+    LayoutInEntry entryLayout;
     Text rendering;  // the same for its layout, when the scan writes the output file
     hooks.afterRecord = [&](const RawRecord& raw, const RecordText* decoded, int number,
                             int state) {
         g_recordEndWithoutFieldEnd = raw.endWithoutFieldEnd ? 1 : 0;
         entry.clear();
+        entryLayout = {};
         if (line.hasErrorProtocol && !checksAfterScan && decoded != nullptr &&
             state != kRawLengthError) {
-            ComposeCheckedEntry(*decoded, raw.bytes, state, number, entry);
+            ComposeCheckedEntry(*decoded, raw.bytes, state, number, entry, entryLayout);
             if (!entry.empty()) {
                 protocol.Write(entry, errors);
                 protocol.Write(kThreeLineFeeds, errors);
@@ -639,7 +657,13 @@ int RunBatchOrThrow(const CommandLine& line, std::ostream& errors, const BatchRu
         }
         // What the output pass writes of the record (OutputPass::MakeRun).
         if (IsRendered(state) && decoded != nullptr) {
-            RenderFieldLayoutOf(*decoded, rendering);
+            if (entryLayout.held) {
+                // The entry holds the layout, built as the rendering builds it.
+                ShowFieldLayout(TextView(entry).substr(entryLayout.from, entryLayout.count),
+                                rendering);
+            } else {
+                RenderFieldLayoutOf(*decoded, rendering);
+            }
             output.Write(rendering, errors);
             output.Write(kThreeLineFeeds, errors);
         }
