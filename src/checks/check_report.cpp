@@ -8,8 +8,9 @@
 
 namespace vorlane {
 
-// Made before any code runs, as the statistics always were.
-constinit CheckState g_checkState;
+// Made at start-up, before main; no start-up code of another file reads it. (Not
+// constinit: clang cannot make the strings of libstdc++ 12 in a constant expression.)
+CheckState g_checkState;
 
 int g_ownHoldingsRecord = 0;
 

@@ -2,8 +2,9 @@
 
 namespace vorlane {
 
-// Made before any code runs: nothing of it waits on another file's start-up.
-constinit CardCaches g_cardCaches;
+// Made at start-up, before main; no start-up code of another file reads it. (Not
+// constinit: clang cannot make the strings of libstdc++ 12 in a constant expression.)
+CardCaches g_cardCaches;
 
 void CardCaches::Reset() {
     setNumbersKept = false;
