@@ -79,8 +79,10 @@ void CollectNumbers(TextView tag, TextView record, const Chooser& choose, Text& 
         return;
     }
     Text list;
+    // A chooser that chooses an occurrence writes its number whole, so one text serves
+    // them all.
+    Text number;
     ForEachOccurrence(tag, record, [&](TextView fieldText) {
-        Text number;
         if (choose(fieldText, number)) {
             AppendJoined(list, number);
         }
@@ -201,33 +203,44 @@ void BuildShelfMark(TextView fieldText, TextView alternativeCodes, TextView copy
     result = kAreaProduced;
 }
 
-}  // namespace
-
-void BuildClassNumber(TextView fieldText, Text& out) {
-    Text number;
+// The class number of a field appended to out, and its UDC number: the card's lines write
+// them into one text kept for all the fields of a record.
+void AppendClassNumber(TextView fieldText, Text& out) {
+    const size_t start = out.size();
     for (const auto& [code, value] : SubfieldsOf(fieldText)) {
         if (value.empty()) {
             continue;
         }
         if (code == u'a') {
-            number += value;
+            out += value;
         } else if (code == u'b') {
-            if (!number.empty()) {
-                number += u" : ";
+            if (out.size() != start) {
+                out += u" : ";
             }
-            number += value;
+            out += value;
         }
     }
+}
+
+void AppendUdcNumber(TextView fieldText, Text& out) {
+    for (const auto& [code, value] : SubfieldsOf(fieldText)) {
+        if (code == u'a') {
+            out += value;
+        }
+    }
+}
+
+}  // namespace
+
+void BuildClassNumber(TextView fieldText, Text& out) {
+    Text number;
+    AppendClassNumber(fieldText, number);
     out.swap(number);
 }
 
 void BuildUdcNumber(TextView fieldText, Text& out) {
     Text number;
-    for (const auto& [code, value] : SubfieldsOf(fieldText)) {
-        if (code == u'a') {
-            number += value;
-        }
-    }
+    AppendUdcNumber(fieldText, number);
     out.swap(number);
 }
 
@@ -235,7 +248,8 @@ void FormatUdcNumbers(TextView record, Text& out, int& result) {
     CollectNumbers(
         kUdcTag, record,
         [](TextView fieldText, Text& number) {
-            BuildUdcNumber(fieldText, number);
+            number.clear();
+            AppendUdcNumber(fieldText, number);
             return true;
         },
         out, result);
@@ -281,17 +295,19 @@ std::array<Text, kCardClassificationLineCount> CardClassificationNumbers(TextVie
     }
     // Each 686 goes to at most one line: its system, and for LBC its edition, decide
     // which, as each line's own choice would.
+    // One text for the number of every field, its storage kept from one to the next.
+    Text number;
     ForEachOccurrence(kClassificationTag, record, [&](TextView fieldText) {
         const TextView system = SystemCode(fieldText);
         size_t line = kCardClassificationLineCount;
-        Text number;
+        number.clear();
         if (system == kGrntiCode) {
             line = kGrnti;
-            BuildClassNumber(fieldText, number);
+            AppendClassNumber(fieldText, number);
         } else if (system == kLbcCode) {
             const TextView rawEdition = EditionCode(fieldText);
             if (rawEdition.empty()) {
-                BuildClassNumber(fieldText, number);
+                AppendClassNumber(fieldText, number);
                 const bool digitFirst = !number.empty() && IsDecimalDigit(number.front());
                 line = digitFirst ? kLbcDigitFirst : kLbcLetterFirst;
             } else {
@@ -299,7 +315,7 @@ std::array<Text, kCardClassificationLineCount> CardClassificationNumbers(TextVie
                 for (size_t e = 0; e < std::size(kCardLbcEditions); ++e) {
                     if (!edition.empty() && edition == kCardLbcEditions[e]) {
                         line = kFirstEdition + e;
-                        BuildClassNumber(fieldText, number);
+                        AppendClassNumber(fieldText, number);
                         break;
                     }
                 }
