@@ -85,11 +85,15 @@ Text NumberText(const NumberKind& kind, TextView fieldText, Text& printRun) {
 // The fields' number texts are written straight into the area, and the area after the
 // print runs straight into out: a card asks for this area for every record.
 void FormatNumberArea(const NumberKind& kind, TextView record, Text& out, int& result) {
-    if (GetFieldLength(kind.tag, record, 1) < 0) {
+    const int firstLength = GetFieldLength(kind.tag, record, 1);
+    if (firstLength < 0) {
         result = kAreaAbsent;
         return;
     }
+    // Room for the first field's numbers with their labels and the end mark, so the area
+    // is allocated once for most records.
     Text area;
+    area.reserve(2 * static_cast<size_t>(firstLength) + 16);
     Text printRun;
     bool first = true;
     ForEachFieldOf(kind.tag, record, [&](TextView field) {
