@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 #include <span>
+#include <utility>
 
 #include "cardtext/analytic_titles.h"
 #include "cardtext/card_lists.h"
@@ -54,12 +55,13 @@ FiledDesignation& FiledDesignationAt(size_t k) {
 }
 
 // What card k is ordered by: the numbers of its designation, or the number alone that
-// was filed without them.
-std::vector<int> OrderKey(size_t k) {
+// was filed without them. The numbers are taken, not copied: the filed designations are
+// forgotten once the keys are taken.
+std::vector<int> TakeOrderKey(size_t k) {
     const int filed = g_setVolumeOrder[k];
     if (k < g_filedDesignations.size() && g_filedDesignations[k].filed == filed &&
         !g_filedDesignations[k].numbers.empty()) {
-        return g_filedDesignations[k].numbers;
+        return std::move(g_filedDesignations[k].numbers);
     }
     return {filed};
 }
@@ -112,8 +114,9 @@ Text JoinVolumeCardsInOrder(const std::vector<Text>& cards) {
     // Number by number: "Т. 1, кн. 2" (1, 2) before "Т. 2" and "Т. 10"; a designation
     // that is the start of another comes first; equal ones keep the order given.
     std::vector<std::vector<int>> keys;
+    keys.reserve(count);
     for (size_t k = 1; k <= count; ++k) {
-        keys.push_back(OrderKey(k));
+        keys.push_back(TakeOrderKey(k));
     }
     g_filedDesignations.clear();
     const std::span<int> order(g_setVolumeOrder.data() + 1, count);
