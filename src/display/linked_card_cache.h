@@ -35,6 +35,7 @@
 #include "display/render_state.h"
 #include "record/parsed_record.h"
 #include "record/record_text.h"
+#include "settings/department.h"
 
 namespace vorlane {
 
@@ -164,7 +165,8 @@ class LinkedCardCache {
 // The cache of the batch pass in progress, or null.
 LinkedCardCache* ActiveLinkedCardCache();
 
-// Puts a run's cache in force for as long as it lives; the one before comes back.
+// Puts a run's cache in force for as long as it lives; the one before comes back. The
+// pass it lives for reads the user's department once, at its start.
 class LinkedCardCacheScope {
   public:
     explicit LinkedCardCacheScope(LinkedCardCache& cache);
@@ -174,6 +176,7 @@ class LinkedCardCacheScope {
 
   private:
     LinkedCardCache* saved_;
+    DepartmentHeldScope department_;
 };
 
 }  // namespace vorlane

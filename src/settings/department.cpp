@@ -12,9 +12,10 @@ namespace {
 constexpr size_t kFirstPosition = 15;
 constexpr size_t kLength = 5;
 
-}  // namespace
+// What the innermost DepartmentHeldScope read, or null.
+const Text* g_heldDepartment = nullptr;
 
-Text DepartmentCharacters() {
+Text ReadDepartmentCharacters() {
     const char* variable = std::getenv(kDepartmentVariable);
     if (variable != nullptr && *variable != '\0') {
         Text value = sys::DecodeUtf8(variable);
@@ -27,6 +28,24 @@ Text DepartmentCharacters() {
         return Text();
     }
     return g_inputFilePath.substr(kFirstPosition - 1, kLength);
+}
+
+}  // namespace
+
+Text DepartmentCharacters() {
+    if (g_heldDepartment != nullptr) {
+        return *g_heldDepartment;
+    }
+    return ReadDepartmentCharacters();
+}
+
+DepartmentHeldScope::DepartmentHeldScope()
+    : characters_(ReadDepartmentCharacters()), saved_(g_heldDepartment) {
+    g_heldDepartment = &characters_;
+}
+
+DepartmentHeldScope::~DepartmentHeldScope() {
+    g_heldDepartment = saved_;
 }
 
 }  // namespace vorlane

@@ -140,6 +140,31 @@ TEST_F(LanguageNoteTest, DepartmentCharactersAreFifteenToNineteen) {
     EXPECT_EQ(Utf8(DepartmentCharacters()), "ДУФ01");
 }
 
+TEST_F(LanguageNoteTest, ADepartmentHeldScopeGivesWhatTheDepartmentWasAtItsStart) {
+    g_inputFilePath = u"12345678901234ABCDEFG";
+    std::optional<EnvironmentScope> variable;
+    {
+        const DepartmentHeldScope held;
+        EXPECT_EQ(Utf8(DepartmentCharacters()), "ABCDE");
+        // A path whose department "zq" would take the note away: the held one is what
+        // the cards read, so the note stays.
+        g_inputFilePath = Text(kZqPath);
+        Text out;
+        FormatLanguageNote(Record101({{'a', u"ger"}}), out);
+        EXPECT_EQ(Utf8(out), "Нем. яз.");
+        variable.emplace(kDepartmentVariable, "ДУФ01xyz");
+        EXPECT_EQ(Utf8(DepartmentCharacters()), "ABCDE");
+        {
+            const DepartmentHeldScope inner;
+            EXPECT_EQ(Utf8(DepartmentCharacters()), "ДУФ01");
+        }
+        EXPECT_EQ(Utf8(DepartmentCharacters()), "ABCDE");
+    }
+    EXPECT_EQ(Utf8(DepartmentCharacters()), "ДУФ01");
+    variable.reset();
+    EXPECT_EQ(Utf8(DepartmentCharacters()), "zq001");
+}
+
 TEST_F(LanguageNoteTest, ListedNameFormIsAnExactMatchOfTheFirst700) {
     auto record = [](std::initializer_list<Sub> subs) {
         return RecordBuilder().Field("700", u" 1", subs).BuildText();
