@@ -100,13 +100,18 @@ class LinkedCardCache {
     // A record of the run's file as decoded by an encoding, with its parse, which looks
     // into the text kept here: both stay as they are while anyone holds them. A volume's
     // card keeps with it the part that its set's card and its own card share, with the
-    // inputs it was built under.
+    // inputs it was built under; a card reads it where it is kept, and holds it, as the
+    // record's slot may be read into again before the card is done.
+    struct KeptVolumeBody {
+        LinkedCardInputs inputs;
+        VolumeCardBody body;
+    };
     struct DecodedRecord {
         int recordNumber = 0;
         RecordEncoding encoding = kEncodingUnknown;
         RecordText text;
         ParsedRecord parsed;
-        mutable std::optional<std::pair<LinkedCardInputs, VolumeCardBody>> volumeBody;
+        mutable std::shared_ptr<const KeptVolumeBody> volumeBody;
     };
     // Records decoded for one card that another card of the run reads again, the most
     // recent ones: a set's volumes, rendered on the set's card and then each as its own

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 #include "cardtext/card_lists.h"
@@ -377,21 +378,26 @@ VolumeCardBody BuildVolumeCardBody(TextView record, bool standards) {
 }
 
 // BuildVolumeCardBody, or what the run's cache keeps of it for the record: built under
-// the same inputs, it is the same.
-VolumeCardBody SharedVolumeCardBody(TextView record, bool standards) {
+// the same inputs, it is the same. What the cache keeps is not copied: held holds it for
+// the card. The body of a record the cache does not keep is built into built.
+const VolumeCardBody& SharedVolumeCardBody(
+    TextView record, bool standards, VolumeCardBody& built,
+    std::shared_ptr<const LinkedCardCache::KeptVolumeBody>& held) {
     const LinkedCardCache* cache = ActiveLinkedCardCache();
     const LinkedCardCache::DecodedRecord* kept =
         cache != nullptr ? cache->DecodedOf(record) : nullptr;
     if (kept == nullptr) {
-        return BuildVolumeCardBody(record, standards);
+        built = BuildVolumeCardBody(record, standards);
+        return built;
     }
     LinkedCardInputs inputs = LinkedCardInputs::InForce();
-    if (kept->volumeBody.has_value() && kept->volumeBody->first == inputs) {
-        return kept->volumeBody->second;
+    if (kept->volumeBody == nullptr || !(kept->volumeBody->inputs == inputs)) {
+        kept->volumeBody =
+            std::make_shared<const LinkedCardCache::KeptVolumeBody>(LinkedCardCache::KeptVolumeBody{
+                std::move(inputs), BuildVolumeCardBody(record, standards)});
     }
-    VolumeCardBody shared = BuildVolumeCardBody(record, standards);
-    kept->volumeBody.emplace(std::move(inputs), shared);
-    return shared;
+    held = kept->volumeBody;
+    return held->body;
 }
 
 }  // namespace
@@ -430,7 +436,9 @@ void BuildMultiVolumeCard(TextView record, Text& out, int asVolume, int hasVolum
 
     // The designation, the heading and the body: the same on the set's card as on the
     // volume's own, so the run's cache keeps them with the record for the second.
-    const VolumeCardBody shared = SharedVolumeCardBody(record, standards);
+    VolumeCardBody built;
+    std::shared_ptr<const LinkedCardCache::KeptVolumeBody> held;
+    const VolumeCardBody& shared = SharedVolumeCardBody(record, standards, built, held);
     const bool marked = shared.marked;
     if (!shared.designation.empty() && volumeOrdinal >= 0) {
         // The volume's number is filed for the order of its set's cards.
