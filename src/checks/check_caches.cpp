@@ -10,6 +10,10 @@ void CheckCaches::Reset() {
     std::vector<FieldVisit>().swap(fieldVisits);
     std::vector<TextView>().swap(embeddedFields);
     embeddedBlock = EmbeddedFieldBlock();
+    Text().swap(recordReport);
+    fieldParts = FieldCheckParts();
+    Text().swap(linkLines);
+    Text().swap(embeddedLines);
 }
 
 }  // namespace vorlane

@@ -10,6 +10,7 @@
 // from nothing kept. A batch worker, forked from the run, works on a copy of its own.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "checks/embedded_field_entries.h"
@@ -38,10 +39,37 @@ struct CheckCaches {
     std::vector<FieldVisit> fieldVisits;
     std::vector<TextView> embeddedFields;
     EmbeddedFieldBlock embeddedBlock;
+    // The texts a record's report is written in: the report, the parts of one field's
+    // findings, and the two parts of a link field's (its own lines and its embedded
+    // fields').
+    Text recordReport;
+    FieldCheckParts fieldParts;
+    Text linkLines;
+    Text embeddedLines;
 
     // Empties everything kept, the buffers' memory given back. A ProfileRulesScope in
     // force stays in force.
     void Reset();
+};
+
+// A kept buffer taken out of the caches while one check writes in it, and put back with
+// its memory when the check ends; it holds what was last left in it, for the check to
+// clear. A check run meanwhile (from inside the one that holds it) finds the place empty
+// and works in a buffer of its own, as with nothing kept.
+template <class T>
+class BorrowedBuffer {
+  public:
+    explicit BorrowedBuffer(T& kept) : kept_(kept) { std::swap(value_, kept_); }
+    ~BorrowedBuffer() { std::swap(value_, kept_); }
+    BorrowedBuffer(const BorrowedBuffer&) = delete;
+    BorrowedBuffer& operator=(const BorrowedBuffer&) = delete;
+
+    T& operator*() { return value_; }
+    T* operator->() { return &value_; }
+
+  private:
+    T& kept_;
+    T value_;
 };
 
 }  // namespace vorlane

@@ -132,14 +132,18 @@ const EntryTable& Entries() {
     return table;
 }
 
-// The tag as its entry names it: three digits.
-Text TagDigits(int tagValue) {
-    Text digits = FromAscii(std::to_string(tagValue));
-    while (digits.size() < 3) {
-        digits.insert(digits.begin(), u'0');
-    }
-    return digits;
-}
+// The tag of an entry (0 to 999) as the entry names it: three digits.
+class TagDigits {
+  public:
+    explicit TagDigits(int tagValue)
+        : digits_{static_cast<char16_t>(u'0' + tagValue / 100),
+                  static_cast<char16_t>(u'0' + tagValue / 10 % 10),
+                  static_cast<char16_t>(u'0' + tagValue % 10)} {}
+    operator TextView() const { return TextView(digits_.data(), digits_.size()); }
+
+  private:
+    std::array<char16_t, 3> digits_;
+};
 
 // An embedded field's text (indicators and subfields), with its view in the record's
 // parse when the link field has one: its subfields are then read from the markers the
@@ -455,7 +459,13 @@ void CheckContents(Content content, const EmbeddedFieldContext& context, int tag
 }  // namespace
 
 Text EmbeddedFieldBlock::ReportText() const {
-    Text text = heading;
+    Text text;
+    AppendReportTo(text);
+    return text;
+}
+
+void EmbeddedFieldBlock::AppendReportTo(Text& text) const {
+    text += heading;
     for (const Text* part : {&ruleLines, &structureLines, &contentLines}) {
         if (!part->empty()) {
             text += g_lineEndCr;
@@ -463,7 +473,6 @@ Text EmbeddedFieldBlock::ReportText() const {
             text += *part;
         }
     }
-    return text;
 }
 
 int EmbeddedTagValue(TextView tag) {
@@ -629,7 +638,9 @@ bool CheckEmbeddedField(EmbeddedFieldContext& context, TextView tag, TextView fi
     block.codedFindings = entry.content == Content::kCoded && !block.contentLines.empty();
     // The heading only goes before findings.
     if (!block.IsEmpty()) {
-        block.heading = u"   Встр. " + TagDigits(tagValue) + u":";
+        block.heading = u"   Встр. ";
+        block.heading += TagDigits(tagValue);
+        block.heading += u':';
     }
     return true;
 }

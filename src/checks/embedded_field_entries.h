@@ -74,6 +74,8 @@ struct EmbeddedFieldBlock {
     // The block as it stands in the report: the heading, then each part that is not
     // empty on lines of its own. No line end before the heading or after the last line.
     Text ReportText() const;
+    // The same appended to a text.
+    void AppendReportTo(Text& text) const;
 };
 
 // The rules that the checks of embedded fields make of a compiled profile entry with some

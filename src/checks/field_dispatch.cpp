@@ -803,7 +803,12 @@ void DispatchRecordFields(TextView record, const ParsedRecord& parsed,
                           const FormatProfileArguments& profile, CheckCaches& caches,
                           int recordNumber, int countFlag, int markFlag,
                           FieldCheckRecordState& state, FieldFindingsSink& sink) {
-    FieldCheckParts parts;
+    // The kept parts, emptied: they have room from the fields before.
+    BorrowedBuffer<FieldCheckParts> keptParts(caches.fieldParts);
+    FieldCheckParts& parts = *keptParts;
+    parts.consistency.clear();
+    parts.structure.clear();
+    parts.content.clear();
     // Nothing writes the settings while a record is checked: when the record check's
     // scope is over the profile's columns, each tag's rules are one look-up.
     const bool scopeCovers = ProfileRulesScopeCovers(

@@ -82,9 +82,14 @@ void CheckLinkField(int errNo, int& errNoOut, TextView tag, TextView record, Tex
     // Leader/08, the hierarchical level.
     const char16_t hierarchy = CharAt(record, 9);
     int linkNumber = errNo;
-    // The lines on the link field as a whole, and those on its embedded fields.
-    Text linkPart;
-    Text embeddedPart;
+    // The lines on the link field as a whole, and those on its embedded fields, in the
+    // kept buffers.
+    BorrowedBuffer<Text> keptLinkPart(caches.linkLines);
+    BorrowedBuffer<Text> keptEmbeddedPart(caches.embeddedLines);
+    Text& linkPart = *keptLinkPart;
+    Text& embeddedPart = *keptEmbeddedPart;
+    linkPart.clear();
+    embeddedPart.clear();
 
     // The embedded fields, found once for both walks over them: from the link field's
     // markers in the record's parse when the field is one of the record in scope.
@@ -153,7 +158,10 @@ void CheckLinkField(int errNo, int& errNoOut, TextView tag, TextView record, Tex
         if (CheckEmbeddedField(context, embeddedTag, embeddedData, block,
                                parsed ? &dataView : nullptr) &&
             !block.IsEmpty()) {
-            JoinToPart(embeddedPart, block.ReportText());
+            if (!embeddedPart.empty()) {
+                AppendLineEnd(embeddedPart);
+            }
+            block.AppendReportTo(embeddedPart);
             codedFindings = codedFindings || block.codedFindings;
         }
     }

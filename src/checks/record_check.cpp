@@ -35,9 +35,10 @@ void Count(int countFlag, CheckKind kind) {
     }
 }
 
-// The record's report, built by appending its sections.
+// The record's report, built by appending its sections in the text given (emptied).
 class RecordReport {
   public:
+    explicit RecordReport(Text& text) : text_(text) { text_.clear(); }
     // CR LF, whatever the report holds.
     void LineEnd() {
         text_ += g_lineEndCr;
@@ -61,7 +62,7 @@ class RecordReport {
     Text& Buffer() { return text_; }
 
   private:
-    Text text_;
+    Text& text_;
 };
 
 // Whether the scope of the settings takes the record in.
@@ -267,7 +268,9 @@ void CheckRecordWith(const LinkIndex* links, TextView record, int recordNumber,
                                        profile.allowedSubfields, profile.mandatorySubfields,
                                        profile.nonRepeatableSubfields);
     FieldCheckRecordState state;
-    RecordReport report;
+    // Written in the kept buffer, which has room from the records before.
+    BorrowedBuffer<Text> reportBuffer(caches.recordReport);
+    RecordReport report(*reportBuffer);
     if (!IsUncheckedRecordType(record)) {
         CheckSections(record, profile, caches, recordNumber, countFlag, markFlag, state, report,
                       rawOffsetLine);
@@ -284,7 +287,7 @@ void CheckRecordWith(const LinkIndex* links, TextView record, int recordNumber,
     // Subfields quoted from the record read as $a, $b and so on.
     ReplaceChar(report.Buffer(), kSubfieldMarker, u'$');
     if (markFlag == 0) {
-        reportText.swap(report.Buffer());
+        reportText.assign(report.Buffer());
     } else {
         // Marking is the result: the record has gone to the list of faulty records.
         reportText.clear();

@@ -73,5 +73,24 @@ TEST_F(CheckCachesTest, AResetInsideAScopeLeavesTheScopeInForce) {
     EXPECT_EQ(ScopedRulesOfRecord(caches_->profile).Of(200), &again);
 }
 
+// A buffer borrowed while the kept one is out (a check run inside the one that holds it)
+// starts empty; each goes back in turn, and the outer one's memory stays kept.
+TEST_F(CheckCachesTest, ABufferBorrowedTwiceStartsEmptyTheSecondTime) {
+    caches_->recordReport = u"kept report";
+    {
+        BorrowedBuffer<Text> outer(caches_->recordReport);
+        EXPECT_EQ(*outer, u"kept report");
+        EXPECT_EQ(caches_->recordReport, u"");
+        outer->assign(100, u'x');
+        {
+            BorrowedBuffer<Text> inner(caches_->recordReport);
+            EXPECT_EQ(*inner, u"");
+            *inner = u"inner";
+        }
+        EXPECT_EQ(caches_->recordReport, u"inner");
+    }
+    EXPECT_EQ(caches_->recordReport, Text(100, u'x'));
+}
+
 }  // namespace
 }  // namespace vorlane

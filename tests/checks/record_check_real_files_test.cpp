@@ -81,13 +81,12 @@ class RealFilesCheckTest : public testing::driver::CheckSettingsTest {
 
     // Checks record n (1-based) of the loaded file as the display does.
     Text CheckLoaded(const std::vector<LoadedRecord>& records, int n, int countFlag = 0,
-                     int markFlag = 0) {
+                     int markFlag = 0, Text report = {}) {
         const LoadedRecord& record = records.at(static_cast<size_t>(n - 1));
         g_recordLength = record.length;
         g_inputEncoding = record.encoding;
         g_recordEndWithoutFieldEnd = record.endWithoutFieldEnd ? 1 : 0;
         ClearLinkLists();
-        Text report;
         int status = -1;
         CheckRecord(index_.get(), record.decoded, n, ProfileInForce(), report, countFlag, markFlag,
                     status);
@@ -124,6 +123,33 @@ TEST_F(RealFilesCheckTest, EveryRecordOfEveryFileIsChecked) {
     EXPECT_GT(withFindings, 0);
     // The sets of TEST1 find their volumes through the link index.
     EXPECT_GT(withVolumes, 0);
+}
+
+// The reports are written in buffers the checks keep from record to record: each record
+// of every real file, checked after another of its file, has the report it has with
+// nothing kept, also in a text that already holds a report.
+TEST_F(RealFilesCheckTest, AReportAfterAnyOtherRecordIsTheOneWithNothingKept) {
+    int withFindings = 0;
+    for (const std::string& name : testing::RealRecordFiles()) {
+        SCOPED_TRACE(name);
+        const std::vector<LoadedRecord> records = Load(name);
+        const int count = static_cast<int>(records.size());
+        std::vector<Text> alone;
+        for (int n = 1; n <= count; ++n) {
+            g_checkState.caches.Reset();
+            alone.push_back(CheckLoaded(records, n));
+            withFindings += alone.back().empty() ? 0 : 1;
+        }
+        for (int n = 1; n <= count; ++n) {
+            for (const int before : {n % count + 1, count + 1 - n}) {
+                CheckLoaded(records, before);
+                EXPECT_EQ(CheckLoaded(records, n, 0, 0, u"an older report"),
+                          alone[static_cast<size_t>(n - 1)])
+                    << "record " << n << " after record " << before;
+            }
+        }
+    }
+    EXPECT_GT(withFindings, 20);
 }
 
 // The shortcut of the structure check decides every field of every real record as the
