@@ -50,10 +50,10 @@ void CheckField005(TextView fieldText, int errNo, Text& out) {
     int n = errNo;
     bool faulty = false;
     if (fieldText.size() != kField005Length) {
-        AppendErrorLine(report, ++n, u"Длина поля должна быть равна 16 байтам");
+        AppendErrorLine(report, ++n, u"Длина поля должна быть равна 16 байтам"sv);
         // Indicators written into this control field push its length over 16.
         if (fieldText.size() >= 2 && fieldText[0] == kBlank && fieldText[1] == kBlank) {
-            AppendErrorLine(report, ++n, u"Поле не должно иметь индикаторов");
+            AppendErrorLine(report, ++n, u"Поле не должно иметь индикаторов"sv);
         }
         faulty = true;
     } else {
@@ -67,12 +67,12 @@ void CheckField005(TextView fieldText, int errNo, Text& out) {
             }
         }
         if (nonDigit) {
-            AppendErrorLine(report, ++n, u"В поле даты в одной из позиций обнаружена не цифра");
+            AppendErrorLine(report, ++n, u"В поле даты в одной из позиций обнаружена не цифра"sv);
             faulty = true;
         }
         if (noFullStop) {
             AppendErrorLine(report, ++n,
-                            u"В поле даты в предпоследней позиции должен стоять символ '.'");
+                            u"В поле даты в предпоследней позиции должен стоять символ '.'"sv);
             faulty = true;
         }
     }
@@ -86,25 +86,25 @@ void CheckField005(TextView fieldText, int errNo, Text& out) {
         const int tenths = DigitsValue(fieldText, 15, 1);
         // The year has no upper bound: only dates before machine cataloguing are wrong.
         if (year < 1960) {
-            AppendErrorLine(report, ++n, u"В поле даты некорректно указан год");
+            AppendErrorLine(report, ++n, u"В поле даты некорректно указан год"sv);
         }
         if (month < 1 || month > 12) {
-            AppendErrorLine(report, ++n, u"В поле даты некорректно указан месяц");
+            AppendErrorLine(report, ++n, u"В поле даты некорректно указан месяц"sv);
         }
         if (day < 1 || day > 31) {
-            AppendErrorLine(report, ++n, u"В поле даты некорректно указан день");
+            AppendErrorLine(report, ++n, u"В поле даты некорректно указан день"sv);
         }
         if (hour < 0 || hour > 24) {
-            AppendErrorLine(report, ++n, u"В поле даты некорректно указан час");
+            AppendErrorLine(report, ++n, u"В поле даты некорректно указан час"sv);
         }
         if (minutes < 0 || minutes > 60) {
-            AppendErrorLine(report, ++n, u"В поле даты некорректно указаны минуты");
+            AppendErrorLine(report, ++n, u"В поле даты некорректно указаны минуты"sv);
         }
         if (seconds < 0 || seconds > 60) {
-            AppendErrorLine(report, ++n, u"В поле даты некорректно указаны секунды");
+            AppendErrorLine(report, ++n, u"В поле даты некорректно указаны секунды"sv);
         }
         if (tenths < 0 || tenths > 9) {
-            AppendErrorLine(report, ++n, u"В поле даты некорректно указаны доли секунды");
+            AppendErrorLine(report, ++n, u"В поле даты некорректно указаны доли секунды"sv);
         }
     }
     out.swap(report);

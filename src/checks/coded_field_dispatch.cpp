@@ -7,6 +7,9 @@
 #include "checks/value_checks.h"
 
 namespace vorlane {
+// Texts passed as u"..."sv carry the length the compiler counted: a message is not
+// measured again at every call.
+using namespace std::string_view_literals;
 namespace {
 
 using CodedCheck = void (*)(TextView record, TextView fieldData, int errNo, int& errNoOut,
@@ -110,7 +113,7 @@ int CodedFieldCheckKind(TextView tag) {
     if (!HasCodedFieldCheck(tag)) {
         return -1;
     }
-    return tag == u"801" ? -1 : kCheckKindCodedFields;
+    return tag == u"801"sv ? -1 : kCheckKindCodedFields;
 }
 
 Text RunEveryCodedFieldCheck(TextView record, TextView fieldData) {
@@ -126,16 +129,16 @@ Text RunEveryCodedFieldCheck(TextView record, TextView fieldData) {
         CheckField105(fieldData, 0, 0, last, report);
         AppendReport(all, report);
 
-        const TextView a = SubfieldOf(u"a", fieldData);
+        const TextView a = SubfieldOf(u"a"sv, fieldData);
         CheckDate(a, 0, 8, last, report, 1950, 9999);
         AppendReport(all, report);
         CheckDate(a, 0, static_cast<int>(a.size()), last, report, 1, 9999);
         AppendReport(all, report);
         CheckTime(a, 0, 6, last, report);
         AppendReport(all, report);
-        CheckLanguageCode(a, u"a", 0, last, report);
+        CheckLanguageCode(a, u"a"sv, 0, last, report);
         AppendReport(all, report);
-        CheckCountryCode(a, u"a", 0, last, report);
+        CheckCountryCode(a, u"a"sv, 0, last, report);
         AppendReport(all, report);
         CheckRelatorCode(a, 0, last, report);
         AppendReport(all, report);

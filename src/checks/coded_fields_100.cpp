@@ -140,12 +140,12 @@ TextView ComparisonDate(TextView record) {
         }
     }
     for (int n = 1;; ++n) {
-        const TextView field = FieldOf(u"801", record, n);
+        const TextView field = FieldOf(u"801"sv, record, n);
         if (field.empty()) {
             return {};
         }
         if (field.size() >= 2 && field[1] == u'1') {
-            return SubfieldOf(u"c", field);
+            return SubfieldOf(u"c"sv, field);
         }
     }
 }
@@ -206,10 +206,10 @@ void CheckPublicationDates(TextView a, CheckReportBuilder& report) {
         return c == u'#';
     });
     if (state1 == DateState::kFaulty) {
-        report.Add(u"В поле 1-ой даты в одной из позиций обнаружена не цифра");
+        report.Add(u"В поле 1-ой даты в одной из позиций обнаружена не цифра"sv);
     }
     if (state2 == DateState::kFaulty) {
-        report.Add(u"В поле 2-ой даты в одной из позиций обнаружена не цифра");
+        report.Add(u"В поле 2-ой даты в одной из позиций обнаружена не цифра"sv);
     }
 
     // The years are compared only when both dates are clean: four digits each, which
@@ -221,37 +221,37 @@ void CheckPublicationDates(TextView a, CheckReportBuilder& report) {
     switch (type) {
         case u'a':
             if (date2 != u"9999"sv) {
-                report.Add(u"При коде 'a' 2-я дата должна быть числом 9999");
+                report.Add(u"При коде 'a' 2-я дата должна быть числом 9999"sv);
             }
             break;
         case u'b':
             if (bothClean && year1 > year2) {
-                report.Add(u"При коде 'b' 2-я дата должна быть больше 1-ой");
+                report.Add(u"При коде 'b' 2-я дата должна быть больше 1-ой"sv);
             }
             break;
         case u'c':
             if (!date2Blank) {
-                report.Add(u"При коде 'c' позиции для 2-ой даты должны быть заполнены пробелами");
+                report.Add(u"При коде 'c' позиции для 2-ой даты должны быть заполнены пробелами"sv);
             }
             break;
         case u'd':
             if (!date2Blank) {
-                report.Add(u"При коде 'd' позиции для 2-ой даты должны быть заполнены пробелами");
+                report.Add(u"При коде 'd' позиции для 2-ой даты должны быть заполнены пробелами"sv);
             }
             break;
         case u'e':
             if (bothClean && year1 < year2) {
-                report.Add(u"При коде 'e' 1-я дата должна быть больше или равна 2-ой");
+                report.Add(u"При коде 'e' 1-я дата должна быть больше или равна 2-ой"sv);
             }
             break;
         case u'f':
             if (bothClean && year1 >= year2) {
-                report.Add(u"При коде 'f' 1-я дата должна быть меньше 2-ой");
+                report.Add(u"При коде 'f' 1-я дата должна быть меньше 2-ой"sv);
             }
             break;
         case u'g':
             if (bothClean && year1 >= year2) {
-                report.Add(u"При коде 'g' 1-я дата должна быть меньше 2-ой");
+                report.Add(u"При коде 'g' 1-я дата должна быть меньше 2-ой"sv);
             }
             break;
         case u'j': {
@@ -259,10 +259,10 @@ void CheckPublicationDates(TextView a, CheckReportBuilder& report) {
             const int month = ReadDecimal(a.substr(13, 2));
             const int day = ReadDecimal(a.substr(15, 2));
             if (state2 != DateState::kFaulty && (month < 1 || month > 12)) {
-                report.Add(u"При коде 'j' в поле даты некорректно указан месяц");
+                report.Add(u"При коде 'j' в поле даты некорректно указан месяц"sv);
             }
             if (state2 == DateState::kClean && (day < 1 || day > 31)) {
-                report.Add(u"При коде 'j' в поле даты некорректно указан день");
+                report.Add(u"При коде 'j' в поле даты некорректно указан день"sv);
             }
             break;
         }
@@ -271,7 +271,7 @@ void CheckPublicationDates(TextView a, CheckReportBuilder& report) {
             const bool dashes = own && date1 == u"----"sv && date2 == u"----"sv;
             if (!blanks && !dashes) {
                 report.Add(
-                    u"При коде 'u' позиции для 1-ой и 2-ой даты должны быть заполнены пробелами");
+                    u"При коде 'u' позиции для 1-ой и 2-ой даты должны быть заполнены пробелами"sv);
             }
             break;
         }
@@ -303,7 +303,7 @@ void CheckField100Value(TextView record, TextView a, int errNo, int& errNoOut, T
     if (!comparisonDate.empty() && comparisonDate != value.substr(0, 8)) {
         report.Add(
             u"Дата ввода записи в файл (символы 0-7 в $a) не совпадает с датой составления в 801 "
-            u"поле ($c при знач. 2-го индикатора, равном 1)");
+            u"поле ($c при знач. 2-го индикатора, равном 1)"sv);
     }
 
     ApplyPositionRule(kPublicationDateType, PositionValue(value, 8), report);

@@ -10,6 +10,9 @@
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
 namespace vorlane {
+// Texts passed as u"..."sv carry the length the compiler counted: a message is not
+// measured again at every call.
+using namespace std::string_view_literals;
 
 void CheckField101(TextView fieldData, int errNo, int& errNoOut, Text& out) {
     CheckReportBuilder report(errNo);
@@ -26,7 +29,7 @@ void CheckField102(TextView fieldData, int errNo, int& errNoOut, Text& out) {
     CheckReportBuilder report(errNo);
     ForEachSubfieldStep(fieldData, [&](TextView code, TextView value) {
         // $b holds local codes of the region, $2 their source: only $a is a country.
-        if (code != u"a") {
+        if (code != u"a"sv) {
             return;
         }
         int last = 0;
@@ -44,14 +47,15 @@ void CheckField106(TextView record, TextView fieldData, int errNo, int& errNoOut
         .head = u"Значение кода ",
     };
     CheckReportBuilder report(errNo);
-    const TextView a = SubfieldOf(u"a", fieldData);
+    const TextView a = SubfieldOf(u"a"sv, fieldData);
     if (!a.empty()) {
         ApplyPositionRule(kForm, a, report);
         // An electronic resource needs its access: 856, or 337 for the system requirements.
-        if (a[0] == u's' && FieldOf(u"337", record).empty() && FieldOf(u"856", record).empty()) {
+        if (a[0] == u's' && FieldOf(u"337"sv, record).empty() &&
+            FieldOf(u"856"sv, record).empty()) {
             report.Add(
                 u"При значение кода в 106 поле в подполе 'a', равном 's', необходимо наличие поля "
-                u"856 или 337");
+                u"856 или 337"sv);
         }
     }
     report.Finish(errNoOut, out);

@@ -174,7 +174,7 @@ void CheckParsedField105(const FieldView& field, int notHierarchyLevel1, int err
 void CheckField110(TextView fieldData, int errNo, int& errNoOut, Text& out) {
     constexpr int kLength = 11;
     CheckReportBuilder report(errNo);
-    const TextView a = SubfieldOf(u"a", fieldData);
+    const TextView a = SubfieldOf(u"a"sv, fieldData);
     if (!a.empty()) {
         if (static_cast<int>(a.size()) != kLength) {
             report.Add(LengthMessage(u'a', kLength));

@@ -8,6 +8,9 @@
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
 namespace vorlane {
+// Texts passed as u"..."sv carry the length the compiler counted: a message is not
+// measured again at every call.
+using namespace std::string_view_literals;
 namespace {
 
 constexpr CodedRule kRules115a[] = {
@@ -205,7 +208,7 @@ constexpr CodedSubfield k116a{.code = u'a', .length = 18, .rules = kRules116};
 void CheckField115(TextView fieldData, int errNo, int& errNoOut, Text& out) {
     CheckReportBuilder report(errNo);
     CheckCodedSubfield(k115a, fieldData, report);
-    const TextView b = SubfieldOf(u"b", fieldData);
+    const TextView b = SubfieldOf(u"b"sv, fieldData);
     if (!b.empty()) {
         CheckCodedValue(k115b, b, report);
         // Positions 9-14: the date of inspection, a year and a month (YYYYMM).

@@ -9,6 +9,9 @@
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
 namespace vorlane {
+// Texts passed as u"..."sv carry the length the compiler counted: a message is not
+// measured again at every call.
+using namespace std::string_view_literals;
 namespace {
 
 constexpr CodedRule kRules121a[] = {
@@ -112,10 +115,10 @@ void CheckField121(TextView fieldData, int errNo, int& errNoOut, Text& out) {
 
 void CheckField122(TextView fieldData, int errNo, int& errNoOut, Text& out) {
     CheckReportBuilder report(errNo);
-    const TextView a = SubfieldOf(u"a", fieldData);
+    const TextView a = SubfieldOf(u"a"sv, fieldData);
     if (!a.empty()) {
         if (a.size() < 5 || a.size() > 11) {
-            report.Add(u"Длина подполя '$a' должна быть не менее 5 и не более 11 байтов");
+            report.Add(u"Длина подполя '$a' должна быть не менее 5 и не более 11 байтов"sv);
         }
         ApplyPositionRule(kRule122Code, PositionValue(a, 0), report);
         const TextView date = TextView(a).substr(1, kLongest122Date);

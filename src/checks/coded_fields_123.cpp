@@ -12,6 +12,9 @@
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
 namespace vorlane {
+// Texts passed as u"..."sv carry the length the compiler counted: a message is not
+// measured again at every call.
+using namespace std::string_view_literals;
 namespace {
 
 // Coordinates (d, e, f, g: hemisphere letter; i, j: sign) take 8 characters, the right
@@ -31,20 +34,20 @@ struct NumericPart {
 };
 
 constexpr NumericPart kAngleParts[] = {
-    {1, 3, 360, u"Значение в градусах в поз.1-3 в подполях '",
+    {1, 3, 360, u"Значение в градусах в поз.1-3 в подполях '"sv,
      u"' недопустимо. Допустимы следующие значения: число от 0 до 360"},
-    {4, 2, 60, u"Значение в минутах в поз.4-5 в подполях '",
+    {4, 2, 60, u"Значение в минутах в поз.4-5 в подполях '"sv,
      u"' недопустимо. Допустимы следующие значения: число от 0 до 60"},
-    {6, 2, 60, u"Значение в секундах в поз.6-7 в подполях '",
+    {6, 2, 60, u"Значение в секундах в поз.6-7 в подполях '"sv,
      u"' недопустимо. Допустимы следующие значения: число от 0 до 60"},
 };
 
 constexpr NumericPart kTimeParts[] = {
-    {0, 2, 24, u"Значение в часах в поз.0-1 в подполях '",
+    {0, 2, 24, u"Значение в часах в поз.0-1 в подполях '"sv,
      u"' недопустимо. Допустимы следующие значения: число от 0 до 24"},
-    {2, 2, 60, u"Значение в минутах в поз.2-3 в подполях '",
+    {2, 2, 60, u"Значение в минутах в поз.2-3 в подполях '"sv,
      u"' недопустимо. Допустимы следующие значения: число от 0 до 60"},
-    {4, 2, 60, u"Значение в секундах в поз.4-5 в подполях '",
+    {4, 2, 60, u"Значение в секундах в поз.4-5 в подполях '"sv,
      u"' недопустимо. Допустимы следующие значения: число от 0 до 60"},
 };
 
@@ -81,26 +84,26 @@ void ReportRefusedParts(std::span<const NumericPart> parts, std::span<const Text
 
 void CheckImmediateCodes(TextView code, TextView value, CheckReportBuilder& report) {
     const Text codeText(code);
-    if (code == u"a") {
+    if (code == u"a"sv) {
         // The type of scale, taken whole.
-        if (!IsAdmitted(u"abz", value)) {
+        if (!IsAdmitted(u"abz"sv, value)) {
             report.Add(
-                kCodeHead, value, u"' в подполе '", codeText,
-                ChooseTail(u"' недопустимо. Допустимы следующие значения: 'abz'", true, value));
+                kCodeHead, value, u"' в подполе '"sv, codeText,
+                ChooseTail(u"' недопустимо. Допустимы следующие значения: 'abz'"sv, true, value));
         }
-    } else if (code.size() == 1 && FindSubstring(u"defg", code) >= 0) {
+    } else if (code.size() == 1 && FindSubstring(u"defg"sv, code) >= 0) {
         const TextView hemisphere = PositionValue(value, 0);
-        if (!IsAdmitted(u"wens", hemisphere)) {
+        if (!IsAdmitted(u"wens"sv, hemisphere)) {
             // The note on Cyrillic letters looks at the whole coordinate.
             report.Add(
-                kCodeHead, hemisphere, u"' в поз.0 подполя '", codeText,
-                ChooseTail(u"' недопустимо. Допустимы следующие значения: 'wens'", true, value));
+                kCodeHead, hemisphere, u"' в поз.0 подполя '"sv, codeText,
+                ChooseTail(u"' недопустимо. Допустимы следующие значения: 'wens'"sv, true, value));
         }
-    } else if (code == u"i" || code == u"j") {
+    } else if (code == u"i"sv || code == u"j"sv) {
         const TextView sign = PositionValue(value, 0);
-        if (!IsAdmitted(u"+-", sign)) {
-            report.Add(kCodeHead, sign, u"' в поз.0 подполя '", codeText,
-                       u"' недопустимо. Допустимы следующие значения: '+-'");
+        if (!IsAdmitted(u"+-"sv, sign)) {
+            report.Add(kCodeHead, sign, u"' в поз.0 подполя '"sv, codeText,
+                       u"' недопустимо. Допустимы следующие значения: '+-'"sv);
         }
     }
 }
@@ -118,9 +121,9 @@ void CheckField123(TextView fieldData, int errNo, int& errNoOut, Text& out) {
         if (code.size() != 1) {
             return;
         }
-        if (FindSubstring(u"defgij", code) >= 0) {
+        if (FindSubstring(u"defgij"sv, code) >= 0) {
             CollectRefusedParts(kAngleParts, code, value, angleLists);
-        } else if (code == u"k" || code == u"m") {
+        } else if (code == u"k"sv || code == u"m"sv) {
             CollectRefusedParts(kTimeParts, code, value, timeLists);
         }
     });

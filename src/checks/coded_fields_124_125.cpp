@@ -10,6 +10,9 @@
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
 namespace vorlane {
+// Texts passed as u"..."sv carry the length the compiler counted: a message is not
+// measured again at every call.
+using namespace std::string_view_literals;
 namespace {
 
 constexpr PositionRule kRule124a{
@@ -27,23 +30,23 @@ struct Repeated124 {
 };
 
 constexpr Repeated124 kRepeated124[] = {
-    {u'b', false, u"abcdefghijz",
+    {u'b', false, u"abcdefghijz"sv,
      u"Значение кода  во вхождениях подполя '$b' недопустимо. Допустимы следующие значения: "
      u"'abcdefghijz'"},
     // The list admits "an", which the message leaves out.
-    {u'c', true, u"aaabacadaeafagahaiajakamanaoapaqarasdadbdcdd",
+    {u'c', true, u"aaabacadaeafagahaiajakamanaoapaqarasdadbdcdd"sv,
      u"Значение кода  во вхождениях подполя '$c' недопустимо. Допустимы следующие значения: 'aa "
      u"ab ac ad ae af ag ah ai aj ak am ao ap aq ar as da db dc dd'"},
-    {u'd', false, u"abc",
+    {u'd', false, u"abc"sv,
      u"Значение кода  во вхождениях подполя '$d' недопустимо. Допустимы следующие значения: "
      u"'abc'"},
-    {u'e', false, u"abc",
+    {u'e', false, u"abc"sv,
      u"Значение кода  во вхождениях подполя '$e' недопустимо. Допустимы следующие значения: "
      u"'abc'"},
-    {u'f', true, u"aaabacadaemambgagbgcgdgegfgg",
+    {u'f', true, u"aaabacadaemambgagbgcgdgegfgg"sv,
      u"Значение кода  во вхождениях подполя '$f' недопустимо. Допустимы следующие значения: 'aa "
      u"ab ac ad ae ma mb ga gb gc gd ge gf gg'"},
-    {u'g', true, u"aaabacadavdadvgagbgc",
+    {u'g', true, u"aaabacadavdadvgagbgc"sv,
      u"Значение кода  во вхождениях подполя '$g' недопустимо. Допустимы следующие значения: 'aa "
      u"ab ac ad av da dv ga gb gc'"},
 };
@@ -84,7 +87,7 @@ void CheckField124(TextView fieldData, int errNo, int& errNoOut, Text& out) {
     CheckReportBuilder report(errNo);
     Refusal refusals[std::size(kRepeated124)];
     ForEachSubfieldStep(fieldData, [&](TextView code, TextView value) {
-        if (code == u"a") {
+        if (code == u"a"sv) {
             ApplyPositionRule(kRule124a, PositionValue(value, 0), report);
             return;
         }
@@ -114,29 +117,29 @@ void CheckField124(TextView fieldData, int errNo, int& errNoOut, Text& out) {
 
 void CheckField125(TextView fieldData, int errNo, int& errNoOut, Text& out) {
     CheckReportBuilder report(errNo);
-    const TextView a = SubfieldOf(u"a", fieldData);
+    const TextView a = SubfieldOf(u"a"sv, fieldData);
     CheckCodedValue(k125a, a, report);
     CheckCodedSubfield(k125b, fieldData, report);
 
-    const TextView c = SubfieldOf(u"c", fieldData);
+    const TextView c = SubfieldOf(u"c"sv, fieldData);
     if (!c.empty()) {
         // $c may stand only beside the code m at position 0 of $a.
         if (a.empty() || a[0] != u'm') {
             report.Add(
                 u"Если в записи есть подполе '$c', то в подполе '$a' в поз.0 должет стоять код "
-                u"'m'");
+                u"'m'"sv);
         }
         Text refused;
         for (char16_t ch : c) {
             const TextView one(&ch, 1);
-            if (!IsAdmitted(u"abcdefghijklnouxz", one)) {
+            if (!IsAdmitted(u"abcdefghijklnouxz"sv, one)) {
                 AppendQuoted(refused, one);
             }
         }
         if (!refused.empty()) {
-            report.Add(u"Значение кодов '", refused,
+            report.Add(u"Значение кодов '"sv, refused,
                        ChooseTail(u" в подполе '$c' недопустимо. Допустимы следующие значения: "
-                                  u"'abcdefghijklnouxz'",
+                                  u"'abcdefghijklnouxz'"sv,
                                   true, refused));
         }
     }

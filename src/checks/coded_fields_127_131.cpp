@@ -12,6 +12,9 @@
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
 namespace vorlane {
+// Texts passed as u"..."sv carry the length the compiler counted: a message is not
+// measured again at every call.
+using namespace std::string_view_literals;
 namespace {
 
 bool IsDecimalDigit(char16_t c) {
@@ -28,9 +31,9 @@ constexpr LengthClass kLengths131[] = {
 
 void CheckField127(TextView fieldData, int errNo, int& errNoOut, Text& out) {
     CheckReportBuilder report(errNo);
-    if (!SubfieldOf(u"a", fieldData).empty()) {
+    if (!SubfieldOf(u"a"sv, fieldData).empty()) {
         ForEachSubfieldStep(fieldData, [&](TextView code, TextView value) {
-            if (code != u"a") {
+            if (code != u"a"sv) {
                 return;
             }
             int last = 0;
@@ -44,26 +47,27 @@ void CheckField127(TextView fieldData, int errNo, int& errNoOut, Text& out) {
 
 void CheckField128(TextView fieldData, int errNo, int& errNoOut, Text& out) {
     CheckReportBuilder report(errNo);
-    const TextView a = SubfieldOf(u"a", fieldData);
+    const TextView a = SubfieldOf(u"a"sv, fieldData);
     if (!a.empty()) {
         if (a.size() != 3) {
             report.Add(LengthMessage(u'a', 3));
         }
         const TextView form = TextView(a).substr(0, 3);
         if (std::any_of(form.begin(), form.end(), IsDecimalDigit)) {
-            report.Add(u"Код в подполе '$a' не должен содержать цифру");
+            report.Add(u"Код в подполе '$a' не должен содержать цифру"sv);
         }
     }
-    const TextView d = SubfieldOf(u"d", fieldData);
+    const TextView d = SubfieldOf(u"d"sv, fieldData);
     if (!d.empty()) {
         if (d.size() > 3) {
-            report.Add(u"Длина подполя '$d' должна быть в диапазоне от 1 до 3 байтам");
+            report.Add(u"Длина подполя '$d' должна быть в диапазоне от 1 до 3 байтам"sv);
         }
         // Only a value that begins with two digits carries a number to bound.
         if (d.size() >= 2 && IsDecimalDigit(d[0]) && IsDecimalDigit(d[1])) {
             const int number = (d[0] - u'0') * 10 + (d[1] - u'0');
             if (number < 1 || number > 13) {
-                report.Add(u"Цифровой код в подполе '$d' должен быть в диапазоне от '01' до '13'");
+                report.Add(
+                    u"Цифровой код в подполе '$d' должен быть в диапазоне от '01' до '13'"sv);
             }
         }
     }

@@ -7,6 +7,9 @@
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
 namespace vorlane {
+// Texts passed as u"..."sv carry the length the compiler counted: a message is not
+// measured again at every call.
+using namespace std::string_view_literals;
 namespace {
 
 constexpr CodedRule kRules135a[] = {
@@ -35,7 +38,7 @@ constexpr CodedRule kRules135a[] = {
     // and --- (unknown).
     StretchRule{.first = 5,
                 .last = 7,
-                .exact = {u"mmm", u"nnn", u"---"},
+                .exact = {u"mmm", u"nnn"sv, u"---"},
                 .numbers = StretchNumbers::kInRange,
                 .min = 1,
                 .max = 999,

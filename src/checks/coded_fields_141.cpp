@@ -9,6 +9,9 @@
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 
 namespace vorlane {
+// Texts passed as u"..."sv carry the length the compiler counted: a message is not
+// measured again at every call.
+using namespace std::string_view_literals;
 namespace {
 
 constexpr CodedRule kRules141a[] = {
@@ -173,18 +176,18 @@ struct PairClass {
 };
 
 constexpr PairClass kPairClasses[] = {
-    {u"ab", u"aaabacadaeafagahaiajalamanaoapaqarasbibmbtbz",
-     u"aa ab ac ad ae af ag ah ai aj al am an ao ap aq ar as bi bm bt bz",
-     u"aaabacadaeafagahaiajalamanaoapaqarasbibmbtbz  ",
-     u"aaabacadaeafagahaiajalamanaoapaqarasbibmbtbz--  ",
+    {u"ab", u"aaabacadaeafagahaiajalamanaoapaqarasbibmbtbz"sv,
+     u"aa ab ac ad ae af ag ah ai aj al am an ao ap aq ar as bi bm bt bz"sv,
+     u"aaabacadaeafagahaiajalamanaoapaqarasbibmbtbz  "sv,
+     u"aaabacadaeafagahaiajalamanaoapaqarasbibmbtbz--  "sv,
      u"aa ab ac ad ae af ag ah ai aj al am an ao ap aq ar as bi bm bt bz   "},
-    {u"c", u"cacbcccd", u"ca cb cc cd", u"cacbcccd  ", u"cacbcccd--  ", u"ca cb cc cd   "},
-    {u"d", u"dadbdcdddedfdgdhdjdldmdw", u"da db dc dd de df dg dh dj dl dm dw",
-     u"dadbdcdddedfdgdhdjdldmdw  ", u"dadbdcdddedfdgdhdjdldmdw--  ",
+    {u"c", u"cacbcccd"sv, u"ca cb cc cd"sv, u"cacbcccd  "sv, u"cacbcccd--  "sv, u"ca cb cc cd   "},
+    {u"d", u"dadbdcdddedfdgdhdjdldmdw"sv, u"da db dc dd de df dg dh dj dl dm dw"sv,
+     u"dadbdcdddedfdgdhdjdldmdw  "sv, u"dadbdcdddedfdgdhdjdldmdw--  "sv,
      u"da db dc dd de df dg dh dj dl dm dw   "},
-    {u"e", u"epes", u"ep es", u"epes  ", u"epes--  ", u"ep es   "},
-    {u"z", u"fbfgfsttuuxxzz", u"fb fg fs tt uu xx zz", u"fbfgfsttuuxxzz  ", u"fbfgfsttuuxxzz--  ",
-     u"fb fg fs tt uu xx zz   "},
+    {u"e", u"epes"sv, u"ep es"sv, u"epes  "sv, u"epes--  "sv, u"ep es   "},
+    {u"z", u"fbfgfsttuuxxzz"sv, u"fb fg fs tt uu xx zz"sv, u"fbfgfsttuuxxzz  "sv,
+     u"fbfgfsttuuxxzz--  "sv, u"fb fg fs tt uu xx zz   "},
 };
 
 // The class chosen by the first code of $a positions 0-2 that chooses one, and that code.
@@ -215,10 +218,10 @@ void CheckBindingPair(TextView pair, TextView pairs, TextView middle, char16_t d
 
 void CheckField141(TextView fieldData, int errNo, int& errNoOut, Text& out) {
     CheckReportBuilder report(errNo);
-    const TextView a = SubfieldOf(u"a", fieldData);
+    const TextView a = SubfieldOf(u"a"sv, fieldData);
     CheckCodedValue(k141a, a, report);
 
-    const TextView b = SubfieldOf(u"b", fieldData);
+    const TextView b = SubfieldOf(u"b"sv, fieldData);
     if (!b.empty()) {
         if (b.size() != 8) {
             report.Add(LengthMessage(u'b', 8));
@@ -226,17 +229,17 @@ void CheckField141(TextView fieldData, int errNo, int& errNoOut, Text& out) {
         char16_t decidingCode = 0;
         if (const PairClass* pairClass = ChoosePairClass(a, decidingCode)) {
             CheckBindingPair(StretchValue(b, 0, 2), pairClass->listA,
-                             u"' в поз.0-1 подполя '$b' недопустимо при значении кода '",
+                             u"' в поз.0-1 подполя '$b' недопустимо при значении кода '"sv,
                              decidingCode, pairClass->quotedA, report);
             CheckBindingPair(StretchValue(b, 2, 2),
                              ChooseLiteral(pairClass->listB, pairClass->ownB),
-                             u"' в поз.2-3 подполя '$b' недопустимо при значении кода '",
+                             u"' в поз.2-3 подполя '$b' недопустимо при значении кода '"sv,
                              decidingCode, pairClass->quotedB, report);
         }
         ApplyRules(kRules141bTail, b, report);
     }
 
-    const TextView c = SubfieldOf(u"c", fieldData);
+    const TextView c = SubfieldOf(u"c"sv, fieldData);
     if (!c.empty()) {
         ApplyPositionRule(kRule141c, PositionValue(c, 0), report);
     }

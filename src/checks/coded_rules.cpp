@@ -12,6 +12,9 @@
 #include "sys/simd.h"
 
 namespace vorlane {
+// Texts passed as u"..."sv carry the length the compiler counted: a message is not
+// measured again at every call.
+using namespace std::string_view_literals;
 namespace {
 
 constexpr TextView kCyrillicNote = u" (использован символ кириллицы)";
@@ -68,7 +71,7 @@ bool PairAdmitted(const PairRule& rule, TextView shown) {
 
 void AppendJoined(Text& list, TextView item) {
     if (!list.empty()) {
-        list += u", ";
+        list += u", "sv;
     }
     list += item;
 }
@@ -336,16 +339,16 @@ void ApplyRules(std::span<const CodedRule> rules, TextView value, CheckReportBui
 Text LengthMessage(char16_t code, int length) {
     Text message = u"Длина подполя '$";
     message += code;
-    message += u"' должна быть равна ";
+    message += u"' должна быть равна "sv;
     message += FromAscii(std::to_string(length));
-    message += u" байтам";
+    message += u" байтам"sv;
     return message;
 }
 
 Text FillOnlyMessage(char16_t code) {
     Text message = u"Подполе '$";
     message += code;
-    message += u"' не должно быть заполнено только символами-заполнителями";
+    message += u"' не должно быть заполнено только символами-заполнителями"sv;
     return message;
 }
 
@@ -374,7 +377,7 @@ void CheckCodedValue(const CodedSubfield& subfield, TextView value, CheckReportB
 
 void AppendQuoted(Text& list, TextView item) {
     if (!list.empty()) {
-        list += u", ";
+        list += u", "sv;
     }
     list += u'\'';
     list += item;
@@ -401,7 +404,7 @@ void CheckLengthClasses(std::span<const LengthClass> classes, TextView fieldData
     });
     for (size_t k = 0; k < classes.size(); ++k) {
         if (!lists[k].empty()) {
-            report.Add(u"Длина подполей ", lists[k], classes[k].ending);
+            report.Add(u"Длина подполей "sv, lists[k], classes[k].ending);
         }
     }
 }

@@ -17,6 +17,8 @@
 #include "record/text_lines.h"
 
 namespace vorlane {
+// Texts passed as u"..."sv carry the length the compiler counted: a message is not
+// measured again at every call.
 using namespace std::string_view_literals;
 
 namespace {
@@ -221,8 +223,8 @@ const SubfieldRules& OwnRules(const EmbeddedFieldContext& context, int tagValue)
 // order, the first 'l' or 'k' is a 'k'.
 bool FirstLegalOrStandardCodeIsK(TextView record) {
     Text field105;
-    GetField(u"105", record, field105, 1);
-    const TextView codes = SubfieldOf(u"a", field105);
+    GetField(u"105"sv, record, field105, 1);
+    const TextView codes = SubfieldOf(u"a"sv, field105);
     for (int pos = 4; pos <= 7; ++pos) {
         const char16_t c = CharAt(codes, pos + 1);
         if (c == u'l' || c == u'k') {
@@ -272,12 +274,12 @@ void Prepare(Preparation preparation, EmbeddedFieldContext& context, const Embed
         case Preparation::kOwnStrings:
             return;
         case Preparation::kNoMandatory:
-            strings.Set(StructureStrings::kMandatory, u"");
+            strings.Set(StructureStrings::kMandatory, u""sv);
             return;
         case Preparation::kRule014: {
             const TextView system = data.Subfield(u'2');
-            if (system != u"sici" && system != u"biblid") {
-                rules.Add(u"Идентификатор системы должен иметь значения 'sici' или 'biblid'");
+            if (system != u"sici"sv && system != u"biblid"sv) {
+                rules.Add(u"Идентификатор системы должен иметь значения 'sici' или 'biblid'"sv);
             }
             return;
         }
@@ -286,97 +288,97 @@ void Prepare(Preparation preparation, EmbeddedFieldContext& context, const Embed
             // present only 'z' is taken out.
             const TextView own = strings.Get(StructureStrings::kMandatory);
             if (data.Has(u'z')) {
-                strings.SetWithout(StructureStrings::kMandatory, own, u"b");
+                strings.SetWithout(StructureStrings::kMandatory, own, u"b"sv);
             }
             if (data.Has(u'b')) {
-                strings.SetWithout(StructureStrings::kMandatory, own, u"z");
+                strings.SetWithout(StructureStrings::kMandatory, own, u"z"sv);
             }
             return;
         }
         case Preparation::kAdjust029:
             if (ind2 == u'1' || ind2 == u'2') {
                 strings.SetWithout(StructureStrings::kNonRepeatable,
-                                   strings.Get(StructureStrings::kNonRepeatable), u"b");
+                                   strings.Get(StructureStrings::kNonRepeatable), u"b"sv);
             }
             if (!FirstLegalOrStandardCodeIsK(context.record)) {
                 strings.SetWithout(StructureStrings::kMandatory,
-                                   strings.Get(StructureStrings::kMandatory), u"ad");
+                                   strings.Get(StructureStrings::kMandatory), u"ad"sv);
             }
             return;
         case Preparation::kAdjust036:
             if (!data.Has(u'p')) {
                 strings.SetWithout(StructureStrings::kMandatory,
-                                   strings.Get(StructureStrings::kMandatory), u"dm2");
+                                   strings.Get(StructureStrings::kMandatory), u"dm2"sv);
             }
             return;
         case Preparation::kAdjust200: {
             const bool hasD = data.Has(u'd');
             if (ContainsLinkToRecord(context)) {
                 // The title of a record that the link names: the record itself holds it.
-                strings.Set(StructureStrings::kMandatory, u"");
+                strings.Set(StructureStrings::kMandatory, u""sv);
             } else if (context.linkTag == u"481"sv || context.linkTag == u"482"sv) {
                 if (!hasD) {
                     strings.SetWithout(StructureStrings::kMandatory,
-                                       strings.Get(StructureStrings::kMandatory), u"z");
+                                       strings.Get(StructureStrings::kMandatory), u"z"sv);
                 }
             } else {
                 strings.SetWithout(StructureStrings::kMandatory,
                                    strings.Get(StructureStrings::kMandatory),
-                                   hasD ? TextView(u"5") : TextView(u"5z"));
+                                   hasD ? TextView(u"5"sv) : TextView(u"5z"sv));
             }
             if (g_ownHoldingsRecord == 1) {
-                strings.Set(StructureStrings::kInd1, u"019");
+                strings.Set(StructureStrings::kInd1, u"019"sv);
             }
             return;
         }
         case Preparation::kAdjust206:
             if (data.Has(u'b')) {
                 strings.SetWithout(StructureStrings::kMandatory,
-                                   strings.Get(StructureStrings::kMandatory), u"a");
+                                   strings.Get(StructureStrings::kMandatory), u"a"sv);
             }
             return;
         case Preparation::kRule210:
-            strings.Set(StructureStrings::kMandatory, u"");
+            strings.Set(StructureStrings::kMandatory, u""sv);
             ++context.embedded210Count;
             if (context.embedded210Count == 1) {
                 if (ind1 != kBlank) {
                     rules.Add(
                         u"Значение первого индикатора в первом вхождении поля 210 должно быть "
-                        u"равно ' ' (пробел)");
+                        u"равно ' ' (пробел)"sv);
                 }
             } else if (ind1 != u'0' && ind1 != u'1') {
                 rules.Add(
                     u"Значение первого индикатора во 2-м и следующих вхождениях поля 210 должно "
-                    u"быть равно '0' или '1'");
+                    u"быть равно '0' или '1'"sv);
             }
             return;
         case Preparation::kAdjust225:
             if (!data.Has(u'd')) {
                 strings.SetWithout(StructureStrings::kMandatory,
-                                   strings.Get(StructureStrings::kMandatory), u"z");
+                                   strings.Get(StructureStrings::kMandatory), u"z"sv);
             }
             return;
         case Preparation::kFixed500:
             if (context.linkTag == u"604"sv) {
-                strings.Set(StructureStrings::kAllowed, u"367abhijklmnqrsuwxyz2");
-                strings.Set(StructureStrings::kMandatory, u"a2");
-                strings.Set(StructureStrings::kNonRepeatable, u"367akmquw2");
+                strings.Set(StructureStrings::kAllowed, u"367abhijklmnqrsuwxyz2"sv);
+                strings.Set(StructureStrings::kMandatory, u"a2"sv);
+                strings.Set(StructureStrings::kNonRepeatable, u"367akmquw2"sv);
             }
             return;
         case Preparation::kFixed501: {
             const bool inSubject = context.linkTag == u"604"sv;
-            strings.Set(StructureStrings::kInd1, u"012");
-            strings.Set(StructureStrings::kInd2, u" ");
+            strings.Set(StructureStrings::kInd1, u"012"sv);
+            strings.Set(StructureStrings::kInd2, u" "sv);
             strings.Set(StructureStrings::kAllowed,
                         inSubject ? u"367abejkmrsuwxyz2" : u"367abekmrsuw");
-            strings.Set(StructureStrings::kMandatory, u"a");
+            strings.Set(StructureStrings::kMandatory, u"a"sv);
             strings.Set(StructureStrings::kNonRepeatable, inSubject ? u"367aekmuw2" : u"367aekmuw");
             return;
         }
         case Preparation::kAdjustSubject6xx:
             if (g_ownHoldingsRecord == 1) {
                 strings.SetWithout(StructureStrings::kNonRepeatable,
-                                   strings.Get(StructureStrings::kNonRepeatable), u"2");
+                                   strings.Get(StructureStrings::kNonRepeatable), u"2"sv);
             }
             return;
         case Preparation::kAdjust615:
@@ -387,7 +389,7 @@ void Prepare(Preparation preparation, EmbeddedFieldContext& context, const Embed
         case Preparation::kAdjust886:
             if (ind1 != u'1' && ind1 != u'2') {
                 strings.SetWithout(StructureStrings::kMandatory,
-                                   strings.Get(StructureStrings::kMandatory), u"a");
+                                   strings.Get(StructureStrings::kMandatory), u"a"sv);
             }
             return;
     }
@@ -448,7 +450,7 @@ void CheckContents(Content content, const EmbeddedFieldContext& context, int tag
             return;
         }
         case Content::kLanguage:
-            CheckLanguageCode(data.Subfield(u'z'), u"z", n, last, out);
+            CheckLanguageCode(data.Subfield(u'z'), u"z"sv, n, last, out);
             return;
         case Content::kRelator:
             CheckRelatorCode(data.Subfield(u'4'), n, last, out);
@@ -638,7 +640,7 @@ bool CheckEmbeddedField(EmbeddedFieldContext& context, TextView tag, TextView fi
     block.codedFindings = entry.content == Content::kCoded && !block.contentLines.empty();
     // The heading only goes before findings.
     if (!block.IsEmpty()) {
-        block.heading = u"   Встр. ";
+        block.heading = u"   Встр. "sv;
         block.heading += TagDigits(tagValue);
         block.heading += u':';
     }

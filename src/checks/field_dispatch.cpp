@@ -18,6 +18,9 @@
 #include "record/record_text.h"
 
 namespace vorlane {
+// Texts passed as u"..."sv carry the length the compiler counted: a message is not
+// measured again at every call.
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -121,13 +124,13 @@ char16_t SecondChar(TextView text) {
 
 // The first character of the first $a of the record's first 106 (0 when there is none).
 char16_t Field106Code(TextView record) {
-    return FirstChar(SubfieldOf(u"a", FieldOf(u"106", record)));
+    return FirstChar(SubfieldOf(u"a"sv, FieldOf(u"106"sv, record)));
 }
 
 // The characters at positions 4 to 7 of the first $a of the record's first 105, as far
 // as the value has them.
 TextView Field105Codes(TextView record) {
-    const TextView value = SubfieldOf(u"a", FieldOf(u"105", record));
+    const TextView value = SubfieldOf(u"a"sv, FieldOf(u"105"sv, record));
     return value.size() > 4 ? value.substr(4, 4) : TextView();
 }
 
@@ -163,14 +166,6 @@ void Rule(bool holds, TextView message, int& n, Text& out) {
         AppendErrorLine(out, ++n, message);
     }
 }
-// The same for a message written out in place: its length is known where it is written,
-// not counted at every rule that holds.
-template <size_t N>
-void Rule(bool holds, const char16_t (&message)[N], int& n, Text& out) {
-    if (!holds) {
-        AppendErrorLine(out, ++n, TextView(message, N - 1));
-    }
-}
 
 constexpr TextView kLeader6C = u"В маркере в поз.6 должен стоять код 'c'";
 constexpr TextView kLeader7S = u"В маркере в поз.7 должен стоять код 's'";
@@ -190,29 +185,29 @@ constexpr TextView k106S = u"Значение кода в 106 поле в под
             Rule(type() == u'c', kLeader6C, n, out);
             break;
         case 14: {
-            const TextView system = SubfieldOf(u"2", fieldText);
-            Rule(system == u"sici" || system == u"biblid",
-                 u"Идентификатор системы должен иметь значения 'sici' или 'biblid'", n, out);
+            const TextView system = SubfieldOf(u"2"sv, fieldText);
+            Rule(system == u"sici"sv || system == u"biblid"sv,
+                 u"Идентификатор системы должен иметь значения 'sici' или 'biblid'"sv, n, out);
             break;
         }
         case 16:
-            Rule(CharInSet(u"gij", type()) != 0,
-                 u"В маркере в поз.6 должен стоять код из списка 'gij'", n, out);
+            Rule(CharInSet(u"gij"sv, type()) != 0,
+                 u"В маркере в поз.6 должен стоять код из списка 'gij'"sv, n, out);
             break;
         case 29:
-            Rule(AnyCodeIn(Field105Codes(record), u"lk"),
-                 u"В 105 поле в подполе 'a' в поз. 4-7 значения кодов должно быть 'l' или 'k'", n,
+            Rule(AnyCodeIn(Field105Codes(record), u"lk"sv),
+                 u"В 105 поле в подполе 'a' в поз. 4-7 значения кодов должно быть 'l' или 'k'"sv, n,
                  out);
             break;
         case 39:
-            Rule(AnyCodeIn(Field105Codes(record), u"k"),
-                 u"В 105 поле в подполе 'a' в поз. 4-7 значение кода должно быть равно 'k'", n,
+            Rule(AnyCodeIn(Field105Codes(record), u"k"sv),
+                 u"В 105 поле в подполе 'a' в поз. 4-7 значение кода должно быть равно 'k'"sv, n,
                  out);
             break;
         case 105:
-            Rule(type() == u'a', u"В маркере в поз.6 должен стоять код 'a'", n, out);
-            Rule(CharInSet(u"ma9", level()) != 0,
-                 u"В маркере в поз.7 должен стоять код 'm' (для аналитов - 'a')", n, out);
+            Rule(type() == u'a', u"В маркере в поз.6 должен стоять код 'a'"sv, n, out);
+            Rule(CharInSet(u"ma9"sv, level()) != 0,
+                 u"В маркере в поз.7 должен стоять код 'm' (для аналитов - 'a')"sv, n, out);
             break;
         case 110:
         case 207:
@@ -222,34 +217,34 @@ constexpr TextView k106S = u"Значение кода в 106 поле в под
             Rule(level() == u's', kLeader7S, n, out);
             break;
         case 115:
-            Rule(type() == u'g', u"В маркере в поз.6 должен стоять код 'g'", n, out);
+            Rule(type() == u'g', u"В маркере в поз.6 должен стоять код 'g'"sv, n, out);
             break;
         case 116:
-            Rule(CharInSet(u"kr", type()) != 0, u"В маркере в поз.6 должен стоять код 'k' или 'r'",
-                 n, out);
+            Rule(CharInSet(u"kr"sv, type()) != 0,
+                 u"В маркере в поз.6 должен стоять код 'k' или 'r'"sv, n, out);
             break;
         case 120:
         case 121:
         case 123:
         case 124:
-            Rule(CharInSet(u"ef", type()) != 0, kLeader6EF, n, out);
+            Rule(CharInSet(u"ef"sv, type()) != 0, kLeader6EF, n, out);
             break;
         case 125:
         case 127:
-            Rule(CharInSet(u"cij", type()) != 0,
-                 u"В маркере в поз.6 должен стоять код 'c' или 'i' или 'j'", n, out);
+            Rule(CharInSet(u"cij"sv, type()) != 0,
+                 u"В маркере в поз.6 должен стоять код 'c' или 'i' или 'j'"sv, n, out);
             break;
         case 126:
-            Rule(CharInSet(u"ij", type()) != 0, u"В маркере в поз.6 должен стоять код 'i' или 'j'",
-                 n, out);
+            Rule(CharInSet(u"ij"sv, type()) != 0,
+                 u"В маркере в поз.6 должен стоять код 'i' или 'j'"sv, n, out);
             break;
         case 128:
-            Rule(CharInSet(u"cj", type()) != 0, u"В маркере в поз.6 должен стоять код 'c' или 'j'",
-                 n, out);
+            Rule(CharInSet(u"cj"sv, type()) != 0,
+                 u"В маркере в поз.6 должен стоять код 'c' или 'j'"sv, n, out);
             break;
         case 130:
             Rule(Field106Code(record) == u't',
-                 u"Значение кода в 106 поле в подполе 'a' должно быть равно 't'", n, out);
+                 u"Значение кода в 106 поле в подполе 'a' должно быть равно 't'"sv, n, out);
             break;
         case 131:
         case 206:
@@ -269,35 +264,35 @@ constexpr TextView k106S = u"Значение кода в 106 поле в под
             if (state.field210Count == 1) {
                 Rule(ind1 == kBlank,
                      u"Значение первого индикатора в первом вхождении поля 210 должно быть "
-                     u"равно ' ' (пробел)",
+                     u"равно ' ' (пробел)"sv,
                      n, out);
             } else {
-                Rule(CharInSet(u"01", ind1) != 0,
+                Rule(CharInSet(u"01"sv, ind1) != 0,
                      u"Значение первого индикатора во 2-м и следующих вхождениях поля 210 "
-                     u"должно быть равно '0' или '1'",
+                     u"должно быть равно '0' или '1'"sv,
                      n, out);
             }
             break;
         }
         case 229:
-            Rule(AnyCodeIn(Field105Codes(record), u"klpm"),
+            Rule(AnyCodeIn(Field105Codes(record), u"klpm"sv),
                  u"В 105 поле в подполе 'a' в поз. 4-7 значения кодов должны быть из списка: "
-                 u"'klpm'",
+                 u"'klpm'"sv,
                  n, out);
             break;
         case 239:
-            Rule(AnyCodeIn(Field105Codes(record), u"kl"),
+            Rule(AnyCodeIn(Field105Codes(record), u"kl"sv),
                  u"В 105 поле в подполе 'a' в поз. 4-7 значения кодов должны быть из списка: "
-                 u"'kl'",
+                 u"'kl'"sv,
                  n, out);
             break;
         case 326:
-            Rule(level() == u's', u"Значение кода в маркере в поз. 7 должно быть равно 's'", n,
+            Rule(level() == u's', u"Значение кода в маркере в поз. 7 должно быть равно 's'"sv, n,
                  out);
             break;
         case 509:
-            Rule(CharInSet(u"ef", type()) != 0,
-                 u"В маркере в поз.6 должен стоять код из списка 'ef'", n, out);
+            Rule(CharInSet(u"ef"sv, type()) != 0,
+                 u"В маркере в поз.6 должен стоять код из списка 'ef'"sv, n, out);
             break;
         default:
             break;
@@ -400,13 +395,13 @@ bool First105LOrKIsK(TextView record) {
 // Whether the record's first 461 is there and its first embedded 200 has a first
 // indicator other than '9' (or it embeds no 200 at all).
 bool SetLinkWithoutSummaryTitle(TextView record) {
-    if (GetFieldLength(u"461", record, 1) < 0) {
+    if (GetFieldLength(u"461"sv, record, 1) < 0) {
         return false;
     }
     Text link;
-    GetField(u"461", record, link, 1);
+    GetField(u"461"sv, record, link, 1);
     Text title;
-    GetEmbeddedField(u"200", link, title, 1);
+    GetEmbeddedField(u"200"sv, link, title, 1);
     return FirstChar(title) != u'9';
 }
 
@@ -421,57 +416,57 @@ bool SetLinkWithoutSummaryTitle(TextView record) {
         case 22:
             // With both present the second rule wins.
             if (HasSubfield(fieldText, field, u'b')) {
-                p.mandatoryTaken = u"z";
+                p.mandatoryTaken = u"z"sv;
             } else if (HasSubfield(fieldText, field, u'z')) {
-                p.mandatoryTaken = u"b";
+                p.mandatoryTaken = u"b"sv;
             }
             break;
         case 29:
             if (!First105LOrKIsK(record)) {
-                p.mandatoryTaken = u"ad";
+                p.mandatoryTaken = u"ad"sv;
             }
-            if (CharInSet(u"12", SecondChar(fieldText)) != 0) {
-                p.nonRepeatableTaken = u"b";
+            if (CharInSet(u"12"sv, SecondChar(fieldText)) != 0) {
+                p.nonRepeatableTaken = u"b"sv;
             }
             break;
         case 36:
             if (!HasSubfield(fieldText, field, u'p')) {
-                p.mandatoryTaken = u"dm2";
+                p.mandatoryTaken = u"dm2"sv;
             }
             break;
         case 101:
             if (LeaderAt(record, 5) != u'a') {
-                p.mandatoryTaken = u"a";
+                p.mandatoryTaken = u"a"sv;
             }
             break;
         case 200:
             if (!HasSubfield(fieldText, field, u'd')) {
-                p.mandatoryTaken = u"z";
+                p.mandatoryTaken = u"z"sv;
             }
             if (g_ownHoldingsRecord == 1) {
                 p.replacesInd1 = true;
-                p.ind1Values = u"019";
+                p.ind1Values = u"019"sv;
             }
             break;
         case 206:
             if (HasSubfield(fieldText, field, u'b')) {
-                p.mandatoryTaken = u"a";
+                p.mandatoryTaken = u"a"sv;
             }
             break;
         case 210:
             if ((LeaderAt(record, 7) == u'm' && LeaderAt(record, 8) == u'2') ||
                 SetLinkWithoutSummaryTitle(record) || SecondChar(fieldText) == u'1') {
-                p.mandatoryTaken = u"a";
+                p.mandatoryTaken = u"a"sv;
             }
             break;
         case 215:
             if (!(LeaderAt(record, 7) == u'm' && LeaderAt(record, 8) == u'0')) {
-                p.mandatoryTaken = u"a";
+                p.mandatoryTaken = u"a"sv;
             }
             break;
         case 225:
             if (!HasSubfield(fieldText, field, u'd')) {
-                p.mandatoryTaken = u"z";
+                p.mandatoryTaken = u"z"sv;
             }
             break;
         case 600:
@@ -482,15 +477,15 @@ bool SetLinkWithoutSummaryTitle(TextView record) {
         case 607:
         case 608:
             if (g_ownHoldingsRecord == 1) {
-                p.nonRepeatableTaken = u"2";
+                p.nonRepeatableTaken = u"2"sv;
             }
             break;
         case 615:
             p.mandatoryTaken = HasSubfield(fieldText, field, u'n') ? u"a" : u"n";
             break;
         case 886:
-            if (CharInSet(u"12", FirstChar(fieldText)) == 0) {
-                p.mandatoryTaken = u"a";
+            if (CharInSet(u"12"sv, FirstChar(fieldText)) == 0) {
+                p.mandatoryTaken = u"a"sv;
             }
             break;
         default:
@@ -686,8 +681,8 @@ constexpr TextView kLanguageSubfieldCode(&kLanguageSubfieldCodeChar, 1);
                                          const FieldView* field) {
     // A link field's own strings are fixed: its first indicator blank, any subfield
     // allowed, and the embedded fields ($1) mandatory.
-    static const SubfieldRules kLinkRules(u" ", u"01", u"", u"1", u"");
-    static const SubfieldRules kLink604Rules(u" ", u" ", u"", u"1", u"");
+    static const SubfieldRules kLinkRules(u" "sv, u"01"sv, u""sv, u"1"sv, u""sv);
+    static const SubfieldRules kLink604Rules(u" "sv, u" "sv, u""sv, u"1"sv, u""sv);
     int n = 0;
     CheckFieldStructure(record, fieldText, tagText, occurrence, 0, n,
                         tag == 604 ? kLink604Rules : kLinkRules, parts.structure, recordNumber,

@@ -13,12 +13,15 @@
 #include "record/parsed_record.h"
 
 namespace vorlane {
+// Texts passed as u"..."sv carry the length the compiler counted: a message is not
+// measured again at every call.
+using namespace std::string_view_literals;
 namespace {
 
 // The tags of a field list, in order: commas dropped, then pieces of three characters.
 std::vector<Text> SplitTagList(TextView list) {
     Text compact;
-    RemoveChars(list, u",", compact);
+    RemoveChars(list, u","sv, compact);
     std::vector<Text> tags;
     for (size_t at = 0; at + 3 <= compact.size(); at += 3) {
         tags.emplace_back(compact.substr(at, 3));
@@ -137,7 +140,7 @@ char16_t At(TextView text, int pos) {
 
 void JoinItem(Text& list, TextView item) {
     if (!list.empty()) {
-        list += u", ";
+        list += u", "sv;
     }
     list += item;
 }
@@ -156,7 +159,7 @@ class RecordKind {
     // The first $a of 105.
     TextView codes105() {
         if (!read105_) {
-            codes105_ = FirstSubfieldA(105, u"105", record_);
+            codes105_ = FirstSubfieldA(105, u"105"sv, record_);
             read105_ = true;
         }
         return codes105_;
@@ -164,14 +167,14 @@ class RecordKind {
     // 106 $a is exactly "s".
     bool electronic() {
         if (electronic_ < 0) {
-            electronic_ = FirstSubfieldA(106, u"106", record_) == u"s" ? 1 : 0;
+            electronic_ = FirstSubfieldA(106, u"106"sv, record_) == u"s"sv ? 1 : 0;
         }
         return electronic_ == 1;
     }
     // 135 $a position 1 is "r".
     bool remoteAccess() {
         if (remoteAccess_ < 0) {
-            remoteAccess_ = At(FirstSubfieldA(135, u"135", record_), 1) == u'r' ? 1 : 0;
+            remoteAccess_ = At(FirstSubfieldA(135, u"135"sv, record_), 1) == u'r' ? 1 : 0;
         }
         return remoteAccess_ == 1;
     }
@@ -240,25 +243,25 @@ TextView FirstSubfieldA(int number, TextView tag, TextView record) {
     if (const ParsedRecord* parsed = ScopedParseOf(record); parsed != nullptr) {
         return FieldOfNumber(*parsed, number).Subfield(u'a');
     }
-    return SubfieldOf(u"a", FieldOf(tag, record, 1));
+    return SubfieldOf(u"a"sv, FieldOf(tag, record, 1));
 }
 
 // Whether a later occurrence of a listed field of the record is excused.
 bool RepetitionExcused(TextView tag, TextView fieldText, TextView record) {
-    if (!CharInSet(u"02345678", At(tag, 0))) {
+    if (!CharInSet(u"02345678"sv, At(tag, 0))) {
         return false;
     }
-    const TextView link = SubfieldOf(u"6", fieldText);
+    const TextView link = SubfieldOf(u"6"sv, fieldText);
     if (!link.empty() && link[0] == u'a') {
         return true;
     }
-    if (tag == u"327") {
+    if (tag == u"327"sv) {
         return At(fieldText, 0) == u'1';
     }
-    if (tag == u"215") {
-        const TextView codes106 = FirstSubfieldA(106, u"106", record);
-        return GetFieldLength(u"106", record, 1) >= 0 && At(codes106, 0) == u's' &&
-               At(FirstSubfieldA(135, u"135", record), 1) != u'r';
+    if (tag == u"215"sv) {
+        const TextView codes106 = FirstSubfieldA(106, u"106"sv, record);
+        return GetFieldLength(u"106"sv, record, 1) >= 0 && At(codes106, 0) == u's' &&
+               At(FirstSubfieldA(135, u"135"sv, record), 1) != u'r';
     }
     return false;
 }
@@ -299,17 +302,18 @@ void CheckMandatoryFields(TextView record, const FieldList& listed, Text& out) {
     Text lines;
     int n = 0;
     if (!missing.empty()) {
-        AppendErrorLine(lines, ++n, u"В записи отсутствуют следующие обязательные поля: ", missing);
+        AppendErrorLine(lines, ++n, u"В записи отсутствуют следующие обязательные поля: "sv,
+                        missing);
     }
     if (has229 && has239) {
         AppendErrorLine(lines, ++n,
                         u"Совместно используются поля 239 и 229 (устарело!). Поле 229 надо "
-                        u"исключить из записи!");
+                        u"исключить из записи!"sv);
     }
     if (has852 && has899) {
         AppendErrorLine(lines, ++n,
                         u"Совместно используются поля 852 и 899 (устарело!). Поле 899 надо "
-                        u"исключить из записи!");
+                        u"исключить из записи!"sv);
     }
     out += lines;
 }
@@ -339,7 +343,8 @@ void CheckNonRepeatableFields(TextView record, const FieldList& listed, Text& ou
     }
     if (!repeated.empty()) {
         Text line;
-        AppendErrorLine(line, 1, u"В записи повторяются следующие неповторяемые поля: ", repeated);
+        AppendErrorLine(line, 1, u"В записи повторяются следующие неповторяемые поля: "sv,
+                        repeated);
         out += line;
     }
 }
@@ -385,7 +390,7 @@ void CheckNonRepeatableEmbeddedFields(std::span<const TextView> spans, int errNo
     for (const Text& tag : listed.tags) {
         bool seen = false;
         for (const TextView span : spans) {
-            if (span.substr(0, 3) == u"001" || span.substr(0, 3) != tag) {
+            if (span.substr(0, 3) == u"001"sv || span.substr(0, 3) != tag) {
                 continue;
             }
             if (!seen) {
@@ -395,9 +400,9 @@ void CheckNonRepeatableEmbeddedFields(std::span<const TextView> spans, int errNo
             const TextView content = span.substr(3);
             bool excused = false;
             if (At(tag, 0) != u'1' && At(tag, 0) != u'9') {
-                const TextView link = SubfieldOf(u"6", content);
-                excused =
-                    (!link.empty() && link[0] == u'a') || (tag == u"327" && At(content, 1) == u'1');
+                const TextView link = SubfieldOf(u"6"sv, content);
+                excused = (!link.empty() && link[0] == u'a') ||
+                          (tag == u"327"sv && At(content, 1) == u'1');
             }
             if (!excused) {
                 JoinItem(repeated, tag);
@@ -408,7 +413,7 @@ void CheckNonRepeatableEmbeddedFields(std::span<const TextView> spans, int errNo
         errNoOut = errNo + 1;
         Text line;
         AppendErrorLine(line, errNoOut,
-                        u"В записи повторяются следующие встроенные неповторяемые поля: ",
+                        u"В записи повторяются следующие встроенные неповторяемые поля: "sv,
                         repeated);
         out += line;
     }

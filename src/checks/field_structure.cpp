@@ -10,6 +10,9 @@
 #include "record/text_lines.h"
 
 namespace vorlane {
+// Texts passed as u"..."sv carry the length the compiler counted: a message is not
+// measured again at every call.
+using namespace std::string_view_literals;
 namespace {
 
 constexpr bool IsLatinLetter(char16_t c) {
@@ -190,7 +193,7 @@ Text LinkMessage(char16_t code, TextView message6) {
         return text;
     }
     const Text from = u"'$6'";
-    const Text to = Text(u"'$") + code + u"'";
+    const Text to = Text(u"'$"sv) + code + u"'";
     for (size_t at = text.find(from); at != Text::npos; at = text.find(from, at + to.size())) {
         text.replace(at, from.size(), to);
     }
@@ -211,20 +214,20 @@ void CheckLinkSubfield(char16_t code, TextView kinds, TextView record, int errNo
         return;
     }
     if (value.size() != 3 && value.size() != 6) {
-        add(u"Длина подполя '$6' должна быть равна 3 или 6 байтам");
+        add(u"Длина подполя '$6' должна быть равна 3 или 6 байтам"sv);
     }
     const Text kind(1, value[0]);
     if (!Has(kinds, value[0])) {
-        const Text allowed = Text(u"Допустимы следующие значения: '") + Text(kinds) + u"'";
+        const Text allowed = Text(u"Допустимы следующие значения: '"sv) + Text(kinds) + u"'";
         if (ContainsCyrillic(kind) == 1) {
-            add(u"Значение кода '", kind,
-                u"' в поз.0 подполя '$6' недопустимо (использован символ кириллицы). ", allowed);
+            add(u"Значение кода '"sv, kind,
+                u"' в поз.0 подполя '$6' недопустимо (использован символ кириллицы). "sv, allowed);
         } else {
-            add(u"Значение кода '", kind, u"' в поз.0 подполя '$6' недопустимо. ", allowed);
+            add(u"Значение кода '"sv, kind, u"' в поз.0 подполя '$6' недопустимо. "sv, allowed);
         }
     }
     if (value.size() < 3 || !IsDigit(value[1]) || !IsDigit(value[2])) {
-        add(u"Поз.1-2 подполя '$6' должны быть заполнены цифрами");
+        add(u"Поз.1-2 подполя '$6' должны быть заполнены цифрами"sv);
     }
 
     const Text linkNumber = Piece(value, 1, 2);
@@ -249,13 +252,13 @@ void CheckLinkSubfield(char16_t code, TextView kinds, TextView record, int errNo
             }
         }
         if (!anyField) {
-            add(u"Отсутствует поле, указанное в ссылке подполя '$6'");
+            add(u"Отсутствует поле, указанное в ссылке подполя '$6'"sv);
         } else if (!anyLink) {
-            add(u"В поле, указанном в ссылке подполя '$6', отсутствует подполе '$6'");
+            add(u"В поле, указанном в ссылке подполя '$6', отсутствует подполе '$6'"sv);
         } else if (!matched) {
             add(u"В поле, указанном в ссылке подполя '$6' текущего поля, неправильно указана "
                 u"обратная ссылка в подполе '$6'(должен быть тот же код связи и тег текущего "
-                u"поля)");
+                u"поля)"sv);
         }
     } else {
         // A link among fields of one tag: another of them must carry the same link number.
@@ -275,12 +278,12 @@ void CheckLinkSubfield(char16_t code, TextView kinds, TextView record, int errNo
             }
         }
         if (!anyField) {
-            add(u"Отсутствует поле с одноименным тегом (см. подполе '$6')");
+            add(u"Отсутствует поле с одноименным тегом (см. подполе '$6')"sv);
         } else if (!anyLink) {
-            add(u"В поле с одноименным тегом,  отсутствует подполе '$6'");
+            add(u"В поле с одноименным тегом,  отсутствует подполе '$6'"sv);
         } else if (!matched) {
             add(u"Не найдено поле с одноименным тегом с правильной обратной ссылкой в подполе "
-                u"'$6'(с тем же кодом связи)");
+                u"'$6'(с тем же кодом связи)"sv);
         }
     }
     errNoOut = n;
@@ -291,12 +294,12 @@ void CheckLinkSubfield(char16_t code, TextView kinds, TextView record, int errNo
 
 void CheckLinkSubfield6(TextView record, int errNo, int& errNoOut, TextView tag, int occurrence,
                         TextView value, Text& out) {
-    CheckLinkSubfield(u'6', u"abz", record, errNo, errNoOut, tag, occurrence, value, out);
+    CheckLinkSubfield(u'6', u"abz"sv, record, errNo, errNoOut, tag, occurrence, value, out);
 }
 
 void CheckLinkSubfield9(TextView record, int errNo, int& errNoOut, TextView tag, int occurrence,
                         TextView value, Text& out) {
-    CheckLinkSubfield(u'9', u"az", record, errNo, errNoOut, tag, occurrence, value, out);
+    CheckLinkSubfield(u'9', u"az"sv, record, errNo, errNoOut, tag, occurrence, value, out);
 }
 
 void CheckFieldStructure(TextView record, TextView fieldText, TextView tag, int occurrence,
@@ -402,17 +405,17 @@ void CheckFieldStructureInFull(TextView record, TextView fieldText, TextView tag
         if (firstMarker != 2) {
             finding(CheckKind::Indicators,
                     u"Две позиции до первого разделителя подполя должны быть отведены под "
-                    u"индикаторы");
+                    u"индикаторы"sv);
         }
         const char16_t ind1 = At(fieldText, 0);
         if (!rules.ind1Values.empty() && ind1 != 0 && !rules.ind1.Has(ind1)) {
-            finding(CheckKind::Indicators, u"Первый индикатор должен иметь значения '",
-                    rules.ind1Values, u"'");
+            finding(CheckKind::Indicators, u"Первый индикатор должен иметь значения '"sv,
+                    rules.ind1Values, u"'"sv);
         }
         const char16_t ind2 = At(fieldText, 1);
         if (!rules.ind2Values.empty() && ind2 != 0 && !rules.ind2.Has(ind2)) {
-            finding(CheckKind::Indicators, u"Второй индикатор должен иметь значения '",
-                    rules.ind2Values, u"'");
+            finding(CheckKind::Indicators, u"Второй индикатор должен иметь значения '"sv,
+                    rules.ind2Values, u"'"sv);
         }
     }
 
@@ -482,19 +485,19 @@ void CheckFieldStructureInFull(TextView record, TextView fieldText, TextView tag
             !endGroup.empty && firstLetterPlace != 0 && firstEndPlace < firstLetterPlace;
         if (startAfterLetters || endBeforeLetters || startGroup.descending || endGroup.descending) {
             finding(CheckKind::SubfieldOrder,
-                    u"Неправильное расположение подполей с цифровыми идентификаторами. ",
-                    u"Должно быть: $3, $6, $7 - начало поля, $2, $4, $5 - конец поля");
+                    u"Неправильное расположение подполей с цифровыми идентификаторами. "sv,
+                    u"Должно быть: $3, $6, $7 - начало поля, $2, $4, $5 - конец поля"sv);
         }
     }
 
     if (CheckKindOn(CheckKind::SubfieldCodes) && anyOutsideAllowed) {
-        finding(CheckKind::SubfieldCodes, u"Идентификатор подполя '",
+        finding(CheckKind::SubfieldCodes, u"Идентификатор подполя '"sv,
                 withSubfields([&](auto subfields) {
                     return CodesWhere(subfields,
                                       [&](char16_t c, TextView) { return !rules.allowed.Has(c); });
                 }),
-                u"' недопустим для этого поля. Допустимы следующие идентификаторы: '",
-                rules.allowedSubfields, u"'");
+                u"' недопустим для этого поля. Допустимы следующие идентификаторы: '"sv,
+                rules.allowedSubfields, u"'"sv);
     }
 
     if (hasSubfields) {
@@ -509,7 +512,7 @@ void CheckFieldStructureInFull(TextView record, TextView fieldText, TextView tag
             }
             if (!missing.empty()) {
                 finding(CheckKind::MandatorySubfields,
-                        u"В поле отсутствуют следующие обязательные подполя: '", missing, u"'");
+                        u"В поле отсутствуют следующие обязательные подполя: '"sv, missing, u"'"sv);
             }
         }
         if (CheckKindOn(CheckKind::NonRepeatableSubfields) &&
@@ -522,21 +525,21 @@ void CheckFieldStructureInFull(TextView record, TextView fieldText, TextView tag
                 }
             }
             if (!repeated.empty()) {
-                finding(CheckKind::NonRepeatableSubfields, u"Подполя '", repeated, u"'",
-                        u" не должны повторяться");
+                finding(CheckKind::NonRepeatableSubfields, u"Подполя '"sv, repeated, u"'"sv,
+                        u" не должны повторяться"sv);
             }
         }
         if (CheckKindOn(CheckKind::EmptySubfields) && anyEmpty) {
-            finding(CheckKind::EmptySubfields, u"Следующие подполя не содержат информации: '",
+            finding(CheckKind::EmptySubfields, u"Следующие подполя не содержат информации: '"sv,
                     withSubfields([](auto subfields) {
                         return CodesWhere(subfields,
                                           [](char16_t, TextView v) { return v.empty(); });
                     }),
-                    u"'");
+                    u"'"sv);
         }
     } else {
         // Reported whatever the switches, and neither marked nor counted.
-        AppendErrorLine(report, ++n, u"В поле отсутствуют подполя");
+        AppendErrorLine(report, ++n, u"В поле отсутствуют подполя"sv);
     }
 
     errNoOut = n;

@@ -8,6 +8,9 @@
 #include "record/text_lines.h"
 
 namespace vorlane {
+// Texts passed as u"..."sv carry the length the compiler counted: a message is not
+// measured again at every call.
+using namespace std::string_view_literals;
 namespace {
 
 // The value of a one-character leader position (0-based): the character, or the empty
@@ -39,10 +42,10 @@ Text Decimal(int n) {
 bool HasAgency801(TextView record) {
     Text field;
     for (int n = 1;; ++n) {
-        if (GetFieldLength(u"801", record, n) < 0) {
+        if (GetFieldLength(u"801"sv, record, n) < 0) {
             return false;
         }
-        GetField(u"801", record, field, n);
+        GetField(u"801"sv, record, field, n);
         if (CharAt(field, 2) == u'2') {
             return true;
         }
@@ -58,12 +61,13 @@ class LeaderReport {
     // A value rule with the Cyrillic variant of its message: the variant says the value
     // is a Cyrillic letter where a Latin one is meant.
     void AddValue(TextView name, TextView value, TextView allowed) {
-        Add(u"Значение '", name, u"', равное '", value,
+        Add(u"Значение '"sv, name, u"', равное '"sv, value,
             ContainsCyrillic(value) == 1
                 ? Text(u"', недопустимо (использован символ кириллицы). Допустимы следующие "
-                       u"значения: '") +
+                       u"значения: '"sv) +
                       Text(allowed) + u"'"
-                : Text(u"', недопустимо. Допустимы следующие значения: '") + Text(allowed) + u"'");
+                : Text(u"', недопустимо. Допустимы следующие значения: '"sv) + Text(allowed) +
+                      u"'");
     }
     Text& text() { return text_; }
 
@@ -78,47 +82,47 @@ void CheckLeader(TextView record, int errNo, Text& out) {
     LeaderReport report(errNo);
 
     if (ReadDecimal(Piece(record, 0, 5)) != g_recordLength) {
-        report.Add(u"Длина записи, указанная в маркере, не соответствует реальной длине записи");
+        report.Add(u"Длина записи, указанная в маркере, не соответствует реальной длине записи"sv);
     }
 
     const TextView status = PositionValue(record, 5);
-    if (!InSet(status, u"ndc")) {
-        report.AddValue(u"код статуса", status, u"ndc");
+    if (!InSet(status, u"ndc"sv)) {
+        report.AddValue(u"код статуса"sv, status, u"ndc"sv);
     }
     // The 801 fields are looked at only for a corrected record.
-    if (status == u"c" && !HasAgency801(record)) {
-        report.Add(u"При значении 'кода статуса', равном 'c'",
+    if (status == u"c"sv && !HasAgency801(record)) {
+        report.Add(u"При значении 'кода статуса', равном 'c'"sv,
                    u", значение второго индикатора какого-либо из вхождений 801 поля должно "
-                   u"быть равно '2'");
+                   u"быть равно '2'"sv);
     }
 
     const TextView type = PositionValue(record, 6);
-    if (!InSet(type, u"abcdefgijklmr")) {
-        report.AddValue(u"тип записи", type, u"abcdefgijklmr");
+    if (!InSet(type, u"abcdefgijklmr"sv)) {
+        report.AddValue(u"тип записи"sv, type, u"abcdefgijklmr"sv);
     }
 
     // Level 9 (a serial of the own holdings) is admitted only in own holdings records.
     const TextView level = PositionValue(record, 7);
-    if (!InSet(level, u"aimsc9") || (level == u"9" && g_ownHoldingsRecord != 1)) {
-        report.AddValue(u"библиографического уровня", level, u"amsc(9-для ЗВЖ)");
+    if (!InSet(level, u"aimsc9"sv) || (level == u"9"sv && g_ownHoldingsRecord != 1)) {
+        report.AddValue(u"библиографического уровня"sv, level, u"amsc(9-для ЗВЖ)"sv);
     }
 
     const TextView hierarchy = PositionValue(record, 8);
-    if (!InSet(hierarchy, u" 012")) {
-        report.Add(u"Значение 'кода иерархического уровня', равное '", hierarchy,
-                   u"', недопустимо. Допустимы следующие значения: ' 012'");
+    if (!InSet(hierarchy, u" 012"sv)) {
+        report.Add(u"Значение 'кода иерархического уровня', равное '"sv, hierarchy,
+                   u"', недопустимо. Допустимы следующие значения: ' 012'"sv);
     }
 
     const TextView control = PositionValue(record, 9);
-    if (!InSet(control, u" am")) {
-        report.Add(u"Значение 'тип контроля', равное '", control,
-                   u"', недопустимо. Допустимы следующие значения: ' am'");
+    if (!InSet(control, u" am"sv)) {
+        report.Add(u"Значение 'тип контроля', равное '"sv, control,
+                   u"', недопустимо. Допустимы следующие значения: ' am'"sv);
     }
 
     const TextView lengths = Piece(record, 10, 2);
-    if (lengths != u"22") {
-        report.Add(u"Позиции 10-11 содержат недопустимые символы '", lengths,
-                   u"'. Допустимы следующие значения: '22'");
+    if (lengths != u"22"sv) {
+        report.Add(u"Позиции 10-11 содержат недопустимые символы '"sv, lengths,
+                   u"'. Допустимы следующие значения: '22'"sv);
     }
 
     const TextView baseAddress = Piece(record, 12, 5);
@@ -132,32 +136,32 @@ void CheckLeader(TextView record, int errNo, Text& out) {
     if (ReadDecimal(baseAddress) != computedBase) {
         report.Add(
             u"Значение базового адреса не совпадает с начальной позицией первого поля "
-            u"данных относительно начала записи: ",
-            baseAddress, u" и ", Decimal(computedBase), u" соответственно");
+            u"данных относительно начала записи: "sv,
+            baseAddress, u" и "sv, Decimal(computedBase), u" соответственно"sv);
     }
 
     const TextView encodingLevel = PositionValue(record, 17);
-    if (!InSet(encodingLevel, u" 123")) {
-        report.Add(u"Значение 'уровня кодирования', равное '", encodingLevel,
-                   u"', недопустимо. Допустимы следующие значения: ' 123'");
+    if (!InSet(encodingLevel, u" 123"sv)) {
+        report.Add(u"Значение 'уровня кодирования', равное '"sv, encodingLevel,
+                   u"', недопустимо. Допустимы следующие значения: ' 123'"sv);
     }
 
     const TextView form = PositionValue(record, 18);
-    if (!InSet(form, u" inx")) {
-        report.Add(u"Значение 'форма каталогизационного описания', равное '", form,
-                   u"', недопустимо. Допустимы следующие значения: ' i'");
+    if (!InSet(form, u" inx"sv)) {
+        report.Add(u"Значение 'форма каталогизационного описания', равное '"sv, form,
+                   u"', недопустимо. Допустимы следующие значения: ' i'"sv);
     }
 
     const TextView position19 = PositionValue(record, 19);
-    if (!InSet(position19, u" ")) {
-        report.Add(u"Значение маркера в позиции 19, равное '", position19,
-                   u"', недопустимо. Допустимы следующие значения: ' ' (пробел)");
+    if (!InSet(position19, u" "sv)) {
+        report.Add(u"Значение маркера в позиции 19, равное '"sv, position19,
+                   u"', недопустимо. Допустимы следующие значения: ' ' (пробел)"sv);
     }
 
     const TextView entryMap = Piece(record, 20, 4);
-    if (entryMap != u"450 ") {
-        report.Add(u"Позиции 20-23 маркера - план справочника - содержат недопустимые символы '",
-                   entryMap, u". Допустимы следующие значения: '450 '");
+    if (entryMap != u"450 "sv) {
+        report.Add(u"Позиции 20-23 маркера - план справочника - содержат недопустимые символы '"sv,
+                   entryMap, u". Допустимы следующие значения: '450 '"sv);
     }
 
     out.swap(report.text());

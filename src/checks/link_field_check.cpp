@@ -11,6 +11,8 @@
 #include "record/text_lines.h"
 
 namespace vorlane {
+// Texts passed as u"..."sv carry the length the compiler counted: a message is not
+// measured again at every call.
 using namespace std::string_view_literals;
 
 namespace {
@@ -42,11 +44,11 @@ Text NumberedLine(int n, TextView s1, TextView s2 = {}, TextView s3 = {}) {
 void NoteUndefinedTag(Text& list, TextView tag) {
     if (list.size() < kUndefinedTagListLimit) {
         if (!list.empty()) {
-            list += u", ";
+            list += u", "sv;
         }
         list += tag;
     } else if (list.size() == kUndefinedTagListLimit) {
-        list += u"...";
+        list += u"..."sv;
     }
 }
 
@@ -124,9 +126,9 @@ void CheckLinkField(int errNo, int& errNoOut, TextView tag, TextView record, Tex
             // The walk ends at the first empty $1 or after the last one; what follows an
             // empty $1 is not checked.
             if (unfilledMarker) {
-                JoinToPart(embeddedPart, NumberedLine(1, u"Подполе $1 не заполнено"));
+                JoinToPart(embeddedPart, NumberedLine(1, u"Подполе $1 не заполнено"sv));
             } else if (n == 0) {
-                JoinToPart(embeddedPart, NumberedLine(1, u"Отсутствует обязательное подполе $1"));
+                JoinToPart(embeddedPart, NumberedLine(1, u"Отсутствует обязательное подполе $1"sv));
             }
             break;
         }
@@ -137,7 +139,7 @@ void CheckLinkField(int errNo, int& errNoOut, TextView tag, TextView record, Tex
             linksToRecord = true;
             if (embedded.size() == 3) {
                 JoinToPart(embeddedPart,
-                           NumberedLine(1, u"Отсутствует ссылка в поле связи - $1001..."));
+                           NumberedLine(1, u"Отсутствует ссылка в поле связи - $1001..."sv));
             }
             continue;
         }
@@ -173,24 +175,24 @@ void CheckLinkField(int errNo, int& errNoOut, TextView tag, TextView record, Tex
     if (linksToRecord && tag == u"461"sv && hierarchy != u'2') {
         JoinToPart(linkPart, NumberedLine(++linkNumber,
                                           u"В записи на физическую единицу код иерархического "
-                                          u"уровня в маркере должен иметь значение, равное '2'"));
+                                          u"уровня в маркере должен иметь значение, равное '2'"sv));
     }
     if (linksToRecord && tag == u"463"sv && hierarchy != u'1' && hierarchy != u'2') {
         JoinToPart(linkPart,
                    NumberedLine(++linkNumber,
                                 u" Для записи с иерархическими связями значение кода "
                                 u"иерархического уровня в маркере должно иметь значения, равные "
-                                u"'1' или '2'"));
+                                u"'1' или '2'"sv));
     }
     if (!linksToRecord && setOrHostLink && hierarchy != u'0' && hierarchy != kBlank) {
         JoinToPart(linkPart, NumberedLine(++linkNumber,
                                           u"В 'плоской' записи код иерархического уровня должен "
-                                          u"иметь значения, равные '0' или ' ' (пробел)"));
+                                          u"иметь значения, равные '0' или ' ' (пробел)"sv));
     }
 
     if (!undefinedTags.empty()) {
-        JoinToPart(embeddedPart, NumberedLine(++linkNumber, u"Теги полей ", undefinedTags,
-                                              u" не определены в формате RUSMARC"));
+        JoinToPart(embeddedPart, NumberedLine(++linkNumber, u"Теги полей "sv, undefinedTags,
+                                              u" не определены в формате RUSMARC"sv));
         CountFaultyRecord(countFlag, CheckKind::TagsDefined);
     }
 

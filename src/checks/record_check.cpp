@@ -20,6 +20,9 @@
 #include "settings/settings.h"
 
 namespace vorlane {
+// Texts passed as u"..."sv carry the length the compiler counted: a message is not
+// measured again at every call.
+using namespace std::string_view_literals;
 namespace {
 
 // The stop state of the record-level sections: only this value stops the later checks.
@@ -82,7 +85,7 @@ class FieldReport final : public FieldFindingsSink {
     void Take(int tag, TextView tagText, const FieldCheckParts& parts) override {
         report_.Separator();
         report_.Append(tagText);
-        report_.Append(u":");
+        report_.Append(u":"sv);
         for (const Text* part : {&parts.consistency, &parts.structure, &parts.content}) {
             if (!part->empty()) {
                 report_.LineEnd();
@@ -170,7 +173,7 @@ void CheckSections(TextView record, const FormatProfileArguments& profile, Check
         if (!text.empty()) {
             report.Section(kMandatoryFieldsReportHeading, text);
             if (markFlag == 1) {
-                LogErrorRecordNumber(record, u"", recordNumber);
+                LogErrorRecordNumber(record, u""sv, recordNumber);
             }
             Count(countFlag, CheckKind::MandatoryFields);
         }
@@ -182,7 +185,7 @@ void CheckSections(TextView record, const FormatProfileArguments& profile, Check
         if (!text.empty()) {
             report.Section(kNonRepeatableFieldsReportHeading, text);
             if (markFlag == 1) {
-                LogErrorRecordNumber(record, u"", recordNumber);
+                LogErrorRecordNumber(record, u""sv, recordNumber);
             }
             Count(countFlag, CheckKind::NonRepeatableFields);
         }
@@ -200,7 +203,7 @@ void CheckSections(TextView record, const FormatProfileArguments& profile, Check
             report.LineEnd();
             report.Append(text);
             if (markFlag == 1) {
-                LogErrorRecordNumber(record, u"000", recordNumber);
+                LogErrorRecordNumber(record, u"000"sv, recordNumber);
             }
             Count(countFlag, CheckKind::Leader);
         }
@@ -226,11 +229,11 @@ int IsOwnHoldingsRecord(TextView record) {
         }
         return holdings.Subfield(u'a') == kOwnHoldingsInstitution ? 1 : 0;
     }
-    TextView holdings = FieldOf(u"852", record);
+    TextView holdings = FieldOf(u"852"sv, record);
     if (holdings.empty()) {
-        holdings = FieldOf(u"899", record);
+        holdings = FieldOf(u"899"sv, record);
     }
-    return SubfieldOf(u"a", holdings) == kOwnHoldingsInstitution ? 1 : 0;
+    return SubfieldOf(u"a"sv, holdings) == kOwnHoldingsInstitution ? 1 : 0;
 }
 
 namespace {

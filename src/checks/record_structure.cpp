@@ -20,6 +20,9 @@
 #include "record/text_lines.h"
 
 namespace vorlane {
+// Texts passed as u"..."sv carry the length the compiler counted: a message is not
+// measured again at every call.
+using namespace std::string_view_literals;
 namespace {
 
 // The directory as the checks read it, from the record's parse: its entries of all
@@ -100,11 +103,11 @@ constexpr size_t kUndefinedTagListLimit = 53;
 void AddUndefinedTag(Text& list, TextView tag) {
     if (list.size() < kUndefinedTagListLimit) {
         if (!list.empty()) {
-            list += u", ";
+            list += u", "sv;
         }
         list += tag;
     } else if (list.size() == kUndefinedTagListLimit) {
-        list += u"...";
+        list += u"..."sv;
     }
 }
 
@@ -187,14 +190,14 @@ void CheckRawRecordStructure(const LinkIndex* links, RawRecordView raw, int errN
     Text report;
     switch (found) {
         case kRawOffsetError:
-            AppendErrorLine(report, errNo + 1, u"Ошибка в длине или смещении - поле ", tag);
+            AppendErrorLine(report, errNo + 1, u"Ошибка в длине или смещении - поле "sv, tag);
             break;
         case kRawLengthError:
-            AppendErrorLine(report, errNo + 1, u"Ошибка в структуре записи - длина поля ", tag,
-                            u", указанная в справочнике, не равна реальной длине поля");
+            AppendErrorLine(report, errNo + 1, u"Ошибка в структуре записи - длина поля "sv, tag,
+                            u", указанная в справочнике, не равна реальной длине поля"sv);
             break;
         default:
-            AppendErrorLine(report, errNo + 1, u"Ошибка в структуре записи - поле ", tag);
+            AppendErrorLine(report, errNo + 1, u"Ошибка в структуре записи - поле "sv, tag);
             break;
     }
     MarkFaultyRecord(markFlag, decoded, tag, recordNumber);
@@ -213,7 +216,7 @@ void CheckRawRecordStructure(const LinkIndex* links, RawRecordView raw, int errN
 
 void ReportTooLongRecord(std::int64_t length, int errNo, Text& out) {
     Text report;
-    AppendErrorLine(report, errNo + 1, u"Ошибка в структуре записи - длина записи ",
+    AppendErrorLine(report, errNo + 1, u"Ошибка в структуре записи - длина записи "sv,
                     FromAscii(std::to_string(length)),
                     u" байт больше предельной (" + FromAscii(std::to_string(kLongestRecordBytes)) +
                         u" байт); запись пропущена");
@@ -262,10 +265,11 @@ void CheckDirectory(TextView record, int errNo, Text& out, int recordNumber, int
         if (structureKind) {
             if (!FollowsFieldTerminator(dir.data, entry.statedStart)) {
                 found = kDirectoryOffsetError;
-                AppendErrorLine(report, errNo + 1, u"Ошибка в длине или смещении");
+                AppendErrorLine(report, errNo + 1, u"Ошибка в длине или смещении"sv);
             } else if (IsShortField(entry)) {
                 found = kDirectoryShortField;
-                AppendErrorLine(report, errNo + 1, u"Ошибка в структуре записи - поле ", entry.tag);
+                AppendErrorLine(report, errNo + 1, u"Ошибка в структуре записи - поле "sv,
+                                entry.tag);
             }
             if (found == kDirectoryOffsetError || found == kDirectoryShortField) {
                 MarkFaultyRecord(markFlag, record, entry.tag, recordNumber);
@@ -279,8 +283,8 @@ void CheckDirectory(TextView record, int errNo, Text& out, int recordNumber, int
         }
     }
     if (found == kDirectoryUndefinedTags) {
-        AppendErrorLine(report, errNo + 1, u"Теги полей ", undefinedTags,
-                        u" не определены в формате RUSMARC");
+        AppendErrorLine(report, errNo + 1, u"Теги полей "sv, undefinedTags,
+                        u" не определены в формате RUSMARC"sv);
         MarkFaultyRecord(markFlag, record, {}, recordNumber);
         CountFaultyRecord(countFlag, CheckKind::TagsDefined);
     }
@@ -311,16 +315,16 @@ void CheckLineBreak(TextView record, int errNo, Text& out, int& found) {
     Text after;
     Mid(record, before, i - 19, 20);  // the 20 characters before it, when there are 20
     Mid(record, after, i + 2, 20);    // the 20 after it, when there are 20
-    Text context = i > 0 ? Text(u"...") : Text();
+    Text context = i > 0 ? Text(u"..."sv) : Text();
     context += before;
-    context += u" <ВК> ";
+    context += u" <ВК> "sv;
     context += after;
-    context += u"...";
+    context += u"..."sv;
     Text report;
     AppendErrorLine(report, errNo + 1,
                     u"Запись содержит символ <возврат каретки> - десятичный код 13, - в строке "
-                    u"текста: '",
-                    context, u"'");
+                    u"текста: '"sv,
+                    context, u"'"sv);
     out.swap(report);
     found = 1;
 }
@@ -350,8 +354,8 @@ void CheckNonPrintingChars(TextView record, int errNo, Text& out, int& found) {
             const size_t k = FindBelow(field, kRecordTerminator);
             if (k != TextView::npos) {
                 AppendErrorLine(
-                    report, ++n, u"В поле ", entry.tag, u" после текста: '", field.substr(0, k),
-                    u"' - обнаружен непечатный символ с десятичным кодом ", Decimal(field[k]));
+                    report, ++n, u"В поле "sv, entry.tag, u" после текста: '"sv, field.substr(0, k),
+                    u"' - обнаружен непечатный символ с десятичным кодом "sv, Decimal(field[k]));
             }
         }
     }

@@ -9,6 +9,9 @@
 #include "sys/simd.h"
 
 namespace vorlane {
+// Texts passed as u"..."sv carry the length the compiler counted: a message is not
+// measured again at every call.
+using namespace std::string_view_literals;
 namespace {
 
 bool IsDecimalDigit(char16_t c) {
@@ -110,7 +113,7 @@ void NoFinding(int errNo, int& errNoOut, Text& out) {
     CheckReportBuilder report(errNo);
     bool faulty = false;
     if (static_cast<int>(value.size()) != expectedLength) {
-        report.Add(u"Дата должна занимать ", Decimal(expectedLength), u" байтов");
+        report.Add(u"Дата должна занимать "sv, Decimal(expectedLength), u" байтов"sv);
         faulty = true;
     }
     bool nonDigit = false;
@@ -129,31 +132,31 @@ void NoFinding(int errNo, int& errNoOut, Text& out) {
         }
     }
     if (nonDigit) {
-        report.Add(u"В дате в одной из позиций обнаружена не цифра");
+        report.Add(u"В дате в одной из позиций обнаружена не цифра"sv);
         faulty = true;
     }
     if (blankPosition) {
-        report.Add(u"В позициях 4-7 могут стоять только цифры или пробелы");
+        report.Add(u"В позициях 4-7 могут стоять только цифры или пробелы"sv);
         faulty = true;
     }
     if (!faulty) {
         if (OutsideRange(NumberAt(value, 0, 4), lowestYear, highestYear)) {
-            report.Add(u"В дате некорректно указан год");
+            report.Add(u"В дате некорректно указан год"sv);
         }
         if (expectedLength > 4 && OutsideRange(NumberAt(value, 4, 2), 1, 12)) {
-            report.Add(u"В дате некорректно указан месяц");
+            report.Add(u"В дате некорректно указан месяц"sv);
         }
         if (expectedLength > 6 && OutsideRange(NumberAt(value, 6, 2), 1, 31)) {
-            report.Add(u"В дате некорректно указан день");
+            report.Add(u"В дате некорректно указан день"sv);
         }
         if (expectedLength > 8 && OutsideRange(NumberAt(value, 8, 2), 0, 24)) {
-            report.Add(u"В дате некорректно указан час");
+            report.Add(u"В дате некорректно указан час"sv);
         }
         if (expectedLength > 10 && OutsideRange(NumberAt(value, 10, 2), 0, 60)) {
-            report.Add(u"В дате некорректно указаны минуты");
+            report.Add(u"В дате некорректно указаны минуты"sv);
         }
         if (expectedLength > 12 && OutsideRange(NumberAt(value, 12, 2), 0, 60)) {
-            report.Add(u"В дате некорректно указаны секунды");
+            report.Add(u"В дате некорректно указаны секунды"sv);
         }
     }
     report.Finish(errNoOut, out);
@@ -174,7 +177,7 @@ void CheckTime(TextView value, int errNo, int expectedLength, int& errNoOut, Tex
     CheckReportBuilder report(errNo);
     bool faulty = false;
     if (static_cast<int>(value.size()) != expectedLength) {
-        report.Add(u"'Время' в подполе должно занимать ", Decimal(expectedLength), u" байтов");
+        report.Add(u"'Время' в подполе должно занимать "sv, Decimal(expectedLength), u" байтов"sv);
         faulty = true;
     }
     bool nonDigit = false;
@@ -194,22 +197,22 @@ void CheckTime(TextView value, int errNo, int expectedLength, int& errNoOut, Tex
         }
     }
     if (nonDigit) {
-        report.Add(u"В подполе со 'временем' в одной из позиций обнаружена не цифра");
+        report.Add(u"В подполе со 'временем' в одной из позиций обнаружена не цифра"sv);
         faulty = true;
     }
     if (blankPosition) {
-        report.Add(u"В позициях 2-5 могут стоять только цифры или пробелы");
+        report.Add(u"В позициях 2-5 могут стоять только цифры или пробелы"sv);
         faulty = true;
     }
     if (!faulty) {
         if (OutsideRange(NumberAt(value, 0, 2), 0, 24)) {
-            report.Add(u"В позициях 'время' некорректно указан час");
+            report.Add(u"В позициях 'время' некорректно указан час"sv);
         }
         if (expectedLength > 2 && OutsideRange(NumberAt(value, 2, 2), 0, 60)) {
-            report.Add(u"В позициях 'время' некорректно указаны минуты");
+            report.Add(u"В позициях 'время' некорректно указаны минуты"sv);
         }
         if (expectedLength > 4 && OutsideRange(NumberAt(value, 4, 2), 0, 60)) {
-            report.Add(u"В позициях 'время' некорректно указаны секунды");
+            report.Add(u"В позициях 'время' некорректно указаны секунды"sv);
         }
     }
     report.Finish(errNoOut, out);
@@ -226,7 +229,7 @@ void CheckLanguageCode(TextView code, TextView subfield, int errNo, int& errNoOu
         return;
     }
     if (code.size() != 3) {
-        report.Add(u"В подполе '$", subfield, u"' длина кода языка должна быть равна 3 байтам");
+        report.Add(u"В подполе '$"sv, subfield, u"' длина кода языка должна быть равна 3 байтам"sv);
         report.Finish(errNoOut, out);
         return;
     }
@@ -242,12 +245,13 @@ void CheckLanguageCode(TextView code, TextView subfield, int errNo, int& errNoOu
         }
     }
     if (lettersFailed) {
-        report.Add(u"В подполе '$", subfield, u"' код языка должен состоять из букв");
+        report.Add(u"В подполе '$"sv, subfield, u"' код языка должен состоять из букв"sv);
     } else if (lowerCaseFailed) {
-        report.Add(u"В подполе '$", subfield, u"' символы кода дожны быть в нижнем регистре");
+        report.Add(u"В подполе '$"sv, subfield, u"' символы кода дожны быть в нижнем регистре"sv);
     }
     if (!IsLanguageCodeInTable(code)) {
-        report.Add(u"В подполе $", subfield, u" код языка '", code, u"' не соответствует RUSMARC");
+        report.Add(u"В подполе $"sv, subfield, u" код языка '"sv, code,
+                   u"' не соответствует RUSMARC"sv);
     }
     report.Finish(errNoOut, out);
 }
@@ -265,7 +269,8 @@ void CheckCountryCode(TextView code, TextView subfield, int errNo, int& errNoOut
     bool lettersFailed = false;
     bool caseFailed = false;
     if (code.size() != 2) {
-        report.Add(u"В подполе '$", subfield, u"' длина кода страны должна быть равна 2 байтам");
+        report.Add(u"В подполе '$"sv, subfield,
+                   u"' длина кода страны должна быть равна 2 байтам"sv);
     } else {
         for (char16_t c : code) {
             lettersFailed = lettersFailed || !IsLatinLetter(c);
@@ -273,16 +278,17 @@ void CheckCountryCode(TextView code, TextView subfield, int errNo, int& errNoOut
         }
     }
     if (lettersFailed) {
-        report.Add(u"В подполе '$", subfield, u"' код страны должен состоять из букв");
+        report.Add(u"В подполе '$"sv, subfield, u"' код страны должен состоять из букв"sv);
     }
     if (caseFailed) {
-        report.Add(u"В подполе '$", subfield, u"' символы кода дожны быть в верхнем регистре");
+        report.Add(u"В подполе '$"sv, subfield, u"' символы кода дожны быть в верхнем регистре"sv);
     }
     if (!IsCountryCodeInTable(code)) {
-        report.Add(u"В подполе $", subfield, u" код страны '", code, u"' не соответствует RUSMARC");
+        report.Add(u"В подполе $"sv, subfield, u" код страны '"sv, code,
+                   u"' не соответствует RUSMARC"sv);
     }
     if (!lettersFailed && !caseFailed && ContainsCyrillic(code) != 0) {
-        report.Add(u"В подполе '$", subfield, u"' использован символ кириллицы");
+        report.Add(u"В подполе '$"sv, subfield, u"' использован символ кириллицы"sv);
     }
     report.Finish(errNoOut, out);
 }
@@ -298,20 +304,20 @@ void CheckRelatorCode(TextView code, int errNo, int& errNoOut, Text& out) {
         return;
     }
     if (code.size() != 3) {
-        report.Add(u"Длина подполя с кодом вида ответственности должна быть равна 3 байтам");
+        report.Add(u"Длина подполя с кодом вида ответственности должна быть равна 3 байтам"sv);
         report.Finish(errNoOut, out);
         return;
     }
     for (char16_t c : code) {
         if (!IsDecimalDigit(c)) {
             report.Add(
-                u"В подполе 'код вида ответственности' в одной из позиций обнаружена не цифра");
+                u"В подполе 'код вида ответственности' в одной из позиций обнаружена не цифра"sv);
             break;
         }
     }
     if (!IsRelatorCodeInTable(code)) {
-        report.Add(u"В подполе $", u"4", u" код ответственности '", code,
-                   u"' не соответствует RUSMARC");
+        report.Add(u"В подполе $"sv, u"4"sv, u" код ответственности '"sv, code,
+                   u"' не соответствует RUSMARC"sv);
     }
     report.Finish(errNoOut, out);
 }
