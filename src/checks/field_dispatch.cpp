@@ -691,7 +691,7 @@ constexpr TextView kLanguageSubfieldCode(&kLanguageSubfieldCodeChar, 1);
     CheckLinkField(n, last, tagText, record, fieldText, profile.nonRepeatableFields,
                    profile.ind1Values, profile.ind2Values, profile.allowedSubfields,
                    profile.mandatorySubfields, profile.nonRepeatableSubfields, parts.content,
-                   recordNumber, countFlag, markFlag, caches);
+                   recordNumber, countFlag, markFlag, caches, field);
     if (markFlag == 1 && !parts.IsEmpty()) {
         LogErrorRecordNumber(record, tagText, recordNumber);
     }

@@ -80,7 +80,7 @@ void CheckLinkField(int errNo, int& errNoOut, TextView tag, TextView record, Tex
                     const ProfileColumn& ind2Values, const ProfileColumn& allowedSubfields,
                     const ProfileColumn& mandatorySubfields,
                     const ProfileColumn& nonRepeatableSubfields, Text& out, int recordNumber,
-                    int countFlag, int markFlag, CheckCaches& caches) {
+                    int countFlag, int markFlag, CheckCaches& caches, const FieldView* field) {
     // Leader/08, the hierarchical level.
     const char16_t hierarchy = CharAt(record, 9);
     int linkNumber = errNo;
@@ -97,7 +97,12 @@ void CheckLinkField(int errNo, int& errNoOut, TextView tag, TextView record, Tex
     // markers in the record's parse when the field is one of the record in scope.
     std::vector<TextView>& spans = caches.embeddedFields;
     FieldView linkField;
-    const bool parsed = FindLinkFieldView(tag, record, fieldData, linkField);
+    // The caller's view serves as the one looked up would (none for an empty field).
+    if (field != nullptr && !fieldData.empty()) {
+        linkField = *field;
+    }
+    const bool parsed = (field != nullptr && !fieldData.empty()) ||
+                        FindLinkFieldView(tag, record, fieldData, linkField);
     const bool unfilledMarker =
         parsed ? CollectEmbeddedSpans(linkField, spans) : CollectEmbeddedSpans(fieldData, spans);
 

@@ -5,6 +5,7 @@
 // embedded tags RUSMARC does not define.
 #pragma once
 
+#include "record/parsed_record.h"
 #include "record/record_text.h"
 #include "settings/settings.h"
 
@@ -23,11 +24,14 @@ struct CheckCaches;
 // check also counts the link field, once per kind, for repeated embedded fields, coded
 // data findings in embedded fields and undefined embedded tags. caches are the run's: the
 // profile compiled and the rules made of it, the split field list, the buffers of the walk.
+// field, when given, is the link field's view in the parse of the record in scope (whose
+// text is fieldData), which the check would otherwise look up there itself.
 void CheckLinkField(int errNo, int& errNoOut, TextView tag, TextView record, TextView fieldData,
                     TextView nonRepeatableFields, const ProfileColumn& ind1Values,
                     const ProfileColumn& ind2Values, const ProfileColumn& allowedSubfields,
                     const ProfileColumn& mandatorySubfields,
                     const ProfileColumn& nonRepeatableSubfields, Text& out, int recordNumber,
-                    int countFlag, int markFlag, CheckCaches& caches);
+                    int countFlag, int markFlag, CheckCaches& caches,
+                    const FieldView* field = nullptr);
 
 }  // namespace vorlane

@@ -435,6 +435,17 @@ TEST_F(LinkFieldCheckTest, RealFiles) {
                                g_nonRepeatableSubfields, outInPlace, record.number, 1, 1,
                                g_checkState.caches);
                 EXPECT_EQ(testing::U8(outInPlace), testing::U8(out));
+                // And with that view handed over, as the field loop hands it.
+                const ParsedRecord* parse = ScopedParseOf(record.text);
+                ASSERT_NE(parse, nullptr);
+                const FieldView view = parse->Field(*parse->Find(tagText, occurrence));
+                ASSERT_EQ(view.text().data(), inPlace.data());
+                Text outWithView;
+                CheckLinkField(1, errNoOut, tagText, record.text, inPlace, g_nonRepeatableFields,
+                               g_ind1Values, g_ind2Values, g_allowedSubfields, g_mandatorySubfields,
+                               g_nonRepeatableSubfields, outWithView, record.number, 1, 1,
+                               g_checkState.caches, &view);
+                EXPECT_EQ(testing::U8(outWithView), testing::U8(out));
             }
             g_ownHoldingsRecord = 0;
         }
