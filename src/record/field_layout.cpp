@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <functional>
 #include <new>
 #include <numeric>
 #include <utility>
@@ -103,35 +105,77 @@ void CollectHost(const LinkIndex& index, TextView record) {
     }
 }
 
+// A line's head: the entry's tag, three characters at most, and ": ", its markers shown as
+// "$". It is stored whole, its room always, of which size characters count.
+constexpr size_t kHeadRoom = 5;
+struct LineHead {
+    std::array<char16_t, kHeadRoom> units{};
+    size_t size = 0;
+
+    TextView Shown() const { return {units.data(), size}; }
+};
+
 // Writes the layout into a text sized beforehand, each piece copied with its subfield
 // markers shown as "$". A layout holds a marker every few characters, so they are
 // replaced as the characters are copied, by the blocks of sys/simd.h.
 class LayoutWriter {
   public:
     // Writes from the end of text on; the text has the capacity for most layouts whole.
-    explicit LayoutWriter(Text& text) : text_(text), at_(text.size()) {}
+    // The pieces that lie in readable (the record) may be read up to its end.
+    LayoutWriter(Text& text, TextView readable)
+        : text_(text), at_(text.size()), readable_(readable) {}
 
     // Room for count more characters, made a kilo-character at least at a time: a line
     // of a layout is a few dozen, and the room of one line at a time cost more than its
-    // characters.
+    // characters. The room of a block more is always left (Put, PutHead).
     void Reserve(size_t count) {
-        if (text_.size() - at_ < count) {
-            text_.resize(at_ + std::max(count, kRoomStep));
+        if (text_.size() - at_ < count + kSlack) {
+            text_.resize(at_ + std::max(count + kSlack, kRoomStep));
         }
     }
 
     void Put(TextView piece) {
-        sys::simd::CopyReplacing(piece, text_.data() + at_, kSubfieldMarker, u'$');
+        char16_t* const to = text_.data() + at_;
+        at_ += piece.size();
+        if constexpr (sys::simd::kBlocksBuilt) {
+            // Whole blocks over the piece's end, where the record goes on past it: what
+            // they write past the piece lies in the room left and is written over by what
+            // follows, or cut by Finish.
+            const size_t blocks = (piece.size() + kBlock - 1) / kBlock * kBlock;
+            if (blocks <= ReadableFrom(piece.data())) {
+                sys::simd::CopyReplacing(TextView(piece.data(), blocks), to, kSubfieldMarker, u'$');
+                return;
+            }
+            if (piece.size() >= kBlock) {
+                // Whole blocks, then the last block's worth once more, over the end of the
+                // whole ones: the characters between are written twice, the same each time.
+                const size_t whole = piece.size() - piece.size() % kBlock;
+                sys::simd::CopyReplacing(piece.substr(0, whole), to, kSubfieldMarker, u'$');
+                const size_t last = piece.size() - kBlock;
+                sys::simd::CopyReplacing(piece.substr(last), to + last, kSubfieldMarker, u'$');
+                return;
+            }
+        }
+        sys::simd::CopyReplacing(piece, to, kSubfieldMarker, u'$');
+    }
+
+    // A few characters whose markers are shown already: a line end, a piece of a head.
+    void PutShown(TextView piece) {
+        char16_t* const to = text_.data() + at_;
+        if (piece.size() == 2) {  // CR LF
+            to[0] = piece[0];
+            to[1] = piece[1];
+        } else {
+            std::copy(piece.begin(), piece.end(), to);
+        }
         at_ += piece.size();
     }
 
-    // The same for the few characters of a tag or a line end.
-    void PutShort(TextView piece) {
-        char16_t* out = text_.data() + at_;
-        for (size_t i = 0; i < piece.size(); ++i) {
-            out[i] = piece[i] == kSubfieldMarker ? u'$' : piece[i];
-        }
-        at_ += piece.size();
+    // The head stored whole in the room Reserve leaves: what lies past its size is
+    // written over by what follows, or cut by Finish.
+    void PutHead(const LineHead& head) {
+        std::memcpy(text_.data() + at_, head.units.data(), sizeof head.units);
+        at_ += head.size;
     }
 
     void PutBlanks(size_t count) {
@@ -144,22 +188,34 @@ class LayoutWriter {
 
   private:
     static constexpr size_t kRoomStep = 1024;
+    static constexpr size_t kBlock = 8;  // the characters of one block of sys/simd.h
+    static constexpr size_t kSlack = std::max(kBlock, kHeadRoom);
+
+    // The characters that may be read from at on: to the end of the record when at lies
+    // in it, else none.
+    size_t ReadableFrom(const char16_t* at) const {
+        const std::less_equal<const char16_t*> notAfter;
+        const char16_t* const end = readable_.data() + readable_.size();
+        return notAfter(readable_.data(), at) && notAfter(at, end) ? static_cast<size_t>(end - at)
+                                                                   : 0;
+    }
 
     Text& text_;
     size_t at_;
+    TextView readable_;
 };
 
-// Writes one line of the layout, the entry's tag with its ": " (head) and then its field,
-// broken into segments when it is longer than limit. A segment never ends between the
-// two halves of a surrogate pair.
-void PutFieldLine(LayoutWriter& out, TextView head, TextView field, size_t limit,
+// Writes one line of the layout, the entry's head and then its field, broken into
+// segments when it is longer than limit. A segment never ends between the two halves of
+// a surrogate pair. lineEnd has its markers shown.
+void PutFieldLine(LayoutWriter& out, const LineHead& head, TextView field, size_t limit,
                   TextView lineEnd) {
-    const size_t size = head.size() + field.size();
+    const size_t size = head.size + field.size();
     if (size <= limit) {
         out.Reserve(size + lineEnd.size());
-        out.PutShort(head);
+        out.PutHead(head);
         out.Put(field);
-        out.PutShort(lineEnd);
+        out.PutShown(lineEnd);
         return;
     }
     const size_t continuation = limit - kFieldLineContinuationIndent;
@@ -167,7 +223,11 @@ void PutFieldLine(LayoutWriter& out, TextView head, TextView field, size_t limit
     // (one fewer before a surrogate pair).
     const size_t segments = 2 + (size - limit) / (continuation > 1 ? continuation - 1 : 1);
     out.Reserve(size + segments * (kFieldLineContinuationIndent + lineEnd.size()));
-    const auto at = [&](size_t i) { return i < head.size() ? head[i] : field[i - head.size()]; };
+    const TextView shownHead = head.Shown();
+    // A head shows no surrogate, as the tag it shows holds none where it holds "$".
+    const auto at = [&](size_t i) {
+        return i < shownHead.size() ? shownHead[i] : field[i - shownHead.size()];
+    };
     size_t from = 0;
     bool first = true;
     while (from < size) {
@@ -181,18 +241,25 @@ void PutFieldLine(LayoutWriter& out, TextView head, TextView field, size_t limit
             out.PutBlanks(static_cast<size_t>(kFieldLineContinuationIndent));
         }
         size_t piece = from;
-        if (piece < head.size()) {
-            const size_t headEnd = std::min(end, head.size());
-            out.PutShort(head.substr(piece, headEnd - piece));
+        if (piece < shownHead.size()) {
+            const size_t headEnd = std::min(end, shownHead.size());
+            out.PutShown(shownHead.substr(piece, headEnd - piece));
             piece = headEnd;
         }
         if (piece < end) {
-            out.Put(field.substr(piece - head.size(), end - piece));
+            out.Put(field.substr(piece - shownHead.size(), end - piece));
         }
-        out.PutShort(lineEnd);
+        out.PutShown(lineEnd);
         from = end;
         first = false;
     }
+}
+
+// The text with its markers shown as "$".
+Text Shown(TextView text) {
+    Text shown(text);
+    std::replace(shown.begin(), shown.end(), kSubfieldMarker, u'$');
+    return shown;
 }
 
 }  // namespace
@@ -275,20 +342,19 @@ void CollectReciprocalLinks(const LinkIndex* links, TextView record, int& status
 }
 
 void AppendFieldLayout(TextView record, int inputEncoding, Text& out) {
-    Text lineEnd = g_lineEndCr;
-    lineEnd += g_lineEndLf;
+    const Text lineEnd = Shown(g_lineEndCr + g_lineEndLf);
     const auto limit = static_cast<size_t>(FieldLineLimit(inputEncoding));
 
     const size_t start = out.size();
     // The layout drops the directory and adds less than it to each field: about as long
     // as the record, grown once at most.
     out.reserve(start + record.size() + record.size() / 8 + 64);
-    LayoutWriter writer(out);
+    LayoutWriter writer(out, record);
     const TextView leader = record.substr(0, std::min(record.size(), size_t{kLeaderLength}));
     writer.Reserve(5 + leader.size() + lineEnd.size());
-    writer.PutShort(u"000: ");
+    writer.PutShown(u"000: ");
     writer.Put(leader);
-    writer.PutShort(lineEnd);
+    writer.PutShown(lineEnd);
 
     // The entries in the order of their tags' numeric values (equal values in directory
     // order), each listed under its own tag, so that a tag that is not three digits
@@ -311,15 +377,21 @@ void AppendFieldLayout(TextView record, int inputEncoding, Text& out) {
         std::sort(order.begin(), order.end());
     }
 
-    // A tag is three characters at most, and a head five.
-    std::array<char16_t, 5> head{};
+    LineHead head;
     for (const auto& [value, k] : order) {
         const DirectoryEntry& entry = parsed->entries()[k];
-        const size_t tagSize = entry.tag.copy(head.data(), 3);
-        head[tagSize] = u':';
-        head[tagSize + 1] = kBlank;
-        PutFieldLine(writer, TextView(head.data(), tagSize + 2), parsed->Field(entry).text(), limit,
-                     lineEnd);
+        const size_t tagSize = std::min(entry.tag.size(), size_t{3});
+        if (entry.number >= 0) {  // three digits
+            std::memcpy(head.units.data(), entry.tag.data(), 3 * sizeof(char16_t));
+        } else {
+            for (size_t i = 0; i < tagSize; ++i) {
+                head.units[i] = entry.tag[i] == kSubfieldMarker ? u'$' : entry.tag[i];
+            }
+        }
+        head.units[tagSize] = u':';
+        head.units[tagSize + 1] = kBlank;
+        head.size = tagSize + 2;
+        PutFieldLine(writer, head, parsed->Field(entry).text(), limit, lineEnd);
     }
     writer.Finish();
 

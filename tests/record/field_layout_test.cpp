@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -192,6 +193,36 @@ TEST_F(FieldLayoutTest, TagsThatAreNotThreeDigitsShowUnderTheirOwnTagWithTheirTe
     EXPECT_EQ(Narrow(lines[4]), "2A0: смешанный");
     EXPECT_EQ(Narrow(lines[5]), "003: http://ex");
     EXPECT_EQ(Narrow(lines[6]), " 03: с пробелом");
+}
+
+// Fields are copied a block of characters at a time, over their ends where the record
+// goes on: every length around the blocks, a marker at either end, in the middle or nowhere,
+// in a field the record goes on after and in its last one; a marker in a tag shows too.
+TEST_F(FieldLayoutTest, EveryFieldLengthShowsItsMarkersWhereverTheyStand) {
+    for (size_t length = 0; length <= 34; ++length) {
+        for (const size_t marker : {size_t{0}, length / 2, length - 1, Text::npos}) {
+            Text value = Pattern(length);
+            if (marker < length) {
+                value[marker] = u'\x1F';
+            }
+            Text shown = value;
+            std::replace(shown.begin(), shown.end(), u'\x1F', u'$');
+            const Text record = RecordBuilder()
+                                    .Raw("300", value)
+                                    .Raw(
+                                        "\x1F"
+                                        "01",
+                                        u"x\x1F")
+                                    .Raw("301", value)
+                                    .BuildText();
+            SCOPED_TRACE(Narrow(shown));
+            const std::vector<Text> lines = Lines(Layout(record));
+            ASSERT_EQ(lines.size(), 4u);
+            EXPECT_EQ(Narrow(lines[1]), Narrow(u"$01: x$"));
+            EXPECT_EQ(Narrow(lines[2]), Narrow(u"300: " + shown));
+            EXPECT_EQ(Narrow(lines[3]), Narrow(u"301: " + shown));
+        }
+    }
 }
 
 TEST_F(FieldLayoutTest, RecordsWithoutADirectoryShowTheLeaderOnly) {
