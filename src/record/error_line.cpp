@@ -1,5 +1,7 @@
 #include "record/error_line.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
 
 #include "record/record_caches.h"
@@ -30,32 +32,53 @@ void ComposeNumberedLine(int n, int /*encoding*/, TextView s1, TextView s2, Text
 void AppendErrorLine(Text& report, int n, TextView s1, TextView s2, TextView s3, TextView s4,
                      TextView s5, TextView s6, TextView s7) {
     // An error list holds a few lines a record, some thousands a file: each line is made
-    // in a buffer the run keeps and wrapped at the end of the report, as
-    // ComposeNumberedLine makes and wraps it. The parts are views of the callers' texts.
-    Text& text = g_recordCaches.errorLine;
-    text.clear();
+    // in a buffer the run keeps, which only grows, and wrapped at the end of the report,
+    // as ComposeNumberedLine makes and wraps it. The parts are views of the callers' texts.
+    const std::array<TextView, 7> parts = {s1, s2, s3, s4, s5, s6, s7};
+    std::array<char16_t, 14> number{};  // the digits of n and ". "
+    size_t numberSize = 0;
     if (n > 0) {
-        char digits[12];
-        int count = 0;
+        char16_t* const end = number.data() + number.size() - 2;
+        char16_t* digit = end;
         for (unsigned value = static_cast<unsigned>(n); value != 0; value /= 10) {
-            digits[count++] = static_cast<char>('0' + value % 10);
+            *--digit = static_cast<char16_t>(u'0' + value % 10);
         }
-        while (count > 0) {
-            text.push_back(static_cast<char16_t>(digits[--count]));
-        }
-        text += u". ";
+        end[0] = u'.';
+        end[1] = u' ';
+        numberSize = static_cast<size_t>(end + 2 - digit);
     }
-    for (TextView part : {s1, s2, s3, s4, s5, s6, s7}) {
-        text += part;
+    size_t size = numberSize;
+    for (const TextView part : parts) {
+        size += part.size();
     }
     if (!report.empty()) {
         report += g_lineEndCr;
         report += g_lineEndLf;
     }
-    if (text.empty()) {
+    if (size == 0) {
         return;
     }
-    // Trimmed as WrapParagraph trims it, without a copy of it.
+    Text& buffer = g_recordCaches.errorLine;
+    if (buffer.size() < size) {
+        buffer.resize(std::max(size, 2 * buffer.size()));
+    }
+    char16_t* to = std::copy_n(number.end() - numberSize, numberSize, buffer.data());
+    for (const TextView part : parts) {
+        to = std::copy(part.begin(), part.end(), to);
+    }
+    const TextView text(buffer.data(), size);
+
+    // Most lines fit the card's first line: they stand as they are, at the first indent,
+    // trimmed of blanks as the wrapper trims them.
+    const size_t first = text.find_first_not_of(u' ');
+    if (first != TextView::npos) {
+        const TextView trimmed = text.substr(first, text.find_last_not_of(u' ') - first + 1);
+        if (static_cast<long long>(trimmed.size()) + kErrorLineFirstIndent <= g_cardWidth) {
+            report.append(static_cast<size_t>(kErrorLineFirstIndent), u' ');
+            report += trimmed;
+            return;
+        }
+    }
     AppendWrappedParagraph(text, report, kErrorLineFirstIndent, kErrorLineNextIndent);
 }
 

@@ -32,8 +32,8 @@ TEST(AppendErrorLine, JoinsLinesWithCrLf) {
 // A report built line by line holds what ComposeNumberedLine makes of each line with the
 // indents 5 and 10, the lines joined by CR LF: short and long messages (wrapped and
 // justified to the card), numbers of every width, messages with blanks at their ends or
-// of blanks only, a CR inside one, empty messages, and widths of the card that change
-// between the lines.
+// of blanks only, a CR inside one, empty messages, widths of the card that change
+// between the lines, and lines one character either side of the card's first line.
 TEST(AppendErrorLine, HoldsWhatComposeNumberedLineMakesOfEachLine) {
     ResetCardTextGlobals();
     const Text longText =
@@ -59,6 +59,16 @@ TEST(AppendErrorLine, HoldsWhatComposeNumberedLineMakesOfEachLine) {
         {3, {longText}, 40},
         {4, {u"a", u"b", u"c", u"d", u"e", u"f", u"g"}, 20},
         {5, {longText}, 120},
+        // At the edge of the first line: "6. " and 58 characters fill the 66 columns at the
+        // indent 5, one more wraps; blanks past the edge or before the text are trimmed.
+        {6, {Text(58, u'ж')}, 0},
+        {6, {Text(59, u'ж')}, 0},
+        {6, {Text(58, u'ж'), u"   "}, 0},
+        {0, {u"   ", Text(61, u'ж')}, 0},
+        {0, {u"   ", Text(62, u'ж')}, 0},
+        {8, {u"короткая\rстрока"}, 0},
+        {9, {u"слово ", Text(40, u'ж'), u" ", Text(20, u'ж')}, 10},
+        {10, {u"x"}, 4},
     };
     Text report;
     Text expected;
