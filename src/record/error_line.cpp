@@ -9,6 +9,13 @@
 
 namespace vorlane {
 
+namespace {
+
+// The room a report takes at its first line: a few lines of the card.
+constexpr size_t kReportRoom = 256;
+
+}  // namespace
+
 void ComposeNumberedLine(int n, int /*encoding*/, TextView s1, TextView s2, TextView s3,
                          TextView s4, TextView s5, TextView s6, TextView s7, int firstIndent,
                          int nextIndent, Text& out) {
@@ -50,6 +57,12 @@ void AppendErrorLine(Text& report, int n, TextView s1, TextView s2, TextView s3,
     size_t size = numberSize;
     for (const TextView part : parts) {
         size += part.size();
+    }
+    // The room of the line at once, wrapped or not, and of a few more: a report grown one
+    // line at a time was copied each time it grew.
+    const size_t room = report.size() + 16 + size + size / 4 + kErrorLineNextIndent;
+    if (report.capacity() < room) {
+        report.reserve(std::max({room, 2 * report.capacity(), kReportRoom}));
     }
     if (!report.empty()) {
         report += g_lineEndCr;
