@@ -160,6 +160,38 @@ size_t CountWords(TextView line) {
     return words;
 }
 
+// The bits set in a 64-bit mask.
+size_t BitCount64(std::uint64_t bits) {
+    return BitCount(static_cast<std::uint32_t>(bits)) +
+           BitCount(static_cast<std::uint32_t>(bits >> 32));
+}
+
+// The longest line whose word starts fit one 64-bit mask.
+constexpr size_t kMaskedLine = 64;
+
+// The word starts of a line of at most kMaskedLine characters, bit k for character k: the
+// characters that are not a blank and follow a blank or open the line. Sixteen characters
+// at a time, the last sixteen over the end of the ones before.
+std::uint64_t WordStarts(TextView line) {
+    const size_t n = line.size();
+    std::uint64_t blanks = 0;
+    if (n >= 16) {
+        size_t i = 0;
+        for (; i + 16 <= n; i += 16) {
+            blanks |= std::uint64_t{sys::simd::EqualMask16(line.data() + i, u' ')} << i;
+        }
+        if (i < n) {
+            blanks |= std::uint64_t{sys::simd::EqualMask16(line.data() + n - 16, u' ')} << (n - 16);
+        }
+    } else {
+        for (size_t i = 0; i < n; ++i) {
+            blanks |= std::uint64_t{line[i] == u' '} << i;
+        }
+    }
+    const std::uint64_t inLine = n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+    return ~blanks & ((blanks << 1) | 1u) & inLine;
+}
+
 // Appends an indented line (indent blanks, then content) to out with blanks inserted in
 // front of its words until it is `target` long: one per word from the first word on,
 // starting again at the first after the last. Trailing blanks go first; a line that does
@@ -172,9 +204,12 @@ void AppendPaddedLine(size_t indent, TextView content, int target, Text& out) {
     }
     const size_t size = indent + content.size();
     const bool white = indent > 0 || (!content.empty() && IsWhite(content[0]));
-    const size_t words = !white || static_cast<long long>(size) >= target || last == TextView::npos
-                             ? 0
-                             : CountWords(content);
+    const bool padding = white && static_cast<long long>(size) < target && last != TextView::npos;
+    // Most lines are shorter than a mask: their word starts are found once, for the count
+    // and for the padding.
+    const bool masked = sys::simd::kBlocksBuilt && padding && content.size() <= kMaskedLine;
+    std::uint64_t lineStarts = masked ? WordStarts(content) : 0;
+    const size_t words = !padding ? 0 : masked ? BitCount64(lineStarts) : CountWords(content);
     if (words < 2) {  // one word is never padded
         out.append(indent, u' ');
         out.append(content);
@@ -207,6 +242,37 @@ void AppendPaddedLine(size_t indent, TextView content, int target, Text& out) {
     constexpr size_t kSlack = 8;
     out.resize(at + static_cast<size_t>(target) + kSlack);
     char16_t* to = std::fill_n(out.data() + at, indent, u' ');
+    // Most lines need fewer blanks than they have words (each is 0): the words after the
+    // first `more` get none, and the rest of the line is moved whole.
+    const size_t padded = each > 0 ? words : more;
+    if (masked) {
+        // The line is first copied where blocks may be read past its end; then each run
+        // before a word that takes blanks is moved a block at a time, the last block over
+        // the run's end, and the blanks written after it.
+        std::array<char16_t, kMaskedLine + 8> line{};
+        std::copy(content.begin(), content.end(), line.begin());
+        const auto moveRun = [&](size_t from, size_t upTo) {
+            for (size_t k = from; k < upTo; k += 8) {
+                sys::simd::CopyEight(line.data() + k, to + (k - from));
+            }
+            to += upTo - from;
+        };
+        size_t done = 0;  // the characters of the line written
+        for (size_t word = 0; word < padded; ++word, lineStarts &= lineStarts - 1) {
+            const auto start = static_cast<size_t>(__builtin_ctzll(lineStarts));
+            moveRun(done, start);
+            done = start;
+            size_t count = each + (word < more ? 1 : 0);
+            for (; count >= 8; count -= 8, to += 8) {
+                sys::simd::FillEight(to, u' ');
+            }
+            sys::simd::FillEight(to, u' ');
+            to += count;
+        }
+        moveRun(done, content.size());
+        out.resize(at + static_cast<size_t>(target));
+        return;
+    }
     const char16_t* const end = content.data() + content.size();
     const char16_t* run = content.data();  // what lies before it is written
     const auto moveRunTo = [&](const char16_t* upTo) {
@@ -225,9 +291,6 @@ void AppendPaddedLine(size_t indent, TextView content, int target, Text& out) {
         run += length;
         to += length;
     };
-    // Most lines need fewer blanks than they have words (each is 0): the words after the
-    // first `more` get none, and the rest of the line is moved whole.
-    const size_t padded = each > 0 ? words : more;
     size_t word = 0;
     const auto wordAt = [&](const char16_t* start) {
         moveRunTo(start);
@@ -320,8 +383,8 @@ TextView TrimmedForWrapping(TextView text) {
 // lines or more is then always longer than the card (each line cut drops a blank at most
 // and adds a line end), and the justifier pads it.
 bool WrapsAtOnce(TextView text) {
-    return !text.empty() && text.back() != u' ' && g_lineEndCr == u"\r" && g_lineEndLf == u"\n" &&
-           FindCharacter(text, u'\r') == TextView::npos;
+    return !text.empty() && text.back() != u' ' && TextView(g_lineEndCr) == u"\r" &&
+           TextView(g_lineEndLf) == u"\n" && FindCharacter(text, u'\r') == TextView::npos;
 }
 
 // What the line rules and then the justifier give for a text that WrapsAtOnce, appended to
@@ -341,7 +404,8 @@ void AppendWrappedAtOnce(TextView text, int firstIndent, int nextIndent, Text& o
     const size_t last = BreakLines(
         text, width, firstIndent, nextIndent, lastIndent, [&](int indent, size_t from, size_t to) {
             AppendPaddedLine(static_cast<size_t>(indent), text.substr(from, to - from), width, out);
-            out.append(u"\r\n");
+            out.push_back(u'\r');
+            out.push_back(u'\n');
         });
     out.append(static_cast<size_t>(lastIndent), u' ');
     out.append(text.substr(last));

@@ -350,6 +350,26 @@ TEST_F(CardTextTest, JustificationLeavesSomeLinesAlone) {
     EXPECT_EQ(out, u"   \r\n  abcdefghijkl\r\n    \tab     cd\r\n");
 }
 
+// Lines of every length up to past the 64 characters whose word starts the justifier finds
+// at once, with runs of blanks and words longer than a block, padded by few blanks or by
+// more than a block of them.
+TEST_F(CardTextTest, JustifiedLinesArePaddedAsOneWordAtATime) {
+    FixedSeedCases cases{2026};
+    for (int round = 0; round < 4000; ++round) {
+        const unsigned length = cases.Next(90);
+        const TextView alphabet = round % 3 == 0 ? TextView(u"abcdefghijklmnop ") : u"ab  c";
+        const Text line = (round % 5 == 0 ? u"\t" : u" ") + cases.TextOf(alphabet, length);
+        for (const int width : {20, 66, 67, 100}) {
+            CardWidthScope scope(width);
+            Text out;
+            JustifyLines(line + u"\r\nlast", out);
+            ASSERT_EQ(sys::EncodeUtf8(out),
+                      sys::EncodeUtf8(PaddedOneWordAtATime(line, width) + u"\r\nlast"))
+                << sys::EncodeUtf8(line) << " width " << width;
+        }
+    }
+}
+
 TEST_F(CardTextTest, WrappedParagraphIsJustified) {
     const Text out = Wrap(u"alpha beta gamma delta epsilon", 16, 4, 2);
     EXPECT_EQ(out, Lines({u"     alpha  beta", u"    gamma  delta", u"  epsilon"}));
