@@ -630,6 +630,18 @@ int RunBatchOrThrow(const CommandLine& line, std::ostream& errors, const BatchRu
         outcomes.Add(state, block);
         return state;
     };
+    // Of a record whose structure a reader of a split scan found sound, what the hook
+    // above keeps.
+    hooks.rawStructureSound = [&](const RawRecord&, int) {
+        structureBlock.clear();
+        outcomes.Add(kRawStructureSound, structureBlock);
+    };
+    // The scan's records are read in ranges by as many processes as the output pass
+    // uses, when nothing of the scan reads their texts.
+    hooks.split.readers = MostWorkers(options);
+    hooks.split.fewestBytes = options.splitScanFewestBytes;
+    hooks.split.rangeBytes = options.splitScanRangeBytes;
+    hooks.split.report = options.scan;
     // Unless the scan checks it or writes its layout, a record is decoded in the scan only
     // for the link index.
     hooks.afterRecordReadsText = (line.hasErrorProtocol && !checksAfterScan) || outputInScan;

@@ -10,6 +10,7 @@
 // Both files are UTF-16LE with a byte-order mark.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -39,6 +40,13 @@ struct BatchRunOptions {
     int faultChunk = -1;
     // When set: how the output pass ran (nothing is written to it by a one-process run).
     sys::WorkerRunReport* outputPass = nullptr;
+    // The scan of a file of splitScanFewestBytes or more, when it reads no record's text
+    // (the checks wait for the output pass, or there is no protocol), is read in ranges of
+    // splitScanRangeBytes (0: 1 MiB) by as many processes as the output pass may use
+    // (ScanSplit); when set, scan tells how they ran.
+    std::int64_t splitScanFewestBytes = 8 << 20;
+    std::int64_t splitScanRangeBytes = 0;
+    sys::WorkerRunReport* scan = nullptr;
     // For the tests of an input changed by another program during the run: called as the
     // output pass begins.
     std::function<void()> beforeOutputPass;

@@ -1,6 +1,9 @@
 #include "shell/file_scan.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "checks/record_structure.h"
@@ -12,64 +15,436 @@
 
 namespace vorlane {
 
+namespace {
+
+// What the scan holds from one record to the next.
+struct ScanWork {
+    RawRecord raw;
+    RecordText decoded;
+    WrittenLayout layout;
+    bool textRead = false;
+    int lastPercent = -1;
+};
+
+enum class Step {
+    kRecord,  // a record was scanned
+    kEnd,     // the data have ended
+    kFailed,  // a work file cannot be written: result says why
+};
+
+// The rest of a record's scan, once its raw state is known and its text decoded: its
+// offset entry, its links (read from linked, the decoded text or what a reader kept of
+// it; null for a record not decoded), the hooks (decoded: null for a record not decoded,
+// or taken from a reader).
+Step IndexScanned(sys::InputFile& file, LinkIndex& index, const ScanHooks& hooks, ScanWork& work,
+                  const TextView* linked, const RecordText* decoded, int number, int state,
+                  RecordEncoding encoding, ScanResult& result) {
+    // The offset entry first: the record's link entries carry its offset and length.
+    index.AppendRecordOffset({work.raw.offset, work.raw.length}, static_cast<uint8_t>(encoding));
+    if (linked != nullptr) {
+        IndexRecordLinks(index, *linked, number);
+    }
+    if (!index.ok()) {
+        result.ok = false;
+        result.message = sys::DecodeUtf8(index.error());
+        return Step::kFailed;
+    }
+    if (hooks.afterRecord) {
+        hooks.afterRecord(work.raw, decoded, number, state);
+    }
+    if (hooks.progress && file.Size() > 0) {
+        const int percent = static_cast<int>(file.Tell() * 100 / file.Size());
+        if (percent != work.lastPercent) {
+            hooks.progress(percent);
+            work.lastPercent = percent;
+        }
+    }
+    return Step::kRecord;
+}
+
+// Reads the record at the file's position and scans it.
+Step ScanNextRecord(sys::InputFile& file, LinkIndex& index, const ScanHooks& hooks, ScanWork& work,
+                    ScanResult& result) {
+    RawRecord& raw = work.raw;
+    const RecordRead read = ReadRecordBytes(file, raw);
+    if (read != RecordRead::kComplete && read != RecordRead::kTooLong) {
+        // Line ends after the last record raise no warning; an empty file and an
+        // unterminated tail do.
+        result.recordEndSeen = read == RecordRead::kEndOfData && result.recordCount > 0;
+        return Step::kEnd;
+    }
+    const int number = ++result.recordCount;
+    ScannedRecord scanned(raw);
+    const RecordEncoding encoding = ScanRecordEncoding(raw.bytes, number);
+    scanned.SetEncoding(encoding);
+    g_recordLength = RecordLengthOf(raw.length);
+    int state = hooks.rawStructureState ? hooks.rawStructureState(raw, number) : 0;
+    if (read == RecordRead::kTooLong) {
+        // Not held, so neither decoded nor linked: it stands as a broken record.
+        state = kRawLengthError;
+    }
+    // Parsed once for the link index and the hooks (the checks): the text stays as
+    // decoded until the next record is read. Where no hook reads it, a record that the
+    // link index has nothing of is not decoded at all.
+    const bool decodes = state != kRawLengthError &&
+                         (work.textRead || MayHaveLinksToIndex(raw.bytes, scanned.bytesParsed()));
+    if (decodes || state == kRawLengthError) {
+        scanned.Decode(state, work.decoded, work.layout);
+    }
+    const TextView text = work.decoded;
+    return IndexScanned(file, index, hooks, work, decodes ? &text : nullptr,
+                        decodes ? &work.decoded : nullptr, number, state, encoding, result);
+}
+
+// A split scan: what a reader found of the records of its range, in their order, handed
+// to the scan as bytes. The range: where its records begin, where the reading ended, and
+// whether the data ended there (the read there found no record; the scan makes it again).
+struct RangeHead {
+    std::int64_t begin = 0;
+    std::int64_t end = 0;
+    std::uint32_t records = 0;
+    std::uint8_t dataEnded = 0;
+    std::uint8_t unused[3] = {};  // no byte of it left unset
+};
+// A record: where its read began and ended (after its 0x1D), its offset and length, and,
+// for one the reader took whole (kTaken), what the scan needs of it; after it, of one
+// decoded (kDecoded), its text's units.
+struct RangeRecord {
+    std::int64_t readFrom = 0;
+    std::int64_t readTo = 0;
+    std::int64_t offset = 0;
+    std::int64_t length = 0;
+    std::uint32_t units = 0;
+    std::uint8_t flags = 0;
+    std::uint8_t encoding = 0;
+    std::uint16_t unused = 0;
+};
+constexpr std::uint8_t kTaken = 1;  // else the scan reads the record itself
+constexpr std::uint8_t kDecoded = 2;
+constexpr std::uint8_t kEndWithoutFieldEnd = 4;
+constexpr std::uint8_t kLineFeedSeen = 8;
+constexpr std::uint8_t kControlFree = 16;
+
+template <typename T>
+void Put(const T& value, std::string& out) {
+    out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+template <typename T>
+bool Take(std::string_view& in, T& value) {
+    if (in.size() < sizeof value) {
+        return false;
+    }
+    std::memcpy(&value, in.data(), sizeof value);
+    in.remove_prefix(sizeof value);
+    return true;
+}
+
+// Where the records of range k of a split scan begin: the first range where the scan
+// hands the rest of the file over (from), each later one after the first 0x1D at or after
+// its first byte, and a range after the last at the end of the file.
+std::int64_t RangeBegin(std::string_view bytes, std::int64_t from, std::int64_t rangeBytes, int k,
+                        int ranges) {
+    const auto size = static_cast<std::int64_t>(bytes.size());
+    if (k == 0) {
+        return from;
+    }
+    if (k >= ranges) {
+        return size;
+    }
+    const std::int64_t at = from + rangeBytes * k;
+    const void* hit =
+        std::memchr(bytes.data() + at, kRecordTerminatorByte, static_cast<size_t>(size - at));
+    return hit == nullptr ? size : static_cast<const char*>(hit) - bytes.data() + 1;
+}
+
+void AppendDigits(int value, int digits, Text& out) {
+    const size_t at = out.size();
+    out.append(static_cast<size_t>(digits), u'0');
+    for (int k = digits - 1; k >= 0 && value > 0; --k, value /= 10) {
+        out[at + static_cast<size_t>(k)] = static_cast<char16_t>(u'0' + value % 10);
+    }
+}
+
+// out := what the link index reads of a decoded record (IndexRecordLinks: its leader's
+// characters, its first 001, the tags of block 4 and the subfields of their fields), as
+// a record of its own: the leader, and of the fields only 001 and those of block 4, in
+// directory order, each whole. false when one of them does not stand whole where its
+// entry says: the scan then reads the record itself.
+bool LinkedPart(const ParsedRecord& parsed, Text& out, Text& fields, Text& directory) {
+    constexpr size_t kLeader = 24;
+    out.clear();
+    const TextView leader = parsed.leader();
+    if (!parsed.valid() || leader.size() < kLeader) {
+        return false;
+    }
+    fields.clear();
+    directory.clear();
+    for (const DirectoryEntry& entry : parsed.entries()) {
+        if (entry.number != 1 && (entry.number < 400 || entry.number > 499)) {
+            continue;
+        }
+        const TextView text = parsed.Field(entry).text();
+        if (!entry.whole || entry.fieldBegin < 0 || entry.length < 2 || entry.length > 9999 ||
+            static_cast<int>(text.size()) != entry.length - 1 ||
+            text.find_first_of(u"\x1D\x1E") != TextView::npos) {
+            return false;
+        }
+        directory += entry.tag;
+        AppendDigits(entry.length, 4, directory);
+        AppendDigits(static_cast<int>(fields.size()), 5, directory);
+        fields += text;
+        fields += u'\x1E';
+    }
+    const size_t base = kLeader + directory.size() + 1;
+    const size_t total = base + fields.size() + 1;
+    if (total > 99999) {
+        return false;
+    }
+    AppendDigits(static_cast<int>(total), 5, out);
+    out += leader.substr(5, 7);
+    AppendDigits(static_cast<int>(base), 5, out);
+    out += leader.substr(17);
+    out += directory;
+    out += u'\x1E';
+    out += fields;
+    out += u'\x1D';
+    return true;
+}
+
+// The scan's state that a reader changes, given back when the scan itself reads a range
+// for a reader that failed.
+class ReaderStateScope {
+  public:
+    explicit ReaderStateScope(sys::InputFile& file)
+        : position_(file), encodings_(g_encodings), recordLength_(g_recordLength) {}
+    ~ReaderStateScope() {
+        g_encodings = encodings_;
+        g_recordLength = recordLength_;
+    }
+    ReaderStateScope(const ReaderStateScope&) = delete;
+    ReaderStateScope& operator=(const ReaderStateScope&) = delete;
+
+  private:
+    sys::InputPositionScope position_;
+    Encodings encodings_;
+    int recordLength_;
+};
+
+// Reads the records of a range from begin while they begin before end, as the scan reads
+// them: each one stored as it is, whose own field 100 tells its encoding and whose
+// structure is sound, is taken whole (parsed, and decoded when the link index may want
+// it); the others are left to the scan.
+void ReadRange(sys::InputFile& file, std::int64_t begin, std::int64_t end, std::string& out) {
+    const ReaderStateScope keep(file);
+    file.Seek(begin);
+    RangeHead head;
+    head.begin = begin;
+    Put(head, out);
+    const std::string_view content = file.Bytes();
+    RawRecord raw;
+    RecordText decoded;
+    WrittenLayout layout;
+    Text linked;
+    Text fields;
+    Text directory;
+    while (file.Tell() < end) {
+        RangeRecord record;
+        record.readFrom = file.Tell();
+        const RecordRead read = ReadRecordBytes(file, raw);
+        if (read != RecordRead::kComplete && read != RecordRead::kTooLong) {
+            file.Seek(record.readFrom);
+            head.dataEnded = 1;
+            break;
+        }
+        record.readTo = file.Tell();
+        record.offset = raw.offset;
+        record.length = raw.length;
+        ++head.records;
+        const bool stored = read == RecordRead::kComplete && raw.bytes.data() >= content.data() &&
+                            raw.bytes.data() + raw.bytes.size() <= content.data() + content.size();
+        if (!stored) {
+            Put(record, out);
+            continue;
+        }
+        ScannedRecord scanned(raw);
+        // Only what the record's own field 100 tells: the file's default encoding, and
+        // that of the record before, are the scan's to know.
+        RecordEncoding encoding = kEncodingUnknown;
+        g_defaultEncoding = kEncodingUnknown;
+        DetectRecordEncoding(raw.bytes, encoding);
+        g_inputEncoding = encoding;
+        if (encoding == kEncodingUnknown ||
+            RawStructureStateOf(raw.bytes, head.records) != kRawStructureSound) {
+            Put(record, out);
+            continue;
+        }
+        record.flags = kTaken;
+        record.flags |= raw.endWithoutFieldEnd ? kEndWithoutFieldEnd : 0;
+        record.flags |= raw.lineFeedSeen ? kLineFeedSeen : 0;
+        record.flags |= raw.controlFree ? kControlFree : 0;
+        record.encoding = static_cast<std::uint8_t>(encoding);
+        if (!MayHaveLinksToIndex(raw.bytes, scanned.bytesParsed())) {
+            Put(record, out);
+            continue;
+        }
+        scanned.SetEncoding(encoding);
+        g_recordLength = RecordLengthOf(raw.length);
+        scanned.Decode(kRawStructureSound, decoded, layout);
+        if (!LinkedPart(scanned.textParsed(), linked, fields, directory)) {
+            record.flags = 0;
+            Put(record, out);
+            continue;
+        }
+        record.flags |= kDecoded;
+        record.units = static_cast<std::uint32_t>(linked.size());
+        Put(record, out);
+        out.append(reinterpret_cast<const char*>(linked.data()), linked.size() * sizeof(char16_t));
+    }
+    head.end = file.Tell();
+    std::memcpy(out.data(), &head, sizeof head);
+}
+
+// The scan of a record a reader took whole: as ScanNextRecord, with what the reader found.
+Step ScanTaken(sys::InputFile& file, LinkIndex& index, const ScanHooks& hooks, ScanWork& work,
+               const RangeRecord& record, std::u16string_view text, ScanResult& result) {
+    RawRecord& raw = work.raw;
+    raw.ViewContent(file.Content(), file.Bytes().substr(static_cast<size_t>(record.offset),
+                                                        static_cast<size_t>(record.length)));
+    raw.offset = record.offset;
+    raw.length = record.length;
+    raw.endWithoutFieldEnd = (record.flags & kEndWithoutFieldEnd) != 0;
+    raw.lineFeedSeen = (record.flags & kLineFeedSeen) != 0;
+    raw.controlFree = (record.flags & kControlFree) != 0;
+    raw.tooLong = false;
+    const int number = ++result.recordCount;
+    // Never record 1, which the scan reads itself: the encoding is the record's own.
+    const RecordEncoding encoding = record.encoding;
+    g_inputEncoding = encoding;
+    g_recordLength = RecordLengthOf(raw.length);
+    if (hooks.rawStructureSound) {
+        hooks.rawStructureSound(raw, number);
+    }
+    if ((record.flags & kDecoded) == 0) {
+        return IndexScanned(file, index, hooks, work, nullptr, nullptr, number, kRawStructureSound,
+                            encoding, result);
+    }
+    const RecordParseScope parsed(text);
+    return IndexScanned(file, index, hooks, work, &text, nullptr, number, kRawStructureSound,
+                        encoding, result);
+}
+
+bool SplitApplies(const ScanHooks& hooks, std::int64_t size) {
+    return hooks.split.readers > 1 && size >= hooks.split.fewestBytes && !hooks.progress &&
+           !(hooks.afterRecord && hooks.afterRecordReadsText) &&
+           (!hooks.rawStructureState || hooks.rawStructureSound);
+}
+
+// The scan of the records from the file's position on, read in ranges by the split's
+// readers and taken here in record order, as long as the ranges join: the file is left
+// where the scan goes on reading by itself (after the last range, or where a range did
+// not join or the data ended).
+Step ScanInRanges(sys::InputFile& file, LinkIndex& index, const ScanHooks& hooks, ScanWork& work,
+                  ScanResult& result) {
+    const std::int64_t from = file.Tell();
+    const std::int64_t rest = file.Size() - from;
+    if (rest <= 0) {
+        return Step::kRecord;
+    }
+    // At most 64 K ranges, whatever the file's size.
+    const std::int64_t rangeBytes =
+        std::max(hooks.split.rangeBytes > 0 ? hooks.split.rangeBytes : 1 << 20, rest / 65536 + 1);
+    const auto ranges = static_cast<int>((rest + rangeBytes - 1) / rangeBytes);
+    const std::string_view bytes = file.Bytes();
+    sys::WorkerPlan plan;
+    plan.workers = hooks.split.readers;
+    plan.fault = hooks.split.fault;
+    plan.faultChunk = hooks.split.faultRange;
+    std::int64_t joined = from;  // where the scan stands: the next range must begin here
+    Step step = Step::kRecord;
+    const sys::WorkerRunReport report = sys::RunChunksInWorkers(
+        ranges, plan,
+        [&](int k, std::string& out) {
+            ReadRange(file, RangeBegin(bytes, from, rangeBytes, k, ranges),
+                      RangeBegin(bytes, from, rangeBytes, k + 1, ranges), out);
+        },
+        [&](int, std::string_view in) {
+            RangeHead head;
+            if (!Take(in, head) || head.begin != joined) {
+                return false;
+            }
+            for (std::uint32_t n = 0; n < head.records; ++n) {
+                RangeRecord record;
+                if (!Take(in, record) || record.readFrom != joined) {
+                    return false;
+                }
+                std::u16string_view text;
+                if ((record.flags & kDecoded) != 0) {
+                    const size_t size = size_t{record.units} * sizeof(char16_t);
+                    if (in.size() < size) {
+                        return false;
+                    }
+                    text = {reinterpret_cast<const char16_t*>(in.data()), record.units};
+                    in.remove_prefix(size);
+                }
+                if ((record.flags & kTaken) != 0) {
+                    step = ScanTaken(file, index, hooks, work, record, text, result);
+                    joined = record.readTo;
+                } else {
+                    file.Seek(record.readFrom);
+                    step = ScanNextRecord(file, index, hooks, work, result);
+                    joined = file.Tell();
+                    if (step == Step::kEnd) {
+                        // Not what the reader found: the scan reads on from here itself.
+                        step = Step::kRecord;
+                        joined = record.readFrom;
+                        return false;
+                    }
+                }
+                if (step != Step::kRecord || joined != record.readTo) {
+                    return false;
+                }
+            }
+            if (head.dataEnded != 0 || head.end != joined) {
+                return false;
+            }
+            return true;
+        });
+    if (hooks.split.report != nullptr) {
+        *hooks.split.report = report;
+    }
+    if (step == Step::kFailed) {
+        return step;
+    }
+    // Where the data ended, the read is made again by the scan, which ends as it ends.
+    file.Seek(joined);
+    return Step::kRecord;
+}
+
+}  // namespace
+
 ScanResult ScanInputFile(sys::InputFile& file, LinkIndex& index, const ScanHooks& hooks) {
     ScanResult result;
     const std::int64_t size = file.Size();
-    int lastPercent = -1;
     // A UTF-8 byte-order mark is no part of ISO 2709: the first record begins after it.
     if (const std::string_view start = file.Buffered(); start.substr(0, 3) == "\xEF\xBB\xBF") {
         file.Skip(3);
     }
-    RawRecord raw;
-    RecordText decoded;
-    WrittenLayout layout;
-    const bool textRead = hooks.afterRecord && hooks.afterRecordReadsText;
-    while (true) {
-        const RecordRead read = ReadRecordBytes(file, raw);
-        if (read != RecordRead::kComplete && read != RecordRead::kTooLong) {
-            // Line ends after the last record raise no warning; an empty file and an
-            // unterminated tail do.
-            result.recordEndSeen = read == RecordRead::kEndOfData && result.recordCount > 0;
-            break;
+    ScanWork work;
+    work.textRead = hooks.afterRecord && hooks.afterRecordReadsText;
+    Step step = Step::kRecord;
+    if (SplitApplies(hooks, size)) {
+        // The first record is read here: it decides the file's default encoding.
+        step = ScanNextRecord(file, index, hooks, work, result);
+        if (step == Step::kRecord) {
+            step = ScanInRanges(file, index, hooks, work, result);
         }
-        const int number = ++result.recordCount;
-        ScannedRecord scanned(raw);
-        const RecordEncoding encoding = ScanRecordEncoding(raw.bytes, number);
-        scanned.SetEncoding(encoding);
-        g_recordLength = RecordLengthOf(raw.length);
-        int state = hooks.rawStructureState ? hooks.rawStructureState(raw, number) : 0;
-        if (read == RecordRead::kTooLong) {
-            // Not held, so neither decoded nor linked: it stands as a broken record.
-            state = kRawLengthError;
-        }
-        // Parsed once for the link index and the hooks (the checks): the text stays as
-        // decoded until the next record is read. Where no hook reads it, a record that the
-        // link index has nothing of is not decoded at all.
-        const bool decodes = state != kRawLengthError &&
-                             (textRead || MayHaveLinksToIndex(raw.bytes, scanned.bytesParsed()));
-        if (decodes || state == kRawLengthError) {
-            scanned.Decode(state, decoded, layout);
-        }
-        // The offset entry first: the record's link entries carry its offset and length.
-        index.AppendRecordOffset({raw.offset, raw.length}, static_cast<uint8_t>(encoding));
-        if (decodes) {
-            IndexRecordLinks(index, decoded, number);
-        }
-        if (!index.ok()) {
-            result.ok = false;
-            result.message = sys::DecodeUtf8(index.error());
-            return result;
-        }
-        if (hooks.afterRecord) {
-            hooks.afterRecord(raw, decodes ? &decoded : nullptr, number, state);
-        }
-        if (hooks.progress && size > 0) {
-            const int percent = static_cast<int>(file.Tell() * 100 / size);
-            if (percent != lastPercent) {
-                hooks.progress(percent);
-                lastPercent = percent;
-            }
-        }
+    }
+    while (step == Step::kRecord) {
+        step = ScanNextRecord(file, index, hooks, work, result);
+    }
+    if (step == Step::kFailed) {
+        return result;
     }
     result.endedAtDosEof = file.Tell() < size;
     if (result.endedAtDosEof) {

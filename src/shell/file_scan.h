@@ -15,8 +15,31 @@
 #include "record/record_encoding.h"
 #include "record/record_reader.h"
 #include "sys/input_file.h"
+#include "sys/worker_processes.h"
 
 namespace vorlane {
+
+// Processes that read the records of ranges of the file's bytes beside the scan, which
+// then indexes them in record order. Each reader reads from the first record boundary of
+// its range (after a 0x1D) and parses, checks the structure of and decodes what it reads;
+// of a record the link index may want it hands over the part the indexers read. The scan
+// takes what a range holds only where it begins exactly where the range before it ended,
+// as a scan read alone would have gone on. A record a reader leaves to it (one that
+// reading changes, of an encoding only the records before it tell, of a broken structure,
+// too long), and everything after a range that does not join or after the end of the
+// data, the scan reads itself; so does it the range of a reader that fails. The records,
+// their offsets and order, the index and what the hooks are told are those of a scan
+// read alone.
+struct ScanSplit {
+    int readers = 1;                     // 1 or fewer: the scan reads every record itself
+    std::int64_t rangeBytes = 0;         // 0: 1 MiB
+    std::int64_t fewestBytes = 8 << 20;  // a smaller file is read here alone
+    // For the tests of a reader that fails: it is made to fail so.
+    sys::WorkerFault fault = sys::WorkerFault::kNone;
+    int faultRange = -1;
+    // When set: how the readers ran.
+    sys::WorkerRunReport* report = nullptr;
+};
 
 struct ScanHooks {
     // The raw structure state of a record (a RawStructureState: kRawLengthError, a field
@@ -30,10 +53,17 @@ struct ScanHooks {
         afterRecord;
     // Whether afterRecord reads the decoded record. When no hook reads it, a record that
     // has nothing for the link index (MayHaveLinksToIndex) is not decoded, and afterRecord
-    // gets it as null.
+    // gets it as null; so does every record a reader of a split scan took.
     bool afterRecordReadsText = true;
     // The whole percentage of the file's bytes read so far, after each record.
     std::function<void(int percent)> progress;
+    // What rawStructureState does for a record it would find kRawStructureSound, called in
+    // its place for a record whose structure a reader of a split scan found sound
+    // (RawStructureStateOf, which rawStructureState must agree with). A
+    // split scan needs it (with rawStructureState), afterRecordReadsText false and no
+    // progress; otherwise the scan reads every record itself.
+    std::function<void(const RawRecord& raw, int recordNumber)> rawStructureSound;
+    ScanSplit split;
 };
 
 struct ScanResult {
@@ -69,6 +99,8 @@ class ScannedRecord {
     void Decode(int state, RecordText& decoded, WrittenLayout& layout);
     // The parse of the bytes.
     const ParsedRecordBytes& bytesParsed() const { return bytesParsed_.parsed(); }
+    // The parse of the decoded text, once decoded.
+    const ParsedRecord& textParsed() const { return parsed_->parsed(); }
 
   private:
     const RawRecord& raw_;

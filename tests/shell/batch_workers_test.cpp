@@ -284,6 +284,57 @@ TEST_F(BatchWorkersTest, FieldLayoutsWrittenInTheScanAreThoseOfTheOutputPass) {
     }
 }
 
+// With more than one processor the scan that only indexes is read in ranges by reader
+// processes: the protocol and the output file are those of one process, whatever the
+// ranges cut, on every raw structure state, linked records and the real files; on one
+// processor no reader is started.
+TEST_F(BatchWorkersTest, AScanReadInRangesGivesTheOneProcessOutput) {
+    std::vector<std::string> paths = {WriteInput(RecordsOfEveryState() + MixedFile())};
+    for (const std::string& file : testing::RealRecordFiles()) {
+        paths.push_back(testing::RealDataPath(file));
+    }
+    sys::WorkerRunReport scan;
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        BatchRunOptions one;
+        one.workers = 1;
+        one.fewestRecords = 0;
+        one.splitScanFewestBytes = 0;
+        one.scan = &scan;
+        scan = {};
+        const std::string expected = Outputs(path, "-FFRMDUL", one);
+        EXPECT_EQ(scan.started, 0);
+        for (const bool withProtocol : {true, false}) {
+            for (const std::int64_t range : {101, 5000}) {
+                SCOPED_TRACE(::testing::Message() << withProtocol << " ranges of " << range);
+                BatchRunOptions split;
+                split.workers = 3;
+                split.chunkRecords = 5;
+                split.fewestRecords = 0;
+                split.splitScanFewestBytes = 0;
+                split.splitScanRangeBytes = range;
+                split.scan = &scan;
+                scan = {};
+                const std::string outputs = Outputs(path, "-FFRMDUL", split, withProtocol);
+                if (withProtocol) {
+                    EXPECT_EQ(outputs, expected);
+                } else {
+                    EXPECT_EQ(outputs, Outputs(path, "-FFRMDUL", one, false));
+                }
+                EXPECT_EQ(scan.failed, 0);
+            }
+        }
+    }
+    BatchRunOptions split;
+    split.workers = 3;
+    split.splitScanFewestBytes = 0;
+    split.splitScanRangeBytes = 101;
+    split.scan = &scan;
+    scan = {};
+    Outputs(paths.front(), "-FFRMDUL", split);
+    EXPECT_EQ(scan.started, 3);
+}
+
 TEST_F(BatchWorkersTest, AWorkerThatFailsLeavesTheOutputWhole) {
     const std::string input = WriteInput(MixedFile());
     BatchRunOptions one;
