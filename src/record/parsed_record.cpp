@@ -737,49 +737,17 @@ void BasicParsedRecord<Char>::Rebase(View record) {
 }
 
 template <typename Char>
-int BasicParsedRecord<Char>::IndexOf(int number, int n) const {
-    if (n < 1 || n > Count(number)) {
-        return -1;
-    }
-    return order_[static_cast<size_t>(begin_[static_cast<size_t>(number)] + n - 1)];
-}
-
-template <typename Char>
-const typename BasicParsedRecord<Char>::Entry* BasicParsedRecord<Char>::Find(int number,
-                                                                             int n) const {
-    const int index = IndexOf(number, n);
-    return index < 0 ? nullptr : &entries_[static_cast<size_t>(index)];
-}
-
-template <typename Char>
-const typename BasicParsedRecord<Char>::Entry* BasicParsedRecord<Char>::Find(View tag,
-                                                                             int n) const {
-    const int number = DigitTagNumberOf(tag);
-    if (number >= 0) {
-        return Find(number, n);
-    }
+const typename BasicParsedRecord<Char>::Entry* BasicParsedRecord<Char>::FindText(View tag,
+                                                                                 int n) const {
     if (n < 1) {
         return nullptr;
     }
-    // Any other tag text is compared with each entry's first three characters.
     for (const Entry& entry : entries_) {
         if (entry.tag == tag && --n == 0) {
             return &entry;
         }
     }
     return nullptr;
-}
-
-template <typename Char>
-BasicFieldView<Char> BasicParsedRecord<Char>::Field(View tag, int n) const {
-    const Entry* entry = Find(tag, n);
-    return entry == nullptr ? FieldView{} : Field(*entry);
-}
-
-template <typename Char>
-int BasicParsedRecord<Char>::FieldLength(View tag, int n) const {
-    const Entry* entry = Find(tag, n);
-    return entry != nullptr && entry->hasLength ? entry->length - 1 : -1;
 }
 
 template <typename Char>

@@ -62,14 +62,15 @@ int DigitTagNumberOf(std::basic_string_view<Char> tag) {
     if (tag.size() != 3) {
         return -1;
     }
-    int number = 0;
-    for (const Char c : tag) {
-        if (c < '0' || c > '9') {
-            return -1;
-        }
-        number = number * 10 + (c - '0');
+    // Each character less '0', unsigned: a digit gives 0 to 9, any other character more.
+    const auto digit = [&tag](size_t k) { return static_cast<unsigned>(tag[k]) - unsigned{'0'}; };
+    const unsigned hundreds = digit(0);
+    const unsigned tens = digit(1);
+    const unsigned ones = digit(2);
+    if (hundreds > 9 || tens > 9 || ones > 9) {
+        return -1;
     }
-    return number;
+    return static_cast<int>(hundreds * 100 + tens * 10 + ones);
 }
 
 // The field a directory entry names, with its subfield markers: views into the record.
@@ -279,9 +280,17 @@ class BasicParsedRecord {
     bool fieldsEndToEnd() const { return endToEnd_; }
 
     // The n-th (1-based) entry of a tag, as GetField looks it up: nullptr when there is
-    // none. A tag that is not three digits is compared as text.
-    const Entry* Find(View tag, int n = 1) const;
-    const Entry* Find(int number, int n = 1) const;
+    // none. A tag that is not three digits is compared as text. Inline, with the lookups
+    // by tag text below: most callers name their tag as a literal, whose number is then
+    // known when they are compiled.
+    const Entry* Find(View tag, int n = 1) const {
+        const int number = DigitTagNumberOf(tag);
+        return number >= 0 ? Find(number, n) : FindText(tag, n);
+    }
+    const Entry* Find(int number, int n = 1) const {
+        const int index = IndexOf(number, n);
+        return index < 0 ? nullptr : &entries_[static_cast<size_t>(index)];
+    }
     // How many entries have that three-digit tag; WholeCount only those of twelve
     // characters (the structure checks' and presence checks' count).
     int Count(int number) const {
@@ -300,7 +309,12 @@ class BasicParsedRecord {
     const int* TagCounts() const { return count_.data(); }
     std::span<const int> UsedTags() const { return used_; }
     // The index in entries() of the n-th entry of a three-digit tag, -1 when none.
-    int IndexOf(int number, int n = 1) const;
+    int IndexOf(int number, int n = 1) const {
+        if (n < 1 || n > Count(number)) {
+            return -1;
+        }
+        return order_[static_cast<size_t>(begin_[static_cast<size_t>(number)] + n - 1)];
+    }
 
     // The field an entry names (empty when it lies outside the data area).
     // Inline: the field loops ask it for every field.
@@ -312,10 +326,16 @@ class BasicParsedRecord {
                                       static_cast<size_t>(entry.fieldSize)),
                          markers_.data() + entry.firstMarker, entry.markerCount, entry.fieldBegin);
     }
-    FieldView Field(View tag, int n = 1) const;
+    FieldView Field(View tag, int n = 1) const {
+        const Entry* entry = Find(tag, n);
+        return entry == nullptr ? FieldView{} : Field(*entry);
+    }
     View FieldText(View tag, int n = 1) const { return Field(tag, n).text(); }
     // GetFieldLength's answer: the entry's length less its terminator, -1 without entry.
-    int FieldLength(View tag, int n = 1) const;
+    int FieldLength(View tag, int n = 1) const {
+        const Entry* entry = Find(tag, n);
+        return entry != nullptr && entry->hasLength ? entry->length - 1 : -1;
+    }
     // GetFieldMax's answer: the field cut to maxLen - 1 characters (all for maxLen 0).
     View FieldMax(View tag, int n, int maxLen) const;
 
@@ -336,6 +356,9 @@ class BasicParsedRecord {
     // Points the views at another record that begins with the same leader and directory
     // and has the same length (the markers are not carried over).
     void Rebase(View record);
+    // Find for a tag that is not three digits: compared with each entry's first three
+    // characters.
+    const Entry* FindText(View tag, int n) const;
     // Clears the tag tables of the record read before.
     void ClearTags();
     // Fills the tag tables from entries_.

@@ -843,6 +843,48 @@ void ForEachMarkerEdgeField(Visit visit) {
     }
 }
 
+// A tag is a number only when it is three digits: the characters just outside '0'-'9',
+// bytes above 7F (negative as char) and other lengths are not.
+TEST(ParsedRecord, TagNumbersOnlyOfThreeDigits) {
+    const struct {
+        std::string tag;
+        int number;
+    } cases[] = {
+        {"000", 0},
+        {"001", 1},
+        {"463", 463},
+        {"999", 999},
+        {"/01", -1},
+        {"0:1", -1},
+        {"01/", -1},
+        {"01:", -1},
+        {"A01", -1},
+        {"0 1", -1},
+        {"01", -1},
+        {"0001", -1},
+        {"", -1},
+        {"\xB9"
+         "01",
+         -1},
+    };
+    for (const auto& c : cases) {
+        const std::string& bytes = c.tag;
+        EXPECT_EQ(DigitTagNumberOf(std::string_view(bytes)), c.number) << c.tag;
+        Text wide;
+        for (const char ch : bytes) {
+            wide.push_back(static_cast<char16_t>(static_cast<unsigned char>(ch)));
+        }
+        EXPECT_EQ(DigitTagNumberOf(TextView(wide)), c.number) << c.tag;
+    }
+    // A unit whose low byte is a digit is no digit.
+    EXPECT_EQ(DigitTagNumberOf(TextView(u"\u0431"
+                                        u"01")),
+              -1);
+    EXPECT_EQ(DigitTagNumberOf(TextView(u"0\u0130"
+                                        u"1")),
+              -1);
+}
+
 // Every field's subfields from the markers, as the searches over the field text give them.
 TEST(FieldView, SubfieldsAsTheFieldTextSearches) {
     ForEachMarkerEdgeField([](const Text& field, const FieldView& view, const std::string& where) {
