@@ -94,34 +94,85 @@ constexpr LaneShuffles kKeptLanes = [] {
     return table;
 }();
 
-// The units of the sixteen places from at: at a lead's place (lead & 1F) << 6 | (next &
-// 3F), at any other its byte.
-__attribute__((target("avx2"), always_inline)) inline __m256i PairUnits(const unsigned char* at,
-                                                                        __m128i isLead) {
-    const __m256i b = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
-    const __m256i n =
-        _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1)));
-    const __m256i pair =
-        _mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(b, _mm256_set1_epi16(0x1F)), 6),
-                        _mm256_and_si256(n, _mm256_set1_epi16(0x3F)));
-    return _mm256_blendv_epi8(b, pair, _mm256_cvtepi8_epi16(isLead));
+// The bytes the blocks compare with and mask by, each in every byte of a register. Made
+// once, before the blocks, and held opaque to the compiler, which would otherwise make some
+// of them again in every block.
+struct BlockBytes {
+    __m256i continuationBelow;  // C0: below it, as signed bytes, a continuation (80-BF)
+    __m256i leadAbove;          // C1: above it a lead C2-DF ...
+    __m256i leadBelow;          // E0: ... when below this
+    __m256i low6;               // 3F: a continuation's bits
+    __m256i low3;               // 07: the bits 2-4 of a lead, shifted down
+    __m256i marker;             // 1F
+    __m256i terminator;         // 1E
+};
+
+__attribute__((target("avx2"), always_inline)) inline __m256i Held(char byte) {
+    __m256i value = _mm256_set1_epi8(byte);
+    __asm__("" : "+x"(value));
+    return value;
 }
 
-// Writes the units of sixteen places whose bits are set in mask, in order, at to, and
-// gives the end of them; eight units are written for each eight places.
+__attribute__((target("avx2"), always_inline)) inline BlockBytes MakeBlockBytes() {
+    return {Held(static_cast<char>(0xC0)),
+            Held(static_cast<char>(0xC1)),
+            Held(static_cast<char>(0xE0)),
+            Held(0x3F),
+            Held(0x07),
+            Held(0x1F),
+            Held(0x1E)};
+}
+
+// The units of a block's thirty-two places, made a byte at a time and then paired: at a
+// lead's place (lead & 1F) << 6 | (next & 3F), the lead's two low bits over the
+// continuation's six in the low byte and its bits 2-4 in the high one; at any other place
+// its byte over zero. next is the block one byte on. The units of places 0-7 and 16-23 go
+// to first, of places 8-15 and 24-31 to second (a byte pairing works within each half of
+// the block).
+struct BlockUnits {
+    __m256i first;
+    __m256i second;
+};
+__attribute__((target("avx2"), always_inline)) inline BlockUnits PairUnits(
+    __m256i block, __m256i next, __m256i leads, const BlockBytes& bytes) {
+    // The shifts are of sixteen-bit lanes: the masks keep the bits of each byte's own.
+    const __m256i pairLow =
+        _mm256_or_si256(_mm256_and_si256(_mm256_slli_epi16(block, 6), bytes.continuationBelow),
+                        _mm256_and_si256(next, bytes.low6));
+    const __m256i low = _mm256_blendv_epi8(block, pairLow, leads);
+    const __m256i high =
+        _mm256_and_si256(_mm256_and_si256(_mm256_srli_epi16(block, 2), bytes.low3), leads);
+    return {_mm256_unpacklo_epi8(low, high), _mm256_unpackhi_epi8(low, high)};
+}
+
+// The shuffle of the eight lanes of one half of units whose bits are set in mask, moved to
+// its front.
+__attribute__((target("avx2"), always_inline)) inline __m128i KeptLanes(unsigned mask) {
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(kKeptLanes.rows[mask]));
+}
+
+// Writes the units of the thirty-two places whose bits are set in mask, in order, at to,
+// and gives the end of them; eight units are written for each eight places.
 __attribute__((target("avx2,bmi,bmi2,popcnt"), always_inline)) inline char16_t* PutKeptUnits(
-    __m256i sixteen, std::uint32_t mask, char16_t* to) {
+    const BlockUnits& units, std::uint32_t mask, char16_t* to) {
     const unsigned m0 = mask & 0xFF;
     const unsigned m1 = (mask >> 8) & 0xFF;
-    const __m256i shuffle = _mm256_inserti128_si256(
-        _mm256_castsi128_si256(
-            _mm_load_si128(reinterpret_cast<const __m128i*>(kKeptLanes.rows[m0]))),
-        _mm_load_si128(reinterpret_cast<const __m128i*>(kKeptLanes.rows[m1])), 1);
-    const __m256i packed = _mm256_shuffle_epi8(sixteen, shuffle);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm256_castsi256_si128(packed));
+    const unsigned m2 = (mask >> 16) & 0xFF;
+    const unsigned m3 = mask >> 24;
+    const __m256i first = _mm256_shuffle_epi8(
+        units.first,
+        _mm256_inserti128_si256(_mm256_castsi128_si256(KeptLanes(m0)), KeptLanes(m2), 1));
+    const __m256i second = _mm256_shuffle_epi8(
+        units.second,
+        _mm256_inserti128_si256(_mm256_castsi128_si256(KeptLanes(m1)), KeptLanes(m3), 1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm256_castsi256_si128(first));
     to += __builtin_popcount(m0);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm256_extracti128_si256(packed, 1));
-    return to + __builtin_popcount(m1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm256_castsi256_si128(second));
+    to += __builtin_popcount(m1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm256_extracti128_si256(first, 1));
+    to += __builtin_popcount(m2);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm256_extracti128_si256(second, 1));
+    return to + __builtin_popcount(m3);
 }
 
 // The unit of a place of a block: the units of the places before it that gave one.
@@ -136,13 +187,13 @@ __attribute__((target("bmi2,popcnt"), always_inline)) inline int UnitOf(std::uin
 // block of ASCII).
 template <bool kAllKept>
 __attribute__((target("avx2,bmi,bmi2,popcnt"), always_inline)) inline void NoteBlockMarks(
-    __m256i block, std::uint32_t kept, std::uint32_t taken, int base, int& markCount, int& endCount,
-    Utf8Marks& found) {
-    std::uint32_t marks = static_cast<std::uint32_t>(_mm256_movemask_epi8(
-                              _mm256_cmpeq_epi8(block, _mm256_set1_epi8(0x1F)))) &
-                          taken;
-    std::uint32_t ends = static_cast<std::uint32_t>(_mm256_movemask_epi8(
-                             _mm256_cmpeq_epi8(block, _mm256_set1_epi8(0x1E)))) &
+    __m256i block, const BlockBytes& wanted, std::uint32_t kept, std::uint32_t taken, int base,
+    int& markCount, int& endCount, Utf8Marks& found) {
+    std::uint32_t marks =
+        static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(block, wanted.marker))) &
+        taken;
+    std::uint32_t ends = static_cast<std::uint32_t>(
+                             _mm256_movemask_epi8(_mm256_cmpeq_epi8(block, wanted.terminator))) &
                          taken;
     if ((marks | ends) == 0) {
         return;
@@ -163,28 +214,29 @@ __attribute__((target("avx2,bmi,bmi2,popcnt"), always_inline)) inline void NoteB
 // A block's pairs give (lead & 1F) << 6 | (continuation & 3F) at their lead's place, ASCII
 // itself, and the continuation places are dropped, eight places to a shuffle. The block
 // and the byte after it are read; the output written for a block (eight units a shuffle,
-// at most as many as the bytes before it) stays within the room of the bytes read.
+// at most as many as the bytes before it) stays within the room of the bytes read. With
+// kMarking the marks are noted in found, which is then given.
+template <bool kMarking>
 __attribute__((target("avx2,bmi,bmi2,popcnt"))) Utf8BlocksEnd DecodeUtf8BlocksAvx2(
     std::string_view bytes, size_t i, const char16_t* first, char16_t*& out, Utf8Marks* found) {
+    if (i + 33 > bytes.size()) {
+        return {i, false};
+    }
     const auto* from = reinterpret_cast<const unsigned char*>(bytes.data());
-    const size_t size = bytes.size();
+    // The last place a block and the byte after it start from.
+    const unsigned char* const last = from + bytes.size() - 33;
+    const unsigned char* at = from + i;
     char16_t* to = out;
-    int markCount = found != nullptr ? found->markCount : 0;
-    int endCount = found != nullptr ? found->endCount : 0;
-    const auto end = [&](size_t at, bool beforeOther) {
-        out = to;
-        if (found != nullptr) {
-            found->markCount = markCount;
-            found->endCount = endCount;
-        }
-        return Utf8BlocksEnd{at, beforeOther};
-    };
-    while (i + 33 <= size) {
-        const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
+    int markCount = kMarking ? found->markCount : 0;
+    int endCount = kMarking ? found->endCount : 0;
+    const BlockBytes wanted = MakeBlockBytes();
+    bool beforeOther = false;
+    while (at <= last) {
+        const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
         const auto high = static_cast<std::uint32_t>(_mm256_movemask_epi8(block));
         if (high == 0) {
-            if (found != nullptr) {
-                NoteBlockMarks<true>(block, ~std::uint32_t{0}, ~std::uint32_t{0},
+            if constexpr (kMarking) {
+                NoteBlockMarks<true>(block, wanted, ~std::uint32_t{0}, ~std::uint32_t{0},
                                      static_cast<int>(to - first), markCount, endCount, *found);
             }
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(to),
@@ -192,41 +244,51 @@ __attribute__((target("avx2,bmi,bmi2,popcnt"))) Utf8BlocksEnd DecodeUtf8BlocksAv
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + 16),
                                 _mm256_cvtepu8_epi16(_mm256_extracti128_si256(block, 1)));
             to += 32;
-            i += 32;
+            at += 32;
             continue;
         }
         // As signed bytes, continuations are -128..-65 and the leads C2-DF -62..-33.
-        const __m256i continuations = _mm256_cmpgt_epi8(_mm256_set1_epi8(-64), block);
-        const __m256i leads = _mm256_and_si256(_mm256_cmpgt_epi8(block, _mm256_set1_epi8(-63)),
-                                               _mm256_cmpgt_epi8(_mm256_set1_epi8(-32), block));
+        const __m256i continuations = _mm256_cmpgt_epi8(wanted.continuationBelow, block);
+        const __m256i leads = _mm256_and_si256(_mm256_cmpgt_epi8(block, wanted.leadAbove),
+                                               _mm256_cmpgt_epi8(wanted.leadBelow, block));
         const auto cont = static_cast<std::uint32_t>(_mm256_movemask_epi8(continuations));
         const auto lead = static_cast<std::uint32_t>(_mm256_movemask_epi8(leads));
-        // A byte of neither kind, a continuation without its lead, a lead without its
-        // continuation (but the last, whose continuation is the next block's).
-        const std::uint64_t stops =
-            (high & ~(cont | lead)) | (cont ^ (lead << 1)) | (std::uint64_t{1} << 32);
-        const auto stop = static_cast<unsigned>(__builtin_ctzll(stops));
-        // A lead just before the stop is cut off from its continuation: it stops too.
-        const unsigned taken =
-            stop - static_cast<unsigned>(((std::uint64_t{lead} << 1) >> stop) & 1);
-        if (taken > 0) {
-            const __m256i low = PairUnits(from + i, _mm256_castsi256_si128(leads));
-            const __m256i upper = PairUnits(from + i + 16, _mm256_extracti128_si256(leads, 1));
-            const auto takenPlaces = static_cast<std::uint32_t>((std::uint64_t{1} << taken) - 1);
-            const std::uint32_t kept = ~cont & takenPlaces;
-            if (found != nullptr) {
-                NoteBlockMarks<false>(block, kept, takenPlaces, static_cast<int>(to - first),
-                                      markCount, endCount, *found);
-            }
-            to = PutKeptUnits(low, kept & 0xFFFF, to);
-            to = PutKeptUnits(upper, kept >> 16, to);
-            i += taken;
+        // The places that stop the block: a byte of neither kind (the leads and the
+        // continuations are apart, both among the high bytes), a continuation without its
+        // lead, a lead without its continuation (but the last, whose continuation is the
+        // next block's).
+        const std::uint32_t stops = (high ^ cont ^ lead) | (cont ^ (lead << 1));
+        // Taken: the places before the first stop, less a lead just before it, which is cut
+        // off from its continuation.
+        unsigned taken = 32 - (lead >> 31);
+        if (stops != 0) {
+            const unsigned stop = _tzcnt_u32(stops);
+            taken = stop - (((lead << 1) >> stop) & 1);
         }
-        if (stop < 32) {
-            return end(i, true);
+        if (taken > 0) {
+            const BlockUnits units = PairUnits(
+                block, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1)), leads, wanted);
+            // The first taken places (all of them at 32).
+            const std::uint32_t takenPlaces = _bzhi_u32(~std::uint32_t{0}, taken);
+            const std::uint32_t kept = ~cont & takenPlaces;
+            if constexpr (kMarking) {
+                NoteBlockMarks<false>(block, wanted, kept, takenPlaces,
+                                      static_cast<int>(to - first), markCount, endCount, *found);
+            }
+            to = PutKeptUnits(units, kept, to);
+            at += taken;
+        }
+        if (stops != 0) {
+            beforeOther = true;
+            break;
         }
     }
-    return end(i, false);
+    out = to;
+    if constexpr (kMarking) {
+        found->markCount = markCount;
+        found->endCount = endCount;
+    }
+    return Utf8BlocksEnd{static_cast<size_t>(at - from), beforeOther};
 }
 
 }  // namespace
@@ -246,7 +308,8 @@ Utf8BlocksEnd DecodeUtf8Blocks(std::string_view bytes, size_t at, const char16_t
                                char16_t*& to, Utf8Marks* found) {
 #if defined(VORLANE_SIMD_AVX2)
     if (Avx2Runs()) {
-        return DecodeUtf8BlocksAvx2(bytes, at, first, to, found);
+        return found != nullptr ? DecodeUtf8BlocksAvx2<true>(bytes, at, first, to, found)
+                                : DecodeUtf8BlocksAvx2<false>(bytes, at, first, to, found);
     }
 #endif
     return plain::DecodeUtf8Blocks(bytes, at, first, to, found);
