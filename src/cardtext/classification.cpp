@@ -281,51 +281,78 @@ const std::array<TextView, kCardClassificationLineCount> kCardClassificationLabe
     u"УДК  ", u"ГРНТИ  ", u"ББК  ", u"ББК  ", u"ББК  ", u"ББК  ",
     u"ББК  ", u"ББК  ",   u"ББК  ", u"ББК  ", u"ББК  "};
 
-std::array<Text, kCardClassificationLineCount> CardClassificationNumbers(TextView record) {
+namespace {
+
+// Appends to line what append writes of fieldText, after a " + " when line holds numbers
+// already, as AppendJoined does with the number built alone; gives where the number
+// begins in line (line.size() when it is empty: the separator is then taken back).
+template <typename Append>
+size_t AppendJoinedNumber(TextView fieldText, const Append& append, Text& line) {
+    const size_t before = line.size();
+    if (before != 0) {
+        line += kPlusSeparator;
+    }
+    const size_t start = line.size();
+    append(fieldText, line);
+    if (line.size() == start) {
+        line.resize(before);
+        return before;
+    }
+    return start;
+}
+
+}  // namespace
+
+void CardClassificationNumbersInto(TextView record,
+                                   std::array<Text, kCardClassificationLineCount>& lines) {
     constexpr size_t kUdc = 0;
     constexpr size_t kGrnti = 1;
     constexpr size_t kLbcLetterFirst = 2;
     constexpr size_t kLbcDigitFirst = 3;
     constexpr size_t kFirstEdition = 4;
-    std::array<Text, kCardClassificationLineCount> lines;
-    int result = kAreaAbsent;
-    FormatUdcNumbers(record, lines[kUdc], result);
-    if (result != kAreaProduced) {
-        lines[kUdc].clear();
+    for (Text& line : lines) {
+        line.clear();
     }
+    // Every number is written straight into its line, whose storage the caller keeps.
+    ForEachOccurrence(kUdcTag, record, [&](TextView fieldText) {
+        AppendJoinedNumber(fieldText, AppendUdcNumber, lines[kUdc]);
+        return true;
+    });
     // Each 686 goes to at most one line: its system, and for LBC its edition, decide
     // which, as each line's own choice would.
-    // One text for the number of every field, its storage kept from one to the next.
-    Text number;
     ForEachOccurrence(kClassificationTag, record, [&](TextView fieldText) {
         const TextView system = SystemCode(fieldText);
-        size_t line = kCardClassificationLineCount;
-        number.clear();
         if (system == kGrntiCode) {
-            line = kGrnti;
-            AppendClassNumber(fieldText, number);
+            AppendJoinedNumber(fieldText, AppendClassNumber, lines[kGrnti]);
         } else if (system == kLbcCode) {
             const TextView rawEdition = EditionCode(fieldText);
             if (rawEdition.empty()) {
-                AppendClassNumber(fieldText, number);
-                const bool digitFirst = !number.empty() && IsDecimalDigit(number.front());
-                line = digitFirst ? kLbcDigitFirst : kLbcLetterFirst;
+                // Written into the letter-first line, and moved to the digit-first line
+                // when it begins with a digit.
+                Text& letterFirst = lines[kLbcLetterFirst];
+                const size_t before = letterFirst.size();
+                const size_t start = AppendJoinedNumber(fieldText, AppendClassNumber, letterFirst);
+                if (start < letterFirst.size() && IsDecimalDigit(letterFirst[start])) {
+                    AppendJoined(lines[kLbcDigitFirst], TextView(letterFirst).substr(start));
+                    letterFirst.resize(before);
+                }
             } else {
                 const TextView edition = TrimmedView(rawEdition);
                 for (size_t e = 0; e < std::size(kCardLbcEditions); ++e) {
                     if (!edition.empty() && edition == kCardLbcEditions[e]) {
-                        line = kFirstEdition + e;
-                        AppendClassNumber(fieldText, number);
+                        AppendJoinedNumber(fieldText, AppendClassNumber, lines[kFirstEdition + e]);
                         break;
                     }
                 }
             }
         }
-        if (line < kCardClassificationLineCount) {
-            AppendJoined(lines[line], number);
-        }
         return true;
     });
+}
+
+std::array<Text, kCardClassificationLineCount> CardClassificationNumbers(TextView record) {
+    std::array<Text, kCardClassificationLineCount> lines;
+    CardClassificationNumbersInto(record, lines);
     return lines;
 }
 

@@ -49,6 +49,10 @@ extern const std::array<TextView, kCardClassificationLineCount> kCardClassificat
 // of line k gives when it produces text (else empty): one walk of the 675 and one of the
 // 686 fields instead of one of the 686 for each of its ten lines.
 std::array<Text, kCardClassificationLineCount> CardClassificationNumbers(TextView record);
+// The same written into lines (each overwritten), whose storage a caller that asks for
+// every card keeps from one card to the next.
+void CardClassificationNumbersInto(TextView record,
+                                   std::array<Text, kCardClassificationLineCount>& lines);
 
 // The systematic indexes of the catalogue type: the number of the nth accepted
 // occurrence first, then the others in field order, each after " + ". hasMain = 1 when

@@ -11,6 +11,8 @@ void CardCaches::Reset() {
     Text().swap(setOfNumbers);
     setNumbers = {};
     RecordText().swap(spareRecord);
+    recordNumbers = {};
+    Text().swap(classificationLine);
 }
 
 }  // namespace vorlane

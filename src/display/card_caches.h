@@ -4,7 +4,10 @@
 //   turn;
 // - the storage of a record shown before, which the next rendering decodes its record
 //   into: the decoding writes over it whole, and it keeps its length, since the decoders
-//   fill with zeros only what lies beyond the text they write over.
+//   fill with zeros only what lies beyond the text they write over;
+// - the storage of the record's own classification numbers and of one classification
+//   line, which every card writes over (nothing is kept in them from one card to the
+//   next but their room).
 // The run owns them (g_cardCaches), the window's as the batch run's; a batch worker,
 // forked from the run, works on a copy of its own. Reset() forgets them and gives their
 // memory back.
@@ -22,6 +25,8 @@ struct CardCaches {
     Text setOfNumbers;
     std::array<Text, kCardClassificationLineCount> setNumbers;
     RecordText spareRecord;
+    std::array<Text, kCardClassificationLineCount> recordNumbers;
+    Text classificationLine;
 
     void Reset();
 };

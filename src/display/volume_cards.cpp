@@ -232,7 +232,7 @@ const std::array<Text, kCardClassificationLineCount>& SetClassificationNumbers(T
                       (setRecord.empty() || std::memcmp(lastSet.data(), setRecord.data(),
                                                         setRecord.size() * sizeof(char16_t)) == 0);
     if (!same) {
-        kept.setNumbers = CardClassificationNumbers(setRecord);
+        CardClassificationNumbersInto(setRecord, kept.setNumbers);
         kept.setOfNumbers.assign(setRecord);
         kept.setNumbersKept = true;
     }
@@ -245,7 +245,9 @@ void AppendClassificationLines(TextView record, TextView setRecord, Text& out) {
     static const std::array<Text, kCardClassificationLineCount> kNoNumbers;
     const std::array<Text, kCardClassificationLineCount>& ofSet =
         setRecord.empty() ? kNoNumbers : SetClassificationNumbers(setRecord);
-    const std::array<Text, kCardClassificationLineCount> own = CardClassificationNumbers(record);
+    // Written over for every card: their room is kept in the run's card caches.
+    std::array<Text, kCardClassificationLineCount>& own = g_cardCaches.recordNumbers;
+    CardClassificationNumbersInto(record, own);
     const Text end = LineEnd();
     // Room for every line, wrapped (a quarter more for the padding and the line ends, and
     // its indent), so out and the line, written for every card, are allocated once.
@@ -264,7 +266,7 @@ void AppendClassificationLines(TextView record, TextView setRecord, Text& out) {
         return;
     }
     out.reserve(out.size() + room);
-    Text line;
+    Text& line = g_cardCaches.classificationLine;
     line.reserve(longest);
     for (size_t k = 0; k < kCardClassificationLineCount; ++k) {
         const Text& numbers = ofSet[k];

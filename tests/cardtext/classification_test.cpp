@@ -135,10 +135,32 @@ TEST_F(Field686Test, OneWalkGivesEveryLineAsItsOwnWalk) {
                                   .Raw("686", u"")
                                   .Field("686", u"  ", {{'a', u"Ш2"}, {'2', u"rubbk"}})
                                   .BuildText();
+    // Letter-first and digit-first numbers in turn, numbers that come out empty between
+    // them (no $a or $b, or empty ones), and a 675 without a number between two with.
+    const Text mixed = RecordBuilder()
+                           .Field("675", u"  ", {{'a', u"821.161.1"}})
+                           .Field("675", u"  ", {{'v', u"4"}})
+                           .Field("675", u"  ", {{'a', u"82-3"}})
+                           .Field("686", u"  ", {{'a', u"Ш5"}, {'2', u"rubbk"}})
+                           .Field("686", u"  ", {{'a', u"84(2Рос=Рус)6"}, {'2', u"rubbk"}})
+                           .Field("686", u"  ", {{'2', u"rubbk"}})
+                           .Field("686", u"  ", {{'a', u""}, {'2', u"rubbk"}})
+                           .Field("686", u"  ", {{'b', u"7"}, {'a', u"Ш6"}, {'2', u"rubbk"}})
+                           .Field("686", u"  ", {{'a', u"1"}, {'b', u"Т3"}, {'2', u"rubbk"}})
+                           .Field("686", u"  ", {{'2', u"rugasnti"}})
+                           .Field("686", u"  ", {{'a', u"17.07"}, {'2', u"rugasnti"}})
+                           .BuildText();
     const Text without = RecordBuilder().Control("001", u"x").BuildText();
-    for (const Text& record : {record_, editions, endedByEmpty, without}) {
+    // Written into one storage in turn, as the cards do, each record's lines are its own.
+    std::array<Text, kCardClassificationLineCount> kept;
+    for (const Text& record : {record_, editions, mixed, endedByEmpty, mixed, without}) {
         EXPECT_EQ(CardClassificationNumbers(record), ownWalks(record));
+        CardClassificationNumbersInto(record, kept);
+        EXPECT_EQ(kept, ownWalks(record));
     }
+    EXPECT_EQ(CardClassificationNumbers(mixed)[0], u"821.161.1 + 82-3");
+    EXPECT_EQ(CardClassificationNumbers(mixed)[2], u"Ш5");
+    EXPECT_EQ(CardClassificationNumbers(mixed)[3], u"84(2Рос=Рус)6 + 7Ш6 + 1 : Т3");
     EXPECT_EQ(CardClassificationNumbers(editions)[10], u"Ш3 + Ш4");  // LBC/L
     EXPECT_EQ(CardClassificationNumbers(endedByEmpty)[2], u"Ш1");
 }
