@@ -59,8 +59,9 @@ struct CheckCaches {
 template <class T>
 class BorrowedBuffer {
   public:
-    explicit BorrowedBuffer(T& kept) : kept_(kept) { std::swap(value_, kept_); }
-    ~BorrowedBuffer() { std::swap(value_, kept_); }
+    // Moved out and back: a moved buffer takes its memory along, the place keeps none.
+    explicit BorrowedBuffer(T& kept) : kept_(kept), value_(std::exchange(kept, T())) {}
+    ~BorrowedBuffer() { kept_ = std::move(value_); }
     BorrowedBuffer(const BorrowedBuffer&) = delete;
     BorrowedBuffer& operator=(const BorrowedBuffer&) = delete;
 
