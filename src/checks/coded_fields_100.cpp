@@ -290,7 +290,7 @@ void CheckField100Value(TextView record, TextView a, int errNo, int& errNoOut, T
     }
     if (static_cast<int>(a.size()) != kLength100) {
         // Without its 36 positions nothing of $a can be told apart.
-        report.Add(LengthMessage(u'a', kLength100));
+        AddLengthMessage(report, u'a', kLength100);
         report.Finish(errNoOut, out);
         return;
     }

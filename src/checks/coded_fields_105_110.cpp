@@ -142,11 +142,11 @@ void CheckField105Value(const SubfieldOfCode& subfield, int notHierarchyLevel1, 
     const TextView a = subfield(u'a');
     if (!a.empty()) {
         if (static_cast<int>(a.size()) != kLength) {
-            report.Add(LengthMessage(u'a', kLength));
+            AddLengthMessage(report, u'a', kLength);
         }
         // The record of a whole set (level 1) may leave every position to its volumes.
         if (notHierarchyLevel1 == 1 && IsAllFill(a, kLength)) {
-            report.Add(FillOnlyMessage(u'a'));
+            AddFillOnlyMessage(report, u'a');
         }
         ApplyRules(kRules105, a, report);
         const TextView code9 = subfield(u'9');
@@ -177,10 +177,10 @@ void CheckField110(TextView fieldData, int errNo, int& errNoOut, Text& out) {
     const TextView a = SubfieldOf(u"a"sv, fieldData);
     if (!a.empty()) {
         if (static_cast<int>(a.size()) != kLength) {
-            report.Add(LengthMessage(u'a', kLength));
+            AddLengthMessage(report, u'a', kLength);
         }
         if (IsAllFill(a, kLength)) {
-            report.Add(FillOnlyMessage(u'a'));
+            AddFillOnlyMessage(report, u'a');
         }
         ApplyRules(kRules110Type, a, report);
         const bool frequencyKnown = a[0] == u'a' || a[0] == u'c';

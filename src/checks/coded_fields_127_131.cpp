@@ -50,7 +50,7 @@ void CheckField128(TextView fieldData, int errNo, int& errNoOut, Text& out) {
     const TextView a = SubfieldOf(u"a"sv, fieldData);
     if (!a.empty()) {
         if (a.size() != 3) {
-            report.Add(LengthMessage(u'a', 3));
+            AddLengthMessage(report, u'a', 3);
         }
         const TextView form = TextView(a).substr(0, 3);
         if (std::any_of(form.begin(), form.end(), IsDecimalDigit)) {

@@ -224,7 +224,7 @@ void CheckField141(TextView fieldData, int errNo, int& errNoOut, Text& out) {
     const TextView b = SubfieldOf(u"b"sv, fieldData);
     if (!b.empty()) {
         if (b.size() != 8) {
-            report.Add(LengthMessage(u'b', 8));
+            AddLengthMessage(report, u'b', 8);
         }
         char16_t decidingCode = 0;
         if (const PairClass* pairClass = ChoosePairClass(a, decidingCode)) {

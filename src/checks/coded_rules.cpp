@@ -1,5 +1,6 @@
 #include "checks/coded_rules.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -336,20 +337,26 @@ void ApplyRules(std::span<const CodedRule> rules, TextView value, CheckReportBui
     }
 }
 
-Text LengthMessage(char16_t code, int length) {
-    Text message = u"Длина подполя '$";
-    message += code;
-    message += u"' должна быть равна "sv;
-    message += FromAscii(std::to_string(length));
-    message += u" байтам"sv;
-    return message;
+void AddLengthMessage(CheckReportBuilder& report, char16_t code, int length) {
+    // The number's digits written out in place, the line made of the pieces as they are.
+    char16_t digits[12];
+    size_t count = 0;
+    for (unsigned value = length < 0 ? 0U - static_cast<unsigned>(length)
+                                     : static_cast<unsigned>(length);
+         count == 0 || value != 0; value /= 10) {
+        digits[count++] = static_cast<char16_t>(u'0' + value % 10);
+    }
+    if (length < 0) {
+        digits[count++] = u'-';
+    }
+    std::reverse(digits, digits + count);
+    report.Add(u"Длина подполя '$"sv, TextView(&code, 1), u"' должна быть равна "sv,
+               TextView(digits, count), u" байтам"sv);
 }
 
-Text FillOnlyMessage(char16_t code) {
-    Text message = u"Подполе '$";
-    message += code;
-    message += u"' не должно быть заполнено только символами-заполнителями"sv;
-    return message;
+void AddFillOnlyMessage(CheckReportBuilder& report, char16_t code) {
+    report.Add(u"Подполе '$"sv, TextView(&code, 1),
+               u"' не должно быть заполнено только символами-заполнителями"sv);
 }
 
 bool IsAllFill(TextView value, int length) {
@@ -367,10 +374,10 @@ void CheckCodedValue(const CodedSubfield& subfield, TextView value, CheckReportB
         return;
     }
     if (subfield.length > 0 && static_cast<int>(value.size()) != subfield.length) {
-        report.Add(LengthMessage(subfield.code, subfield.length));
+        AddLengthMessage(report, subfield.code, subfield.length);
     }
     if (subfield.fillOnlyMessage && subfield.length > 0 && IsAllFill(value, subfield.length)) {
-        report.Add(FillOnlyMessage(subfield.code));
+        AddFillOnlyMessage(report, subfield.code);
     }
     ApplyRules(subfield.rules, value, report);
 }

@@ -242,8 +242,10 @@ void ApplyRules(std::span<const CodedRule> rules, TextView value, CheckReportBui
 Text ChooseTail(TextView tail, bool cyrillic, TextView shown, TextView cyrillicTail = {});
 
 // Messages shared by the coded subfields.
-Text LengthMessage(char16_t code, int length);
-Text FillOnlyMessage(char16_t code);
+// "Длина подполя '$a' должна быть равна 13 байтам", "Подполе '$a' не должно быть заполнено
+// только символами-заполнителями": added to the report.
+void AddLengthMessage(CheckReportBuilder& report, char16_t code, int length);
+void AddFillOnlyMessage(CheckReportBuilder& report, char16_t code);
 bool IsAllFill(TextView value, int length);
 
 // The whole check of one coded subfield of fieldData.
