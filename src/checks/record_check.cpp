@@ -41,12 +41,13 @@ void Count(int countFlag, CheckKind kind) {
 // The record's report, built by appending its sections in the text given (emptied).
 class RecordReport {
   public:
-    explicit RecordReport(Text& text) : text_(text) { text_.clear(); }
-    // CR LF, whatever the report holds.
-    void LineEnd() {
-        text_ += g_lineEndCr;
-        text_ += g_lineEndLf;
+    explicit RecordReport(Text& text) : text_(text) {
+        text_.clear();
+        lineEnd_ += g_lineEndCr;
+        lineEnd_ += g_lineEndLf;
     }
+    // CR LF, whatever the report holds.
+    void LineEnd() { text_ += lineEnd_; }
     // The separator of a section: a line end once the report holds something.
     void Separator() {
         if (!text_.empty()) {
@@ -64,8 +65,16 @@ class RecordReport {
     bool IsEmpty() const { return text_.empty(); }
     Text& Buffer() { return text_; }
 
+    // The heading of a field's findings: its tag and ":".
+    void FieldHeading(TextView tag) {
+        text_ += tag;
+        text_ += u':';
+    }
+
   private:
     Text& text_;
+    // The line end, joined once for the record (nothing writes the settings meanwhile).
+    Text lineEnd_;
 };
 
 // Whether the scope of the settings takes the record in.
@@ -84,8 +93,7 @@ class FieldReport final : public FieldFindingsSink {
 
     void Take(int tag, TextView tagText, const FieldCheckParts& parts) override {
         report_.Separator();
-        report_.Append(tagText);
-        report_.Append(u":"sv);
+        report_.FieldHeading(tagText);
         for (const Text* part : {&parts.consistency, &parts.structure, &parts.content}) {
             if (!part->empty()) {
                 report_.LineEnd();
