@@ -277,11 +277,11 @@ Text WithCyrillicNote(TextView tail) {
     return result;
 }
 
-Text ChooseTail(TextView tail, bool cyrillic, TextView shown, TextView cyrillicTail) {
+ChosenTail ChooseTail(TextView tail, bool cyrillic, TextView shown, TextView cyrillicTail) {
     if (!cyrillic || ContainsCyrillic(shown) == 0) {
-        return Text(tail);
+        return ChosenTail(tail);
     }
-    return cyrillicTail.empty() ? WithCyrillicNote(tail) : Text(cyrillicTail);
+    return cyrillicTail.empty() ? ChosenTail(WithCyrillicNote(tail)) : ChosenTail(cyrillicTail);
 }
 
 TextView PositionValue(TextView value, int pos) {

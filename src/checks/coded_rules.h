@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -239,7 +240,19 @@ void ApplyRules(std::span<const CodedRule> rules, TextView value, CheckReportBui
 
 // The message a rule gives for the value shown: its tail, with the Cyrillic note when the
 // rule has the variant and the value holds a Cyrillic letter.
-Text ChooseTail(TextView tail, bool cyrillic, TextView shown, TextView cyrillicTail = {});
+// A view of the rule's own text, or of the text made with the note, which it holds.
+class ChosenTail {
+  public:
+    explicit ChosenTail(TextView own) : own_(own) {}
+    explicit ChosenTail(Text made) : made_(std::move(made)), isMade_(true) {}
+    operator TextView() const { return isMade_ ? TextView(made_) : own_; }
+
+  private:
+    TextView own_;
+    Text made_;
+    bool isMade_ = false;
+};
+ChosenTail ChooseTail(TextView tail, bool cyrillic, TextView shown, TextView cyrillicTail = {});
 
 // Messages shared by the coded subfields.
 // "Длина подполя '$a' должна быть равна 13 байтам", "Подполе '$a' не должно быть заполнено
