@@ -91,6 +91,25 @@ void WriteAsciiOrReplaced(std::string_view text, char16_t* to) {
     }
 }
 
+// Writes at at the entry of a field of fieldUnits characters that starts at start, with
+// the tag whose three bytes tag points at (a byte outside ASCII as U+FFFD), and gives where
+// the next field starts as the entry reads (each number cut to its first digits when it is
+// longer than its place).
+long long RebuildEntry(const unsigned char* tag, unsigned fieldUnits, long long start,
+                       char16_t* at) {
+    if ((tag[0] | tag[1] | tag[2]) < 0x80) {
+        at[0] = tag[0];
+        at[1] = tag[1];
+        at[2] = tag[2];
+    } else {
+        for (size_t c = 0; c < 3; ++c) {
+            at[c] = tag[c] < 0x80 ? static_cast<char16_t>(tag[c]) : kReplacementCharacter;
+        }
+    }
+    const long long lengthRead = WriteZeroPadded(fieldUnits + 1, 4, at + 3);
+    return WriteZeroPadded(static_cast<unsigned int>(start), 5, at + 7) + lengthRead;
+}
+
 std::string_view Before(std::string_view text, char end) {
     return text.substr(0, text.find(end));
 }
@@ -251,32 +270,22 @@ void ConvertUtf8RecordToWide(RecordBytesView bytes, RecordText& out, WrittenLayo
     // The directory as the fields now read: each kept entry's tag, its field's size + 1,
     // and the field's start. A field decoded whole ends at its terminator.
     char16_t* rebuilt = text + directoryAt;
-    const auto rebuild = [&rebuilt, directory](size_t k, unsigned fieldUnits, long long& start) {
-        const auto* tag =
-            reinterpret_cast<const unsigned char*>(directory.data() + k * kDirectoryEntryLength);
-        if ((tag[0] | tag[1] | tag[2]) < 0x80) {
-            rebuilt[0] = tag[0];
-            rebuilt[1] = tag[1];
-            rebuilt[2] = tag[2];
-        } else {
-            for (size_t c = 0; c < 3; ++c) {
-                rebuilt[c] = tag[c] < 0x80 ? static_cast<char16_t>(tag[c]) : kReplacementCharacter;
-            }
-        }
-        // The next field starts after this one as its entry now reads.
-        const long long lengthRead = WriteZeroPadded(fieldUnits + 1, 4, rebuilt + 3);
-        start = WriteZeroPadded(static_cast<unsigned int>(start), 5, rebuilt + 7) + lengthRead;
-        rebuilt += kDirectoryEntryLength;
+    const auto tagOf = [directory](size_t k) {
+        return reinterpret_cast<const unsigned char*>(directory.data() + k * kDirectoryEntryLength);
     };
     long long start = 0;
     if (asWritten) {
+        // Through plain pointers, held in registers: a store to the tables does not make
+        // them be read again.
         int* const sizes = layout.fieldSizes.data();
         int* const fieldMarkers = layout.fieldMarkers.data();
+        const int* const ends = found.ends;
+        const int* const marksBefore = found.marksBefore;
         int lastEnd = -1;
         int lastMarks = 0;
         for (size_t k = 0; k < entries; ++k) {
-            const int end = found.ends[k];
-            const int marks = found.marksBefore[k];
+            const int end = ends[k];
+            const int marks = marksBefore[k];
             sizes[k] = end - lastEnd - 1;
             fieldMarkers[k] = marks - lastMarks;
             // Each field starts after the terminator of the one before, where the entry
@@ -284,8 +293,7 @@ void ConvertUtf8RecordToWide(RecordBytesView bytes, RecordText& out, WrittenLayo
             // numbers below 10000 and an ASCII tag, is written at three stores.
             const auto length = static_cast<unsigned>(end - lastEnd);
             const auto fieldStart = static_cast<unsigned>(lastEnd + 1);
-            const auto* const tag = reinterpret_cast<const unsigned char*>(
-                directory.data() + k * kDirectoryEntryLength);
+            const unsigned char* const tag = tagOf(k);
             std::uint32_t tagBytes = 0;
             std::memcpy(&tagBytes, tag, sizeof tagBytes);  // the tag and the next character
             if (length < 10000u && fieldStart < 10000u && start == fieldStart &&
@@ -298,7 +306,8 @@ void ConvertUtf8RecordToWide(RecordBytesView bytes, RecordText& out, WrittenLayo
                 rebuilt += kDirectoryEntryLength;
                 start = fieldStart + length;
             } else {
-                rebuild(k, static_cast<unsigned>(sizes[k]), start);
+                start = RebuildEntry(tag, static_cast<unsigned>(sizes[k]), start, rebuilt);
+                rebuilt += kDirectoryEntryLength;
             }
             lastEnd = end;
             lastMarks = marks;
@@ -309,7 +318,9 @@ void ConvertUtf8RecordToWide(RecordBytesView bytes, RecordText& out, WrittenLayo
     for (size_t k = 0; k < entries; ++k) {
         const auto [length, oldStart] = numbersOf(k);
         if (inside(length, oldStart)) {
-            rebuild(k, static_cast<unsigned>(layout.fieldSizes[written++]), start);
+            start = RebuildEntry(tagOf(k), static_cast<unsigned>(layout.fieldSizes[written++]),
+                                 start, rebuilt);
+            rebuilt += kDirectoryEntryLength;
         }
     }
 }
