@@ -380,12 +380,20 @@ inline void FillEight(char16_t* to, char16_t unit) {
 
 inline void CopyReplacing(std::u16string_view text, char16_t* to, char16_t was, char16_t now) {
     const __m128i from = sse2::Splat(was);
-    const __m128i into = sse2::Splat(now);
-    size_t at = 0;
-    for (; at + 8 <= text.size(); at += 8) {
+    // A unit that is was becomes now by adding their difference (modulo 2^16).
+    const __m128i step = sse2::Splat(static_cast<char16_t>(now - was));
+    const auto block = [&](size_t at) {
         const __m128i v = sse2::Load(text.data() + at);
-        const __m128i hit = _mm_cmpeq_epi16(v, from);
-        sse2::Store(to + at, _mm_or_si128(_mm_andnot_si128(hit, v), _mm_and_si128(hit, into)));
+        sse2::Store(to + at, _mm_add_epi16(v, _mm_and_si128(_mm_cmpeq_epi16(v, from), step)));
+    };
+    size_t at = 0;
+    for (; at + 16 <= text.size(); at += 16) {
+        block(at);
+        block(at + 8);
+    }
+    if (at + 8 <= text.size()) {
+        block(at);
+        at += 8;
     }
     // The rest in the same loop: a call of the plain twin costs each short piece more.
     for (; at < text.size(); ++at) {
