@@ -92,16 +92,36 @@ inline size_t After(size_t at, size_t found) {
 template <typename Char>
 inline size_t FindEqual(std::basic_string_view<Char> text, std::type_identity_t<Char> wanted) {
     constexpr size_t kStep = 16 / sizeof(Char);
+    constexpr auto npos = std::basic_string_view<Char>::npos;
+    if (text.size() < kStep) {
+        return plain::FindEqual(text, wanted);
+    }
     const __m128i pattern = sse2::Splat(wanted);
+    const auto equal = [&](size_t at) {
+        return sse2::Equal<Char>(sse2::Load(text.data() + at), pattern);
+    };
     size_t at = 0;
-    for (; at + kStep <= text.size(); at += kStep) {
-        const size_t found =
-            sse2::FirstSet<Char>(sse2::Equal<Char>(sse2::Load(text.data() + at), pattern), at);
-        if (found != std::basic_string_view<Char>::npos) {
-            return found;
+    // Two blocks a step, the first found in them looked for only where one is.
+    for (; at + 2 * kStep <= text.size(); at += 2 * kStep) {
+        const __m128i first = equal(at);
+        const __m128i second = equal(at + kStep);
+        if (sse2::ByteBits(_mm_or_si128(first, second)) != 0) {
+            const size_t found = sse2::FirstSet<Char>(first, at);
+            return found != npos ? found : sse2::FirstSet<Char>(second, at + kStep);
         }
     }
-    return sse2::After<Char>(at, plain::FindEqual(sse2::Rest(text, at), wanted));
+    if (at + kStep <= text.size()) {
+        const size_t found = sse2::FirstSet<Char>(equal(at), at);
+        if (found != npos) {
+            return found;
+        }
+        at += kStep;
+    }
+    if (at == text.size()) {
+        return npos;
+    }
+    // The last block ends at the text's end, over units already found unequal.
+    return sse2::FirstSet<Char>(equal(text.size() - kStep), text.size() - kStep);
 }
 
 template <typename Char>
