@@ -294,45 +294,33 @@ TEST_F(BatchWorkersTest, AScanReadInRangesGivesTheOneProcessOutput) {
         paths.push_back(testing::RealDataPath(file));
     }
     sys::WorkerRunReport scan;
+    // Any file is read in ranges, the output pass in chunks of 5 records.
+    const auto options = [&](int workers, std::int64_t rangeBytes) {
+        BatchRunOptions run;
+        run.workers = workers;
+        run.chunkRecords = 5;
+        run.fewestRecords = 0;
+        run.splitScanFewestBytes = 0;
+        run.splitScanRangeBytes = rangeBytes;
+        run.scan = &scan;
+        scan = {};
+        return run;
+    };
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
-        BatchRunOptions one;
-        one.workers = 1;
-        one.fewestRecords = 0;
-        one.splitScanFewestBytes = 0;
-        one.scan = &scan;
-        scan = {};
-        const std::string expected = Outputs(path, "-FFRMDUL", one);
-        EXPECT_EQ(scan.started, 0);
         for (const bool withProtocol : {true, false}) {
+            const std::string expected = Outputs(path, "-FFRMDUL", options(1, 0), withProtocol);
+            EXPECT_EQ(scan.started, 0) << "one processor reads alone";
             for (const std::int64_t range : {101, 5000}) {
                 SCOPED_TRACE(::testing::Message() << withProtocol << " ranges of " << range);
-                BatchRunOptions split;
-                split.workers = 3;
-                split.chunkRecords = 5;
-                split.fewestRecords = 0;
-                split.splitScanFewestBytes = 0;
-                split.splitScanRangeBytes = range;
-                split.scan = &scan;
-                scan = {};
-                const std::string outputs = Outputs(path, "-FFRMDUL", split, withProtocol);
-                if (withProtocol) {
-                    EXPECT_EQ(outputs, expected);
-                } else {
-                    EXPECT_EQ(outputs, Outputs(path, "-FFRMDUL", one, false));
-                }
+                EXPECT_EQ(Outputs(path, "-FFRMDUL", options(3, range), withProtocol), expected);
                 EXPECT_EQ(scan.failed, 0);
+                if (path == paths.front() && range == 101) {
+                    EXPECT_EQ(scan.started, 3);
+                }
             }
         }
     }
-    BatchRunOptions split;
-    split.workers = 3;
-    split.splitScanFewestBytes = 0;
-    split.splitScanRangeBytes = 101;
-    split.scan = &scan;
-    scan = {};
-    Outputs(paths.front(), "-FFRMDUL", split);
-    EXPECT_EQ(scan.started, 3);
 }
 
 TEST_F(BatchWorkersTest, AWorkerThatFailsLeavesTheOutputWhole) {

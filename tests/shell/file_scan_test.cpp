@@ -21,20 +21,13 @@
 namespace vorlane {
 namespace {
 
+using testing::CharacterSetCodeOf;
 using testing::DescribeParse;
 using testing::Embedded;
+using testing::Field100For;
 using testing::FixtureEncoding;
 using testing::LeaderWith;
 using testing::RecordBuilder;
-
-// 100 $a with the character-set code of an encoding at positions 26-27 (and 28-29).
-Text Field100For(const char* code) {
-    Text value = u"20050101d2005    k  y0rusy01      ca";
-    value.resize(36, u' ');
-    value.replace(26, 2, FromAscii(code));
-    value.replace(28, 2, FromAscii(code));
-    return value;
-}
 
 std::string Record(TextView id, TextView title, const char* code, FixtureEncoding enc,
                    char16_t level = u'm', char16_t hierarchy = u'0', TextView setId = {}) {
@@ -169,9 +162,7 @@ TEST_F(FileScanTest, WhatTheScanReadsOnceAnswersAsAFreshReading) {
     std::string file;
     for (const FixtureEncoding enc :
          {FixtureEncoding::kCp1251, FixtureEncoding::kCp866, FixtureEncoding::kUtf8}) {
-        const char* code = enc == FixtureEncoding::kCp1251  ? "89"
-                           : enc == FixtureEncoding::kCp866 ? "79"
-                                                            : "50";
+        const char* code = CharacterSetCodeOf(enc);
         RecordBuilder sound;
         sound.Control("001", u"ID").Field("100", u"  ", {{'a', Field100For(code)}});
         sound.Field("200", u"1 ", {{'a', u"Заглавие"}, {'e', u"сведения"}});
@@ -286,9 +277,7 @@ TEST_F(FileScanTest, ARecordWithNothingToIndexIsNotDecodedAndTheIndexStaysTheSam
     }
     for (const FixtureEncoding enc :
          {FixtureEncoding::kCp1251, FixtureEncoding::kCp866, FixtureEncoding::kUtf8}) {
-        const char* code = enc == FixtureEncoding::kCp1251  ? "89"
-                           : enc == FixtureEncoding::kCp866 ? "79"
-                                                            : "50";
+        const char* code = CharacterSetCodeOf(enc);
         for (const char16_t hierarchy : {u'0', u'1', u'2', u' '}) {
             for (const char16_t level : {u'm', u'a'}) {
                 file += Record(u"S", u"Набор", code, enc, level, hierarchy);

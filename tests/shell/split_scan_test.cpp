@@ -24,24 +24,12 @@
 namespace vorlane {
 namespace {
 
+using testing::CharacterSetCodeOf;
 using testing::Embedded;
+using testing::Field100For;
 using testing::FixtureEncoding;
 using testing::LeaderWith;
 using testing::RecordBuilder;
-
-Text Field100(const char* code) {
-    Text value = u"20050101d2005    k  y0rusy01      ca";
-    value.resize(36, u' ');
-    value.replace(26, 2, FromAscii(code));
-    value.replace(28, 2, FromAscii(code));
-    return value;
-}
-
-const char* CodeOf(FixtureEncoding encoding) {
-    return encoding == FixtureEncoding::kCp1251  ? "89"
-           : encoding == FixtureEncoding::kCp866 ? "79"
-                                                 : "50";
-}
 
 // A record with its own 100 (none when code is null), linked by tag to the identifiers.
 std::string Linked(FixtureEncoding encoding, const char* code, char16_t level, char16_t hierarchy,
@@ -49,7 +37,7 @@ std::string Linked(FixtureEncoding encoding, const char* code, char16_t level, c
     RecordBuilder b;
     b.Leader(LeaderWith(level, hierarchy)).Control("001", id);
     if (code != nullptr) {
-        b.Field("100", u"  ", {{'a', Field100(code)}});
+        b.Field("100", u"  ", {{'a', Field100For(code)}});
     }
     b.Field("200", u"1 ", {{'a', u"Заглавие " + Text(id)}, {'f', u"Автор"}});
     for (const Text& link : links) {
@@ -66,7 +54,7 @@ std::string MixedFile() {
     std::string file;
     for (const FixtureEncoding enc :
          {FixtureEncoding::kCp1251, FixtureEncoding::kCp866, FixtureEncoding::kUtf8}) {
-        const char* code = CodeOf(enc);
+        const char* code = CharacterSetCodeOf(enc);
         for (int copy = 0; copy < 3; ++copy) {
             file += Linked(enc, code, u'm', u'1', u"SET1");
             file += Linked(enc, code, u'm', u'2', u"VOL1", "461", {u"SET1"});
@@ -87,21 +75,21 @@ std::string MixedFile() {
             file += RecordBuilder()
                         .Leader(LeaderWith(u'm', u'2'))
                         .Control("001", u"BROKEN")
-                        .Field("100", u"  ", {{'a', Field100(code)}})
+                        .Field("100", u"  ", {{'a', Field100For(code)}})
                         .Field("461", u" 1", {Embedded("001", u"SET1")})
                         .OverrideLength(2, "0090")
                         .BuildBytes(enc);
             file += RecordBuilder()
                         .Leader(LeaderWith(u'm', u'2'))
                         .Control("001", u"NOEND")
-                        .Field("100", u"  ", {{'a', Field100(code)}})
+                        .Field("100", u"  ", {{'a', Field100For(code)}})
                         .Field("461", u" 1", {Embedded("001", u"SET1")})
                         .DropFieldEnd(1)
                         .BuildBytes(enc);
             file += RecordBuilder()
                         .Leader(LeaderWith(u'm', u'2'))
                         .Control("001", u"SHORT")
-                        .Field("100", u"  ", {{'a', Field100(code)}})
+                        .Field("100", u"  ", {{'a', Field100For(code)}})
                         .Raw("300", u"ab")
                         .Field("461", u" 1", {Embedded("001", u"SET2")})
                         .BuildBytes(enc);

@@ -171,6 +171,27 @@ std::string RealDataPath(std::string_view relative) {
     return std::string(VORLANE_REAL_DATA) + "/" + std::string(relative);
 }
 
+Text Field100For(const char* code) {
+    Text value = u"20050101d2005    k  y0rusy01      ca";
+    value.resize(36, u' ');
+    for (const size_t at : {size_t{26}, size_t{28}}) {
+        value.replace(at, 2, FromAscii(code));
+    }
+    return value;
+}
+
+const char* CharacterSetCodeOf(FixtureEncoding encoding) {
+    switch (encoding) {
+        case FixtureEncoding::kCp1251:
+            return "89";
+        case FixtureEncoding::kCp866:
+            return "79";
+        case FixtureEncoding::kUtf8:
+        default:
+            return "50";
+    }
+}
+
 const std::vector<std::string>& RealRecordFiles() {
     static const std::vector<std::string> files = {
         "nlr/TEST1.ISO",

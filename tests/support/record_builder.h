@@ -88,6 +88,12 @@ class RecordBuilder {
     std::string directoryTail_;
 };
 
+// The 100 $a of a record whose character-set codes (positions 26-27 and 28-29) are code
+// ("89" cp1251, "79" cp866, "50" UTF-8, or any other).
+Text Field100For(const char* code);
+// The code a record's 100 gives for a fixture encoding.
+const char* CharacterSetCodeOf(FixtureEncoding encoding);
+
 // Encodes a RecordText-like text as bytes of a fixture encoding.
 std::string EncodeAs(FixtureEncoding encoding, TextView text);
 
