@@ -22,6 +22,7 @@ struct ScanWork {
     RawRecord raw;
     RecordText decoded;
     WrittenLayout layout;
+    WrittenLayout linkedLayout;  // of what a reader kept of a record for the link index
     bool textRead = false;
     int lastPercent = -1;
 };
@@ -108,16 +109,19 @@ struct RangeHead {
 };
 // A record: where its read began and ended (after its 0x1D), its offset and length, and,
 // for one the reader took whole (kTaken), what the scan needs of it; after it, of one
-// decoded (kDecoded), its text's units.
+// decoded (kDecoded), the units of what the link index reads of its text (LinkedPart),
+// then the size of each of its fields (int32).
 struct RangeRecord {
     std::int64_t readFrom = 0;
     std::int64_t readTo = 0;
     std::int64_t offset = 0;
     std::int64_t length = 0;
     std::uint32_t units = 0;
+    std::uint32_t fields = 0;
     std::uint8_t flags = 0;
     std::uint8_t encoding = 0;
     std::uint16_t unused = 0;
+    std::uint32_t unused2 = 0;  // no byte of it left unset
 };
 constexpr std::uint8_t kTaken = 1;  // else the scan reads the record itself
 constexpr std::uint8_t kDecoded = 2;
@@ -169,9 +173,11 @@ void AppendDigits(int value, int digits, Text& out) {
 // out := what the link index reads of a decoded record (IndexRecordLinks: its leader's
 // characters, its first 001, the tags of block 4 and the subfields of their fields), as
 // a record of its own: the leader, and of the fields only 001 and those of block 4, in
-// directory order, each whole. false when one of them does not stand whole where its
-// entry says: the scan then reads the record itself.
-bool LinkedPart(const ParsedRecord& parsed, Text& out, Text& fields, Text& directory) {
+// directory order, each whole, laid out as the UTF-8 decoder lays a record out (sizes :=
+// the size of each field). false when one of them does not stand whole where its entry
+// says: the scan then reads the record itself.
+bool LinkedPart(const ParsedRecord& parsed, Text& out, std::vector<int>& sizes, Text& fields,
+                Text& directory) {
     constexpr size_t kLeader = 24;
     out.clear();
     const TextView leader = parsed.leader();
@@ -180,6 +186,7 @@ bool LinkedPart(const ParsedRecord& parsed, Text& out, Text& fields, Text& direc
     }
     fields.clear();
     directory.clear();
+    sizes.clear();
     for (const DirectoryEntry& entry : parsed.entries()) {
         if (entry.number != 1 && (entry.number < 400 || entry.number > 499)) {
             continue;
@@ -195,6 +202,7 @@ bool LinkedPart(const ParsedRecord& parsed, Text& out, Text& fields, Text& direc
         AppendDigits(static_cast<int>(fields.size()), 5, directory);
         fields += text;
         fields += u'\x1E';
+        sizes.push_back(entry.length - 1);
     }
     const size_t base = kLeader + directory.size() + 1;
     const size_t total = base + fields.size() + 1;
@@ -246,6 +254,7 @@ void ReadRange(sys::InputFile& file, std::int64_t begin, std::int64_t end, std::
     RecordText decoded;
     WrittenLayout layout;
     Text linked;
+    std::vector<int> sizes;
     Text fields;
     Text directory;
     while (file.Tell() < end) {
@@ -291,15 +300,17 @@ void ReadRange(sys::InputFile& file, std::int64_t begin, std::int64_t end, std::
         scanned.SetEncoding(encoding);
         g_recordLength = RecordLengthOf(raw.length);
         scanned.Decode(kRawStructureSound, decoded, layout);
-        if (!LinkedPart(scanned.textParsed(), linked, fields, directory)) {
+        if (!LinkedPart(scanned.textParsed(), linked, sizes, fields, directory)) {
             record.flags = 0;
             Put(record, out);
             continue;
         }
         record.flags |= kDecoded;
         record.units = static_cast<std::uint32_t>(linked.size());
+        record.fields = static_cast<std::uint32_t>(sizes.size());
         Put(record, out);
         out.append(reinterpret_cast<const char*>(linked.data()), linked.size() * sizeof(char16_t));
+        out.append(reinterpret_cast<const char*>(sizes.data()), sizes.size() * sizeof(int));
     }
     head.end = file.Tell();
     std::memcpy(out.data(), &head, sizeof head);
@@ -329,7 +340,10 @@ Step ScanTaken(sys::InputFile& file, LinkIndex& index, const ScanHooks& hooks, S
         return IndexScanned(file, index, hooks, work, nullptr, nullptr, number, kRawStructureSound,
                             encoding, result);
     }
-    const RecordParseScope parsed(text);
+    // Parsed as the layout it was written in tells, which answers as a parse of the text.
+    DecodingLearnt learnt;
+    learnt.layout = &work.linkedLayout;
+    const RecordParseScope parsed(text, learnt);
     return IndexScanned(file, index, hooks, work, &text, nullptr, number, kRawStructureSound,
                         encoding, result);
 }
@@ -386,6 +400,13 @@ Step ScanInRanges(sys::InputFile& file, LinkIndex& index, const ScanHooks& hooks
                     }
                     text = {reinterpret_cast<const char16_t*>(in.data()), record.units};
                     in.remove_prefix(size);
+                    if (in.size() / sizeof(int) < record.fields) {
+                        return false;
+                    }
+                    std::vector<int>& sizes = work.linkedLayout.fieldSizes;
+                    sizes.resize(record.fields);
+                    std::memcpy(sizes.data(), in.data(), sizes.size() * sizeof(int));
+                    in.remove_prefix(sizes.size() * sizeof(int));
                 }
                 if ((record.flags & kTaken) != 0) {
                     step = ScanTaken(file, index, hooks, work, record, text, result);
