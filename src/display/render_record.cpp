@@ -293,7 +293,8 @@ namespace {
 
 void RenderRecordWith(Text& out, sys::InputFile& dataFile, DisplayMode mode, int errorHeader,
                       int countStatistics, int asVolume, int volumeOrdinal, int recordNumber,
-                      int& hierarchicalLevel, bool runChecks) {
+                      int& hierarchicalLevel, bool runChecks,
+                      const DecodedRecordReader* beforeRendering = nullptr) {
     g_recordEndWithoutFieldEnd = 0;
     if (asVolume != 1) {
         g_recordHasErrors = 0;
@@ -341,6 +342,9 @@ void RenderRecordWith(Text& out, sys::InputFile& dataFile, DisplayMode mode, int
         // one parse of it.
         const RenderedRecordText rendered(raw, recordNumber, indexed, mode, asVolume, decoded);
         const TextView record = rendered.text();
+        if (beforeRendering != nullptr) {
+            (*beforeRendering)(raw, record);
+        }
         g_recordTypeCode = CharAt(record, 7);
         hierarchicalLevel = HierarchicalLevelOf(record);
 
@@ -432,6 +436,13 @@ void RenderRecordWithoutChecks(Text& out, sys::InputFile& dataFile, DisplayMode 
                                int recordNumber) {
     int hierarchicalLevel = 0;
     RenderRecordWith(out, dataFile, mode, 0, 0, 0, 0, recordNumber, hierarchicalLevel, false);
+}
+
+void RenderRecordWithoutChecks(Text& out, sys::InputFile& dataFile, DisplayMode mode,
+                               int recordNumber, const DecodedRecordReader& beforeRendering) {
+    int hierarchicalLevel = 0;
+    RenderRecordWith(out, dataFile, mode, 0, 0, 0, 0, recordNumber, hierarchicalLevel, false,
+                     &beforeRendering);
 }
 
 }  // namespace vorlane

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 
 #include "record/record_encoding.h"
@@ -98,6 +99,21 @@ void RenderRecord(Text& out, sys::InputFile& dataFile, DisplayMode mode, int err
 // and the link lists hold what the rendering fills.
 void RenderRecordWithoutChecks(Text& out, sys::InputFile& dataFile, DisplayMode mode,
                                int recordNumber);
+
+// What a caller of the rendering does with the record it has read and decoded, before the
+// record is rendered: raw is the record as read, record its decoded text (the copy the
+// run's linked-card cache keeps of it, when it keeps one), with its parse in scope, both
+// valid for the call only; the per-record values the read leaves (g_inputEncoding,
+// g_recordLength, g_recordEndWithoutFieldEnd, g_lineFeedSeen) describe it.
+using DecodedRecordReader = std::function<void(const RawRecord& raw, TextView record)>;
+
+// RenderRecordWithoutChecks, handing the record to beforeRendering between its decoding
+// and its rendering: batch mode checks it there, so that the check, the field layout of
+// its protocol entry and the rendering read one decoding and one parse of the record. It
+// is called only for a record that is decoded: a complete record whose raw structure is
+// sound or has a short field.
+void RenderRecordWithoutChecks(Text& out, sys::InputFile& dataFile, DisplayMode mode,
+                               int recordNumber, const DecodedRecordReader& beforeRendering);
 
 // The rendering in mode RusmarcFields of a record held decoded and parsed as a rendering
 // holds it, read by g_inputEncoding with g_recordLength its length (the batch run's scan

@@ -274,8 +274,8 @@ class ScanOutcomes {
 
 // Writes into entry the protocol entry of a decoded record whose check found errors,
 // without its three final line feeds; clears it when the check found nothing.
-void ComposeCheckedEntry(const RecordText& decoded, RecordBytesView raw, int state, int number,
-                         Text& entry, LayoutInEntry& layout) {
+void ComposeCheckedEntry(TextView decoded, RecordBytesView raw, int state, int number, Text& entry,
+                         LayoutInEntry& layout) {
     layout = {};
     Text report;
     int status = 0;
@@ -288,16 +288,9 @@ void ComposeCheckedEntry(const RecordText& decoded, RecordBytesView raw, int sta
     ComposeProtocolEntry(decoded, number, report, entry, layout);
 }
 
-// The record as the window shows it in the form's display mode. The mode is put in
-// force, not only passed: the volumes of a set's card are rendered in the mode in force.
-// The checks change nothing of the text.
-Text RenderForOutput(int number, BatchForm form) {
-    const DisplayModeScope mode(form == BatchForm::kCard ? DisplayMode::Card
-                                                         : DisplayMode::RusmarcFields);
-    PositionAtRecord(number);
-    Text out;
-    RenderRecordWithoutChecks(out, g_inputFile, g_displayMode, number);
-    return out;
+// The display mode a form renders its records in.
+DisplayMode DisplayModeOf(BatchForm form) {
+    return form == BatchForm::kCard ? DisplayMode::Card : DisplayMode::RusmarcFields;
 }
 
 // Whether the output file shows the record's own rendering: every record but one whose
@@ -353,31 +346,7 @@ class OutputPass {
         std::string& output = output_;
         output.clear();
         for (int number = run.first; number <= run.last; ++number) {
-            const int state = outcomes_.StateOf(number);
-            Text& entry = entry_;
-            entry.clear();
-            if (checks_ && state != kRawLengthError) {
-                CheckAfterScan(number, state, entry);
-            }
-            if (!entry.empty()) {
-                sys::AppendUtf16Le(entry, result);
-                sys::AppendUtf16Le(kThreeLineFeeds, result);
-            }
-            if (IsRendered(state)) {
-                sys::AppendUtf16Le(RenderForOutput(number, form_), output);
-                sys::AppendUtf16Le(kThreeLineFeeds, output);
-            }
-            if (state != kRawStructureSound) {
-                // Of states 1 and 3 the protocol entry, of state 2 the structure report.
-                sys::AppendUtf16Le(kStructureErrorText, output);
-                sys::AppendUtf16Le(kCrLf, output);
-                if (state != kRawLengthError && checks_) {
-                    sys::AppendUtf16Le(entry, output);
-                } else {
-                    output += outcomes_.BlockOf(number);
-                }
-                sys::AppendUtf16Le(u"\r\n\r\n\r\n", output);
-            }
+            MakeRecord(number, ResultPart{result}, ResultPart{output});
         }
         ThrowIfMemoryWasShort();
         if (outcomes_.failed()) {
@@ -386,6 +355,19 @@ class OutputPass {
         const std::uint64_t protocolBytes = result.size() - sizeof protocolBytes;
         std::memcpy(result.data(), &protocolBytes, sizeof protocolBytes);
         result += output;
+    }
+
+    // The pass made in this process alone: each record's parts go straight into the
+    // files, in record order, as the scan writes its own, with no run's result between.
+    // Stops at the first file that fails (told) or block that cannot be read back.
+    void WriteRecords(int records, BatchFile& protocol, BatchFile& output, std::ostream& errors) {
+        for (int number = 1; number <= records; ++number) {
+            MakeRecord(number, FilePart{protocol, errors}, FilePart{output, errors});
+            if (outcomes_.failed() || protocol.failed() || output.failed()) {
+                break;
+            }
+        }
+        ThrowIfMemoryWasShort();
     }
 
     // The two parts of a result; false when it is not what MakeRun makes.
@@ -406,10 +388,94 @@ class OutputPass {
     }
 
   private:
-    // Writes into entry the protocol entry of a record whose check the scan left to this
-    // pass: the record read again where the scan found it, by the encoding the scan
-    // decided, and held as the scan holds it for its check.
-    void CheckAfterScan(int number, int state, Text& entry) {
+    // Where the pass writes a part of a record: a run's result, in UTF-16LE ...
+    struct ResultPart {
+        std::string& bytes;
+        void Write(TextView text) const { sys::AppendUtf16Le(text, bytes); }
+        void WriteEncoded(std::string_view encoded) const { bytes += encoded; }
+    };
+    // ... or its file.
+    struct FilePart {
+        BatchFile& file;
+        std::ostream& errors;
+        void Write(TextView text) const { file.Write(text, errors); }
+        void WriteEncoded(std::string_view encoded) const { file.WriteEncoded(encoded, errors); }
+    };
+
+    // Writes a record's part of the protocol to protocol and its part of the output file to
+    // output.
+    template <typename Part>
+    void MakeRecord(int number, const Part& protocol, const Part& output) {
+        const int state = outcomes_.StateOf(number);
+        const bool checked = checks_ && state != kRawLengthError;
+        const Text& entry = entry_;
+        entry_.clear();
+        if (IsRendered(state)) {
+            MakeRendering(number, state, checked);
+        } else if (checked) {
+            ReadAsScanned(number, state, true, nullptr);
+        }
+        if (!entry.empty()) {
+            protocol.Write(entry);
+            protocol.Write(kThreeLineFeeds);
+        }
+        if (IsRendered(state)) {
+            output.Write(rendering_);
+            output.Write(kThreeLineFeeds);
+        }
+        if (state != kRawStructureSound) {
+            // Of states 1 and 3 the protocol entry, of state 2 the structure report.
+            output.Write(kStructureErrorText);
+            output.Write(kCrLf);
+            if (state != kRawLengthError && checks_) {
+                output.Write(entry);
+            } else {
+                output.WriteEncoded(outcomes_.BlockOf(number));
+            }
+            output.Write(u"\r\n\r\n\r\n");
+        }
+    }
+
+    // The record being rendered: what its check, made from the rendering's decoding of
+    // it, needs of it besides the record.
+    struct RecordRendered {
+        int number = 0;
+        int state = kRawStructureSound;
+        bool checked = false;
+    };
+
+    // Writes into rendering_ the record as the window shows it in the form's display mode
+    // and, when checked, into entry_ its protocol entry: both from one read, decoding and
+    // parse of the record. The mode is put in force, not only passed: the volumes of a
+    // set's card are rendered in the mode in force. The check changes nothing of the text.
+    void MakeRendering(int number, int state, bool checked) {
+        const DisplayModeScope mode(DisplayModeOf(form_));
+        rendering_.clear();
+        if (form_ == BatchForm::kFieldLayout) {
+            // A layout reads no other record: the record is held as the scan holds it, and
+            // its layout taken from its protocol entry where the entry holds it, as the
+            // scan writes it on one processor.
+            ReadAsScanned(number, state, checked, &rendering_);
+            return;
+        }
+        PositionAtRecord(number);
+        if (!checked) {
+            RenderRecordWithoutChecks(rendering_, g_inputFile, g_displayMode, number);
+            return;
+        }
+        rendered_ = {number, state, false};
+        RenderRecordWithoutChecks(rendering_, g_inputFile, g_displayMode, number, checkRendered_);
+        if (!rendered_.checked) {
+            // The rendering found no record to decode there: the input has changed under
+            // the run, which then fails.
+            ReadAsScanned(number, state, true, nullptr);
+        }
+    }
+
+    // Reads the record again where the scan found it, by the encoding the scan decided,
+    // and holds it as the scan holds it: writes into entry_ its protocol entry when
+    // checked, and into layout, when given, its field layout as a rendering shows it.
+    void ReadAsScanned(int number, int state, bool checked, Text* layout) {
         const RecordOffsetEntry at = g_linkIndex->OffsetOf(number);
         RawRecord raw;
         if (ReadRecordBytesAt(g_inputFile, at.offset, at.length, raw) != RecordRead::kComplete) {
@@ -422,8 +488,19 @@ class OutputPass {
         g_recordLength = static_cast<int>(raw.length);
         scanned.Decode(state, decoded_, layout_);
         g_recordEndWithoutFieldEnd = raw.endWithoutFieldEnd ? 1 : 0;
-        LayoutInEntry layout;
-        ComposeCheckedEntry(decoded_, raw.bytes, state, number, entry, layout);
+        LayoutInEntry inEntry;
+        if (checked) {
+            ComposeCheckedEntry(decoded_, raw.bytes, state, number, entry_, inEntry);
+        }
+        if (layout == nullptr) {
+            return;
+        }
+        if (inEntry.held) {
+            // The entry holds the layout, built as the rendering builds it.
+            ShowFieldLayout(TextView(entry_).substr(inEntry.from, inEntry.count), *layout);
+        } else {
+            RenderFieldLayoutOf(decoded_, *layout);
+        }
     }
 
     ScanOutcomes& outcomes_;
@@ -431,8 +508,16 @@ class OutputPass {
     bool checks_;
     std::string output_;
     Text entry_;
+    Text rendering_;
     RecordText decoded_;
     WrittenLayout layout_;
+    RecordRendered rendered_;
+    // The check of the record being rendered, handed the rendering's decoding of it.
+    const DecodedRecordReader checkRendered_ = [this](const RawRecord& raw, TextView record) {
+        LayoutInEntry layout;
+        ComposeCheckedEntry(record, raw.bytes, rendered_.state, rendered_.number, entry_, layout);
+        rendered_.checked = true;
+    };
 };
 
 // The output pass, in runs of records. With more than one worker they are forked after
@@ -443,6 +528,7 @@ class OutputPass {
 // process writes. Into files on disk each worker writes its own parts, at the places this
 // process gives them as the runs are made: the bytes of the files are not copied once
 // more through one process. Into a device or a pipe this process writes them in turn.
+// A pass of one process writes each record's parts into the files as it makes them.
 // false: the files are not whole, for a cause not yet told.
 bool RunOutputPass(BatchFile& protocol, BatchFile& output, OutputPass& pass, int records,
                    int workers, const BatchRunOptions& options, std::ostream& errors) {
@@ -496,6 +582,10 @@ bool RunOutputPass(BatchFile& protocol, BatchFile& output, OutputPass& pass, int
     }
     if (protocol.failed() || output.failed()) {
         return true;  // told already
+    }
+    if (workers <= 1) {
+        pass.WriteRecords(records, protocol, output, errors);
+        return true;
     }
     std::string again;
     const sys::WorkerRunReport report =
@@ -597,16 +687,17 @@ int RunBatchOrThrow(const CommandLine& line, std::ostream& errors, const BatchRu
         return 2;
     }
 
-    // With an output file and processors to spare, the checks wait for the output pass,
-    // whose workers make them beside the renderings: the scan then only indexes. On one
-    // processor the scan checks each record while it holds it.
-    const bool checksAfterScan =
-        line.hasErrorProtocol && line.hasOutputFile && MostWorkers(options) > 1;
     // On one processor the field layouts of the output file are written as the scan holds
     // each record, read by the encoding the output pass would read it by: a layout needs
     // nothing of the link index, and the record is then not read and decoded again.
     const bool outputInScan =
         line.hasOutputFile && form == BatchForm::kFieldLayout && MostWorkers(options) == 1;
+    // With an output file written after the scan, the checks wait for the output pass,
+    // which makes them from the record it reads and decodes for its rendering (in its
+    // workers, or in this process): the scan then only indexes, and decodes only the
+    // records it has links of. A run that writes its output file in the scan checks each
+    // record there, while it holds it.
+    const bool checksAfterScan = line.hasErrorProtocol && line.hasOutputFile && !outputInScan;
     ScanOutcomes outcomes(line.hasOutputFile && !outputInScan);
     Text structureBlock;  // of the record scanned, for the output file written in the scan
     ScanHooks hooks;

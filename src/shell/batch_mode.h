@@ -28,8 +28,10 @@ enum class BatchForm { kCard, kFieldLayout };
 // records, each worker taking the next run as soon as it has room for it; into files on
 // disk each worker writes its runs itself, at the places this process gives them in
 // record order. The files are the same byte for byte as one process writes.
-// A run with both files whose workers may be more than one leaves the records' checks
-// to the output pass too, in its workers or in this process.
+// A run with both files leaves the records' checks to the output pass too, in its
+// workers or in this process, which checks and renders each record from one decoding of
+// it; but for a run of one processor in the field-layout form, which writes both files in
+// the scan.
 struct BatchRunOptions {
     static constexpr int kMostWorkers = 8;
     int workers = 0;       // 0: the processors this run may use, at most kMostWorkers

@@ -55,8 +55,22 @@ class BatchWorkersTest : public testing::LoadedFileTest {
         std::filesystem::remove(output);
         ResetSettings();
         EXPECT_EQ(OpenFiles(), files) << "nothing of the run is left open";
+        protocol_ = protocolBytes;
         return std::to_string(exitCode) + "|" + errors.str() + "|" + protocolBytes + "|" +
                outputBytes;
+    }
+
+    // The protocol of a run without output file, whose scan checks each record as it reads
+    // and decodes it (empty when the run fails).
+    std::string ProtocolOfTheScan(const std::string& input) {
+        const std::filesystem::path protocol = scratch_ / "protocol.txt";
+        std::ostringstream errors;
+        (void)RunBatch(ParseCommandLine({"-I" + input, "-E" + protocol.string()}), errors);
+        std::string bytes;
+        (void)sys::ReadWholeFile(protocol, bytes);
+        std::filesystem::remove(protocol);
+        ResetSettings();
+        return bytes;
     }
 
     std::string InWorkers(const std::string& input, const char* form, int workers,
@@ -85,6 +99,7 @@ class BatchWorkersTest : public testing::LoadedFileTest {
     }
 
     sys::WorkerRunReport report_;
+    std::string protocol_;  // of the last run of Outputs
 };
 
 constexpr const char* kForms[] = {"-FFRMDUL", "-FPROVERF"};
@@ -186,11 +201,15 @@ TEST_F(BatchWorkersTest, EveryRealFileGivesTheOneProcessOutput) {
         paths.push_back(testing::RealDataPath(file));
     }
     for (const std::string& path : paths) {
+        const std::string scanned = ProtocolOfTheScan(path);
         for (const char* form : kForms) {
             SCOPED_TRACE(path + " " + form);
             BatchRunOptions one;
             one.workers = 1;
             const std::string expected = Outputs(path, form, one);
+            // The cards' pass checks each record from the decoding its rendering reads, a
+            // copy kept for another card among them.
+            EXPECT_EQ(protocol_, scanned);
             for (const int chunkRecords : {1, 7, 1000}) {
                 EXPECT_EQ(InWorkers(path, form, 4, chunkRecords), expected)
                     << "chunks of " << chunkRecords;
@@ -232,25 +251,28 @@ std::string RecordsOfEveryState() {
     return once + once + once;
 }
 
-// The scan checks each record when the run has one processor; with more, the output
-// pass checks the records again read, in its workers or in this process: the protocol
-// and the output file are the same.
+// The scan checks each record of a run without output file, and of a run of one processor
+// that writes its field layouts in the scan; any other run leaves the checks to the output
+// pass, which makes them from the record it reads and decodes for the rendering, in its
+// workers or in this process: the protocol is the same, and so is the output file.
 TEST_F(BatchWorkersTest, ChecksLeftToTheOutputPassGiveTheProtocolOfTheScan) {
     const std::string input = WriteInput(RecordsOfEveryState());
+    const std::string scanned = ProtocolOfTheScan(input);
+    // Each record but the one whose structure cannot be read has its protocol entry.
+    for (const TextView part :
+         {u"1      Идентификатор R1", u"3      Идентификатор R3", u"4      Идентификатор R4",
+          u"5      Идентификатор R5", u"6      Идентификатор R6"}) {
+        std::string bytes;
+        sys::AppendUtf16Le(part, bytes);
+        EXPECT_NE(scanned.find(bytes), std::string::npos) << sys::EncodeUtf8(part);
+    }
     for (const char* form : kForms) {
         SCOPED_TRACE(form);
-        BatchRunOptions scanChecks;
-        scanChecks.workers = 1;
-        scanChecks.fewestRecords = 0;
-        const std::string expected = Outputs(input, form, scanChecks);
-        // Each record but the one whose structure cannot be read has its protocol entry.
-        for (const TextView part :
-             {u"1      Идентификатор R1", u"3      Идентификатор R3", u"4      Идентификатор R4",
-              u"5      Идентификатор R5", u"6      Идентификатор R6"}) {
-            std::string bytes;
-            sys::AppendUtf16Le(part, bytes);
-            EXPECT_NE(expected.find(bytes), std::string::npos) << sys::EncodeUtf8(part);
-        }
+        BatchRunOptions oneProcessor;
+        oneProcessor.workers = 1;
+        oneProcessor.fewestRecords = 0;
+        const std::string expected = Outputs(input, form, oneProcessor);
+        EXPECT_EQ(protocol_, scanned);
         BatchRunOptions oneProcess;
         oneProcess.workers = 2;
         oneProcess.fewestRecords = 1000;
