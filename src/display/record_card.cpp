@@ -441,9 +441,10 @@ void BuildRecordCard(TextView record, Text& out, int nested, int omitHostShelfMa
         CollectReciprocalLinks(g_linkIndex, record, linkStatus);
     }
 
+    // The blocks are wrapped where they are written into the card, with no copy between.
     Text shelfMarks;
     if (nested != 1 || omitHostShelfMarks == 0) {
-        shelfMarks = Wrapped(CardShelfMarkList(record), 15, 10);
+        shelfMarks = CardShelfMarkList(record);
     }
 
     const bool standards = IsStandardRecord(record);
@@ -513,36 +514,26 @@ void BuildRecordCard(TextView record, Text& out, int nested, int omitHostShelfMa
         noteList.empty()) {
         description += isbn;
     }
-    const Text descriptionBlock = Wrapped(description, 7, 4);
 
-    Text note330Block;
+    const bool hasNote330Block =
+        sourceBase == kSourceBaseNone && !exchangeFund && !notes330.empty();
     if (sourceBase == kSourceBaseNone && !exchangeFund) {
         notesBlock = CardNoteParagraphs(notes300, notes327, noteList, isbn, 7, 4);
-        if (!notes330.empty()) {
-            note330Block = end + Wrapped(notes330, 7, 4);
-        }
     }
 
-    Text subjectBlock;
+    Text subjects;
     if (nested != 1 && OptionOn(ListOption::SubjectHeadings)) {
-        Text subjects;
         int status = kAreaProduced;
         if (sourceBase == kSourceBaseNone) {
             FormatSubjectChain(record, u"", subjects, 0, status);
         } else {
             FormatPlaceAndTopicSubjects(record, subjects, status);
         }
-        if (!subjects.empty()) {
-            subjectBlock = end + end + Wrapped(subjects, 7, 4);
-        }
     }
 
-    Text systematicBlock;
+    Text indexes;
     if (departmentForm || exchangeFund) {
-        const Text indexes = SystematicIndexes(record, nested);
-        if (!indexes.empty()) {
-            systematicBlock = end + end + Wrapped(indexes, 7, 10);
-        }
+        indexes = SystematicIndexes(record, nested);
     }
 
     Text classificationBlock;
@@ -550,34 +541,49 @@ void BuildRecordCard(TextView record, Text& out, int nested, int omitHostShelfMa
         AppendClassificationLines(record, TextView(), classificationBlock);
     }
 
-    Text sourcesBlock;
     const Text sources = AreaText([&](Text& t, int& s) { FormatLinkedSources(record, t, s); });
-    if (!sources.empty()) {
-        sourcesBlock = end + sources;
-    }
 
+    // Room for the texts to wrap a quarter more for the padding and the line ends, and
+    // for their indents and the line ends between the blocks.
+    const size_t toWrap = shelfMarks.size() + description.size() +
+                          (hasNote330Block ? notes330.size() : 0) + subjects.size() +
+                          indexes.size();
     Text card;
-    card.reserve(shelfMarks.size() + heading.size() + 2 * end.size() + descriptionBlock.size() +
-                 notesBlock.size() + note330Block.size() + convertedNotes.size() +
-                 subjectBlock.size() + classificationBlock.size() + volumeCards.size() +
-                 sourcesBlock.size() + systematicBlock.size());
-    if (!shelfMarks.empty()) {
-        card += shelfMarks;
+    card.reserve(toWrap + toWrap / 4 + 128 + 8 * end.size() + heading.size() + notesBlock.size() +
+                 convertedNotes.size() + classificationBlock.size() + volumeCards.size() +
+                 sources.size());
+    const size_t beforeShelfMarks = card.size();
+    AppendWrapped(card, shelfMarks, 15, 10);
+    if (card.size() != beforeShelfMarks) {
         card += end;
     }
     if (!heading.empty()) {
         card += heading;
         card += end;
     }
-    card += descriptionBlock;
+    AppendWrapped(card, description, 7, 4);
     card += notesBlock;
-    card += note330Block;
+    if (hasNote330Block) {
+        card += end;
+        AppendWrapped(card, notes330, 7, 4);
+    }
     card += convertedNotes;
-    card += subjectBlock;
+    if (!subjects.empty()) {
+        card += end;
+        card += end;
+        AppendWrapped(card, subjects, 7, 4);
+    }
     card += classificationBlock;
     card += volumeCards;
-    card += sourcesBlock;
-    card += systematicBlock;
+    if (!sources.empty()) {
+        card += end;
+        card += sources;
+    }
+    if (!indexes.empty()) {
+        card += end;
+        card += end;
+        AppendWrapped(card, indexes, 7, 10);
+    }
     AppendCard(out, card);
 }
 
