@@ -74,7 +74,7 @@ struct EntryRow {
 
 using EntryTable = std::array<Entry, kTagCount>;
 
-EntryTable BuildEntryTable() {
+constexpr EntryTable BuildEntryTable() {
     using P = Preparation;
     using C = Content;
     const std::vector<EntryRow> rows = {
@@ -129,9 +129,17 @@ EntryTable BuildEntryTable() {
     return table;
 }
 
+// Made when the program is built: every embedded field reads it.
+constexpr EntryTable kEntries = BuildEntryTable();
+
 const EntryTable& Entries() {
-    static const EntryTable table = BuildEntryTable();
-    return table;
+    return kEntries;
+}
+
+// The character at a 1-based place, as CharAt reads it (0 outside the text); kept in
+// the walk over the embedded fields.
+char16_t CharAtPlace(TextView text, size_t place) {
+    return place >= 1 && place <= text.size() ? text[place - 1] : char16_t{0};
 }
 
 // The tag of an entry (0 to 999) as the entry names it: three digits.
@@ -267,8 +275,8 @@ bool ContainsLinkToRecord(EmbeddedFieldContext& context) {
 
 void Prepare(Preparation preparation, EmbeddedFieldContext& context, const EmbeddedText& data,
              StructureStrings& strings, CheckReportBuilder& rules) {
-    const char16_t ind1 = CharAt(data.text, 1);
-    const char16_t ind2 = CharAt(data.text, 2);
+    const char16_t ind1 = CharAtPlace(data.text, 1);
+    const char16_t ind2 = CharAtPlace(data.text, 2);
     switch (preparation) {
         case Preparation::kNoEntry:
         case Preparation::kOwnStrings:
