@@ -74,6 +74,34 @@ inline size_t FirstSet(__m128i lanes, size_t at) {
                      : std::basic_string_view<Char>::npos;
 }
 
+// The sum of a block's lanes, each a count (bytes for char, sixteen-bit lanes for
+// char16_t).
+template <typename Char>
+inline size_t SumOfLanes(__m128i lanes) {
+    if constexpr (sizeof(Char) == 1) {
+        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+        return static_cast<size_t>(_mm_cvtsi128_si32(sums)) +
+               static_cast<size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+    } else {
+        alignas(16) std::uint16_t values[8];
+        _mm_store_si128(reinterpret_cast<__m128i*>(values), lanes);
+        size_t sum = 0;
+        for (const std::uint16_t value : values) {
+            sum += value;
+        }
+        return sum;
+    }
+}
+
+// A block whose bytes from the first'th on (0 to 15) are all ones, the ones before zero.
+inline __m128i LanesFrom(size_t first) {
+    static constexpr unsigned char kWindow[32] = {0,    0,    0,    0,    0,    0,    0,    0,
+                                                  0,    0,    0,    0,    0,    0,    0,    0,
+                                                  0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                  0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(kWindow + 16 - first));
+}
+
 // The rest of text from at, a place inside it or its end (as a block loop leaves it), with
 // no check: substr's would cost each short text a test and a branch.
 template <typename Char>
@@ -303,19 +331,23 @@ inline size_t CountEqual(std::basic_string_view<Char> text, std::type_identity_t
                                   _mm_add_epi16(hits(at + 2 * kLane), hits(at + 3 * kLane))));
             }
         }
-        if constexpr (sizeof(Char) == 1) {
-            const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
-            count += static_cast<size_t>(_mm_cvtsi128_si32(sums)) +
-                     static_cast<size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
-        } else {
-            alignas(16) std::uint16_t values[8];
-            _mm_store_si128(reinterpret_cast<__m128i*>(values), lanes);
-            for (const std::uint16_t value : values) {
-                count += value;
-            }
-        }
+        count += sse2::SumOfLanes<Char>(lanes);
     }
-    return count + plain::CountEqual(sse2::Rest(text, at), wanted);
+    if (size < kLane) {
+        return count + plain::CountEqual(sse2::Rest(text, at), wanted);
+    }
+    // Fewer than sixty-four bytes are left: a block at a time, then the last block read
+    // again where it overlaps, its lanes before at masked off.
+    __m128i lanes = _mm_setzero_si128();
+    for (; at + kLane <= size; at += kLane) {
+        lanes = sse2::Less<Char>(lanes, hits(at));
+    }
+    if (at < size) {
+        const size_t before = kLane - (size - at);
+        lanes = sse2::Less<Char>(
+            lanes, _mm_and_si128(hits(size - kLane), sse2::LanesFrom(before * sizeof(Char))));
+    }
+    return count + sse2::SumOfLanes<Char>(lanes);
 }
 
 template <typename Char>
