@@ -196,7 +196,9 @@ std::uint64_t WordStarts(TextView line) {
 // front of its words until it is `target` long: one per word from the first word on,
 // starting again at the first after the last. Trailing blanks go first; a line that does
 // not begin with white space, holds one word only or is long enough stays as it is.
-void AppendPaddedLine(size_t indent, TextView content, int target, Text& out) {
+// readable: how many characters may be read from content.data() on (the rest of the text
+// the line is cut from), content.size() at least.
+void AppendPaddedLine(size_t indent, TextView content, int target, Text& out, size_t readable) {
     const size_t last = content.find_last_not_of(u' ');
     // A line of blanks only stays as it is.
     if (last != TextView::npos) {
@@ -246,14 +248,20 @@ void AppendPaddedLine(size_t indent, TextView content, int target, Text& out) {
     // first `more` get none, and the rest of the line is moved whole.
     const size_t padded = each > 0 ? words : more;
     if (masked) {
-        // The line is first copied where blocks may be read past its end; then each run
-        // before a word that takes blanks is moved a block at a time, the last block over
-        // the run's end, and the blanks written after it.
-        std::array<char16_t, kMaskedLine + 8> line{};
-        std::copy(content.begin(), content.end(), line.begin());
+        // Each run before a word that takes blanks is moved a block at a time, the last
+        // block over the run's end, and the blanks written after it. Blocks are read past
+        // the line's end: from the text the line is cut from where it goes on far enough,
+        // else from a copy of the line.
+        std::array<char16_t, kMaskedLine + 8> copy;
+        const char16_t* line = content.data();
+        if (readable < content.size() + 8) {
+            copy.fill(u' ');
+            std::copy(content.begin(), content.end(), copy.begin());
+            line = copy.data();
+        }
         const auto moveRun = [&](size_t from, size_t upTo) {
             for (size_t k = from; k < upTo; k += 8) {
-                sys::simd::CopyEight(line.data() + k, to + (k - from));
+                sys::simd::CopyEight(line + k, to + (k - from));
             }
             to += upTo - from;
         };
@@ -325,8 +333,8 @@ void AppendPaddedLine(size_t indent, TextView content, int target, Text& out) {
     out.resize(at + static_cast<size_t>(target));
 }
 
-void AppendPaddedLine(TextView line, int target, Text& out) {
-    AppendPaddedLine(0, line, target, out);
+void AppendPaddedLine(TextView line, int target, Text& out, size_t readable) {
+    AppendPaddedLine(0, line, target, out, readable);
 }
 
 // The lines of wrapped text (the line after a CR starts two characters on), each but the
@@ -349,7 +357,8 @@ Text Justify(TextView text, int firstTarget, int laterTarget, int contIndent) {
             out.append(text.substr(from));
             return out;
         }
-        AppendPaddedLine(text.substr(from, cr - from), k == 0 ? firstTarget : laterTarget, out);
+        AppendPaddedLine(text.substr(from, cr - from), k == 0 ? firstTarget : laterTarget, out,
+                         text.size() - from);
         out += g_lineEndCr;
         out += g_lineEndLf;
         from = std::min(cr + 2, text.size());
@@ -403,7 +412,8 @@ void AppendWrappedAtOnce(TextView text, int firstIndent, int nextIndent, Text& o
     int lastIndent = 0;
     const size_t last = BreakLines(
         text, width, firstIndent, nextIndent, lastIndent, [&](int indent, size_t from, size_t to) {
-            AppendPaddedLine(static_cast<size_t>(indent), text.substr(from, to - from), width, out);
+            AppendPaddedLine(static_cast<size_t>(indent), text.substr(from, to - from), width, out,
+                             text.size() - from);
             out.push_back(u'\r');
             out.push_back(u'\n');
         });

@@ -352,19 +352,21 @@ TEST_F(CardTextTest, JustificationLeavesSomeLinesAlone) {
 
 // Lines of every length up to past the 64 characters whose word starts the justifier finds
 // at once, with runs of blanks and words longer than a block, padded by few blanks or by
-// more than a block of them.
+// more than a block of them; followed by a short last line (the justifier reads the line
+// from a copy) or a long one (it reads past the line's end in the text).
 TEST_F(CardTextTest, JustifiedLinesArePaddedAsOneWordAtATime) {
     FixedSeedCases cases{2026};
     for (int round = 0; round < 4000; ++round) {
         const unsigned length = cases.Next(90);
         const TextView alphabet = round % 3 == 0 ? TextView(u"abcdefghijklmnop ") : u"ab  c";
         const Text line = (round % 5 == 0 ? u"\t" : u" ") + cases.TextOf(alphabet, length);
+        const Text last = round % 2 == 0 ? u"\r\nlast" : u"\r\nthe last line, long enough";
         for (const int width : {20, 66, 67, 100}) {
             CardWidthScope scope(width);
             Text out;
-            JustifyLines(line + u"\r\nlast", out);
+            JustifyLines(line + last, out);
             ASSERT_EQ(sys::EncodeUtf8(out),
-                      sys::EncodeUtf8(PaddedOneWordAtATime(line, width) + u"\r\nlast"))
+                      sys::EncodeUtf8(PaddedOneWordAtATime(line, width) + last))
                 << sys::EncodeUtf8(line) << " width " << width;
         }
     }
