@@ -268,9 +268,10 @@ Text AnalyticTitles(TextView record) {
 
 namespace {
 
-Text HeadingBlock(TextView record, bool standards, TextView uniformTitle) {
+// The heading of the card before it is wrapped at 4 / 10.
+Text HeadingText(TextView record, bool standards, TextView uniformTitle) {
     if (!standards && !Has509Heading(record)) {
-        return Wrapped(CardNameHeading(record, uniformTitle), 4, 10);
+        return CardNameHeading(record, uniformTitle);
     }
     Text heading;
     int status = kAreaAbsent;
@@ -282,7 +283,7 @@ Text HeadingBlock(TextView record, bool standards, TextView uniformTitle) {
     if (!Produced(status, heading)) {
         heading = uniformTitle;
     }
-    return Wrapped(heading, 4, 10);
+    return heading;
 }
 
 // The general systematic catalogue's indexes of the record; of a record inside another
@@ -453,7 +454,7 @@ void BuildRecordCard(TextView record, Text& out, int nested, int omitHostShelfMa
 
     Text uniformTitle = AreaText([&](Text& t, int& s) { FormatUniformTitle(record, t, 0, s); });
     AppendStopOnce(uniformTitle);
-    const Text heading = HeadingBlock(record, standards, uniformTitle);
+    const Text heading = HeadingText(record, standards, uniformTitle);
 
     // The description: title and responsibility to series.
     Text description;
@@ -545,11 +546,11 @@ void BuildRecordCard(TextView record, Text& out, int nested, int omitHostShelfMa
 
     // Room for the texts to wrap a quarter more for the padding and the line ends, and
     // for their indents and the line ends between the blocks.
-    const size_t toWrap = shelfMarks.size() + description.size() +
+    const size_t toWrap = shelfMarks.size() + heading.size() + description.size() +
                           (hasNote330Block ? notes330.size() : 0) + subjects.size() +
                           indexes.size();
     Text card;
-    card.reserve(toWrap + toWrap / 4 + 128 + 8 * end.size() + heading.size() + notesBlock.size() +
+    card.reserve(toWrap + toWrap / 4 + 128 + 8 * end.size() + notesBlock.size() +
                  convertedNotes.size() + classificationBlock.size() + volumeCards.size() +
                  sources.size());
     const size_t beforeShelfMarks = card.size();
@@ -557,8 +558,9 @@ void BuildRecordCard(TextView record, Text& out, int nested, int omitHostShelfMa
     if (card.size() != beforeShelfMarks) {
         card += end;
     }
-    if (!heading.empty()) {
-        card += heading;
+    const size_t beforeHeading = card.size();
+    AppendWrapped(card, heading, 4, 10);
+    if (card.size() != beforeHeading) {
         card += end;
     }
     AppendWrapped(card, description, 7, 4);

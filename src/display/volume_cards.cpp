@@ -210,13 +210,17 @@ void AppendEditionAndMathematicalData(TextView record, Text& body, bool& marked)
     }
 }
 
-Text CardSubjectBlock(TextView record, TextView setRecord, int setFound) {
-    if (!OptionOn(ListOption::SubjectHeadings)) {
-        return {};
-    }
+Text CardSubjectText(TextView record, TextView setRecord, int setFound) {
     Text text;
-    int result = kAreaAbsent;
-    FormatSubjectBlock(record, setRecord, 1, 1, text, setFound, 1, result);
+    if (OptionOn(ListOption::SubjectHeadings)) {
+        int result = kAreaAbsent;
+        FormatSubjectBlock(record, setRecord, 1, 1, text, setFound, 1, result);
+    }
+    return text;
+}
+
+Text CardSubjectBlock(TextView record, TextView setRecord, int setFound) {
+    const Text text = CardSubjectText(record, setRecord, setFound);
     return text.empty() ? Text() : LineEnd() + LineEnd() + Wrapped(text, 7, 4);
 }
 
@@ -456,17 +460,19 @@ void BuildMultiVolumeCard(TextView record, Text& out, int asVolume, int hasVolum
     }
     const bool hasShelfBlock = !shelfMarks.empty();
 
+    // The subjects and the systematic indexes are wrapped where they are written into
+    // the card.
     Text subjects, systematic, classification;
     if (marked) {
-        subjects = CardSubjectBlock(record, set.record, set.found ? 1 : 0);
+        subjects = CardSubjectText(record, set.record, set.found ? 1 : 0);
         if (OptionOn(ListOption::DepartmentForm) || OptionOn(ListOption::ExchangeFundForm)) {
             Text text;
             int hasMain = 0;
             int hasSecond = 0;
             FormatSystematicIndexes(record, text, 1, kGeneralSystematicCatalogue, hasMain,
                                     hasSecond, result);
-            if (result == kAreaProduced && !text.empty()) {
-                systematic = Wrapped(text, 7, 10);
+            if (result == kAreaProduced) {
+                systematic.swap(text);
             }
         }
         // The set's numbers are looked up in the parse kept with its text.
@@ -480,8 +486,9 @@ void BuildMultiVolumeCard(TextView record, Text& out, int asVolume, int hasVolum
     // The card.
     const Text end = LineEnd();
     Text card;
+    const size_t toWrap = subjects.size() + systematic.size();
     card.reserve(shelfMarks.size() + shared.heading.size() + shared.wrappedBody.size() +
-                 subjects.size() + classification.size() + systematic.size() + 64);
+                 classification.size() + toWrap + toWrap / 4 + 64);
     if (asVolume == 0) {
         if (hasShelfBlock) {
             card += shelfMarks;
@@ -509,14 +516,24 @@ void BuildMultiVolumeCard(TextView record, Text& out, int asVolume, int hasVolum
     card += shared.heading;
     card += end;
     card += shared.wrappedBody;
-    card += subjects;
+    if (!subjects.empty()) {
+        card += end;
+        card += end;
+        AppendWrapped(card, subjects, 7, 4);
+    }
     if (!OptionOn(ListOption::DepartmentForm) && !OptionOn(ListOption::ExchangeFundForm)) {
         card += classification;
     }
     if (!systematic.empty()) {
+        // The line ends go with the indexes wrapped: none when the wrapping gives nothing.
+        const size_t beforeEnds = card.size();
         card += end;
         card += end;
-        card += systematic;
+        const size_t beforeIndexes = card.size();
+        AppendWrapped(card, systematic, 7, 10);
+        if (card.size() == beforeIndexes) {
+            card.resize(beforeEnds);
+        }
     }
     AppendCard(out, card);
 }

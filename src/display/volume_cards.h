@@ -60,6 +60,8 @@ void AppendEditionAndMathematicalData(TextView record, Text& body, bool& marked)
 // set or host, and setFound as FormatSubjectBlock takes them) give text; else two line
 // ends and the headings wrapped at 7 / 4.
 Text CardSubjectBlock(TextView record, TextView setRecord, int setFound);
+// The headings of that block before they are wrapped: empty when the block is.
+Text CardSubjectText(TextView record, TextView setRecord, int setFound);
 
 // The classification lines of a card: for each scheme ("УДК  ", "ГРНТИ  ", then
 // "ББК  " for the LBC numbers with a letter first, with a digit first, and of the
