@@ -343,13 +343,10 @@ void CheckRecord(const LinkIndex* links, TextView record, int recordNumber,
 }
 
 Text CheckRecordWithDefaultSettings(TextView record) {
-    // The built-in settings, once: no check changes them.
-    static const bool prepared = [] {
-        SetDefaultSettings();
-        SetDefaultFormatProfile();
-        return true;
-    }();
-    (void)prepared;
+    // The built-in settings on every call: whatever ran before (a test, a settings change)
+    // may have put others in force, and the report must not depend on it.
+    SetDefaultSettings();
+    SetDefaultFormatProfile();
     RecordLengthScope lengthScope(static_cast<int>(record.size()));
     Text report;
     int status = 0;
