@@ -358,34 +358,49 @@ Text CardNameHeading(TextView record, TextView uniformTitle) {
 
 Text CardNoteParagraphs(const Text& notes300, const Text& notes327, const Text& noteList,
                         const Text& isbn, int firstIndent, int nextIndent) {
-    const Text end = LineEnd();
     Text paragraphs;
+    AppendCardNoteParagraphs(paragraphs, notes300, notes327, noteList, isbn, firstIndent,
+                             nextIndent);
+    return paragraphs;
+}
+
+void AppendCardNoteParagraphs(Text& out, const Text& notes300, const Text& notes327,
+                              const Text& noteList, const Text& isbn, int firstIndent,
+                              int nextIndent) {
+    const Text end = LineEnd();
+    // The paragraph joined once, with room for all of it.
+    Text paragraph;
     if (!notes327.empty()) {
-        Text paragraph = notes327;
+        paragraph.reserve(notes327.size() + 2 + noteList.size() + isbn.size());
+        paragraph += notes327;
         if (!noteList.empty()) {
-            paragraph += u"- " + noteList;
+            paragraph += u"- ";
+            paragraph += noteList;
         }
         paragraph += isbn;
         if (!notes300.empty()) {
-            paragraphs += end;
-            AppendWrapped(paragraphs, notes300, firstIndent, nextIndent);
+            out += end;
+            AppendWrapped(out, notes300, firstIndent, nextIndent);
         }
-        paragraphs += end;
-        AppendWrapped(paragraphs, paragraph, firstIndent, nextIndent);
-        return paragraphs;
+        out += end;
+        AppendWrapped(out, paragraph, firstIndent, nextIndent);
+        return;
     }
-    Text paragraph = notes300;
+    paragraph.reserve(notes300.size() + 2 + noteList.size() + isbn.size());
+    paragraph += notes300;
     if (!noteList.empty()) {
-        paragraph += notes300.empty() ? noteList : u"- " + noteList;
+        if (!notes300.empty()) {
+            paragraph += u"- ";
+        }
+        paragraph += noteList;
     }
     if (!notes300.empty() || !noteList.empty()) {
         paragraph += isbn;
     }
     if (!paragraph.empty()) {
-        paragraphs = end;
-        AppendWrapped(paragraphs, paragraph, firstIndent, nextIndent);
+        out += end;
+        AppendWrapped(out, paragraph, firstIndent, nextIndent);
     }
-    return paragraphs;
 }
 
 Text CardShelfMarkList(TextView record) {
@@ -516,10 +531,12 @@ void BuildRecordCard(TextView record, Text& out, int nested, int omitHostShelfMa
         description += isbn;
     }
 
+    bool notesInCard = false;
     const bool hasNote330Block =
         sourceBase == kSourceBaseNone && !exchangeFund && !notes330.empty();
     if (sourceBase == kSourceBaseNone && !exchangeFund) {
-        notesBlock = CardNoteParagraphs(notes300, notes327, noteList, isbn, 7, 4);
+        // Written into the card at its place.
+        notesInCard = true;
     }
 
     Text subjects;
@@ -550,9 +567,11 @@ void BuildRecordCard(TextView record, Text& out, int nested, int omitHostShelfMa
                           (hasNote330Block ? notes330.size() : 0) + subjects.size() +
                           indexes.size();
     Text card;
-    card.reserve(toWrap + toWrap / 4 + 128 + 8 * end.size() + notesBlock.size() +
-                 convertedNotes.size() + classificationBlock.size() + volumeCards.size() +
-                 sources.size());
+    const size_t notesToWrap =
+        notesInCard ? notes300.size() + notes327.size() + noteList.size() + isbn.size() : 0;
+    card.reserve(toWrap + toWrap / 4 + notesToWrap + notesToWrap / 4 + 128 + 8 * end.size() +
+                 notesBlock.size() + convertedNotes.size() + classificationBlock.size() +
+                 volumeCards.size() + sources.size());
     const size_t beforeShelfMarks = card.size();
     AppendWrapped(card, shelfMarks, 15, 10);
     if (card.size() != beforeShelfMarks) {
@@ -564,7 +583,11 @@ void BuildRecordCard(TextView record, Text& out, int nested, int omitHostShelfMa
         card += end;
     }
     AppendWrapped(card, description, 7, 4);
-    card += notesBlock;
+    if (notesInCard) {
+        AppendCardNoteParagraphs(card, notes300, notes327, noteList, isbn, 7, 4);
+    } else {
+        card += notesBlock;
+    }
     if (hasNote330Block) {
         card += end;
         AppendWrapped(card, notes330, 7, 4);

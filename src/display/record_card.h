@@ -145,5 +145,9 @@ Text MainHeadingChain(TextView record, TextView uniformTitle, bool corporateStop
 // nothing is left.
 Text CardNoteParagraphs(const Text& notes300, const Text& notes327, const Text& noteList,
                         const Text& isbn, int firstIndent, int nextIndent);
+// The same appended to out.
+void AppendCardNoteParagraphs(Text& out, const Text& notes300, const Text& notes327,
+                              const Text& noteList, const Text& isbn, int firstIndent,
+                              int nextIndent);
 
 }  // namespace vorlane
