@@ -115,6 +115,32 @@ inline size_t After(size_t at, size_t found) {
     return found == std::basic_string_view<Char>::npos ? found : at + found;
 }
 
+// The first lane that lanes(from) sets in the blocks of text, or npos, for the units looked
+// for that are few among many: four blocks at a time are passed over while none of them
+// holds one, tested together, and the units after the last whole block are left to
+// plainRest (the plain twin on the rest of text).
+template <typename Char, typename Lanes, typename PlainRest>
+inline size_t FirstSetOfBlocks(std::basic_string_view<Char> text, Lanes lanes,
+                               PlainRest plainRest) {
+    constexpr size_t kStep = 16 / sizeof(Char);
+    size_t at = 0;
+    for (; at + 4 * kStep <= text.size(); at += 4 * kStep) {
+        const __m128i any =
+            _mm_or_si128(_mm_or_si128(lanes(at), lanes(at + kStep)),
+                         _mm_or_si128(lanes(at + 2 * kStep), lanes(at + 3 * kStep)));
+        if (ByteBits(any) != 0) {
+            break;
+        }
+    }
+    for (; at + kStep <= text.size(); at += kStep) {
+        const size_t found = FirstSet<Char>(lanes(at), at);
+        if (found != std::basic_string_view<Char>::npos) {
+            return found;
+        }
+    }
+    return After<Char>(at, plainRest(Rest(text, at)));
+}
+
 }  // namespace sse2
 
 template <typename Char>
@@ -157,7 +183,6 @@ inline size_t FindBelow(std::basic_string_view<Char> text, std::type_identity_t<
     if (plain::UnitOf(limit) == 0) {
         return std::basic_string_view<Char>::npos;
     }
-    constexpr size_t kStep = 16 / sizeof(Char);
     // A unit is below limit exactly where it less (limit - 1), stopped at 0, is 0.
     const __m128i bound = sse2::Splat(static_cast<Char>(plain::UnitOf(limit) - 1));
     const __m128i zero = _mm_setzero_si128();
@@ -165,23 +190,9 @@ inline size_t FindBelow(std::basic_string_view<Char> text, std::type_identity_t<
         return sse2::Equal<Char>(
             sse2::LessStoppedAtZero<Char>(sse2::Load(text.data() + from), bound), zero);
     };
-    size_t at = 0;
-    // Four blocks at a time are passed over while none of them holds one, tested together.
-    for (; at + 4 * kStep <= text.size(); at += 4 * kStep) {
-        const __m128i any =
-            _mm_or_si128(_mm_or_si128(below(at), below(at + kStep)),
-                         _mm_or_si128(below(at + 2 * kStep), below(at + 3 * kStep)));
-        if (sse2::ByteBits(any) != 0) {
-            break;
-        }
-    }
-    for (; at + kStep <= text.size(); at += kStep) {
-        const size_t found = sse2::FirstSet<Char>(below(at), at);
-        if (found != std::basic_string_view<Char>::npos) {
-            return found;
-        }
-    }
-    return sse2::After<Char>(at, plain::FindBelow(sse2::Rest(text, at), limit));
+    return sse2::FirstSetOfBlocks(text, below, [&](std::basic_string_view<Char> rest) {
+        return plain::FindBelow(rest, limit);
+    });
 }
 
 template <typename Char>
@@ -190,22 +201,19 @@ inline size_t FindInRange(std::basic_string_view<Char> text, std::type_identity_
     if (plain::UnitOf(low) > plain::UnitOf(high)) {
         return std::basic_string_view<Char>::npos;
     }
-    constexpr size_t kStep = 16 / sizeof(Char);
     // c - low, as an unsigned number, is at most high - low exactly for the units of the
     // range: (c - low) less (high - low), stopped at 0, is 0.
     const __m128i base = sse2::Splat(low);
     const __m128i span = sse2::Splat(static_cast<Char>(plain::UnitOf(high) - plain::UnitOf(low)));
     const __m128i zero = _mm_setzero_si128();
-    size_t at = 0;
-    for (; at + kStep <= text.size(); at += kStep) {
-        const __m128i offset = sse2::Less<Char>(sse2::Load(text.data() + at), base);
-        const __m128i inside = sse2::Equal<Char>(sse2::LessStoppedAtZero<Char>(offset, span), zero);
-        const size_t found = sse2::FirstSet<Char>(inside, at);
-        if (found != std::basic_string_view<Char>::npos) {
-            return found;
-        }
-    }
-    return sse2::After<Char>(at, plain::FindInRange(sse2::Rest(text, at), low, high));
+    const auto inside = [&](size_t from) {
+        const __m128i offset = sse2::Less<Char>(sse2::Load(text.data() + from), base);
+        return sse2::Equal<Char>(sse2::LessStoppedAtZero<Char>(offset, span), zero);
+    };
+    // The hidden marks of a whole card are looked for so: they are few among many.
+    return sse2::FirstSetOfBlocks(text, inside, [&](std::basic_string_view<Char> rest) {
+        return plain::FindInRange(rest, low, high);
+    });
 }
 
 template <typename Char, typename Hit>
