@@ -64,25 +64,8 @@ bool Overlaps(TextView view, const Text& text) {
 
 }  // namespace
 
-int DigitTagNumber(TextView tag) {
-    return DigitTagNumberOf(tag);
-}
-
 int ReadDecimal(TextView text) {
     return ReadDecimalOf(text);
-}
-
-TextView FieldOf(TextView tag, TextView record, int n) {
-    const ParsedRecord* parsed = DirectoryParseOf(record);
-    return parsed == nullptr ? TextView{} : parsed->FieldText(tag, n);
-}
-
-TextView FieldMaxOf(TextView tag, TextView record, int n, int maxLen) {
-    if (maxLen < 1) {
-        return {};
-    }
-    const ParsedRecord* parsed = DirectoryParseOf(record);
-    return parsed == nullptr ? TextView{} : parsed->FieldMax(tag, n, maxLen);
 }
 
 void GetField(TextView tag, TextView record, Text& out, int n) {
@@ -91,11 +74,6 @@ void GetField(TextView tag, TextView record, Text& out, int n) {
 
 void GetFieldMax(TextView tag, TextView record, Text& out, int n, int maxLen) {
     out.assign(FieldMaxOf(tag, record, n, maxLen));
-}
-
-int GetFieldLength(TextView tag, TextView record, int n) {
-    const ParsedRecord* parsed = DirectoryParseOf(record);
-    return parsed == nullptr ? -1 : parsed->FieldLength(tag, n);
 }
 
 void GetDirectoryTags(TextView record, std::vector<int>& tags) {

@@ -9,6 +9,7 @@
 #include <limits>
 #include <vector>
 
+#include "record/parsed_record.h"
 #include "record/wide_string.h"
 
 namespace vorlane {
@@ -51,11 +52,19 @@ class RecordLengthScope {
 
 // Fields, by tag and 1-based occurrence. They answer from the record's parse (see
 // parsed_record.h): the one in scope for it, else one kept for its directory.
+// GetFieldLength is inline, as FieldOf and FieldMaxOf below are: the card and the checks
+// ask them many times a record, mostly for a literal tag. GetFieldLength and FieldOf
+// then work the tag's number out when their callers are compiled.
 void GetField(TextView tag, TextView record, Text& out, int n);
 void GetFieldMax(TextView tag, TextView record, Text& out, int n, int maxLen);
-int GetFieldLength(TextView tag, TextView record, int n);
+inline int GetFieldLength(TextView tag, TextView record, int n) {
+    const ParsedRecord* parsed = DirectoryParseOf(record);
+    return parsed == nullptr ? -1 : parsed->FieldLength(tag, n);
+}
 // The tag as a number when it is three digits, else -1.
-int DigitTagNumber(TextView tag);
+inline int DigitTagNumber(TextView tag) {
+    return DigitTagNumberOf(tag);
+}
 void GetDirectoryTags(TextView record, std::vector<int>& tags);
 // The tags of the complete directory entries as they stand (three characters each), in
 // directory order.
@@ -83,8 +92,17 @@ int ReadDecimal(TextView text);
 // The same answers as views into the record or the field text, for a reader that only
 // looks: FieldOf is GetField, FieldMaxOf GetFieldMax, SubfieldOf GetSubfieldN (n = 1 is
 // GetSubfield), SubfieldSpanOf GetSubfieldSpan, EmbeddedFieldOf GetEmbeddedField.
-TextView FieldOf(TextView tag, TextView record, int n = 1);
-TextView FieldMaxOf(TextView tag, TextView record, int n, int maxLen);
+inline TextView FieldOf(TextView tag, TextView record, int n = 1) {
+    const ParsedRecord* parsed = DirectoryParseOf(record);
+    return parsed == nullptr ? TextView{} : parsed->FieldText(tag, n);
+}
+inline TextView FieldMaxOf(TextView tag, TextView record, int n, int maxLen) {
+    if (maxLen < 1) {
+        return {};
+    }
+    const ParsedRecord* parsed = DirectoryParseOf(record);
+    return parsed == nullptr ? TextView{} : parsed->FieldMax(tag, n, maxLen);
+}
 TextView SubfieldOf(TextView code, TextView fieldText, int n = 1);
 TextView SubfieldSpanOf(TextView code, TextView fieldText, int n, int& nonEmpty);
 TextView EmbeddedFieldOf(TextView tag, TextView linkFieldText, int n = 1);

@@ -134,6 +134,59 @@ TEST(GetField, AnswersFollowTheRecordAskedAbout) {
     EXPECT_EQ(FieldText(u"001", lettered), u"");
 }
 
+// The field functions work a literal tag's number out when the caller is compiled; a tag
+// known only at run time, and one that is not three digits, get the same answers.
+TEST(GetField, LiteralAndRunTimeTagsAnswerAlike) {
+    const Text rec = RecordBuilder()
+                         .Control("001", u"abc")
+                         .Raw("A01", u"lettered")
+                         .Field("200", u"1 ", {{'a', u"x"}})
+                         .Field("200", u"1 ", {{'a', u"yz"}})
+                         .BuildText();
+    std::vector<Text> tags;
+    GetDirectoryTagTexts(rec, tags);
+    ASSERT_EQ(tags, (std::vector<Text>{u"001", u"A01", u"200", u"200"}));
+    const Text second200 = u"1 " + kMark + u"ayz";
+    struct Case {
+        Text tag;
+        int n;
+        TextView field;
+        int length;
+        int number;
+    };
+    const Case cases[] = {
+        {tags[0], 1, u"abc", 3, 1},
+        {tags[1], 1, u"lettered", 8, -1},
+        {tags[2], 2, second200, 6, 200},
+        {tags[2], 3, u"", -1, 200},
+        {tags[2].substr(0, 2), 1, u"", -1, -1},
+        {tags[2] + u"0", 1, u"", -1, -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DigitTagNumber(c.tag), c.number) << c.tag.size();
+        EXPECT_EQ(FieldOf(c.tag, rec, c.n), c.field) << c.tag.size();
+        EXPECT_EQ(GetFieldLength(c.tag, rec, c.n), c.length) << c.tag.size();
+        EXPECT_EQ(FieldMaxOf(c.tag, rec, c.n, 3), c.field.substr(0, 2)) << c.tag.size();
+        EXPECT_EQ(FieldText(c.tag, rec, c.n), c.field) << c.tag.size();
+    }
+    // The same tags written as literals.
+    EXPECT_EQ(DigitTagNumber(u"001"), 1);
+    EXPECT_EQ(FieldOf(u"001", rec), u"abc");
+    EXPECT_EQ(GetFieldLength(u"001", rec, 1), 3);
+    EXPECT_EQ(DigitTagNumber(u"A01"), -1);
+    EXPECT_EQ(FieldOf(u"A01", rec), u"lettered");
+    EXPECT_EQ(GetFieldLength(u"A01", rec, 1), 8);
+    EXPECT_EQ(FieldMaxOf(u"A01", rec, 1, 3), u"le");
+    EXPECT_EQ(FieldOf(u"200", rec, 2), second200);
+    EXPECT_EQ(GetFieldLength(u"200", rec, 2), 6);
+    EXPECT_EQ(FieldMaxOf(u"200", rec, 2, 3), u"1 ");
+    EXPECT_EQ(GetFieldLength(u"200", rec, 3), -1);
+    EXPECT_EQ(FieldOf(u"20", rec), u"");
+    EXPECT_EQ(GetFieldLength(u"20", rec, 1), -1);
+    EXPECT_EQ(FieldOf(u"2000", rec), u"");
+    EXPECT_EQ(GetFieldLength(u"2000", rec, 1), -1);
+}
+
 TEST(GetFieldMax, CopiesAtMostMaxLenMinusOne) {
     const Text rec = RecordBuilder().Control("001", u"abcdef").BuildText();
     Text out;
