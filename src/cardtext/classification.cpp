@@ -1,6 +1,7 @@
 #include "cardtext/classification.h"
 
 #include <iterator>
+#include <span>
 
 #include "cardtext/card_lists.h"
 #include "record/parsed_record.h"
@@ -28,13 +29,23 @@ bool IsDecimalDigit(char16_t c) {
 // into the record.
 template <typename Visit>
 void ForEachOccurrence(TextView tag, TextView record, const Visit& visit) {
-    // The record's parse looked up once when it is in scope.
+    // The record's parse looked up once when it is in scope, and each occurrence's entry
+    // once in it: the entry that gives the length gives the text.
     const ParsedRecord* parsed = ScopedParseOf(record);
-    for (int n = 1;
-         (parsed != nullptr ? parsed->FieldLength(tag, n) : GetFieldLength(tag, record, n)) != -1;
-         ++n) {
-        const TextView fieldText =
-            parsed != nullptr ? parsed->FieldText(tag, n) : FieldOf(tag, record, n);
+    if (parsed != nullptr) {
+        for (int n = 1;; ++n) {
+            const ParsedRecord::Entry* entry = parsed->Find(tag, n);
+            if (entry == nullptr || !entry->hasLength) {
+                return;
+            }
+            const TextView fieldText = parsed->Field(*entry).text();
+            if (!visit(fieldText) || fieldText.empty()) {
+                return;
+            }
+        }
+    }
+    for (int n = 1; GetFieldLength(tag, record, n) != -1; ++n) {
+        const TextView fieldText = FieldOf(tag, record, n);
         if (!visit(fieldText) || fieldText.empty()) {
             return;
         }
@@ -203,11 +214,11 @@ void BuildShelfMark(TextView fieldText, TextView alternativeCodes, TextView copy
     result = kAreaProduced;
 }
 
-// The class number of a field appended to out, and its UDC number: the card's lines write
-// them into one text kept for all the fields of a record.
-void AppendClassNumber(TextView fieldText, Text& out) {
+// The class number made of subfields in their order, appended to out.
+template <typename Subfields>
+void AppendClassNumberOf(const Subfields& subfields, Text& out) {
     const size_t start = out.size();
-    for (const auto& [code, value] : SubfieldsOf(fieldText)) {
+    for (const auto& [code, value] : subfields) {
         if (value.empty()) {
             continue;
         }
@@ -220,6 +231,12 @@ void AppendClassNumber(TextView fieldText, Text& out) {
             out += value;
         }
     }
+}
+
+// The class number of a field appended to out, and its UDC number: the card's lines write
+// them into one text kept for all the fields of a record.
+void AppendClassNumber(TextView fieldText, Text& out) {
+    AppendClassNumberOf(SubfieldsOf(fieldText), out);
 }
 
 void AppendUdcNumber(TextView fieldText, Text& out) {
@@ -301,6 +318,46 @@ size_t AppendJoinedNumber(TextView fieldText, const Append& append, Text& line) 
     return start;
 }
 
+// What decides the line of a 686 and makes its number, taken in one walk of its
+// subfields: the first $2 and the first $v, as SystemCode and EditionCode find them, and
+// the non-empty $a and $b in their order.
+struct ClassificationSubfields {
+    TextView system;
+    TextView edition;
+    std::array<Subfield, 8> numberParts;
+    size_t numberPartCount = 0;
+};
+
+// False when the walk cannot stand for the searches: a marker that is the code of the
+// marker before it is passed over by the walk but seen by the searches, and a field with
+// more number parts than are kept.
+bool TakeClassificationSubfields(TextView fieldText, ClassificationSubfields& taken) {
+    bool systemSeen = false;
+    bool editionSeen = false;
+    for (const auto& [code, value] : SubfieldsOf(fieldText)) {
+        if (code == kSubfieldMarker) {
+            return false;
+        }
+        if (code == u'2') {
+            if (!systemSeen) {
+                taken.system = value;
+                systemSeen = true;
+            }
+        } else if (code == u'v') {
+            if (!editionSeen) {
+                taken.edition = value;
+                editionSeen = true;
+            }
+        } else if ((code == u'a' || code == u'b') && !value.empty()) {
+            if (taken.numberPartCount == taken.numberParts.size()) {
+                return false;
+            }
+            taken.numberParts[taken.numberPartCount++] = {code, value};
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 void CardClassificationNumbersInto(TextView record,
@@ -321,17 +378,28 @@ void CardClassificationNumbersInto(TextView record,
     // Each 686 goes to at most one line: its system, and for LBC its edition, decide
     // which, as each line's own choice would.
     ForEachOccurrence(kClassificationTag, record, [&](TextView fieldText) {
-        const TextView system = SystemCode(fieldText);
+        ClassificationSubfields taken;
+        const bool walked = TakeClassificationSubfields(fieldText, taken);
+        const TextView system = walked ? TrimmedView(taken.system) : SystemCode(fieldText);
+        const auto appendNumber = [&](TextView text, Text& line) {
+            if (walked) {
+                AppendClassNumberOf(
+                    std::span<const Subfield>(taken.numberParts.data(), taken.numberPartCount),
+                    line);
+            } else {
+                AppendClassNumber(text, line);
+            }
+        };
         if (system == kGrntiCode) {
-            AppendJoinedNumber(fieldText, AppendClassNumber, lines[kGrnti]);
+            AppendJoinedNumber(fieldText, appendNumber, lines[kGrnti]);
         } else if (system == kLbcCode) {
-            const TextView rawEdition = EditionCode(fieldText);
+            const TextView rawEdition = walked ? taken.edition : EditionCode(fieldText);
             if (rawEdition.empty()) {
                 // Written into the letter-first line, and moved to the digit-first line
                 // when it begins with a digit.
                 Text& letterFirst = lines[kLbcLetterFirst];
                 const size_t before = letterFirst.size();
-                const size_t start = AppendJoinedNumber(fieldText, AppendClassNumber, letterFirst);
+                const size_t start = AppendJoinedNumber(fieldText, appendNumber, letterFirst);
                 if (start < letterFirst.size() && IsDecimalDigit(letterFirst[start])) {
                     AppendJoined(lines[kLbcDigitFirst], TextView(letterFirst).substr(start));
                     letterFirst.resize(before);
@@ -340,7 +408,7 @@ void CardClassificationNumbersInto(TextView record,
                 const TextView edition = TrimmedView(rawEdition);
                 for (size_t e = 0; e < std::size(kCardLbcEditions); ++e) {
                     if (!edition.empty() && edition == kCardLbcEditions[e]) {
-                        AppendJoinedNumber(fieldText, AppendClassNumber, lines[kFirstEdition + e]);
+                        AppendJoinedNumber(fieldText, appendNumber, lines[kFirstEdition + e]);
                         break;
                     }
                 }

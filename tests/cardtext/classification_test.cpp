@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <iterator>
@@ -150,10 +151,25 @@ TEST_F(Field686Test, OneWalkGivesEveryLineAsItsOwnWalk) {
                            .Field("686", u"  ", {{'2', u"rugasnti"}})
                            .Field("686", u"  ", {{'a', u"17.07"}, {'2', u"rugasnti"}})
                            .BuildText();
+    // $2 and $v repeated or before the number, and fields the one walk hands back to the
+    // searches: a marker standing as the code of the one before it (which the searches
+    // still see as a marker), and more number parts than it keeps.
+    const auto marked = [](Text field) {  // '|' stands for the subfield marker
+        std::replace(field.begin(), field.end(), u'|', kSubfieldMarker);
+        return field;
+    };
+    const Text unusual =
+        RecordBuilder()
+            .Field("686", u"  ", {{'v', u""}, {'2', u"rubbk"}, {'v', u"LBC/A"}, {'a', u"Ш1"}})
+            .Field("686", u"  ", {{'2', u"rugasnti"}, {'2', u"rubbk"}, {'a', u"17"}})
+            .Raw("686", marked(u"  ||2rubbk|aШ9|2rugasnti"))
+            .Raw("686", marked(u"  ||vLBC/A|aШ7|2rubbk|bЛ"))
+            .Raw("686", marked(u"  |a1|b2|a3|b4|a5|b6|a7|b8|a9|2rubbk"))
+            .BuildText();
     const Text without = RecordBuilder().Control("001", u"x").BuildText();
     // Written into one storage in turn, as the cards do, each record's lines are its own.
     std::array<Text, kCardClassificationLineCount> kept;
-    for (const Text& record : {record_, editions, mixed, endedByEmpty, mixed, without}) {
+    for (const Text& record : {record_, editions, mixed, endedByEmpty, mixed, unusual, without}) {
         EXPECT_EQ(CardClassificationNumbers(record), ownWalks(record));
         CardClassificationNumbersInto(record, kept);
         EXPECT_EQ(kept, ownWalks(record));
@@ -163,6 +179,11 @@ TEST_F(Field686Test, OneWalkGivesEveryLineAsItsOwnWalk) {
     EXPECT_EQ(CardClassificationNumbers(mixed)[3], u"84(2Рос=Рус)6 + 7Ш6 + 1 : Т3");
     EXPECT_EQ(CardClassificationNumbers(editions)[10], u"Ш3 + Ш4");  // LBC/L
     EXPECT_EQ(CardClassificationNumbers(endedByEmpty)[2], u"Ш1");
+    const auto unusualLines = CardClassificationNumbers(unusual);
+    EXPECT_EQ(unusualLines[1], u"17");
+    EXPECT_EQ(unusualLines[2], u"Ш1 + Ш9");
+    EXPECT_EQ(unusualLines[3], u"1 : 23 : 45 : 67 : 89");
+    EXPECT_EQ(unusualLines[5], u"Ш7 : Л");  // LBC/A
 }
 
 TEST(ClassificationLines, NoChosenOccurrenceGivesTheEmptyLine) {
