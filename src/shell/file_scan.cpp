@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "checks/record_structure.h"
+#include "record/number_format.h"
 #include "record/parsed_record.h"
 #include "record/record_decoding.h"
 #include "record/record_encoding.h"
@@ -164,10 +165,8 @@ std::int64_t RangeBegin(std::string_view bytes, std::int64_t from, std::int64_t 
 
 void AppendDigits(int value, int digits, Text& out) {
     const size_t at = out.size();
-    out.append(static_cast<size_t>(digits), u'0');
-    for (int k = digits - 1; k >= 0 && value > 0; --k, value /= 10) {
-        out[at + static_cast<size_t>(k)] = static_cast<char16_t>(u'0' + value % 10);
-    }
+    out.resize(at + static_cast<size_t>(digits));
+    WriteZeroPadded(static_cast<unsigned>(value), digits, out.data() + at);
 }
 
 // out := what the link index reads of a decoded record (IndexRecordLinks: its leader's
