@@ -2,8 +2,11 @@
 //
 // The inputs (written by tools/make_bench_files.py): 100,000 records of TEST1.ISO in
 // cp1251, cp866 and UTF-8, each copy with identifiers of its own; 50,000 real UTF-8
-// records of tests/data/real, each copy with identifiers of its own; and TEST1.ISO
-// repeated 1000 and 3000 times as it is, so that its identifiers repeat.
+// records of tests/data/real, each copy with identifiers of its own; TEST1.ISO
+// repeated 1000 and 3000 times as it is, so that its identifiers repeat; and the cp1251
+// records again with identifiers of their own, as many as TEST1 x3000 has, which that
+// file's cost a record is set against: a file of the same records and size whose
+// identifiers do not repeat, so that the one figure that differs is the repeats.
 //
 // yaz-marcdump runs as a user runs it: "-f cp1251|cp866 -t utf-8 -o line" on a code-page
 // file, "-o line" alone on a UTF-8 file (it then converts nothing). vorlane runs with the
@@ -55,6 +58,7 @@ struct Input {
     size_t records = 0;
     bool codePage = false;  // yaz converts it
     bool repeated = false;  // its identifiers repeat
+    bool costOnly = false;  // only the repeated file's cost a record is set against it
     fs::path path, small;   // the file, and its first 81 records
 };
 
@@ -79,6 +83,9 @@ const char* NameOf(Run run) {
 // of the set: their output grows with the square of the repeats (16 GB at 1000), which
 // is what such a file says, and is not a speed figure.
 bool Runs(const Input& input, Run run) {
+    if (input.costOnly) {
+        return run == Run::kProtocol || run == Run::kLayout;
+    }
     return run != Run::kCards || !input.repeated;
 }
 
@@ -260,14 +267,16 @@ int main(int argc, char** argv) {
          records,
          true,
          false,
+         false,
          {},
          {}},
-        {"cp866", count(records) + " cp866", "cp866", records, true, false, {}, {}},
-        {"utf-8", count(records) + " UTF-8", "utf-8", records, false, false, {}, {}},
+        {"cp866", count(records) + " cp866", "cp866", records, true, false, false, {}, {}},
+        {"utf-8", count(records) + " UTF-8", "utf-8", records, false, false, false, {}, {}},
         {"real-utf-8",
          "real UTF-8 records (" + count(records / 2) + ")",
          "real-utf-8",
          records / 2,
+         false,
          false,
          false,
          {},
@@ -278,6 +287,7 @@ int main(int argc, char** argv) {
          81 * copies,
          true,
          true,
+         false,
          {},
          {}},
         {"test1x" + std::to_string(copies * 3),
@@ -285,6 +295,16 @@ int main(int argc, char** argv) {
          "test1",
          81 * copies * 3,
          true,
+         true,
+         false,
+         {},
+         {}},
+        {"cp1251x" + std::to_string(copies * 3),
+         count(81 * copies * 3) + " cp1251 records, unique ids",
+         "cp1251",
+         81 * copies * 3,
+         true,
+         false,
          true,
          {},
          {}},
@@ -338,8 +358,10 @@ int main(int argc, char** argv) {
         const double yaz = figures[i][Run::kYaz][Cores::kOne].cpu;
         for (Run run : kRuns) {
             if (!Runs(input, run)) {
-                std::printf("%-11s %-24s not run: the cards list every repeat's volumes\n",
-                            input.name.c_str(), NameOf(run));
+                if (!input.costOnly) {
+                    std::printf("%-11s %-24s not run: the cards list every repeat's volumes\n",
+                                input.name.c_str(), NameOf(run));
+                }
                 continue;
             }
             const Figures& one = figures[i][run][Cores::kOne];
@@ -349,8 +371,8 @@ int main(int argc, char** argv) {
                                   static_cast<double>(input.records);
             std::printf("%-11s %-24s %8.3f %8.3f %8.3f %8.3f %11.0f %6s %8.1f %9.1f %9.0f\n",
                         input.name.c_str(), NameOf(run), one.cpu, one.wall, all.cpu, all.wall,
-                        static_cast<double>(input.records) / one.cpu, Ratio(one.cpu, yaz).c_str(),
-                        inputBytes / 1048576,
+                        static_cast<double>(input.records) / one.cpu,
+                        input.costOnly ? "-" : Ratio(one.cpu, yaz).c_str(), inputBytes / 1048576,
                         static_cast<double>(std::max(one.peakKb, all.peakKb)) / 1024, beyond);
         }
     }
@@ -365,13 +387,13 @@ int main(int argc, char** argv) {
     };
     size_t unique = 0, repeated = 0;
     for (size_t i = 0; i < inputs.size(); ++i) {
-        if (inputs[i].kind == "cp1251") {
+        if (inputs[i].costOnly) {
             unique = i;
         }
         if (inputs[i].repeated) {
             repeated = i;
         }
-        if (inputs[i].repeated) {
+        if (inputs[i].repeated || inputs[i].costOnly) {
             continue;
         }
         const double protocolBound = inputs[i].codePage ? 0.33 : 0.5;
