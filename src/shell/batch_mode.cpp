@@ -1,9 +1,11 @@
 #include "shell/batch_mode.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <new>
 #include <ostream>
@@ -168,13 +170,14 @@ struct LayoutInEntry {
 void ComposeProtocolEntry(TextView record, int number, TextView report, Text& entry,
                           LayoutInEntry& layout) {
     layout = {};
-    Text id;
-    GetFieldMax(u"001", record, id, 1, 200);
-    TrimBlanks(id, id);
+    // Read where the record holds it, neither copied nor trimmed in a text of its own.
+    const TextView id = TrimmedBlanks(FieldMaxOf(u"001", record, 1, 200));
     entry.clear();
     // The layout is about as long as the record: the entry is written in room made once.
     entry.reserve(record.size() + record.size() / 8 + report.size() + id.size() + 96);
-    entry += FromAscii(std::to_string(number));
+    char digits[16];
+    const char* const digitsEnd = std::to_chars(std::begin(digits), std::end(digits), number).ptr;
+    entry.append(static_cast<const char*>(digits), digitsEnd);
     entry += u"      Идентификатор ";
     entry += id;
     if (g_protocolLayout == 1) {

@@ -105,6 +105,35 @@ TEST_F(BatchModeTest, StructureStatesInTheProtocolAndTheOutputFile) {
     EXPECT_EQ(output.substr(output.size() - 6), u"\r\n\r\n\r\n");
 }
 
+// An entry's head names the record by its 001, blanks about it trimmed, a 001 of blanks
+// alone as it stands, and no more than its first 199 characters.
+TEST_F(BatchModeTest, AnEntrysHeadShowsTheIdentifierTrimmedAndCut) {
+    const struct {
+        Text id;
+        Text shown;
+    } cases[] = {
+        {u"  R7  ", u"R7"},
+        {u"   ", u"   "},
+        {u"A B", u"A B"},
+        {Text(250, u'x'), Text(199, u'x')},
+    };
+    std::string input;
+    for (const auto& c : cases) {
+        RecordBuilder record = Sound(c.id);
+        record.Field("010", u"  ", {{'a', u"5-900x76-31-1"}});
+        input += record.BuildBytes(FixtureEncoding::kCp1251);
+    }
+    WriteInput(input);
+    ASSERT_EQ(Run({"-I" + Path("in.iso"), "-E" + Path("p.txt")}), 0) << errors_.str();
+    const std::u16string protocol = ReadUtf16("p.txt");
+    int number = 1;
+    for (const auto& c : cases) {
+        const std::u16string head =
+            sys::DecodeUtf8(std::to_string(number++)) + u"      Идентификатор " + c.shown + u"\r\n";
+        EXPECT_NE(protocol.find(head), std::u16string::npos) << sys::EncodeUtf8(head);
+    }
+}
+
 TEST_F(BatchModeTest, ABrokenFieldStartIsInTheProtocolInEveryEncoding) {
     // The start of 101 one byte late: the byte before it is not a field terminator. A
     // UTF-8 record is decoded into a directory of its own, which no longer shows it, so
