@@ -276,11 +276,14 @@ class ScanOutcomes {
 };
 
 // Writes into entry the protocol entry of a decoded record whose check found errors,
-// without its three final line feeds; clears it when the check found nothing.
+// without its three final line feeds; clears it when the check found nothing. report is
+// where the check writes its report, its storage reused from record to record as the
+// entry's is.
 void ComposeCheckedEntry(TextView decoded, RecordBytesView raw, int state, int number, Text& entry,
-                         LayoutInEntry& layout) {
+                         Text& report, LayoutInEntry& layout) {
     layout = {};
-    Text report;
+    // A record the checks leave out is given no report: none is left of the one before.
+    report.clear();
     int status = 0;
     CheckRecordAfterRawCheck(g_linkIndex, decoded, raw, state, number, ProfileInForce(), report, 0,
                              0, status);
@@ -493,7 +496,7 @@ class OutputPass {
         g_recordEndWithoutFieldEnd = raw.endWithoutFieldEnd ? 1 : 0;
         LayoutInEntry inEntry;
         if (checked) {
-            ComposeCheckedEntry(decoded_, raw.bytes, state, number, entry_, inEntry);
+            ComposeCheckedEntry(decoded_, raw.bytes, state, number, entry_, report_, inEntry);
         }
         if (layout == nullptr) {
             return;
@@ -511,6 +514,7 @@ class OutputPass {
     bool checks_;
     std::string output_;
     Text entry_;
+    Text report_;  // of the record checked
     Text rendering_;
     RecordText decoded_;
     WrittenLayout layout_;
@@ -518,7 +522,8 @@ class OutputPass {
     // The check of the record being rendered, handed the rendering's decoding of it.
     const DecodedRecordReader checkRendered_ = [this](const RawRecord& raw, TextView record) {
         LayoutInEntry layout;
-        ComposeCheckedEntry(record, raw.bytes, rendered_.state, rendered_.number, entry_, layout);
+        ComposeCheckedEntry(record, raw.bytes, rendered_.state, rendered_.number, entry_, report_,
+                            layout);
         rendered_.checked = true;
     };
 };
@@ -739,7 +744,8 @@ int RunBatchOrThrow(const CommandLine& line, std::ostream& errors, const BatchRu
     // Unless the scan checks it or writes its layout, a record is decoded in the scan only
     // for the link index.
     hooks.afterRecordReadsText = (line.hasErrorProtocol && !checksAfterScan) || outputInScan;
-    Text entry;  // the protocol entry of the record checked, its storage reused
+    Text entry;   // the protocol entry of the record checked, its storage reused
+    Text report;  // its check's report, the same
     LayoutInEntry entryLayout;
     Text rendering;  // the same for its layout, when the scan writes the output file
     hooks.afterRecord = [&](const RawRecord& raw, const RecordText* decoded, int number,
@@ -749,7 +755,7 @@ int RunBatchOrThrow(const CommandLine& line, std::ostream& errors, const BatchRu
         entryLayout = {};
         if (line.hasErrorProtocol && !checksAfterScan && decoded != nullptr &&
             state != kRawLengthError) {
-            ComposeCheckedEntry(*decoded, raw.bytes, state, number, entry, entryLayout);
+            ComposeCheckedEntry(*decoded, raw.bytes, state, number, entry, report, entryLayout);
             if (!entry.empty()) {
                 protocol.Write(entry, errors);
                 protocol.Write(kThreeLineFeeds, errors);

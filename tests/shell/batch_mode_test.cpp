@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "settings/settings.h"
 #include "shell/shell_test_support.h"
+#include "shell/start_up.h"
 #include "support/record_builder.h"
 #include "sys/utf8.h"
 
@@ -132,6 +134,28 @@ TEST_F(BatchModeTest, AnEntrysHeadShowsTheIdentifierTrimmedAndCut) {
             sys::DecodeUtf8(std::to_string(number++)) + u"      Идентификатор " + c.shown + u"\r\n";
         EXPECT_NE(protocol.find(head), std::u16string::npos) << sys::EncodeUtf8(head);
     }
+}
+
+// With the checks kept to records of full level, a record of another level after a faulty
+// one has no entry: nothing of the report before is taken for its own.
+TEST_F(BatchModeTest, ARecordTheChecksLeaveOutHasNoEntryAfterAFaultyOne) {
+    std::string input;
+    for (const TextView leader : {u"     nam0 22      i 450 ", u"     nam0 22     1i 450 "}) {
+        RecordBuilder record = Sound(leader[17] == u' ' ? u"FULL" : u"PART");
+        record.Leader(leader);
+        record.Field("010", u"  ", {{'a', u"5-900x76-31-1"}});
+        input += record.BuildBytes(FixtureEncoding::kCp1251);
+    }
+    WriteInput(input);
+    PrepareRun();  // the run's settings at its start, which the run then keeps
+    const std::int32_t scope = g_recordScope;
+    g_recordScope = kScopeFullRecordsOnly;
+    const int exitCode = Run({"-I" + Path("in.iso"), "-E" + Path("p.txt")});
+    g_recordScope = scope;
+    ASSERT_EQ(exitCode, 0) << errors_.str();
+    const std::u16string protocol = ReadUtf16("p.txt");
+    EXPECT_NE(protocol.find(u"1      Идентификатор FULL"), std::u16string::npos);
+    EXPECT_EQ(protocol.find(u"Идентификатор PART"), std::u16string::npos);
 }
 
 TEST_F(BatchModeTest, ABrokenFieldStartIsInTheProtocolInEveryEncoding) {
