@@ -299,25 +299,26 @@ void BasicParsedRecord<Char>::GroupInOrder() {
     // grouping is the directory order itself, each group beginning at its first entry.
     const int size = static_cast<int>(entries_.size());
     order_.resize(entries_.size());
-    if (used_.capacity() < entries_.size()) {
-        used_.reserve(entries_.size());
-    }
-    // Through plain pointers: a store to the tables does not make the vectors be read again.
+    used_.resize(entries_.size());  // room for a tag an entry, cut to the tags found below
+    // Through plain pointers: a store to the tables does not make the tables be read again.
     const Entry* const entries = entries_.data();
     int* const order = order_.data();
+    int* const used = used_.data();
     int* const count = count_.data();
     int* const begin = begin_.data();
+    size_t usedCount = 0;
     int last = -1;
     for (int k = 0; k < size; ++k) {
         const int number = entries[k].number;
         order[k] = k;
         if (number != last) {
-            used_.push_back(number);
+            used[usedCount++] = number;
             begin[number] = k;
             last = number;
         }
         ++count[number];
     }
+    used_.resize(usedCount);
 }
 
 template <typename Char>
@@ -653,12 +654,12 @@ void BasicParsedRecord<Char>::ParseWrittenWith(View record, std::span<const int>
         GroupByTag();
         return;
     }
-    used_ = bytes->used_;
+    used_.Assign(bytes->used_);
     for (const int number : used_) {
         count_[static_cast<size_t>(number)] = bytes->count_[static_cast<size_t>(number)];
         begin_[static_cast<size_t>(number)] = bytes->begin_[static_cast<size_t>(number)];
     }
-    order_ = bytes->order_;
+    order_.Assign(bytes->order_);
 }
 
 template <typename Char>
@@ -676,12 +677,12 @@ void BasicParsedRecord<Char>::ParseAlike(View record, const BasicParsedRecord<Fr
         return piece.empty() ? View{} : View(to + (piece.data() - base), piece.size());
     };
     ClearTags();
-    used_ = bytes.used_;
+    used_.Assign(bytes.used_);
     for (const int number : used_) {
         count_[static_cast<size_t>(number)] = bytes.count_[static_cast<size_t>(number)];
         begin_[static_cast<size_t>(number)] = bytes.begin_[static_cast<size_t>(number)];
     }
-    order_ = bytes.order_;
+    order_.Assign(bytes.order_);
     markersRead_ = true;
     controlFree_ = bytes.controlFree_;
     endToEnd_ = false;

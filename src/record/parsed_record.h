@@ -17,6 +17,7 @@
 // size, parsing another record of that size allocates nothing.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <concepts>
 #include <span>
@@ -202,6 +203,49 @@ struct WrittenLayout {
 template <typename Char>
 class BasicParsedRecord;
 
+// A table of the record parsed last (its entries, its tag tables), in storage kept from
+// record to record: a vector's resize would make every item past a shorter record's anew
+// (each set to its defaults) for the next longer one, while the parse sets every item it
+// keeps. Only a record longer than any before makes items here.
+template <typename T>
+class KeptTable {
+  public:
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    T* data() { return items_.data(); }
+    const T* data() const { return items_.data(); }
+    T& operator[](size_t k) { return items_[k]; }
+    const T& operator[](size_t k) const { return items_[k]; }
+    const T& back() const { return items_[size_ - 1]; }
+    T* begin() { return items_.data(); }
+    T* end() { return items_.data() + size_; }
+    const T* begin() const { return items_.data(); }
+    const T* end() const { return items_.data() + size_; }
+    operator std::span<const T>() const { return {items_.data(), size_}; }
+    // The first count items: those kept from before hold what they held, the rest their
+    // defaults.
+    void resize(size_t count) {
+        if (items_.size() < count) {
+            items_.resize(count);
+        }
+        size_ = count;
+    }
+    void clear() { size_ = 0; }
+    void push_back(const T& item) {
+        resize(size_ + 1);
+        items_[size_ - 1] = item;
+    }
+    // The items of another table, in place of these.
+    void Assign(const KeptTable& from) {
+        resize(from.size_);
+        std::copy_n(from.items_.data(), from.size_, items_.data());
+    }
+
+  private:
+    std::vector<T> items_;
+    size_t size_ = 0;
+};
+
 // What the decoding of a record learnt of the text it wrote, handed to the parse of that
 // text (BasicParsedRecord::Parse, RecordParseScope) so that it need not read again what is
 // known already. The parse chooses its way from it, and its answers are those of a parse of
@@ -268,7 +312,7 @@ class BasicParsedRecord {
     bool controlFree() const { return controlFree_; }
 
     // Every entry, in directory order (a last entry cut short included).
-    const std::vector<Entry>& entries() const { return entries_; }
+    std::span<const Entry> entries() const { return entries_; }
     // The entries of all twelve characters (every entry but one cut short at the end).
     size_t WholeEntryCount() const { return wholeCount_; }
     // Whether the parse of a record with its markers found that the whole entries, their
@@ -396,7 +440,7 @@ class BasicParsedRecord {
     View data_;
     bool valid_ = false;
     long long terminator_ = -1;
-    std::vector<Entry> entries_;
+    KeptTable<Entry> entries_;
     size_t wholeCount_ = 0;
     // Every subfield marker of the data area, as data indexes: the first markerTotal_.
     std::vector<int> markers_;
@@ -405,8 +449,8 @@ class BasicParsedRecord {
     bool controlFree_ = false;
     bool endToEnd_ = false;
     // The entries of each three-digit tag: order_[begin_[t] .. begin_[t] + count_[t]).
-    std::vector<int> order_;
-    std::vector<int> used_;  // the tag numbers with entries, to clear the tables
+    KeptTable<int> order_;
+    KeptTable<int> used_;  // the tag numbers with entries, to clear the tables
     std::array<int, 1000> count_{};
     std::array<int, 1000> begin_{};
 };

@@ -1044,6 +1044,42 @@ TEST(ParsedRecord, ReusedForRecordAfterRecord) {
         EXPECT_EQ(parsed.Field(u"300").Subfield(u'a'), u"D");
         EXPECT_EQ(parsed.Field(u"300").MarkerCount(), 1);
     }
+    // Every way in, with the parses kept from record to record as the scan keeps them, over
+    // records of every length in turns (a longer one after a shorter one, broken directories
+    // among them): each answers as a parse made afresh.
+    std::vector<std::string> records = Utf8Records();
+    const std::vector<std::string> mutated = testing::MutatedRealRecords();
+    records.insert(records.end(), mutated.begin(), mutated.end());
+    records.push_back(sys::EncodeUtf8(small));
+    records.push_back(sys::EncodeUtf8(big));
+    records.push_back(sys::EncodeUtf8(small));
+    ParsedRecordBytes bytesParse;
+    ParsedRecord written;
+    RecordText decoded;
+    WrittenLayout layout;
+    const auto usedTags = [](const auto& parse) {
+        return std::vector<int>(parse.UsedTags().begin(), parse.UsedTags().end());
+    };
+    for (const std::string& bytes : records) {
+        ConvertUtf8RecordToWide(bytes, decoded, layout);
+        const ParsedRecord fresh(decoded);
+        const std::string freshText = testing::DescribeParse(fresh);
+        parsed.Parse(decoded);
+        ASSERT_EQ(testing::DescribeParse(parsed), freshText) << bytes.substr(0, 40);
+        EXPECT_EQ(usedTags(parsed), usedTags(fresh)) << bytes.substr(0, 40);
+        bytesParse.Parse(bytes);
+        const ParsedRecordBytes freshBytes(bytes);
+        ASSERT_EQ(bytesParse.entries().size(), freshBytes.entries().size());
+        EXPECT_EQ(usedTags(bytesParse), usedTags(freshBytes)) << bytes.substr(0, 40);
+        written.Parse(decoded, {.bytes = &bytesParse, .layout = &layout});
+        ASSERT_EQ(testing::DescribeParse(written), freshText) << bytes.substr(0, 40);
+        EXPECT_EQ(usedTags(written), usedTags(fresh)) << bytes.substr(0, 40);
+        const Text copy = decoded;
+        parsed.Parse(copy, {.copyOf = &written});
+        ASSERT_EQ(testing::DescribeParse(parsed), testing::DescribeParse(ParsedRecord(copy)))
+            << bytes.substr(0, 40);
+        EXPECT_EQ(usedTags(parsed), usedTags(fresh)) << bytes.substr(0, 40);
+    }
 }
 
 // In scope the field functions answer from the parse for that very record; a copy, or
