@@ -163,18 +163,18 @@ struct LayoutInEntry {
     size_t count = 0;
 };
 
-// Writes into entry (whose storage serves one record after another) the protocol entry of
-// a record whose check found errors, without its three final line feeds: number,
-// identifier, the field layout when the protocol form asks for it, the heading of the
-// error list and the report.
-void ComposeProtocolEntry(TextView record, int number, TextView report, Text& entry,
-                          LayoutInEntry& layout) {
+// Writes into entry (whose storage serves one record after another) the head of the
+// protocol entry of a record whose check found errors: number, identifier, the field
+// layout when the protocol form asks for it and the heading of the error list. The report
+// follows it in the files, written after it from where the check left it, and then the
+// entry's three final line feeds.
+void ComposeProtocolEntry(TextView record, int number, Text& entry, LayoutInEntry& layout) {
     layout = {};
     // Read where the record holds it, neither copied nor trimmed in a text of its own.
     const TextView id = TrimmedBlanks(FieldMaxOf(u"001", record, 1, 200));
     entry.clear();
     // The layout is about as long as the record: the entry is written in room made once.
-    entry.reserve(record.size() + record.size() / 8 + report.size() + id.size() + 96);
+    entry.reserve(record.size() + record.size() / 8 + id.size() + 96);
     char digits[16];
     const char* const digitsEnd = std::to_chars(std::begin(digits), std::end(digits), number).ptr;
     entry.append(static_cast<const char*>(digits), digitsEnd);
@@ -193,7 +193,6 @@ void ComposeProtocolEntry(TextView record, int number, TextView report, Text& en
     entry += kCrLf;
     entry += u"      ПЕРЕЧЕНЬ ОШИБОК";
     entry += kCrLf;
-    entry += report;
 }
 
 // What the scan leaves of the records for the output file, written after the scan: the
@@ -275,10 +274,9 @@ class ScanOutcomes {
     std::u16string failure_;
 };
 
-// Writes into entry the protocol entry of a decoded record whose check found errors,
-// without its three final line feeds; clears it when the check found nothing. report is
-// where the check writes its report, its storage reused from record to record as the
-// entry's is.
+// Writes into entry the head of the protocol entry of a decoded record whose check found
+// errors (ComposeProtocolEntry) and into report its report, which follows the head; clears
+// both when the check found nothing. The storage of both is reused from record to record.
 void ComposeCheckedEntry(TextView decoded, RecordBytesView raw, int state, int number, Text& entry,
                          Text& report, LayoutInEntry& layout) {
     layout = {};
@@ -291,7 +289,7 @@ void ComposeCheckedEntry(TextView decoded, RecordBytesView raw, int state, int n
         entry.clear();
         return;
     }
-    ComposeProtocolEntry(decoded, number, report, entry, layout);
+    ComposeProtocolEntry(decoded, number, entry, layout);
 }
 
 // The display mode a form renders its records in.
@@ -416,6 +414,7 @@ class OutputPass {
         const bool checked = checks_ && state != kRawLengthError;
         const Text& entry = entry_;
         entry_.clear();
+        report_.clear();
         if (IsRendered(state)) {
             MakeRendering(number, state, checked);
         } else if (checked) {
@@ -423,6 +422,7 @@ class OutputPass {
         }
         if (!entry.empty()) {
             protocol.Write(entry);
+            protocol.Write(report_);
             protocol.Write(kThreeLineFeeds);
         }
         if (IsRendered(state)) {
@@ -435,6 +435,7 @@ class OutputPass {
             output.Write(kCrLf);
             if (state != kRawLengthError && checks_) {
                 output.Write(entry);
+                output.Write(report_);
             } else {
                 output.WriteEncoded(outcomes_.BlockOf(number));
             }
@@ -514,7 +515,7 @@ class OutputPass {
     bool checks_;
     std::string output_;
     Text entry_;
-    Text report_;  // of the record checked
+    Text report_;  // of the record checked, after the head of its entry
     Text rendering_;
     RecordText decoded_;
     WrittenLayout layout_;
@@ -745,22 +746,24 @@ int RunBatchOrThrow(const CommandLine& line, std::ostream& errors, const BatchRu
     // for the link index.
     hooks.afterRecordReadsText = (line.hasErrorProtocol && !checksAfterScan) || outputInScan;
     Text entry;   // the protocol entry of the record checked, its storage reused
-    Text report;  // its check's report, the same
+    Text report;  // its check's report, after the entry's head; the same
     LayoutInEntry entryLayout;
     Text rendering;  // the same for its layout, when the scan writes the output file
     hooks.afterRecord = [&](const RawRecord& raw, const RecordText* decoded, int number,
                             int state) {
         g_recordEndWithoutFieldEnd = raw.endWithoutFieldEnd ? 1 : 0;
         entry.clear();
+        report.clear();
         entryLayout = {};
         if (line.hasErrorProtocol && !checksAfterScan && decoded != nullptr &&
             state != kRawLengthError) {
             ComposeCheckedEntry(*decoded, raw.bytes, state, number, entry, report, entryLayout);
             if (!entry.empty()) {
                 protocol.Write(entry, errors);
+                protocol.Write(report, errors);
                 protocol.Write(kThreeLineFeeds, errors);
                 if (state != kRawStructureSound) {
-                    outcomes.AddBlock(number, entry);
+                    outcomes.AddBlock(number, entry + report);
                 }
             }
         }
@@ -782,7 +785,12 @@ int RunBatchOrThrow(const CommandLine& line, std::ostream& errors, const BatchRu
         if (state != kRawStructureSound) {
             output.Write(kStructureErrorText, errors);
             output.Write(kCrLf, errors);
-            output.Write(state != kRawLengthError ? entry : structureBlock, errors);
+            if (state != kRawLengthError) {
+                output.Write(entry, errors);
+                output.Write(report, errors);
+            } else {
+                output.Write(structureBlock, errors);
+            }
             output.Write(u"\r\n\r\n\r\n", errors);
         }
     };
