@@ -1,5 +1,7 @@
 #include "checks/record_check.h"
 
+#include <algorithm>
+#include <array>
 #include <optional>
 
 #include "checks/check_caches.h"
@@ -65,10 +67,43 @@ class RecordReport {
     bool IsEmpty() const { return text_.empty(); }
     Text& Buffer() { return text_; }
 
-    // The heading of a field's findings: its tag and ":".
-    void FieldHeading(TextView tag) {
-        text_ += tag;
-        text_ += u':';
+    // A field's findings: the separator, the heading (its tag and ":"), and each part
+    // that holds lines on a line of its own. Every field with findings passes: the report
+    // grows once for all of it, and the pieces are copied into place.
+    void FieldFindings(TextView tag, const std::array<TextView, 3>& parts) {
+        const TextView end = lineEnd_;
+        size_t size = (text_.empty() ? 0 : end.size()) + tag.size() + 1;
+        for (const TextView part : parts) {
+            size += part.empty() ? 0 : end.size() + part.size();
+        }
+        const size_t at = text_.size();
+        text_.resize(at + size);
+        char16_t* out = text_.data() + at;
+        // A line end or a tag is a few units, written one by one; a part is copied.
+        const auto put = [&out](TextView piece) {
+            const size_t n = piece.size();
+            if (n <= 3) {
+                for (size_t k = 0; k < 3; ++k) {
+                    if (k < n) {
+                        out[k] = piece[k];
+                    }
+                }
+                out += n;
+            } else {
+                out = std::copy(piece.begin(), piece.end(), out);
+            }
+        };
+        if (at != 0) {
+            put(end);
+        }
+        put(tag);
+        *out++ = u':';
+        for (const TextView part : parts) {
+            if (!part.empty()) {
+                put(end);
+                put(part);
+            }
+        }
     }
 
   private:
@@ -92,14 +127,7 @@ class FieldReport final : public FieldFindingsSink {
     FieldReport(RecordReport& report, int countFlag) : report_(report), countFlag_(countFlag) {}
 
     void Take(int tag, TextView tagText, const FieldCheckParts& parts) override {
-        report_.Separator();
-        report_.FieldHeading(tagText);
-        for (const Text* part : {&parts.consistency, &parts.structure, &parts.content}) {
-            if (!part->empty()) {
-                report_.LineEnd();
-                report_.Append(*part);
-            }
-        }
+        report_.FieldFindings(tagText, {parts.consistency, parts.structure, parts.content});
         if (countFlag_ == 1) {
             ++g_errorRecordsByTag[static_cast<size_t>(tag)];
         }
