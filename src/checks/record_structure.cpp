@@ -242,17 +242,20 @@ void CheckDirectory(TextView record, int errNo, Text& out, int recordNumber, int
         }
         return undefined;
     };
-    // The usual directory has nothing to report: a first look for any finding at all.
-    bool anyFinding = false;
-    for (const DirectoryEntry& entry : dir.entries) {
+    // The usual directory has nothing to report: a first look for the first entry with
+    // any finding at all.
+    const size_t count = dir.entries.size();
+    size_t first = 0;
+    while (first < count) {
+        const DirectoryEntry& entry = dir.entries[first];
         if (undefinedTag(entry) == 1 ||
             (structureKind &&
              (!FollowsFieldTerminator(dir.data, entry.statedStart) || IsShortField(entry)))) {
-            anyFinding = true;
             break;
         }
+        ++first;
     }
-    if (!anyFinding) {
+    if (first == count) {
         state = kDirectorySound;
         out.clear();
         return;
@@ -260,7 +263,8 @@ void CheckDirectory(TextView record, int errNo, Text& out, int recordNumber, int
     int found = kDirectorySound;
     Text report;
     Text undefinedTags;
-    for (const DirectoryEntry& entry : dir.entries) {
+    // The entries before the first with a finding add nothing: the walk starts there.
+    for (const DirectoryEntry& entry : dir.entries.subspan(first)) {
         const int undefined = undefinedTag(entry);
         if (structureKind) {
             if (!FollowsFieldTerminator(dir.data, entry.statedStart)) {
