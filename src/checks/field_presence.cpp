@@ -87,6 +87,10 @@ class DirectoryTagCounts {
     }
     // Whether a three-digit tag stands in a complete entry.
     bool Has(int number) const { return CountOf(number) > 0; }
+    // The counts of the parse in scope by tag number (nullptr without one), and the
+    // number whose count is one too many there (no tag's number when none is).
+    const int* Counts() const { return counts_; }
+    int CutNumber() const { return cutNumber_; }
     int Count(TextView tag) const {
         const int number = DigitTagNumber(tag);
         if (number >= 0) {
@@ -282,9 +286,18 @@ void CheckMandatoryFields(TextView record, const FieldList& listed, Text& out) {
     const DirectoryTagCounts present(record);
     Text missing;
     const size_t listedCount = listed.tags.size();
+    const int* const numbers = listed.numbers.data();
+    // Most listed tags stand in the record: the counts of the parse in scope, read at
+    // once, tell them; a tag's text is only read when it is missing or not three digits.
+    const int* const counts = present.Counts();
+    const int cutNumber = present.CutNumber();
     for (size_t k = 0; k < listedCount; ++k) {
+        const int number = numbers[k];
+        if (counts != nullptr && number >= 0 &&
+            counts[number] - (number == cutNumber ? 1 : 0) > 0) {
+            continue;
+        }
         const Text& tag = listed.tags[k];
-        const int number = listed.numbers[k];
         if (!(number >= 0 ? present.Has(number) : present.Contains(tag)) &&
             ReportedWhenMissing(number, kind)) {
             JoinItem(missing, tag);
