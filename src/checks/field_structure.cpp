@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "checks/check_marks.h"
+#include "checks/coded_rules.h"
 #include "record/error_line.h"
 #include "record/subfields.h"
 #include "record/text_lines.h"
@@ -42,12 +43,6 @@ int Occurrences(TextView codes, char16_t c) {
         count += x == c ? 1 : 0;
     }
     return count;
-}
-
-Text Piece(TextView text, int pos, int count) {
-    Text out;
-    Mid(text, out, pos + 1, count);
-    return out;
 }
 
 // The numeric identifiers of one group as the walk meets them: whether there was any,
@@ -230,17 +225,17 @@ void CheckLinkSubfield(char16_t code, TextView kinds, TextView record, int errNo
         add(u"Поз.1-2 подполя '$6' должны быть заполнены цифрами"sv);
     }
 
-    const Text linkNumber = Piece(value, 1, 2);
-    const Text linkedTag = Piece(value, 3, 3);
-    const Text codeText(1, code);
+    // Views of the value and of the record's fields: only looked at.
+    const TextView linkNumber = StretchValue(value, 1, 2);
+    const TextView linkedTag = StretchValue(value, 3, 3);
+    const TextView codeText(&code, 1);
     bool anyField = false;
     bool anyLink = false;
     bool matched = false;
-    Text field;
     if (!linkedTag.empty() && linkedTag != tag) {
         // The linked field must link back to this one: same link number, this field's tag.
         for (int k = 1; !matched; ++k) {
-            GetField(linkedTag, record, field, k);
+            const TextView field = FieldOf(linkedTag, record, k);
             if (field.empty()) {
                 break;
             }
@@ -248,7 +243,7 @@ void CheckLinkSubfield(char16_t code, TextView kinds, TextView record, int errNo
             const TextView back = SubfieldOf(codeText, field);
             if (!back.empty()) {
                 anyLink = true;
-                matched = Piece(back, 1, 2) == linkNumber && Piece(back, 3, 3) == tag;
+                matched = StretchValue(back, 1, 2) == linkNumber && StretchValue(back, 3, 3) == tag;
             }
         }
         if (!anyField) {
@@ -263,7 +258,7 @@ void CheckLinkSubfield(char16_t code, TextView kinds, TextView record, int errNo
     } else {
         // A link among fields of one tag: another of them must carry the same link number.
         for (int k = 1; !matched; ++k) {
-            GetField(tag, record, field, k);
+            const TextView field = FieldOf(tag, record, k);
             if (field.empty()) {
                 break;
             }
@@ -274,7 +269,7 @@ void CheckLinkSubfield(char16_t code, TextView kinds, TextView record, int errNo
             const TextView back = SubfieldOf(codeText, field);
             if (!back.empty()) {
                 anyLink = true;
-                matched = Piece(back, 1, 2) == linkNumber;
+                matched = StretchValue(back, 1, 2) == linkNumber;
             }
         }
         if (!anyField) {
