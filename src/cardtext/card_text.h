@@ -43,8 +43,18 @@ template <typename Visit>
 void ForEachFieldIn(const ParsedRecord* scoped, TextView tag, TextView record, Visit visit) {
     if (scoped != nullptr) {
         const int number = DigitTagNumberOf(tag);
-        if (number >= 0 && scoped->Count(number) == 0) {
-            return;  // most tags asked for are not in the record
+        if (number >= 0) {
+            // The tag's entries by its number, read once: most tags asked for are not in
+            // the record, and the callers that read many hold their tags as text. An
+            // entry stops the walk where GetFieldLength gives -1 for it.
+            const int count = scoped->Count(number);
+            for (int n = 1; n <= count; ++n) {
+                const DirectoryEntry& entry = *scoped->Find(number, n);
+                if (!entry.hasLength || entry.length < 1 || !visit(scoped->Field(entry).text())) {
+                    return;
+                }
+            }
+            return;
         }
         for (int n = 1; scoped->FieldLength(tag, n) >= 0; ++n) {
             if (!visit(scoped->FieldText(tag, n))) {
