@@ -49,33 +49,77 @@ Text DepartmentCode(const Text& characters, int lastPosition) {
     return code;
 }
 
-// Upper-cased first two characters of the first $j; empty when it is shorter.
-Text CallNumberPrefix(TextView fieldText) {
-    Text callNumber;
-    GetSubfield(u"j", fieldText, callNumber);
-    if (callNumber.size() < 2) {
-        return {};
+// Whether text upper-cased is upper (a text in upper case): UpperCase(text) == upper,
+// without making the upper-cased copy. The shelf marks compare codes so for every
+// holdings field of every card.
+bool UpperCasedIs(TextView text, TextView upper) {
+    if (text.size() != upper.size()) {
+        return false;
     }
-    Text prefix;
-    UpperCase(TextView(callNumber).substr(0, 2), prefix);
-    return prefix;
+    for (size_t k = 0; k < text.size(); ++k) {
+        if (UpperCaseChar(text[k]) != upper[k]) {
+            return false;
+        }
+    }
+    return true;
 }
 
-Text UpperSubfield(TextView code, TextView fieldText) {
-    Text value;
-    GetSubfield(code, fieldText, value);
-    UpperCase(value, value);
-    return value;
+// DepartmentCode(characters, lastPosition) == code.
+bool DepartmentCodeIs(TextView characters, int lastPosition, TextView code) {
+    const size_t count = static_cast<size_t>(lastPosition - 14);
+    return characters.size() >= count && UpperCasedIs(characters.substr(0, count), code);
 }
+
+// Whether the upper-cased first two characters of the first $j are prefix (two
+// characters): a $j shorter than two has no prefix.
+bool CallNumberPrefixIs(TextView callNumber, TextView prefix) {
+    return callNumber.size() >= 2 && UpperCasedIs(callNumber.substr(0, 2), prefix);
+}
+
+// The first subfield of a code, upper-cased, is upper.
+bool UpperSubfieldIs(TextView code, TextView fieldText, TextView upper) {
+    return UpperCasedIs(SubfieldOf(code, fieldText, 1), upper);
+}
+
+// A text that one or more subfield values make, joined: a view of the value while there
+// is one, the values joined in its own storage once a second one comes.
+class JoinedValues {
+  public:
+    bool empty() const { return view_.empty(); }
+    TextView view() const { return view_; }
+    void Add(TextView value) {
+        if (!joined_ && view_.empty()) {
+            view_ = value;
+            return;
+        }
+        if (!joined_) {
+            own_.assign(view_);
+            joined_ = true;
+        }
+        own_ += value;
+        view_ = own_;
+    }
+    void Clear() {
+        view_ = {};
+        own_.clear();
+        joined_ = false;
+    }
+
+  private:
+    TextView view_;
+    Text own_;
+    bool joined_ = false;
+};
 
 enum class Variant { kOrdinary, kMicroform };
 
-// What the subfields of one shown holdings field give.
+// What the subfields of one shown holdings field give: views of the field's values
+// (the department and the call number are what their subfields give joined).
 struct CopyTexts {
-    Text department;
-    Text callNumber;
-    Text alternative;
-    Text copy;
+    JoinedValues department;
+    JoinedValues callNumber;
+    TextView alternative;
+    TextView copy;
     bool Any() const {
         return !department.empty() || !callNumber.empty() || !alternative.empty() || !copy.empty();
     }
@@ -107,7 +151,7 @@ class ShelfMarkWalk {
         }
         // The department "KEV" gives its call numbers no check of their own; see CallNumber.
         checkCallNumbers_ =
-            variant_ == Variant::kMicroform || DepartmentCode(department, 17) != kDepartmentKev;
+            variant_ == Variant::kMicroform || !DepartmentCodeIs(department, 17, kDepartmentKev);
         Text list;
         // The record's parse looked up once when it is in scope.
         const ParsedRecord* parsed = ScopedParseOf(record);
@@ -118,7 +162,8 @@ class ShelfMarkWalk {
                 parsed != nullptr ? parsed->FieldText(tag_, n) : FieldOf(tag_, record, n);
             bool endWalk = fieldText.empty();
             if (IsInstitutionHolding(fieldText) && IsShown(fieldText, endWalk)) {
-                const CopyTexts texts = ReadSubfields(fieldText);
+                CopyTexts texts;
+                ReadSubfields(fieldText, texts);
                 if (n > 1 && !list.empty() && texts.Any()) {
                     list += kShelfMarkSeparator;
                 }
@@ -134,15 +179,16 @@ class ShelfMarkWalk {
 
   private:
     static bool IsInstitutionHolding(TextView fieldText) {
-        const Text code = UpperSubfield(u"a", fieldText);
-        return code == kInstitutionCodeLatin || code == kInstitutionCodeCyrillic;
+        const TextView code = SubfieldOf(u"a", fieldText, 1);
+        return UpperCasedIs(code, kInstitutionCodeLatin) ||
+               UpperCasedIs(code, kInstitutionCodeCyrillic);
     }
 
     bool IsShown(TextView fieldText, bool& endWalk) const {
-        const Text prefix = CallNumberPrefix(fieldText);
+        const TextView callNumber = SubfieldOf(u"j", fieldText, 1);
         if (variant_ == Variant::kMicroform) {
-            const bool microform =
-                UpperSubfield(u"b", fieldText) == kMicroformMark || prefix == kMicroformMark;
+            const bool microform = UpperSubfieldIs(u"b", fieldText, kMicroformMark) ||
+                                   CallNumberPrefixIs(callNumber, kMicroformMark);
             if (microformsOnly_) {
                 if (microform) {
                     endWalk = true;  // the microform card shows one holding
@@ -154,10 +200,10 @@ class ShelfMarkWalk {
         // The last check that applies decides: an option overrides the "FZ" filter.
         bool shown = !microformsOnly_;
         if (OptionOn(ListOption::DepartmentForm)) {
-            shown = prefix == kDepartmentFormPrefix;
+            shown = CallNumberPrefixIs(callNumber, kDepartmentFormPrefix);
         }
         if (OptionOn(ListOption::ExchangeFundForm)) {
-            shown = prefix == kExchangeFundPrefix;
+            shown = CallNumberPrefixIs(callNumber, kExchangeFundPrefix);
         }
         return shown;
     }
@@ -167,25 +213,24 @@ class ShelfMarkWalk {
         return lastHidden_;
     }
 
-    CopyTexts ReadSubfields(TextView fieldText) {
-        CopyTexts texts;
+    void ReadSubfields(TextView fieldText, CopyTexts& texts) {
         for (const auto& [code, value] : SubfieldsOf(fieldText)) {
             if (value.empty()) {
                 continue;
             }
             switch (code) {
                 case u'b':
-                    texts.department += value;
-                    if (Hidden(texts.department)) {
-                        texts.department.clear();
+                    texts.department.Add(value);
+                    if (Hidden(texts.department.view())) {
+                        texts.department.Clear();
                     }
                     break;
                 case u'j':
-                    texts.callNumber += value;
+                    texts.callNumber.Add(value);
                     // Without a check of its own the call number goes with the answer of
                     // the most recent check, normally that of the field's department.
-                    if (checkCallNumbers_ ? Hidden(texts.callNumber) : lastHidden_) {
-                        texts.callNumber.clear();
+                    if (checkCallNumbers_ ? Hidden(texts.callNumber.view()) : lastHidden_) {
+                        texts.callNumber.Clear();
                     }
                     break;
                 case u'c':
@@ -215,12 +260,12 @@ class ShelfMarkWalk {
                     break;
             }
         }
-        return texts;
     }
 
     static void AppendItem(const CopyTexts& texts, Text& list) {
-        list += texts.department;
-        const Text& shelf = !texts.callNumber.empty() ? texts.callNumber : texts.alternative;
+        list += texts.department.view();
+        const TextView shelf =
+            !texts.callNumber.empty() ? texts.callNumber.view() : texts.alternative;
         if (!shelf.empty()) {
             if (!texts.department.empty()) {
                 list += kBlank;
@@ -284,30 +329,30 @@ void DepartmentSiglum(Text& out) {
 }
 
 void DepartmentSiglumOf(const Text& characters, Text& out) {
-    const Text code2 = DepartmentCode(characters, 16);
-    const Text code3 = DepartmentCode(characters, 17);
-    const Text code4 = DepartmentCode(characters, 18);
-    const Text code5 = DepartmentCode(characters, 19);
+    // The codes cut at positions 16 to 19 (DepartmentCode), each compared in turn.
+    const auto codeIs = [&characters](int lastPosition, TextView code) {
+        return DepartmentCodeIs(characters, lastPosition, code);
+    };
     Text siglum;
-    if (code5 == u"UVPEE" || code5 == u"UVR03") {
+    if (codeIs(19, u"UVPEE") || codeIs(19, u"UVR03")) {
         siglum += u"УВРЕЕ";
     }
-    if (code3 == u"DUF") {
+    if (codeIs(17, u"DUF")) {
         siglum += u"ДУФ";
     }
-    if (code5 == u"DUF01") {
+    if (codeIs(19, u"DUF01")) {
         siglum = u"ДУФ";
     }
-    if (code2 == u"VD") {
+    if (codeIs(16, u"VD")) {
         siglum += u"Д";
     }
-    if (code4 == u"VD03") {
+    if (codeIs(18, u"VD03")) {
         siglum = u"Дю";
     }
-    if (code3 == u"ZUG") {
+    if (codeIs(17, u"ZUG")) {
         siglum += u"ЗУГ";
     }
-    if (code5 == u"PEZ02") {
+    if (codeIs(19, u"PEZ02")) {
         siglum += u"Цэ";
     }
     out.swap(siglum);

@@ -138,6 +138,12 @@ TEST_F(ShelfMarksTest, ItemsOfTheInstitutionsHoldings) {
                     {{'a', u"QXB"}, {'b', u"О"}, {'b', u"Ф"}, {'j', u"1"}, {'j', u"2"}})
              .BuildText(),
          u"ОФ 12"},
+        {"values joined into a hidden department are dropped, and a later $b starts anew",
+         RecordBuilder()
+             .Field("852", u"  ",
+                    {{'a', u"QXB"}, {'b', u"Ж"}, {'b', u"1а"}, {'b', u"ОФ"}, {'j', u"Б"}})
+             .BuildText(),
+         u"ОФ Б"},
         {"a lower-case $a is the institution's, one with a trailing blank is not",
          RecordBuilder()
              .Field("852", u"  ", {{'a', u"qxb"}, {'b', u"А"}})
