@@ -23,7 +23,9 @@ void ForEachAreaOccurrence(TextView tag, TextView record, Visit visit) {
 // the same way on every card ("21см" and "21 см" give "21 см."). Dimensions that end in
 // a unit of their own ("20 см.", "35 мм", "35 мм.") or give no length at all (a format
 // in degrees, "8°") take none, so that a card never reads "20 см. см." or "8° см.".
-inline void AppendCentimetres(Text& area, TextView dimensions) {
+// The description the dimensions belong to starts at from in area: what stands before
+// it is never read nor changed.
+inline void AppendCentimetres(Text& area, TextView dimensions, size_t from = 0) {
     const auto endsWith = [](TextView text, TextView end) {
         return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
     };
@@ -36,9 +38,9 @@ inline void AppendCentimetres(Text& area, TextView dimensions) {
         endsWith(value, u"мм") || endsWith(value, u"мм.")) {
         return;
     }
-    const TextView written = withoutTrailingBlanks(area);
+    const TextView written = withoutTrailingBlanks(TextView(area).substr(from));
     if (endsWith(written, u"см")) {
-        area.erase(withoutTrailingBlanks(written.substr(0, written.size() - 2)).size());
+        area.erase(from + withoutTrailingBlanks(written.substr(0, written.size() - 2)).size());
     }
     area += u" см.";
 }

@@ -9,12 +9,17 @@ bool IsSkippedCode(TextView skipCodes, TextView code) {
 }
 
 void AppendAreaEnd(Text& area) {
+    AppendAreaEndFrom(area, 0);
+}
+
+void AppendAreaEndFrom(Text& text, size_t from) {
     // The end mark follows the last word, not the blanks a value ended with.
-    DropTrailingBlanks(area);
-    if (area.empty()) {
+    const size_t end = TextView(text).substr(from).find_last_not_of(u' ');
+    text.erase(end == TextView::npos ? from : from + end + 1);
+    if (text.size() == from) {
         return;
     }
-    area += EndsWithStopMark(area) ? u" " : u". ";
+    text += EndsWithStopMark(text) ? u" " : u". ";
 }
 
 void AppendRunOnSeparator(Text& text) {

@@ -28,6 +28,9 @@ inline bool IsSkippedCode(TextView skipCodes, char16_t code) {
 // off: an empty text stays empty; otherwise " " after a last "!", "." or "?", and
 // ". " after any other last character.
 void AppendAreaEnd(Text& area);
+// The same for an area written at the end of text from index from (the text before it
+// is left as it is): for an area written in place into what it goes on.
+void AppendAreaEndFrom(Text& text, size_t from);
 // ". - " between run-on notes, " - " after a text ending in "!", "." or "?" (blanks
 // at its end taken off first).
 void AppendRunOnSeparator(Text& text);

@@ -63,10 +63,20 @@ void BuildEditionStatement(TextView fieldText, TextView skipCodes, Text& out) {
     out.swap(statement);
 }
 
-void BuildPublicationStatement(TextView fieldText, TextView skipCodes, Text& out) {
+namespace {
+
+// BuildPublicationStatement written at the end of out, whose text before is left as it
+// is: the area writes each of its statements in place.
+void AppendPublicationStatement(TextView fieldText, TextView skipCodes, Text& out) {
+    const size_t start = out.size();
     // Room for the whole field and its separators, so the statement is allocated once.
-    Text publication;
-    publication.reserve(fieldText.size() + fieldText.size() / 2 + 8);
+    out.reserve(start + fieldText.size() + fieldText.size() / 2 + 8);
+    const auto appendWhenNotEmpty = [&out, start](TextView separator, TextView value) {
+        if (out.size() != start) {
+            out += separator;
+        }
+        out += value;
+    };
     Text dates;
     Text manufacture;
     Text manufactureDates;
@@ -74,12 +84,12 @@ void BuildPublicationStatement(TextView fieldText, TextView skipCodes, Text& out
     ForEachPrintedSubfield(fieldText, skipCodes, [&](char16_t code, TextView value) {
         switch (code) {
             case u'a':
-                AppendWithSeparator(publication, placePrinted ? u" ; " : u"", value);
+                AppendWithSeparator(out, placePrinted ? u" ; " : u"", value);
                 placePrinted = true;
                 break;
             case u'b':
             case u'c':
-                AppendWithSeparator(publication, u" : ", value);
+                AppendWithSeparator(out, u" : ", value);
                 break;
             case u'd':
                 dates += value;
@@ -99,17 +109,24 @@ void BuildPublicationStatement(TextView fieldText, TextView skipCodes, Text& out
         }
     });
     if (!dates.empty()) {
-        AppendWhenNotEmpty(publication, u", ", dates);
+        appendWhenNotEmpty(u", ", dates);
     }
     if (!manufactureDates.empty()) {
         AppendWhenNotEmpty(manufacture, u", ", manufactureDates);
     }
     if (!manufacture.empty()) {
-        publication += u" (";
-        publication += manufacture;
-        publication += u")";
+        out += u" (";
+        out += manufacture;
+        out += u")";
     }
-    AppendAreaEnd(publication);
+    AppendAreaEndFrom(out, start);
+}
+
+}  // namespace
+
+void BuildPublicationStatement(TextView fieldText, TextView skipCodes, Text& out) {
+    Text publication;
+    AppendPublicationStatement(fieldText, skipCodes, publication);
     out.swap(publication);
 }
 
@@ -167,23 +184,18 @@ void FormatPublicationArea(TextView record, TextView skipCodes, Text& out, int& 
         result = kAreaAbsent;
         return;
     }
-    Text publication;
-    Text statement;
+    // Each statement is written in place after the "- ".
+    Text publication = u"- ";
     ForEachAreaOccurrence(tag, record, [&](TextView field, int) {
         // Only a 210 with a blank first indicator describes the publication of this item.
         if (field.empty() || field.front() != kBlank) {
             return;
         }
-        BuildPublicationStatement(field, skipCodes, statement);
-        if (publication.empty()) {
-            publication.swap(statement);  // most records have one 210: no copy of it
-        } else {
-            publication += statement;
-        }
+        AppendPublicationStatement(field, skipCodes, publication);
     });
     // The "- " goes with a statement: a 210 that gives none leaves the area empty.
-    if (!publication.empty()) {
-        publication.insert(0, u"- ");
+    if (publication == u"- ") {
+        publication.clear();
     }
     out.swap(publication);
     result = kAreaProduced;
@@ -198,41 +210,47 @@ void FormatPhysicalDescriptionArea(TextView record, TextView skipCodes, int cmMo
     }
     Text area = u"- ";
     ForEachAreaOccurrence(tag, record, [&](TextView field, int n) {
-        // Room for the whole field, its separators and a unit, so the description is
-        // allocated once.
-        Text description;
-        description.reserve(field.size() + field.size() / 2 + 8);
+        // Each description is written in place at the area's end, after the " ; " that
+        // joins it to the one before; a field that gives none takes the " ; " back.
+        const size_t before = area.size();
+        if (n > 1) {
+            area += u" ; ";
+        }
+        const size_t start = area.size();
+        // Room for the whole field, its separators and a unit.
+        area.reserve(start + field.size() + field.size() / 2 + 8);
+        const auto appendAfter = [&](TextView separator, TextView value) {
+            if (area.size() != start) {
+                area += separator;
+            }
+            area += value;
+        };
         ForEachPrintedSubfield(field, skipCodes, [&](char16_t code, TextView value) {
             switch (code) {
                 case u'a':
-                    description += value;
+                    area += value;
                     break;
                 case u'c':
-                    AppendWhenNotEmpty(description, u" : ", value);
+                    appendAfter(u" : ", value);
                     break;
                 case u'd':
-                    AppendWhenNotEmpty(description, u" ; ", value);
+                    appendAfter(u" ; ", value);
                     if (cmMode == 1) {
-                        AppendCentimetres(description, value);
+                        AppendCentimetres(area, value, start);
                     }
                     break;
                 case u'e':
-                    AppendWhenNotEmpty(description, u" + ", value);
+                    appendAfter(u" + ", value);
                     break;
                 default:
                     break;
             }
         });
-        if (description.empty()) {
+        if (area.size() == start) {
+            area.resize(before);
             return;
         }
-        AppendAreaEnd(description);
-        if (n > 1) {
-            area += u" ; ";
-        } else {
-            area.reserve(area.size() + description.size());
-        }
-        area += description;
+        AppendAreaEndFrom(area, start);
     });
     // The "- " goes with a description: 215 fields that give none leave the area empty.
     if (area == u"- ") {

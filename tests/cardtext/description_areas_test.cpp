@@ -123,6 +123,13 @@ TEST(PublicationAreaTest, Cases) {
         {"indicator 1 among others", Publication(),
          Record({{"210", u"1 $aМосква"}, {"210", u"  $aСПб.$d2001"}, {"210", u"  $aТула$d2002"}}),
          u"- СПб., 2001. Тула, 2002. "},
+        // Each statement is punctuated on its own, never reaching into the dash.
+        {"a place of blanks alone gives no statement", Publication(), Record({{"210", u"  $a  "}}),
+         u""},
+        {"a statement of blanks alone after another", Publication(),
+         Record({{"210", u"  $aМ."}, {"210", u"  $a  "}}), u"- М. "},
+        {"dates after a place of blanks", Publication(), Record({{"210", u"  $a $d2001"}}),
+         u"-  , 2001. "},
     });
 }
 
@@ -159,6 +166,17 @@ TEST(PhysicalDescriptionAreaTest, Cases) {
         {"skip dimensions", Physical(1, u"d"), Record({{"215", u"  $a250 с.$d21"}}), u"- 250 с. "},
         {"two fields", Physical(1), Record({{"215", u"  $a250 с.$d21"}, {"215", u"  $a1 атл."}}),
          u"- 250 с. ; 21 см.  ; 1 атл. "},
+        // Each description is punctuated on its own: the unit and the end mark never reach
+        // into the dash or the description before it.
+        {"cm mode: a unit alone after the dash", Physical(1), Record({{"215", u"  $dсм"}}),
+         u"-  см. "},
+        {"cm mode: a unit alone after another description", Physical(1),
+         Record({{"215", u"  $a250 с."}, {"215", u"  $d см "}}), u"- 250 с.  ;  см. "},
+        {"blanks alone give no description", Physical(0), Record({{"215", u"  $a   "}}), u""},
+        {"blanks alone after another description keep the separator", Physical(0),
+         Record({{"215", u"  $a1 атл."}, {"215", u"  $a  "}}), u"- 1 атл.  ; "},
+        {"a field that prints nothing takes no separator", Physical(0, u"a"),
+         Record({{"215", u"  $cил."}, {"215", u"  $a100 с."}, {"215", u"  $dд"}}), u"- ил.  ; д. "},
     });
 }
 
