@@ -3,6 +3,8 @@
 // ends and the paragraph wrapper are in record/text_lines.h.
 #pragma once
 
+#include <array>
+
 #include "record/parsed_record.h"
 #include "record/record_text.h"
 #include "record/text_lines.h"
@@ -43,9 +45,35 @@ int IsBriefRecord(TextView record);
 // (ScopedParseOf(record), which nothing the visitor does can end), looked up once by a
 // caller that reads many tags; without one each field is looked up as those calls do.
 template <typename Visit>
-void ForEachFieldIn(const ParsedRecord* scoped, TextView tag, TextView record, Visit visit) {
+void ForEachFieldIn(const ParsedRecord* scoped, TextView tag, TextView record, Visit visit);
+
+// A list of tags written one after the other, three characters each ("300327..."; a
+// shorter rest is no tag), with the number of each three-digit tag (DigitTagNumberOf)
+// read when the list is made: when compiled, for a list a card walks for every record.
+class TagList {
+  public:
+    constexpr explicit TagList(TextView text) : text_(text) {
+        for (size_t k = 0; k < size() && k < kNumbersHeld; ++k) {
+            numbers_[k] = DigitTagNumberOf(Tag(k));
+        }
+    }
+    constexpr size_t size() const { return text_.size() / 3; }
+    constexpr TextView Tag(size_t k) const { return text_.substr(3 * k, 3); }
+    constexpr int Number(size_t k) const {
+        return k < kNumbersHeld ? numbers_[k] : DigitTagNumberOf(Tag(k));
+    }
+
+  private:
+    static constexpr size_t kNumbersHeld = 32;
+    TextView text_;
+    std::array<int, kNumbersHeld> numbers_{};
+};
+
+// ForEachFieldIn for a tag whose number is known: DigitTagNumberOf(tag).
+template <typename Visit>
+void ForEachFieldNumbered(const ParsedRecord* scoped, int number, TextView tag, TextView record,
+                          Visit visit) {
     if (scoped != nullptr) {
-        const int number = DigitTagNumberOf(tag);
         if (number >= 0) {
             // The tag's entries by its number, read once: most tags asked for are not in
             // the record, and the callers that read many hold their tags as text. An
@@ -71,6 +99,11 @@ void ForEachFieldIn(const ParsedRecord* scoped, TextView tag, TextView record, V
             return;
         }
     }
+}
+
+template <typename Visit>
+void ForEachFieldIn(const ParsedRecord* scoped, TextView tag, TextView record, Visit visit) {
+    ForEachFieldNumbered(scoped, DigitTagNumberOf(tag), tag, record, visit);
 }
 
 // The same, with the record's parse in scope looked up for this tag.

@@ -232,23 +232,24 @@ void FormatNotesOfTag(TextView tag, TextView record, Text& out, int& result) {
     result = kAreaProduced;
 }
 
-void FormatNotesByTagList(TextView record, Text& out, TextView tagList, int& result,
+void FormatNotesByTagList(TextView record, Text& out, const TagList& tagList, int& result,
                           int dashFirst) {
     Text text;
     bool fieldFound = false;
     const ParsedRecord* scoped = ScopedParseOf(record);
-    for (size_t at = 0; at + 3 <= tagList.size(); at += 3) {
-        ForEachFieldIn(scoped, tagList.substr(at, 3), record, [&](TextView field) {
-            if (!fieldFound) {
-                fieldFound = true;
-                if (dashFirst == 1)
-                    text = u"- ";
-            } else if (!text.empty()) {
-                AppendRunOnSeparator(text);
-            }
-            text += SubfieldOf(u"a", field);
-            return true;
-        });
+    for (size_t k = 0; k < tagList.size(); ++k) {
+        ForEachFieldNumbered(scoped, tagList.Number(k), tagList.Tag(k), record,
+                             [&](TextView field) {
+                                 if (!fieldFound) {
+                                     fieldFound = true;
+                                     if (dashFirst == 1)
+                                         text = u"- ";
+                                 } else if (!text.empty()) {
+                                     AppendRunOnSeparator(text);
+                                 }
+                                 text += SubfieldOf(u"a", field);
+                                 return true;
+                             });
     }
     if (!fieldFound) {
         // Callers tell "nothing listed" from a note by the length of out.

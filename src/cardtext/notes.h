@@ -28,6 +28,7 @@
 #include <string>
 #include <string_view>
 
+#include "cardtext/card_text.h"
 #include "record/wide_string.h"
 
 namespace vorlane {
@@ -40,7 +41,8 @@ void FormatNotesOfTag(TextView tag, TextView record, Text& out, int& result);
 // one tag in record order, run on and ended by the end mark; with dashFirst 1 the text
 // opens with "- ". Result 0 with out untouched when no listed field exists; result 2
 // with out untouched when fields exist but give no text.
-void FormatNotesByTagList(TextView record, Text& out, TextView tagList, int& result, int dashFirst);
+void FormatNotesByTagList(TextView record, Text& out, const TagList& tagList, int& result,
+                          int dashFirst);
 
 // The first $a of the fields embedded in one link field, tags in list order and the
 // embedded fields of one tag in their order, each closed by the end mark. out is left

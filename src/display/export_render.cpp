@@ -45,7 +45,7 @@ namespace {
 
 // The notes of the export card's note list, after 300 and 327, in this order (the view's
 // list without 316 and 317).
-constexpr TextView kExportNoteListTags = u"337338320301302305311309313321322323324325326333336";
+constexpr TagList kExportNoteListTags{u"337338320301302305311309313321322323324325326333336"};
 
 // Base indents of the export card.
 constexpr int kBaseIndentWithoutShelfMark = 3;

@@ -13,6 +13,7 @@
 // two forms here, the printed cards' in forms/analytic_host.h.
 #pragma once
 
+#include "cardtext/card_text.h"
 #include "record/record_text.h"
 
 namespace vorlane {
@@ -33,8 +34,8 @@ enum LinkSource : int {
 
 // The note tags of the analytic cards, in order; also used for the notes of a host
 // read from the file on the common-title card.
-constexpr TextView kAnalyticNoteTags =
-    u"337338300327320301302305311309317318321322323324325326330333316336";
+constexpr TagList kAnalyticNoteTags{
+    u"337338300327320301302305311309317318321322323324325326330333316336"};
 
 // What the host step hands to the card. Every text starts empty, every flag 0.
 struct AnalyticHostInfo {

@@ -247,7 +247,7 @@ Text SetVolumeCards(TextView record, const VolumeCardsLoop& loop) {
 namespace {
 
 // The notes of the card's note list, after 300 and 327, in this order.
-constexpr TextView kNoteListTags = u"337338320301302305311309313316317321322323324325326333336";
+constexpr TagList kNoteListTags{u"337338320301302305311309313316317321322323324325326333336"};
 
 }  // namespace
 

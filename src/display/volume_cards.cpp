@@ -43,7 +43,7 @@ constexpr int kSetLinkTag = 461;
 const Text kNoIdentifier = u"NULL";
 
 // The notes of the volume card, in order.
-constexpr TextView kVolumeNoteTags = u"337338300327320301302305311309321322323324325326330333336";
+constexpr TagList kVolumeNoteTags{u"337338300327320301302305311309321322323324325326330333336"};
 
 // The set of a volume: either the set record of the file (set found) or a
 // description of it from the volume's 461 (set described).

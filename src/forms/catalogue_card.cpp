@@ -44,7 +44,7 @@ using card_pieces::LineEnd;
 using card_pieces::Wrapped;
 
 // The notes gathered into the notes paragraph, after the 300 and 327 notes.
-constexpr TextView kCardNoteTags = u"337338320301302305311309316317321322323324325326333336";
+constexpr TagList kCardNoteTags{u"337338320301302305311309316317321322323324325326333336"};
 
 // Which shelf marks a card shows.
 enum class CardMarks {

@@ -100,7 +100,7 @@ Text NotesOfTag(TextView tag, TextView record) {
     return AreaText([&](Text& t, int& s) { FormatNotesOfTag(tag, record, t, s); });
 }
 
-Text NotesByTagList(TextView record, TextView tagList) {
+Text NotesByTagList(TextView record, const TagList& tagList) {
     return AreaText([&](Text& t, int& s) { FormatNotesByTagList(record, t, tagList, s, 0); });
 }
 

@@ -5,6 +5,7 @@
 // (forms/shelf_mark_column.h).
 #pragma once
 
+#include "cardtext/card_text.h"
 #include "record/record_text.h"
 
 namespace vorlane {
@@ -51,7 +52,7 @@ Text CardBody(TextView record, const CardRecordFacts& facts, const CardBodyRules
 // The text of a formatter of the (tag, record, out, result) kind, empty without.
 Text NotesOfTag(TextView tag, TextView record);
 // FormatNotesByTagList without a leading dash, empty without.
-Text NotesByTagList(TextView record, TextView tagList);
+Text NotesByTagList(TextView record, const TagList& tagList);
 // Joins note texts ISBD fashion: a final stop of what is there already is taken off and
 // ". " put before the next text.
 void JoinNote(Text& notes, TextView next);

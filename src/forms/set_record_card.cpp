@@ -57,7 +57,7 @@ void BuildSetRecordCard(TextView setRecord, int dufFlag, Text& out, int& hasHead
     rules.standardParts = false;
     Text body = CardBody(setRecord, facts, rules);
 
-    const Text notes = NotesByTagList(setRecord, u"320");
+    const Text notes = NotesByTagList(setRecord, TagList(u"320"));
     Text notesBlock;
     if (!notes.empty()) {
         if (asVolume) {

@@ -176,7 +176,7 @@ void BuildSystematicCatalogueCard(TextView record, TextView departmentMark, Text
         note330 = NotesOfTag(u"330", record);
     }
     const Text note327 = NotesOfTag(u"327", record);
-    const Text noteList = NotesByTagList(record, u"320");
+    const Text noteList = NotesByTagList(record, TagList(u"320"));
     if (!body.empty() && note300.empty() && note327.empty() && noteList.empty()) {
         body += isbn;
     }

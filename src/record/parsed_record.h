@@ -59,7 +59,7 @@ int ReadDecimalOf(std::basic_string_view<Char> text) {
 
 // The tag as a number when it is three digits, else -1.
 template <typename Char>
-int DigitTagNumberOf(std::basic_string_view<Char> tag) {
+constexpr int DigitTagNumberOf(std::basic_string_view<Char> tag) {
     if (tag.size() != 3) {
         return -1;
     }

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "cardtext/card_text.h"
+#include "record/parsed_record.h"
 #include "support/record_builder.h"
 
 namespace vorlane {
@@ -33,6 +37,24 @@ Text Record(std::initializer_list<std::pair<const char*, std::initializer_list<S
     return builder.BuildText();
 }
 
+// Formats a record both from its text alone and with its parse in scope, as the cards
+// read it (the two ways of the field walk), and checks each for the same answer.
+template <typename Format>
+void ExpectFromTextAndParse(const char* what, const Text& record, const Text& expected,
+                            int expectedResult, Format format) {
+    for (const bool parsed : {false, true}) {
+        std::optional<RecordParseScope> scope;
+        if (parsed) {
+            scope.emplace(record);
+        }
+        Text out = kUntouched;
+        int result = -1;
+        format(out, result);
+        EXPECT_EQ(out, expected) << what << (parsed ? " (parsed)" : "");
+        EXPECT_EQ(result, expectedResult) << what << (parsed ? " (parsed)" : "");
+    }
+}
+
 // --- Run-on notes ---------------------------------------------------------------
 
 TEST_F(NotesTest, NotesOfTag) {
@@ -54,11 +76,9 @@ TEST_F(NotesTest, NotesOfTag) {
         {"ends with full stop", Record({{"300", {{'a', u"Текст."}}}}), u"Текст. ", 0},
     };
     for (const Case& c : cases) {
-        Text out = kUntouched;
-        int result = -1;
-        FormatNotesOfTag(u"300", c.record, out, result);
-        EXPECT_EQ(out, c.expected) << c.what;
-        EXPECT_EQ(result, c.result) << c.what;
+        ExpectFromTextAndParse(c.what, c.record, c.expected, c.result, [&](Text& out, int& result) {
+            FormatNotesOfTag(u"300", c.record, out, result);
+        });
     }
 }
 
@@ -88,12 +108,20 @@ TEST_F(NotesTest, NotesByTagList) {
         {"after a note ending in !", Record({{"300", {{'a', u"Ура!"}}}, {"320", {{'a', u"Б"}}}}),
          u"300320", 0, u"Ура! - Б. ", 0},
     };
-    for (const Case& c : cases) {
-        Text out = kUntouched;
-        int result = -1;
-        FormatNotesByTagList(c.record, out, c.tagList, result, c.dashFirst);
-        EXPECT_EQ(out, c.expected) << c.what;
-        EXPECT_EQ(result, c.result) << c.what;
+    // A list longer than the tag numbers a list holds: the later tags are read as well.
+    Text longList;
+    for (int k = 0; k < 40; ++k) {
+        longList += u"301";
+    }
+    longList += u"300";
+    const Text longListRecord = Record({{"300", {{'a', u"Последний"}}}});
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    all.push_back(
+        {"the tags after the first 32", longListRecord, longList.c_str(), 0, u"Последний. ", 0});
+    for (const Case& c : all) {
+        ExpectFromTextAndParse(c.what, c.record, c.expected, c.result, [&](Text& out, int& result) {
+            FormatNotesByTagList(c.record, out, TagList(c.tagList), result, c.dashFirst);
+        });
     }
 }
 
