@@ -205,6 +205,7 @@ RecordRead ReadBounded(sys::InputFile& file, std::int64_t limit, RawRecord& raw)
         raw.controlFree = !controlSeen;
         raw.endWithoutFieldEnd = end < 2 || rest[end - 2] != kFieldTerminatorByte;
         file.Skip(end - 1);
+        file.ReadAhead();
         return RecordRead::kComplete;
     }
     return ReadHeld(file, limit, byte, raw);

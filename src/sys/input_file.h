@@ -76,6 +76,22 @@ class InputFile {
     std::string_view Buffered() const { return {bytes_ + at_, size_ - at_}; }
     void Skip(size_t count) { at_ += count < size_ - at_ ? count : size_ - at_; }
 
+    // For a reader that goes on through the file in order (the scan, the output pass),
+    // after a record: the bytes after Tell() are most often read next. The first
+    // kAheadBytes of them are asked of memory now, so that they are in the processor's
+    // caches when their read begins, while the record just read is worked on; read only
+    // when they are reached, each block of them would keep the read waiting. Nothing read
+    // changes, and no page of a mapped file is reached any sooner.
+    static constexpr size_t kAheadBytes = 4096;
+    // Inlined always: a call of it, which gives and writes nothing, could be left out
+    // whole by the optimizer.
+    [[gnu::always_inline]] void ReadAhead() const {
+        const size_t ahead = size_ - at_ < kAheadBytes ? size_ - at_ : kAheadBytes;
+        for (size_t line = 0; line < ahead; line += kCacheLineBytes) {
+            __builtin_prefetch(bytes_ + at_ + line);
+        }
+    }
+
     // The whole content as stored. A view of it stays valid while the file stays open;
     // Content() keeps the memory alive, so a record read from it outlives a Close or
     // another Open.
@@ -83,6 +99,8 @@ class InputFile {
     const std::shared_ptr<const void>& Content() const { return content_; }
 
   private:
+    static constexpr size_t kCacheLineBytes = 64;
+
     int ReadByteSlow();
     void Hold(std::shared_ptr<const void> content, const char* bytes, size_t size);
 

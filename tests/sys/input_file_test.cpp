@@ -185,6 +185,42 @@ TEST(InputFile, AFileCutShortWhileOpenReadsZerosWhereItLostItsPages) {
     }
 }
 
+// Reading ahead asks for bytes the file may have lost, and takes no fault for them: only
+// a read of a lost page tells that the file changed. Everywhere, up to the end and after
+// it, it leaves the position and what is read as they were.
+TEST(InputFile, ReadingAheadTakesNoFaultAndChangesNothingRead) {
+    const std::string bytes = MarkedBytes(100000);
+    TempFile temp(bytes);
+    InputFile file;
+    ASSERT_TRUE(file.Open(temp.Path()));
+    const auto opened = std::filesystem::last_write_time(temp.Path());
+    std::filesystem::resize_file(temp.Path(), 10);
+    for (std::int64_t at = 0; at <= file.Size(); at += 997) {
+        ASSERT_TRUE(file.Seek(at));
+        file.ReadAhead();
+        EXPECT_EQ(file.Tell(), at);
+    }
+    ASSERT_TRUE(file.Seek(file.Size()));
+    file.ReadAhead();
+    EXPECT_EQ(file.ReadRawByte(), InputFile::kEnd);
+    // Grown back to its size and time: no fault was taken.
+    std::filesystem::resize_file(temp.Path(), bytes.size());
+    std::filesystem::last_write_time(temp.Path(), opened);
+    EXPECT_FALSE(file.ChangedWhileOpen());
+
+    InputFile memory;
+    memory.OpenBytes(bytes);
+    std::string read;
+    for (int byte = memory.ReadRawByte(); byte != InputFile::kEnd; byte = memory.ReadRawByte()) {
+        memory.ReadAhead();
+        read.push_back(static_cast<char>(byte));
+    }
+    EXPECT_TRUE(read == bytes);
+    memory.Close();
+    memory.ReadAhead();
+    EXPECT_EQ(memory.Tell(), 0);
+}
+
 // A bus error of any other memory is not taken for the input's: it stops the program as
 // it did before the handler came (or goes to the handler installed before it, as under
 // the address sanitizer, which then ends the program itself: with an exit status, or
