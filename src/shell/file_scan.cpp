@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "checks/record_structure.h"
@@ -12,6 +13,7 @@
 #include "record/record_decoding.h"
 #include "record/record_encoding.h"
 #include "settings/settings.h"
+#include "sys/simd.h"
 #include "sys/utf8.h"
 
 namespace vorlane {
@@ -24,6 +26,10 @@ struct ScanWork {
     RecordText decoded;
     WrittenLayout layout;
     WrittenLayout linkedLayout;  // of what a reader kept of a record for the link index
+    // The part of a record's bytes the link index reads, and its work space.
+    std::string linkedBytes;
+    std::string linkedFields;
+    std::string linkedDirectory;
     bool textRead = false;
     int lastPercent = -1;
 };
@@ -64,6 +70,89 @@ Step IndexScanned(sys::InputFile& file, LinkIndex& index, const ScanHooks& hooks
     return Step::kRecord;
 }
 
+// A number of at most five digits, as the decoder writes a directory's numbers.
+template <typename Char>
+void AppendDigits(int value, int digits, std::basic_string<Char>& out) {
+    const size_t at = out.size();
+    out.resize(at + static_cast<size_t>(digits));
+    if constexpr (std::is_same_v<Char, char16_t>) {
+        WriteZeroPadded(static_cast<unsigned>(value), digits, out.data() + at);
+    } else {
+        char16_t written[5];
+        WriteZeroPadded(static_cast<unsigned>(value), digits, written);
+        for (int k = 0; k < digits; ++k) {
+            out[at + static_cast<size_t>(k)] = static_cast<Char>(written[k]);
+        }
+    }
+}
+
+// out := what the link index reads of a record (IndexRecordLinks: its leader's characters,
+// its first 001, the tags of block 4 and the subfields of their fields), as a record of
+// its own: the leader, and of the fields only 001 and those of block 4, in directory
+// order, each whole, laid out as a record is written. Made of a decoded record (its text)
+// or of a record's bytes, which decoded give the same fields: each field's characters are
+// decoded from its own bytes alone. sizes, when given, := the size of each field. false
+// when one of them does not stand whole where its entry says: the record is then read
+// and decoded whole.
+template <typename Char>
+bool LinkedPart(const BasicParsedRecord<Char>& parsed, std::basic_string<Char>& out,
+                std::vector<int>* sizes, std::basic_string<Char>& fields,
+                std::basic_string<Char>& directory) {
+    constexpr size_t kLeader = 24;
+    constexpr Char kFieldEnd = 0x1E;
+    out.clear();
+    const std::basic_string_view<Char> leader = parsed.leader();
+    if (!parsed.valid() || leader.size() < kLeader) {
+        return false;
+    }
+    fields.clear();
+    directory.clear();
+    if (sizes != nullptr) {
+        sizes->clear();
+    }
+    for (const auto& entry : parsed.entries()) {
+        if (entry.number != 1 && (entry.number < 400 || entry.number > 499)) {
+            continue;
+        }
+        const std::basic_string_view<Char> text = parsed.Field(entry).text();
+        if (!entry.whole || entry.fieldBegin < 0 || entry.length < 2 || entry.length > 9999 ||
+            static_cast<int>(text.size()) != entry.length - 1 ||
+            sys::simd::FindInRange(text, 0x1D, 0x1E) != std::basic_string_view<Char>::npos) {
+            return false;
+        }
+        directory += entry.tag;
+        AppendDigits(entry.length, 4, directory);
+        AppendDigits(static_cast<int>(fields.size()), 5, directory);
+        fields += text;
+        fields += kFieldEnd;
+        if (sizes != nullptr) {
+            sizes->push_back(entry.length - 1);
+        }
+    }
+    const size_t base = kLeader + directory.size() + 1;
+    const size_t total = base + fields.size() + 1;
+    if (total > 99999) {
+        return false;
+    }
+    AppendDigits(static_cast<int>(total), 5, out);
+    out += leader.substr(5, 7);
+    AppendDigits(static_cast<int>(base), 5, out);
+    out += leader.substr(17);
+    out += directory;
+    out += kFieldEnd;
+    out += fields;
+    out += static_cast<Char>(0x1D);
+    return true;
+}
+
+// Whether the record's first 24 bytes are all below 0x80.
+bool AsciiLeader(std::string_view bytes) {
+    constexpr size_t kLeader = 24;
+    return bytes.size() >= kLeader &&
+           std::all_of(bytes.begin(), bytes.begin() + kLeader,
+                       [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
+}
+
 // Reads the record at the file's position and scans it.
 Step ScanNextRecord(sys::InputFile& file, LinkIndex& index, const ScanHooks& hooks, ScanWork& work,
                     ScanResult& result) {
@@ -90,6 +179,21 @@ Step ScanNextRecord(sys::InputFile& file, LinkIndex& index, const ScanHooks& hoo
     // link index has nothing of is not decoded at all.
     const bool decodes = state != kRawLengthError &&
                          (work.textRead || MayHaveLinksToIndex(raw.bytes, scanned.bytesParsed()));
+    // Where nothing but the link index reads it, a record whose structure a hook found
+    // sound is decoded only in the part the index reads, when its leader is plain ASCII
+    // (whose characters stand at their bytes' places).
+    if (decodes && !work.textRead && hooks.rawStructureState && state == kRawStructureSound &&
+        AsciiLeader(raw.bytes) &&
+        LinkedPart(scanned.bytesParsed(), work.linkedBytes, nullptr, work.linkedFields,
+                   work.linkedDirectory)) {
+        RecordBytesParseScope linkedParsed(work.linkedBytes, raw.controlFree, false);
+        const DecodingLearnt learnt =
+            DecodeForParse(work.linkedBytes, encoding, linkedParsed, work.decoded, work.layout);
+        const RecordParseScope parsed(work.decoded, learnt);
+        const TextView text = work.decoded;
+        return IndexScanned(file, index, hooks, work, &text, nullptr, number, state, encoding,
+                            result);
+    }
     if (decodes || state == kRawLengthError) {
         scanned.Decode(state, work.decoded, work.layout);
     }
@@ -161,62 +265,6 @@ std::int64_t RangeBegin(std::string_view bytes, std::int64_t from, std::int64_t 
     const void* hit =
         std::memchr(bytes.data() + at, kRecordTerminatorByte, static_cast<size_t>(size - at));
     return hit == nullptr ? size : static_cast<const char*>(hit) - bytes.data() + 1;
-}
-
-void AppendDigits(int value, int digits, Text& out) {
-    const size_t at = out.size();
-    out.resize(at + static_cast<size_t>(digits));
-    WriteZeroPadded(static_cast<unsigned>(value), digits, out.data() + at);
-}
-
-// out := what the link index reads of a decoded record (IndexRecordLinks: its leader's
-// characters, its first 001, the tags of block 4 and the subfields of their fields), as
-// a record of its own: the leader, and of the fields only 001 and those of block 4, in
-// directory order, each whole, laid out as the UTF-8 decoder lays a record out (sizes :=
-// the size of each field). false when one of them does not stand whole where its entry
-// says: the scan then reads the record itself.
-bool LinkedPart(const ParsedRecord& parsed, Text& out, std::vector<int>& sizes, Text& fields,
-                Text& directory) {
-    constexpr size_t kLeader = 24;
-    out.clear();
-    const TextView leader = parsed.leader();
-    if (!parsed.valid() || leader.size() < kLeader) {
-        return false;
-    }
-    fields.clear();
-    directory.clear();
-    sizes.clear();
-    for (const DirectoryEntry& entry : parsed.entries()) {
-        if (entry.number != 1 && (entry.number < 400 || entry.number > 499)) {
-            continue;
-        }
-        const TextView text = parsed.Field(entry).text();
-        if (!entry.whole || entry.fieldBegin < 0 || entry.length < 2 || entry.length > 9999 ||
-            static_cast<int>(text.size()) != entry.length - 1 ||
-            text.find_first_of(u"\x1D\x1E") != TextView::npos) {
-            return false;
-        }
-        directory += entry.tag;
-        AppendDigits(entry.length, 4, directory);
-        AppendDigits(static_cast<int>(fields.size()), 5, directory);
-        fields += text;
-        fields += u'\x1E';
-        sizes.push_back(entry.length - 1);
-    }
-    const size_t base = kLeader + directory.size() + 1;
-    const size_t total = base + fields.size() + 1;
-    if (total > 99999) {
-        return false;
-    }
-    AppendDigits(static_cast<int>(total), 5, out);
-    out += leader.substr(5, 7);
-    AppendDigits(static_cast<int>(base), 5, out);
-    out += leader.substr(17);
-    out += directory;
-    out += u'\x1E';
-    out += fields;
-    out += u'\x1D';
-    return true;
 }
 
 // The scan's state that a reader changes, given back when the scan itself reads a range
@@ -299,7 +347,7 @@ void ReadRange(sys::InputFile& file, std::int64_t begin, std::int64_t end, std::
         scanned.SetEncoding(encoding);
         g_recordLength = RecordLengthOf(raw.length);
         scanned.Decode(kRawStructureSound, decoded, layout);
-        if (!LinkedPart(scanned.textParsed(), linked, sizes, fields, directory)) {
+        if (!LinkedPart(scanned.textParsed(), linked, &sizes, fields, directory)) {
             record.flags = 0;
             Put(record, out);
             continue;

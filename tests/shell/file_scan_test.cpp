@@ -2,7 +2,9 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -264,11 +266,40 @@ TEST_F(FileScanTest, WhatTheScanReadsOnceAnswersAsAFreshReading) {
     EXPECT_GT(vouched, 81);
 }
 
+// The record's bytes with the data of the fields of the given entries (0-based) moved after
+// those of all the others, each entry's start rewritten: the same fields, in another order
+// in the data area than in the directory.
+std::string WithDataMovedToTheEnd(const std::string& bytes, const std::vector<size_t>& moved) {
+    const size_t base = std::stoul(bytes.substr(12, 5));
+    const size_t entries = (base - 1 - 24) / 12;
+    const auto entryAt = [&](size_t k) { return 24 + k * 12; };
+    std::vector<size_t> order;
+    for (size_t k = 0; k < entries; ++k) {
+        if (std::find(moved.begin(), moved.end(), k) == moved.end()) {
+            order.push_back(k);
+        }
+    }
+    order.insert(order.end(), moved.begin(), moved.end());
+    std::string out = bytes.substr(0, base);
+    std::string area;
+    for (const size_t k : order) {
+        const size_t length = std::stoul(bytes.substr(entryAt(k) + 3, 4));
+        const size_t start = std::stoul(bytes.substr(entryAt(k) + 7, 5));
+        const std::string newStart = std::to_string(area.size());
+        out.replace(entryAt(k) + 7, 5, std::string(5 - newStart.size(), '0') + newStart);
+        area += bytes.substr(base + start, length);
+    }
+    return out + area + "\x1D";
+}
+
 // Where no hook reads the decoded records, a record that the link index has nothing of
-// (Leader/08 neither "1" nor "2", no field of block 4) is not decoded: the index, its work
-// files and its offsets are those of a scan that decodes every record. Over the real files,
-// TEST1 twice (its identifiers repeated), and records at every level, with other links,
-// with a 461 at level "0", with a byte above 0x7F in the leader, and broken ones.
+// (Leader/08 neither "1" nor "2", no field of block 4) is not decoded, and a sound one is
+// decoded only in the part the index reads: the index, its work files and its offsets are
+// those of a scan that decodes every record. Over the real files, TEST1 twice (its
+// identifiers repeated), and records at every level, with other links, with a 461 at level
+// "0", with a byte above 0x7F in the leader, with two 001, with links whose fields stand
+// in the data area in another order than their entries, with an ill-formed UTF-8 sequence
+// at a link field's end, and broken ones.
 TEST_F(FileScanTest, ARecordWithNothingToIndexIsNotDecodedAndTheIndexStaysTheSame) {
     std::string file = testing::ReadFileBytes(testing::RealDataPath("nlr/TEST1.ISO"));
     file += file;
@@ -299,6 +330,28 @@ TEST_F(FileScanTest, ARecordWithNothingToIndexIsNotDecodedAndTheIndexStaysTheSam
                     .Field("461", u" 0", {Embedded("001", u"S")})
                     .OverrideLength(1, "0099")
                     .BuildBytes(enc);
+        RecordBuilder mixed;
+        mixed.Leader(LeaderWith(u'a', u'2')).Control("001", u"M1").Control("001", u"M2");
+        mixed.Field("100", u"  ", {{'a', Field100For(code)}});
+        mixed.Field("463", u" 1", {Embedded("001", u"Ж1"), Embedded("200", u"Часть")});
+        mixed.Field("200", u"1 ", {{'a', u"Заглавие"}});
+        mixed.Field("461", u" 0", {Embedded("001", u"S")});
+        mixed.Field("488", u" 0", {Embedded("001", u"Ё")});
+        file += mixed.BuildBytes(enc);
+        // The same fields, the data of the first 001 and of the 463 after all the others.
+        file += WithDataMovedToTheEnd(mixed.BuildBytes(enc), {0, 3});
+        if (enc == FixtureEncoding::kUtf8) {
+            // A lead byte that nothing continues, just before a link field's terminator.
+            RecordBuilder cut;
+            cut.Leader(LeaderWith(u'm', u'0')).Control("001", u"C");
+            cut.Field("100", u"  ", {{'a', Field100For(code)}});
+            cut.Field("461", u" 0", {Embedded("001", u"SЖ")});
+            std::string ill = cut.BuildBytes(enc);
+            const size_t zh = ill.rfind("\xD0\x96");
+            ASSERT_NE(zh, std::string::npos);
+            ill[zh + 1] = '\xD0';
+            file += ill;
+        }
     }
 
     // The index, its work files and its offsets, as text.
@@ -330,6 +383,9 @@ TEST_F(FileScanTest, ARecordWithNothingToIndexIsNotDecodedAndTheIndexStaysTheSam
 
     int decoded = 0;
     ScanHooks reading;
+    reading.rawStructureState = [](const RawRecord& raw, int number) {
+        return RawStructureStateOf(raw.bytes, number);
+    };
     reading.afterRecord = [&](const RawRecord&, const RecordText* text, int, int) {
         decoded += text != nullptr ? 1 : 0;
     };
