@@ -148,6 +148,18 @@ std::string MarkedBytes(size_t size) {
     return bytes + "end";
 }
 
+// A file of 100,000 marked bytes, opened, with the time of change it had then.
+struct MarkedFileOpen {
+    MarkedFileOpen() : bytes(MarkedBytes(100000)), temp(bytes) {
+        file.Open(temp.Path());
+        opened = std::filesystem::last_write_time(temp.Path());
+    }
+    std::string bytes;
+    TempFile temp;
+    InputFile file;
+    std::filesystem::file_time_type opened;
+};
+
 // A file cut short while it is open: the part it lost reads as zeros, never as a crash,
 // and the file says it changed. What it kept reads as before. The content outlives a
 // Close for as long as a record read from it keeps it.
@@ -189,12 +201,11 @@ TEST(InputFile, AFileCutShortWhileOpenReadsZerosWhereItLostItsPages) {
 // a read of a lost page tells that the file changed. Everywhere, up to the end and after
 // it, it leaves the position and what is read as they were.
 TEST(InputFile, ReadingAheadTakesNoFaultAndChangesNothingRead) {
-    const std::string bytes = MarkedBytes(100000);
-    TempFile temp(bytes);
-    InputFile file;
-    ASSERT_TRUE(file.Open(temp.Path()));
-    const auto opened = std::filesystem::last_write_time(temp.Path());
-    std::filesystem::resize_file(temp.Path(), 10);
+    MarkedFileOpen open;
+    const std::string& bytes = open.bytes;
+    InputFile& file = open.file;
+    ASSERT_TRUE(file.IsOpen());
+    std::filesystem::resize_file(open.temp.Path(), 10);
     for (std::int64_t at = 0; at <= file.Size(); at += 997) {
         ASSERT_TRUE(file.Seek(at));
         file.ReadAhead();
@@ -204,8 +215,8 @@ TEST(InputFile, ReadingAheadTakesNoFaultAndChangesNothingRead) {
     file.ReadAhead();
     EXPECT_EQ(file.ReadRawByte(), InputFile::kEnd);
     // Grown back to its size and time: no fault was taken.
-    std::filesystem::resize_file(temp.Path(), bytes.size());
-    std::filesystem::last_write_time(temp.Path(), opened);
+    std::filesystem::resize_file(open.temp.Path(), bytes.size());
+    std::filesystem::last_write_time(open.temp.Path(), open.opened);
     EXPECT_FALSE(file.ChangedWhileOpen());
 
     InputFile memory;
@@ -256,11 +267,12 @@ TEST(InputFileDeathTest, ABusErrorOutsideTheInputStopsTheProgram) {
 // Rewritten in place to its old size, the file raises no fault, but its pages may now
 // hold the new content: that too is a change while open.
 TEST(InputFile, AFileRewrittenInPlaceWhileOpenSaysItChanged) {
-    const std::string bytes = MarkedBytes(100000);
-    TempFile temp(bytes);
-    InputFile file;
-    ASSERT_TRUE(file.Open(temp.Path()));
-    const auto opened = std::filesystem::last_write_time(temp.Path());
+    MarkedFileOpen open;
+    const std::string& bytes = open.bytes;
+    const TempFile& temp = open.temp;
+    InputFile& file = open.file;
+    const auto opened = open.opened;
+    ASSERT_TRUE(file.IsOpen());
     {
         std::ofstream over(temp.Path(), std::ios::binary | std::ios::trunc);
         over << std::string(bytes.size(), 'y');
