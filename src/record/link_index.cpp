@@ -35,9 +35,13 @@ namespace {
 // input passes 2 GiB.
 static_assert(sizeof(long) >= sizeof(int64_t), "work file positions past 2 GiB");
 
-// What a work file's buffer holds before it is written: few writes for a large file,
-// little memory for six of them.
-constexpr size_t kPendingLimit = size_t{1} << 18;
+// A work file's bytes go out in blocks of this size, each beginning and ending on the
+// file's block boundaries (the tail of a block's last entry waits for the next): few
+// writes for a large file, little memory for six of them, and whole pages of the
+// system's file cache filled at once (large ones where it takes them), which costs the
+// system less to fill, and to free when the file is deleted, than writes that begin and
+// end inside a page. A power of two.
+constexpr size_t kWriteBlock = size_t{1} << 18;
 
 constexpr TextView kMarkBoth = u"NULL";
 constexpr TextView kMarkLinkOnly = u"NULL-1";
@@ -141,7 +145,8 @@ std::unique_ptr<LinkIndex> LinkIndex::Create(const std::string& folder, std::str
             return nullptr;
         }
         std::setvbuf(f.slot->stream, nullptr, _IONBF, 0);
-        f.slot->pending.reserve(kPendingLimit + kLinkEntrySize);
+        f.slot->pending.reserve(kWriteBlock + kLinkEntrySize);
+        SetPendingAt(*f.slot, 0);
     }
     index->AddMarks();
     return index;
@@ -173,14 +178,23 @@ void LinkIndex::WritePending(FileSlot& slot) {
     if (slot.pending.empty()) {
         return;
     }
+    WritePendingPart(slot, slot.pending.size());
+}
+
+void LinkIndex::WritePendingPart(FileSlot& slot, size_t count) {
     if (error_.empty() && (std::fseek(slot.stream, slot.pendingAt, SEEK_SET) != 0 ||
-                           std::fwrite(slot.pending.data(), 1, slot.pending.size(), slot.stream) !=
-                               slot.pending.size())) {
+                           std::fwrite(slot.pending.data(), 1, count, slot.stream) != count)) {
         error_ = "Ошибка записи рабочего файла " + slot.name + ": " +
                  sys::EncodeUtf8(sys::DescribeSystemError(errno));
     }
-    slot.pendingAt += static_cast<long>(slot.pending.size());
-    slot.pending.clear();
+    slot.pending.erase(0, count);
+    SetPendingAt(slot, slot.pendingAt + static_cast<long>(count));
+}
+
+void LinkIndex::SetPendingAt(FileSlot& slot, long at) {
+    slot.pendingAt = at;
+    const auto inBlock = static_cast<size_t>(at) % kWriteBlock;
+    slot.blockLeft = kWriteBlock - inBlock;
 }
 
 void LinkIndex::Write(FileSlot& slot, long position, std::string_view bytes) {
@@ -190,8 +204,8 @@ void LinkIndex::Write(FileSlot& slot, long position, std::string_view bytes) {
     const long pendingEnd = slot.pendingAt + static_cast<long>(slot.pending.size());
     if (position == pendingEnd) {
         slot.pending += bytes;
-        if (slot.pending.size() >= kPendingLimit) {
-            WritePending(slot);
+        if (slot.pending.size() >= slot.blockLeft) {
+            WritePendingPart(slot, slot.blockLeft);
         }
         return;
     }
@@ -210,7 +224,7 @@ void LinkIndex::Write(FileSlot& slot, long position, std::string_view bytes) {
     }
     if (std::fseek(slot.stream, 0, SEEK_END) == 0) {
         const long end = std::ftell(slot.stream);
-        slot.pendingAt = end >= 0 ? end : slot.pendingAt;
+        SetPendingAt(slot, end >= 0 ? end : slot.pendingAt);
     }
 }
 
@@ -224,8 +238,8 @@ void LinkIndex::WriteEntry(FileSlot& slot, size_t k, const Packed& entry) {
         const size_t at = slot.pending.size();
         slot.pending.resize(at + kLinkEntrySize);  // zeros
         Encode(entry, &slot.pending[at], true);
-        if (slot.pending.size() >= kPendingLimit) {
-            WritePending(slot);
+        if (slot.pending.size() >= slot.blockLeft) {
+            WritePendingPart(slot, slot.blockLeft);
         }
         return;
     }

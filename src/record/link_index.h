@@ -187,6 +187,9 @@ class LinkIndex {
         std::FILE* stream = nullptr;
         std::string pending;
         long pendingAt = 0;  // where pending begins in the file
+        // The bytes from pendingAt to the end of the file's block it lies in: pending goes
+        // out that far once it holds them (SetPendingAt keeps the two in step).
+        size_t blockLeft = 0;
     };
 
     // The identifiers of the entries, each distinct text kept once and known by its
@@ -406,6 +409,9 @@ class LinkIndex {
     Packed HostPackedOf(size_t k) const;
     // Writes the slot's pending bytes to its file.
     void WritePending(FileSlot& slot);
+    // Writes the first count pending bytes, and keeps the rest.
+    void WritePendingPart(FileSlot& slot, size_t count);
+    static void SetPendingAt(FileSlot& slot, long at);
     FileSlot& SlotOf(LinkFile file);
     EntryFile& FileOf(LinkFile file);
     const EntryFile& FileOf(LinkFile file) const;

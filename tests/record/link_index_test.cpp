@@ -1,6 +1,9 @@
 #include "record/link_index.h"
 
 #include <stdlib.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <filesystem>
@@ -396,6 +399,56 @@ TEST_F(LinkIndexTest, RecordsPastFourGiBAreLinkedAtTheirOffsets) {
     LoadSetRecord(&files_.index(), u"VOL1", set);
     EXPECT_EQ(set, records_[1]);
     ExpectFilesHoldTheEntries(*index_, folder_);
+}
+
+// The work files go out a block at a time: entries appended across the blocks' ends,
+// and host entries rewritten in place both after their block has gone out and while it
+// waits, reach the files as the index gives them back, at every flush.
+TEST_F(LinkIndexTest, EntriesReachTheirFilesAcrossTheBlocksTheyGoOutIn) {
+    // Each volume registers a set not met yet: the host table grows as the set file does,
+    // past several blocks of a MiB. Every fifth record is a set met long after the
+    // volume that named it, so its host entry is rewritten where it stands.
+    const auto set = [](int k) { return FromAscii("S" + std::to_string(k)); };
+    constexpr int kRecords = 4000;
+    for (int k = 0; k < kRecords; ++k) {
+        if (k % 5 == 4) {
+            const int met = k % 2 == 0 ? k - 4 : k / 2;  // near, or far behind
+            Scan(Rec(u'm', u'1', set(met)).BuildText());
+        } else {
+            Scan(LinkTo("461", set(k), Rec(u'm', u'2', FromAscii("V" + std::to_string(k)))));
+        }
+        if (k == 1500 || k == 2731) {
+            ExpectFilesHoldTheEntries(*index_, folder_);
+        }
+    }
+    ASSERT_GT(index_->Entries(LinkFile::kHost).size() * kLinkEntrySize, size_t{3} << 20);
+    ExpectFilesHoldTheEntries(*index_, folder_);
+    EXPECT_EQ(Host(set(10)).tag, kHostEntrySet);
+    EXPECT_EQ(Host(set(1000)).tag, kHostEntrySet);
+}
+
+// A work file that cannot take its bytes is reported, naming the file, by the time the
+// index is flushed (at the end of a scan).
+TEST_F(LinkIndexTest, AWorkFileThatCannotBeWrittenIsReported) {
+    struct rlimit before {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = before;
+    small.rlim_cur = 256 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    for (int k = 0; k < 800; ++k) {
+        Scan(LinkTo("461", u"SET", Rec(u'm', u'2', FromAscii("V" + std::to_string(k)))));
+    }
+    index_->Flush();
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previousSignal);
+    EXPECT_FALSE(index_->ok());
+    // The set file and the host table (each volume is registered too) pass the limit.
+    const std::string& error = index_->error();
+    EXPECT_EQ(error.rfind("Ошибка записи рабочего файла " + folder_ + "/ISO", 0), 0u) << error;
+    EXPECT_TRUE(error.find("ISOSPC.SMH: ") != std::string::npos ||
+                error.find("ISOOSH.SMH: ") != std::string::npos)
+        << error;
 }
 
 // The scan reads each record once for all its links: what it indexes is what a walk of
