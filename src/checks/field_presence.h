@@ -109,6 +109,17 @@ constexpr std::array<bool, 1000> DefinedTagTable() {
 }
 inline constexpr std::array<bool, 1000> kDefinedTags = DefinedTagTable();
 
+// The three-digit tags RUSMARC does not define, by number: the local block (9xx) is
+// defined whole. One look-up for each entry of each directory.
+constexpr std::array<bool, 1000> UndefinedTagNumberTable() {
+    std::array<bool, 1000> table{};
+    for (size_t number = 0; number < 900; ++number) {
+        table[number] = !kDefinedTags[number];
+    }
+    return table;
+}
+inline constexpr std::array<bool, 1000> kUndefinedTagNumbers = UndefinedTagNumberTable();
+
 }  // namespace field_presence_detail
 
 // undefined = 1 when RUSMARC does not define the tag, else 0. Every tag that begins
@@ -129,7 +140,7 @@ inline void IsTagUndefined(TextView tag, int& undefined) {
 
 // The same for a three-digit tag by its number (0 to 999).
 inline bool IsTagNumberUndefined(int number) {
-    return number < 900 && !field_presence_detail::kDefinedTags[static_cast<size_t>(number)];
+    return field_presence_detail::kUndefinedTagNumbers[static_cast<size_t>(number)];
 }
 
 }  // namespace vorlane

@@ -75,7 +75,8 @@ View DataPiece(View data, long long start, long long count) {
 // terminator.
 template <typename View>
 bool FollowsFieldTerminator(View data, long long start) {
-    return start >= 0 && start < static_cast<long long>(data.size()) &&
+    // One unsigned comparison for both ends: a negative start reads as a huge one.
+    return static_cast<unsigned long long>(start) < data.size() &&
            data[static_cast<size_t>(start)] ==
                static_cast<typename View::value_type>(kFieldTerminator);
 }
