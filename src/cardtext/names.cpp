@@ -154,8 +154,7 @@ void AppendClosingStop(Text& text) {
 }
 
 void AppendForenamePart(TextView field, Text& name) {
-    Text forenames;
-    GetSubfield(u"g", field, forenames);
+    const TextView forenames = SubfieldOf(u"g", field, 1);
     if (!forenames.empty()) {
         name += u", ";
         name += forenames;
@@ -163,8 +162,7 @@ void AppendForenamePart(TextView field, Text& name) {
     }
     // The initials are printed as they stand, stops and all ("В. З."): a card reads
     // them as the cataloguer wrote them.
-    Text initials;
-    GetSubfield(u"b", field, initials);
+    const TextView initials = SubfieldOf(u"b", field, 1);
     if (initials.empty()) {
         return;
     }
@@ -173,10 +171,12 @@ void AppendForenamePart(TextView field, Text& name) {
 }
 
 void FormatPersonalName(TextView field, Text& out) {
+    // Written in one text, from views of the field's values: room for the whole field
+    // and the separators, so the name is allocated once.
     Text name;
-    GetSubfield(u"a", field, name);
-    Text date;
-    GetSubfield(u"d", field, date);
+    name.reserve(field.size() + kOpenStartRoom.size() + kOpenEndRoom.size() + 8);
+    name += SubfieldOf(u"a", field, 1);
+    const TextView date = SubfieldOf(u"d", field, 1);
     const char16_t secondIndicator = CharAt(field, 2);
     if (!date.empty()) {
         // A regnal number or the like belongs to a name in direct order only.
@@ -188,38 +188,41 @@ void FormatPersonalName(TextView field, Text& out) {
         AppendForenamePart(field, name);
     }
 
-    Text additions;
-    Text addition;
+    // The additions go in parentheses after the name: written there, and the " (" taken
+    // back when there are none.
+    const size_t beforeAdditions = name.size();
+    name += u" (";
+    const size_t additionsStart = name.size();
+    const auto separate = [&] {
+        if (name.size() != additionsStart) {
+            name += u" ; ";
+        }
+    };
     for (int n = 1;; ++n) {
-        GetSubfieldN(u"c", field, addition, n);
+        const TextView addition = SubfieldOf(u"c", field, n);
         if (addition.empty()) {
             break;
         }
-        if (!additions.empty()) {
-            additions += u" ; ";
-        }
-        additions += addition;
+        separate();
+        name += addition;
     }
-    Text dates;
-    GetSubfield(u"f", field, dates);
+    const TextView dates = SubfieldOf(u"f", field, 1);
     if (!dates.empty()) {
-        TrimBlanks(dates, dates);
-        const bool openStart = !dates.empty() && dates.front() == u'-';
-        const bool openEnd = !dates.empty() && dates.back() == u'-';
+        const TextView trimmed = TrimmedBlanks(dates);
+        const bool openStart = !trimmed.empty() && trimmed.front() == u'-';
+        const bool openEnd = !trimmed.empty() && trimmed.back() == u'-';
+        separate();
         if (openStart) {
-            Prepend(kOpenStartRoom, dates);
+            name += kOpenStartRoom;
         }
+        name += trimmed;
         if (openEnd) {
-            dates += kOpenEndRoom;
+            name += kOpenEndRoom;
         }
-        if (!additions.empty()) {
-            additions += u" ; ";
-        }
-        additions += dates;
     }
-    if (!additions.empty()) {
-        name += u" (";
-        name += additions;
+    if (name.size() == additionsStart) {
+        name.resize(beforeAdditions);
+    } else {
         name += u")";
     }
     out.swap(name);

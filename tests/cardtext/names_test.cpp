@@ -62,6 +62,9 @@ TEST(PersonalNameTest, Rule) {
          FieldData(u" 1", {{'a', u"Х"}, {'c', u"c1"}, {'c', u""}, {'c', u"c3"}}), u"Х (c1)"},
         {"other subfields unused", FieldData(u" 1", {{'a', u"Х"}, {'4', u"070"}, {'p', u"P"}}),
          u"Х"},
+        {"dates of blanks alone stand as they are",
+         FieldData(u" 1", {{'a', u"Х"}, {'c', u"c1"}, {'f', u"  "}}), u"Х (c1 ;   )"},
+        {"additions without a name", FieldData(u" 1", {{'c', u"c1"}}), u" (c1)"},
         {"empty field data", u"", u""},
     };
     for (const FieldCase& c : cases) {
