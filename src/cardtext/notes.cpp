@@ -210,6 +210,13 @@ Text BuildNoteParagraphs(TextView record, const NoteParagraphLayout& layout, Req
     return general;
 }
 
+// Appends a note's value to the run-on notes with room for what follows it (the next
+// separator, or the end mark), so that they go on without the text growing again.
+void AppendNoteValue(Text& text, TextView value) {
+    text.reserve(text.size() + value.size() + 8);
+    text += value;
+}
+
 }  // namespace
 
 void FormatNotesOfTag(TextView tag, TextView record, Text& out, int& result) {
@@ -224,7 +231,7 @@ void FormatNotesOfTag(TextView tag, TextView record, Text& out, int& result) {
             AppendRunOnSeparator(text);
         }
         first = false;
-        text += SubfieldOf(u"a", field);
+        AppendNoteValue(text, SubfieldOf(u"a", field));
         return true;
     });
     AppendAreaEnd(text);
@@ -247,7 +254,7 @@ void FormatNotesByTagList(TextView record, Text& out, const TagList& tagList, in
                                  } else if (!text.empty()) {
                                      AppendRunOnSeparator(text);
                                  }
-                                 text += SubfieldOf(u"a", field);
+                                 AppendNoteValue(text, SubfieldOf(u"a", field));
                                  return true;
                              });
     }
