@@ -252,7 +252,8 @@ constexpr TagList kNoteListTags{u"3373383203013023053113093133163173213223233243
 }  // namespace
 
 Text AnalyticTitles(TextView record) {
-    const Text own = OwnIdentifier(record);
+    // A view of the record's own 001: only the link index is read while it is held.
+    const TextView own = OwnIdentifierOf(record);
     Text titles, numbers, title;
     long position = 0;
     long next = 0;
