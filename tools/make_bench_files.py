@@ -17,6 +17,11 @@ from pathlib import Path
 
 FT, RT = b"\x1e", b"\x1d"
 
+# The files are written a megabyte at a time, as a copy or a download writes a file: a file
+# written a record at a time lies in the page cache in pages of its own, which makes a
+# program that maps its input pay for every page where one that reads it hardly notices.
+kWriteBlock = 1 << 20
+
 
 def records(data):
     start = 0
@@ -128,13 +133,13 @@ def main():
     encoding, count, output = sys.argv[1], int(sys.argv[2]), sys.argv[3]
     sample = (Path(__file__).resolve().parent.parent / "samples" / "TEST1.ISO").read_bytes()
     if encoding == "real-utf-8":
-        with open(output, "wb") as out:
+        with open(output, "wb", buffering=kWriteBlock) as out:
             real_utf8(count, out)
         return
     prefix = b"RU\\NLR\\"
     written = 0
     copy = 0
-    with open(output, "wb") as out:
+    with open(output, "wb", buffering=kWriteBlock) as out:
         while written < count:
             data = bytearray(sample)
             mark = mark_of(copy)
