@@ -245,18 +245,21 @@ void FormatNotesByTagList(TextView record, Text& out, const TagList& tagList, in
     bool fieldFound = false;
     const ParsedRecord* scoped = ScopedParseOf(record);
     for (size_t k = 0; k < tagList.size(); ++k) {
-        ForEachFieldNumbered(scoped, tagList.Number(k), tagList.Tag(k), record,
-                             [&](TextView field) {
-                                 if (!fieldFound) {
-                                     fieldFound = true;
-                                     if (dashFirst == 1)
-                                         text = u"- ";
-                                 } else if (!text.empty()) {
-                                     AppendRunOnSeparator(text);
-                                 }
-                                 AppendNoteValue(text, SubfieldOf(u"a", field));
-                                 return true;
-                             });
+        const int number = tagList.Number(k);
+        if (scoped != nullptr && number >= 0 && scoped->Count(number) == 0) {
+            continue;  // most listed tags are not in the record: the walk is not set up
+        }
+        ForEachFieldNumbered(scoped, number, tagList.Tag(k), record, [&](TextView field) {
+            if (!fieldFound) {
+                fieldFound = true;
+                if (dashFirst == 1)
+                    text = u"- ";
+            } else if (!text.empty()) {
+                AppendRunOnSeparator(text);
+            }
+            AppendNoteValue(text, SubfieldOf(u"a", field));
+            return true;
+        });
     }
     if (!fieldFound) {
         // Callers tell "nothing listed" from a note by the length of out.
