@@ -138,6 +138,10 @@ class LayoutWriter {
         char16_t* const to = text_.data() + at_;
         at_ += piece.size();
         if constexpr (sys::simd::kBlocksBuilt) {
+            if (piece.size() >= kLongPiece) {
+                sys::simd::CopyReplacingLong(piece, to, kSubfieldMarker, u'$');
+                return;
+            }
             // Whole blocks over the piece's end, where the record goes on past it: what
             // they write past the piece lies in the room left and is written over by what
             // follows, or cut by Finish.
@@ -189,6 +193,8 @@ class LayoutWriter {
   private:
     static constexpr size_t kRoomStep = 1024;
     static constexpr size_t kBlock = 8;  // the characters of one block of sys/simd.h
+    // A field at least this long goes in the blocks of sixteen (most fields of a record).
+    static constexpr size_t kLongPiece = 16;
     static constexpr size_t kSlack = std::max(kBlock, kHeadRoom);
 
     // The characters that may be read from at on: to the end of the record when at lies

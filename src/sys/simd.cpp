@@ -291,6 +291,37 @@ __attribute__((target("avx2,bmi,bmi2,popcnt"))) Utf8BlocksEnd DecodeUtf8BlocksAv
     return Utf8BlocksEnd{static_cast<size_t>(at - from), beforeOther};
 }
 
+// Sixteen units from from copied to to, every unit that is was (held in from) written as
+// now: was plus step.
+__attribute__((target("avx2"), always_inline)) inline void CopyReplacing16(const char16_t* from,
+                                                                           char16_t* to,
+                                                                           __m256i was,
+                                                                           __m256i step) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to),
+                        _mm256_add_epi16(v, _mm256_and_si256(_mm256_cmpeq_epi16(v, was), step)));
+}
+
+__attribute__((target("avx2"))) void CopyReplacingLongAvx2(std::u16string_view text, char16_t* to,
+                                                           char16_t was, char16_t now) {
+    const __m256i from = _mm256_set1_epi16(static_cast<short>(was));
+    // A unit that is was becomes now by adding their difference (modulo 2^16).
+    const __m256i step = _mm256_set1_epi16(static_cast<short>(now - was));
+    const size_t size = text.size();
+    size_t at = 0;
+    for (; at + 32 <= size; at += 32) {
+        CopyReplacing16(text.data() + at, to + at, from, step);
+        CopyReplacing16(text.data() + at + 16, to + at + 16, from, step);
+    }
+    if (at + 16 <= size) {
+        CopyReplacing16(text.data() + at, to + at, from, step);
+        at += 16;
+    }
+    if (at < size) {
+        CopyReplacing16(text.data() + size - 16, to + size - 16, from, step);
+    }
+}
+
 }  // namespace
 #endif
 
@@ -313,6 +344,44 @@ Utf8BlocksEnd DecodeUtf8Blocks(std::string_view bytes, size_t at, const char16_t
     }
 #endif
     return plain::DecodeUtf8Blocks(bytes, at, first, to, found);
+}
+
+namespace {
+
+// CopyReplacingLong where the AVX2 blocks do not run: apart, so that the call of the AVX2
+// blocks saves nothing on its way.
+__attribute__((noinline)) void CopyReplacingLongBy8(std::u16string_view text, char16_t* to,
+                                                    char16_t was, char16_t now) {
+    if (text.size() < 16) {  // no block to lay over the end of the ones before
+        CopyReplacing(text, to, was, now);
+        return;
+    }
+    // The last eight units once more over the end of the whole blocks: the units between
+    // are written twice, the same each time.
+    const size_t whole = text.size() - text.size() % 8;
+    CopyReplacing(text.substr(0, whole), to, was, now);
+    if (whole < text.size()) {
+        const size_t last = text.size() - 8;
+        CopyReplacing(text.substr(last), to + last, was, now);
+    }
+}
+
+#if defined(VORLANE_SIMD_AVX2)
+// Avx2Runs as the program starts, read with no guard of its first call on the way of each
+// copy. A copy made before it is set (none is) would take the eight-unit blocks.
+const bool g_avx2Runs = Avx2Runs();
+#endif
+
+}  // namespace
+
+void CopyReplacingLong(std::u16string_view text, char16_t* to, char16_t was, char16_t now) {
+#if defined(VORLANE_SIMD_AVX2)
+    if (text.size() >= 16 && g_avx2Runs) {
+        CopyReplacingLongAvx2(text, to, was, now);
+        return;
+    }
+#endif
+    CopyReplacingLongBy8(text, to, was, now);
 }
 
 }  // namespace vorlane::sys::simd

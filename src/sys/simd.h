@@ -306,4 +306,9 @@ namespace vorlane::sys::simd {
 // DecodeUtf8Blocks by the AVX2 blocks where they run (Avx2Runs), else by the plain twin.
 Utf8BlocksEnd DecodeUtf8Blocks(std::string_view bytes, size_t at, const char16_t* first,
                                char16_t*& to, Utf8Marks* found);
+// CopyReplacing, for a text of sixteen units or more sixteen units a block where the
+// AVX2 blocks run (Avx2Runs), else eight, the last block over the end of the ones before.
+// Not inline: for the long pieces of a layout, where the blocks save more than a call
+// costs.
+void CopyReplacingLong(std::u16string_view text, char16_t* to, char16_t was, char16_t now);
 }  // namespace vorlane::sys::simd

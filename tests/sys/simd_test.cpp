@@ -144,6 +144,9 @@ const UnitCheck kUnitChecks[] = {
          CopyReplacing(span, out.data(), pair.sought, u'$');
          plain::CopyReplacing(span, plainOut.data(), pair.sought, u'$');
          ASSERT_EQ(out, plainOut) << where;
+         std::u16string longOut(span.size() + 8, u'#');
+         CopyReplacingLong(span, longOut.data(), pair.sought, u'$');
+         ASSERT_EQ(longOut, plainOut) << where << " (CopyReplacingLong)";
      }},
     {"CopyEight and FillEight",
      [](std::u16string_view span, UnitPair pair, const std::string& where) {
