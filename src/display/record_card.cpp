@@ -532,13 +532,9 @@ void BuildRecordCard(TextView record, Text& out, int nested, int omitHostShelfMa
         description += isbn;
     }
 
-    bool notesInCard = false;
-    const bool hasNote330Block =
-        sourceBase == kSourceBaseNone && !exchangeFund && !notes330.empty();
-    if (sourceBase == kSourceBaseNone && !exchangeFund) {
-        // Written into the card at its place.
-        notesInCard = true;
-    }
+    // The notes of a record of no source base are written into the card at their place.
+    const bool notesInCard = sourceBase == kSourceBaseNone && !exchangeFund;
+    const bool hasNote330Block = notesInCard && !notes330.empty();
 
     Text subjects;
     if (nested != 1 && OptionOn(ListOption::SubjectHeadings)) {

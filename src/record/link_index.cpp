@@ -146,7 +146,6 @@ std::unique_ptr<LinkIndex> LinkIndex::Create(const std::string& folder, std::str
         }
         std::setvbuf(f.slot->stream, nullptr, _IONBF, 0);
         f.slot->pending.reserve(kWriteBlock + kLinkEntrySize);
-        SetPendingAt(*f.slot, 0);
     }
     index->AddMarks();
     return index;
@@ -188,13 +187,15 @@ void LinkIndex::WritePendingPart(FileSlot& slot, size_t count) {
                  sys::EncodeUtf8(sys::DescribeSystemError(errno));
     }
     slot.pending.erase(0, count);
-    SetPendingAt(slot, slot.pendingAt + static_cast<long>(count));
+    slot.pendingAt += static_cast<long>(count);
 }
 
-void LinkIndex::SetPendingAt(FileSlot& slot, long at) {
-    slot.pendingAt = at;
-    const auto inBlock = static_cast<size_t>(at) % kWriteBlock;
-    slot.blockLeft = kWriteBlock - inBlock;
+void LinkIndex::WriteWholeBlock(FileSlot& slot) {
+    // The bytes from pendingAt to the end of the file's block it lies in.
+    const size_t blockLeft = kWriteBlock - static_cast<size_t>(slot.pendingAt) % kWriteBlock;
+    if (slot.pending.size() >= blockLeft) {
+        WritePendingPart(slot, blockLeft);
+    }
 }
 
 void LinkIndex::Write(FileSlot& slot, long position, std::string_view bytes) {
@@ -204,9 +205,7 @@ void LinkIndex::Write(FileSlot& slot, long position, std::string_view bytes) {
     const long pendingEnd = slot.pendingAt + static_cast<long>(slot.pending.size());
     if (position == pendingEnd) {
         slot.pending += bytes;
-        if (slot.pending.size() >= slot.blockLeft) {
-            WritePendingPart(slot, slot.blockLeft);
-        }
+        WriteWholeBlock(slot);
         return;
     }
     if (position >= slot.pendingAt && position + static_cast<long>(bytes.size()) <= pendingEnd) {
@@ -224,7 +223,7 @@ void LinkIndex::Write(FileSlot& slot, long position, std::string_view bytes) {
     }
     if (std::fseek(slot.stream, 0, SEEK_END) == 0) {
         const long end = std::ftell(slot.stream);
-        SetPendingAt(slot, end >= 0 ? end : slot.pendingAt);
+        slot.pendingAt = end >= 0 ? end : slot.pendingAt;
     }
 }
 
@@ -238,9 +237,7 @@ void LinkIndex::WriteEntry(FileSlot& slot, size_t k, const Packed& entry) {
         const size_t at = slot.pending.size();
         slot.pending.resize(at + kLinkEntrySize);  // zeros
         Encode(entry, &slot.pending[at], true);
-        if (slot.pending.size() >= slot.blockLeft) {
-            WritePendingPart(slot, slot.blockLeft);
-        }
+        WriteWholeBlock(slot);
         return;
     }
     if (position >= slot.pendingAt && position + kLinkEntrySize <= pendingEnd) {

@@ -187,9 +187,6 @@ class LinkIndex {
         std::FILE* stream = nullptr;
         std::string pending;
         long pendingAt = 0;  // where pending begins in the file
-        // The bytes from pendingAt to the end of the file's block it lies in: pending goes
-        // out that far once it holds them (SetPendingAt keeps the two in step).
-        size_t blockLeft = 0;
     };
 
     // The identifiers of the entries, each distinct text kept once and known by its
@@ -411,7 +408,9 @@ class LinkIndex {
     void WritePending(FileSlot& slot);
     // Writes the first count pending bytes, and keeps the rest.
     void WritePendingPart(FileSlot& slot, size_t count);
-    static void SetPendingAt(FileSlot& slot, long at);
+    // Writes pending up to the end of the file's block pendingAt lies in, once it holds
+    // that much; the rest waits for the next block.
+    void WriteWholeBlock(FileSlot& slot);
     FileSlot& SlotOf(LinkFile file);
     EntryFile& FileOf(LinkFile file);
     const EntryFile& FileOf(LinkFile file) const;
