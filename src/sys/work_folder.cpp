@@ -1,5 +1,6 @@
 #include "sys/work_folder.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +9,6 @@
 #include <cstdlib>
 #include <string>
 #include <system_error>
-#include <vector>
 
 #include "sys/utf8.h"
 
@@ -41,6 +41,17 @@ void RemoveAtExit() {
     }
 }
 
+// Removes a folder just made, with at most its pid file in it, without allocating: it
+// runs when memory may be wanting.
+void RemoveUnfinishedFolder(const char* path) {
+    const int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+        ::unlinkat(fd, kPidFileName, 0);
+        ::close(fd);
+    }
+    ::rmdir(path);
+}
+
 fs::path TempRoot() {
     const char* tmpdir = std::getenv("TMPDIR");
     fs::path root = (tmpdir != nullptr && *tmpdir != '\0') ? fs::path(tmpdir) : fs::path("/tmp");
@@ -62,25 +73,34 @@ IoResult GetWorkFolder(std::filesystem::path& folder) {
         folder = current;
         return IoResult::Ok();
     }
+    // Registered before any folder is made, so that whichever way the run ends after it
+    // (a want of memory among them), the folder it holds goes with it.
+    static bool exitHandlerRegistered = false;
+    if (!exitHandlerRegistered) {
+        exitHandlerRegistered = std::atexit(RemoveAtExit) == 0;
+    }
     const fs::path root = TempRoot();
     std::string pattern = (root / (std::string(kFolderPrefix) + "XXXXXX")).native();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    // mkdtemp makes the folder with rights 0700 and a name no other run has.
-    if (::mkdtemp(buffer.data()) == nullptr) {
-        return IoResult::Failure(FolderFailure(root, errno));
-    }
-    static bool exitHandlerRegistered = false;
-    current = fs::path(buffer.data());
     // The run's process number, by which a later run tells a folder left by a run that
     // was killed (and could not remove it) from one still in use.
     const std::string pid = std::to_string(::getpid()) + "\n";
-    if (const IoResult written = WriteWholeFile(current / kPidFileName, pid); !written) {
-        RemoveWorkFolder();
-        return written;
+    // mkdtemp makes the folder with rights 0700 and a name no other run has.
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        return IoResult::Failure(FolderFailure(root, errno));
     }
-    if (!exitHandlerRegistered) {
-        exitHandlerRegistered = std::atexit(RemoveAtExit) == 0;
+    // Until the folder is this run's and holds its number, nothing else would ever remove
+    // it: a later run cannot tell it from one being made.
+    try {
+        current = fs::path(pattern);
+        if (const IoResult written = WriteWholeFile(current / kPidFileName, pid); !written) {
+            RemoveUnfinishedFolder(pattern.c_str());
+            current.clear();
+            return written;
+        }
+    } catch (...) {
+        RemoveUnfinishedFolder(pattern.c_str());
+        current.clear();
+        throw;
     }
     folder = current;
     return IoResult::Ok();

@@ -2,7 +2,8 @@
 // fail. Whichever it is, the run either ends as it would have (the want of memory met
 // and mended on the way, as by a worker that fails) or says in Russian that memory was
 // wanting, keeps the earlier files and exits 2: never an abort, never a temporary file
-// left behind, never a file written short with exit 0.
+// left behind, never a file written short with exit 0, and no work folder left when it
+// ends.
 //
 // The allocations of this test executable go through the counting operator new below;
 // it only ever fails in a process that a test has forked and armed.
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <new>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,6 +27,7 @@
 #include "shell/batch_mode.h"
 #include "shell/command_line.h"
 #include "shell/shell_test_support.h"
+#include "sys/work_folder.h"
 
 namespace {
 
@@ -160,7 +163,8 @@ struct RunResult {
     std::string errors;
     std::string protocol;
     std::string output;
-    std::vector<std::string> names;  // what the folder holds afterwards
+    std::vector<std::string> names;        // what the folder holds afterwards
+    std::vector<std::string> workFolders;  // what the run's temporary root holds afterwards
 };
 
 class BatchMemoryTest : public testing::LoadedFileTest {
@@ -185,11 +189,43 @@ class BatchMemoryTest : public testing::LoadedFileTest {
         const std::string input = sound + faulty + broken + sound;
         ASSERT_TRUE(sys::WriteWholeFile(folder_ / "in.iso", input).ok());
         ASSERT_TRUE(sys::WriteWholeFile(folder_ / "s.frm", WriteSettingsFile({})).ok());
+        // The runs' work folders go to a temporary root of the test's own, where what a run
+        // leaves is seen.
+        workRoot_ = folder_.native() + "-tmp";
+        ASSERT_TRUE(fs::create_directory(workRoot_));
+        if (const char* old = std::getenv("TMPDIR")) {
+            oldTmpdir_ = old;
+        }
+        ::setenv("TMPDIR", workRoot_.c_str(), 1);
     }
     void TearDown() override {
+        if (oldTmpdir_) {
+            ::setenv("TMPDIR", oldTmpdir_->c_str(), 1);
+        } else {
+            ::unsetenv("TMPDIR");
+        }
         std::error_code ignored;
         fs::remove_all(folder_, ignored);
+        fs::remove_all(workRoot_, ignored);
         LoadedFileTest::TearDown();
+    }
+
+    // What the program's exit handler does at its end, in a fork that ends with _exit: its
+    // work folder removed, as long as it is the fork's own and not this process's.
+    static void RemoveOwnWorkFolder(const fs::path& workRoot) {
+        fs::path work;
+        if (sys::GetWorkFolder(work).ok() && work.parent_path() == workRoot) {
+            sys::RemoveWorkFolder();
+        }
+    }
+
+    // What the run's temporary root holds.
+    std::vector<std::string> WorkFolders() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(workRoot_)) {
+            names.push_back(entry.path().filename().string());
+        }
+        return names;
     }
 
     // One run in a process of its own, with the allocation failing that is given (0:
@@ -212,6 +248,7 @@ class BatchMemoryTest : public testing::LoadedFileTest {
             args.push_back("-N" + (folder / "s.frm").string());
         }
         const CommandLine line = ParseCommandLine(args);
+        const fs::path workRoot = workRoot_;
         const pid_t child = fork();
         if (child == 0) {
             std::ostringstream errors;
@@ -225,6 +262,7 @@ class BatchMemoryTest : public testing::LoadedFileTest {
             }
             g_allocationsBeforeFailure = 0;
             const long made = g_allocationsMade;
+            RemoveOwnWorkFolder(workRoot);
             std::ofstream(folder / "errors.out") << errors.str();
             std::ofstream(folder / "allocations.out") << made;
             _exit(exitCode);
@@ -246,6 +284,7 @@ class BatchMemoryTest : public testing::LoadedFileTest {
             result.names.push_back(entry.path().filename().string());
         }
         std::sort(result.names.begin(), result.names.end());
+        result.workFolders = WorkFolders();
         return result;
     }
 
@@ -258,6 +297,7 @@ class BatchMemoryTest : public testing::LoadedFileTest {
         ASSERT_GT(allocations, 100);
         const std::vector<std::string> names = {"in.iso", "k.txt", "p.txt", "s.frm"};
         ASSERT_EQ(whole.names, names);
+        ASSERT_EQ(whole.workFolders, std::vector<std::string>{});
         // Under the address checker a run takes ten times as long.
         const long step = std::max(1L, allocations / (kSanitized ? std::min(most, 150L) : most));
         int wanting = 0;
@@ -266,6 +306,7 @@ class BatchMemoryTest : public testing::LoadedFileTest {
                          std::to_string(allocations));
             const RunResult run = RunFailing(failing, options, settingsFile);
             EXPECT_EQ(run.names, names);
+            EXPECT_EQ(run.workFolders, std::vector<std::string>{});
             if (run.exitCode == 0) {
                 EXPECT_EQ(run.errors, whole.errors);
                 EXPECT_TRUE(run.protocol == whole.protocol)
@@ -291,6 +332,8 @@ class BatchMemoryTest : public testing::LoadedFileTest {
     }
 
     fs::path folder_;
+    fs::path workRoot_;
+    std::optional<std::string> oldTmpdir_;
 };
 
 TEST_F(BatchMemoryTest, AnAllocationThatFailsEndsTheRunWithItsMessageAndTheEarlierFiles) {
@@ -308,6 +351,41 @@ TEST_F(BatchMemoryTest, AnAllocationThatFailsInTheWorkersOrTheirCallerDoesTheSam
 // The settings file's 5 MB take a while to read, so fewer of its allocations are failed.
 TEST_F(BatchMemoryTest, AnAllocationThatFailsWithASettingsFileDoesTheSame) {
     FailEachAllocationOf(BatchRunOptions{}, true, 100);
+}
+
+// Each allocation of the making of the work folder, in turn, made to fail: the folder half
+// made (no name kept, no process number in it yet) is gone, or the exit handler takes it.
+TEST_F(BatchMemoryTest, AWantOfMemoryWhileTheWorkFolderIsMadeLeavesNoFolder) {
+    const fs::path workRoot = workRoot_;
+    int failures = 0;
+    for (long failing = 1; failing < 100; ++failing) {
+        SCOPED_TRACE("allocation " + std::to_string(failing));
+        const pid_t child = fork();
+        if (child == 0) {
+            g_allocationsBeforeFailure = failing;
+            bool failed = false;
+            try {
+                fs::path work;
+                failed = !sys::GetWorkFolder(work).ok();
+            } catch (const std::bad_alloc&) {
+                failed = true;
+            }
+            // Armed still: the making needs fewer allocations.
+            const bool reached = g_allocationsBeforeFailure == 0;
+            g_allocationsBeforeFailure = 0;
+            RemoveOwnWorkFolder(workRoot);
+            _exit(!reached ? 2 : failed ? 1 : 0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WorkFolders(), std::vector<std::string>{});
+        if (WEXITSTATUS(status) == 2 || ::testing::Test::HasFailure()) {
+            break;
+        }
+        failures += WEXITSTATUS(status);
+    }
+    EXPECT_GT(failures, 0);
 }
 
 }  // namespace
