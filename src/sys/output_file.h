@@ -77,7 +77,8 @@ class OutputFile {
     // Write of the text in UTF-16LE.
     IoResult WriteUtf16Le(std::u16string_view text);
     static constexpr std::uint64_t kWrittenBehindBytes = std::uint64_t{8} << 20;
-    static constexpr size_t kBlockBytes = size_t{1} << 20;
+    // A huge page of memory (see StartBlockWrites).
+    static constexpr size_t kBlockBytes = size_t{2} << 20;
     // For writers that put pieces of the file at their places, several processes at once:
     // what was appended so far goes to the file, and end := its size. false for a device
     // or a pipe, which is written in sequence only, or after a failure.
