@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstring>
 #include <functional>
 #include <new>
 #include <numeric>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -370,22 +372,37 @@ void AppendFieldLayout(TextView record, int inputEncoding, Text& out) {
     // of that tag, the entry itself.
     const ParsedRecord* parsed = DirectoryParseOf(record);
     const size_t whole = parsed == nullptr ? 0 : parsed->WholeEntryCount();
-    // Each tag's value read once; sorting by value, then by place, keeps directory order
-    // among equal values. Most directories are in tag order already and need no sort.
+    const std::span<const DirectoryEntry> entries =
+        whole == 0 ? std::span<const DirectoryEntry>{} : parsed->entries().first(whole);
+    const auto valueOf = [](const DirectoryEntry& entry) {
+        return entry.number >= 0 ? entry.number : ReadDecimal(entry.tag);
+    };
+    // Most directories are in tag order already: their entries are written as they
+    // stand, with no order built.
+    size_t inOrder = 0;
+    for (int previous = INT_MIN; inOrder < entries.size(); ++inOrder) {
+        const int value = valueOf(entries[inOrder]);
+        if (value < previous) {
+            break;
+        }
+        previous = value;
+    }
+    const bool sorted = inOrder == entries.size();
+    // Else each tag's value read once; sorting by value, then by place, keeps directory
+    // order among equal values.
     std::vector<std::pair<int, size_t>>& order = g_recordCaches.layoutOrder;
     order.clear();
-    order.reserve(whole);
-    for (size_t k = 0; k < whole; ++k) {
-        const DirectoryEntry& entry = parsed->entries()[k];
-        order.emplace_back(entry.number >= 0 ? entry.number : ReadDecimal(entry.tag), k);
-    }
-    if (!std::is_sorted(order.begin(), order.end())) {
+    if (!sorted) {
+        order.reserve(entries.size());
+        for (size_t k = 0; k < entries.size(); ++k) {
+            order.emplace_back(valueOf(entries[k]), k);
+        }
         std::sort(order.begin(), order.end());
     }
 
     LineHead head;
-    for (const auto& [value, k] : order) {
-        const DirectoryEntry& entry = parsed->entries()[k];
+    for (size_t n = 0; n < entries.size(); ++n) {
+        const DirectoryEntry& entry = entries[sorted ? n : order[n].second];
         const size_t tagSize = std::min(entry.tag.size(), size_t{3});
         if (entry.number >= 0) {  // three digits
             std::memcpy(head.units.data(), entry.tag.data(), 3 * sizeof(char16_t));

@@ -195,6 +195,47 @@ TEST_F(FieldLayoutTest, TagsThatAreNotThreeDigitsShowUnderTheirOwnTagWithTheirTe
     EXPECT_EQ(Narrow(lines[6]), " 03: с пробелом");
 }
 
+// A directory in the order of its tags' values is shown as it stands, any other sorted by
+// those values: the same entries give the lines in the order of their values, equal
+// values (the same tag, or tags with the same leading digits) in directory order, whether
+// the directory is in order, in order with equal values the other way round, or out of
+// order at its first, a middle or its last entry.
+TEST_F(FieldLayoutTest, EntriesShowInTheOrderOfTheirTagsWhereverTheDirectoryHasThem) {
+    struct Entry {
+        const char* tag;
+        int value;
+        Text text;
+    };
+    const std::vector<Entry> entries = {
+        {"001", 1, u"ID"},           {"1A0", 1, u"смешанный"}, {"2A0", 2, u"два"},
+        {"100", 100, u"дата"},       {"200", 200, u"первое"},  {"200", 200, u"второе"},
+        {"300", 300, u"примечание"},
+    };
+    const std::vector<std::vector<size_t>> directories = {
+        {0, 1, 2, 3, 4, 5, 6}, {1, 0, 2, 3, 5, 4, 6}, {6, 0, 1, 2, 3, 4, 5},
+        {0, 1, 3, 2, 4, 5, 6}, {0, 1, 3, 4, 5, 6, 2}, {6, 4, 5, 3, 2, 0, 1},
+    };
+    for (const std::vector<size_t>& directory : directories) {
+        RecordBuilder builder;
+        for (const size_t k : directory) {
+            builder.Raw(entries[k].tag, entries[k].text);
+        }
+        const Text record = builder.BuildText();
+        std::vector<size_t> shown = directory;
+        std::stable_sort(shown.begin(), shown.end(),
+                         [&](size_t a, size_t b) { return entries[a].value < entries[b].value; });
+        std::vector<std::string> expected = {Narrow(u"000: " + record.substr(0, 24))};
+        for (const size_t k : shown) {
+            expected.push_back(entries[k].tag + (": " + Narrow(entries[k].text)));
+        }
+        std::vector<std::string> lines;
+        for (const Text& line : Lines(Layout(record))) {
+            lines.push_back(Narrow(line));
+        }
+        EXPECT_EQ(lines, expected) << "directory order " << ::testing::PrintToString(directory);
+    }
+}
+
 // Fields are copied a block of characters at a time, over their ends where the record
 // goes on: every length around the blocks, a marker at either end, in the middle or nowhere,
 // in a field the record goes on after and in its last one; a marker in a tag shows too.
