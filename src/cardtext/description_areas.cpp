@@ -178,37 +178,43 @@ void FormatMathematicalDataArea(TextView record, Text& out, int& result) {
     result = kAreaProduced;
 }
 
-void FormatPublicationArea(TextView record, TextView skipCodes, Text& out, int& result) {
+int AppendPublicationArea(TextView record, TextView skipCodes, Text& out) {
     const Text tag = u"210";
     if (GetFieldLength(tag, record, 1) < 0) {
-        result = kAreaAbsent;
-        return;
+        return kAreaAbsent;
     }
     // Each statement is written in place after the "- ".
-    Text publication = u"- ";
+    const size_t start = out.size();
+    out += u"- ";
     ForEachAreaOccurrence(tag, record, [&](TextView field, int) {
         // Only a 210 with a blank first indicator describes the publication of this item.
         if (field.empty() || field.front() != kBlank) {
             return;
         }
-        AppendPublicationStatement(field, skipCodes, publication);
+        AppendPublicationStatement(field, skipCodes, out);
     });
     // The "- " goes with a statement: a 210 that gives none leaves the area empty.
-    if (publication == u"- ") {
-        publication.clear();
+    if (out.size() == start + 2) {
+        out.resize(start);
     }
-    out.swap(publication);
-    result = kAreaProduced;
+    return kAreaProduced;
 }
 
-void FormatPhysicalDescriptionArea(TextView record, TextView skipCodes, int cmMode, Text& out,
-                                   int& result) {
+void FormatPublicationArea(TextView record, TextView skipCodes, Text& out, int& result) {
+    Text publication;
+    result = AppendPublicationArea(record, skipCodes, publication);
+    if (result == kAreaProduced) {
+        out.swap(publication);
+    }
+}
+
+int AppendPhysicalDescriptionArea(TextView record, TextView skipCodes, int cmMode, Text& area) {
     const Text tag = u"215";
     if (GetFieldLength(tag, record, 1) < 0) {
-        result = kAreaAbsent;
-        return;
+        return kAreaAbsent;
     }
-    Text area = u"- ";
+    const size_t areaStart = area.size();
+    area += u"- ";
     ForEachAreaOccurrence(tag, record, [&](TextView field, int n) {
         // Each description is written in place at the area's end, after the " ; " that
         // joins it to the one before; a field that gives none takes the " ; " back.
@@ -253,11 +259,19 @@ void FormatPhysicalDescriptionArea(TextView record, TextView skipCodes, int cmMo
         AppendAreaEndFrom(area, start);
     });
     // The "- " goes with a description: 215 fields that give none leave the area empty.
-    if (area == u"- ") {
-        area.clear();
+    if (area.size() == areaStart + 2) {
+        area.resize(areaStart);
     }
-    out.swap(area);
-    result = kAreaProduced;
+    return kAreaProduced;
+}
+
+void FormatPhysicalDescriptionArea(TextView record, TextView skipCodes, int cmMode, Text& out,
+                                   int& result) {
+    Text area;
+    result = AppendPhysicalDescriptionArea(record, skipCodes, cmMode, area);
+    if (result == kAreaProduced) {
+        out.swap(area);
+    }
 }
 
 void FormatPublicationAreaDatesFirst(TextView record, Text& out, int& result) {

@@ -33,11 +33,16 @@ void BuildPublicationStatement(TextView fieldText, TextView skipCodes, Text& out
 // Every 210 with a blank first indicator: places and publishers, the dates after ", ",
 // the manufacture in parentheses, each occurrence ended by the end mark.
 void FormatPublicationArea(TextView record, TextView skipCodes, Text& out, int& result);
+// The same area written at the end of out, whose text before is left as it is; gives the
+// result (nothing is written when the field is absent, or when it gives no text).
+int AppendPublicationArea(TextView record, TextView skipCodes, Text& out);
 
 // Every 215: extent, " : " illustrations, " ; " dimensions, " + " accompanying material;
 // occurrences joined by " ; ". With cmMode 1 every dimension gets the unit " см.".
 void FormatPhysicalDescriptionArea(TextView record, TextView skipCodes, int cmMode, Text& out,
                                    int& result);
+// The same area written at the end of out, as AppendPublicationArea.
+int AppendPhysicalDescriptionArea(TextView record, TextView skipCodes, int cmMode, Text& out);
 
 // The first 210 with its dates first, as an area of their own, and the first $a of 904
 // (after every place) and of 905 (after the publication part) added.

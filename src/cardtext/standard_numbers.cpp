@@ -19,8 +19,9 @@ constexpr NumberKind kIssn{u"011", u"ISSN ", u" : ISSN "};
 
 // Adds one print run ($9). A value that already says " экз" (after its first character)
 // is shown as it stands; print runs of several fields or subfields are kept apart by ", ".
-void AddPrintRun(Text& printRun, TextView value) {
-    if (!printRun.empty()) {
+// The print runs are those of printRun from start.
+void AddPrintRun(Text& printRun, TextView value, size_t start) {
+    if (printRun.size() != start) {
         printRun += u", ";
     }
     printRun += value;
@@ -29,10 +30,19 @@ void AddPrintRun(Text& printRun, TextView value) {
     }
 }
 
-// Appends the number text of one field to out; its $9 go to printRun. A final "." or ". "
-// of that text is removed (as StripTrailingDot removes it), so that a price ending in a full
-// stop does not meet the end mark twice.
-void AppendNumberText(const NumberKind& kind, TextView fieldText, Text& printRun, Text& out) {
+// Appends the print runs ($9) of one field to printRun.
+void AppendPrintRuns(TextView fieldText, Text& printRun, size_t start) {
+    for (const auto& [code, value] : SubfieldsOf(fieldText)) {
+        if (code == u'9' && !value.empty()) {
+            AddPrintRun(printRun, value, start);
+        }
+    }
+}
+
+// Appends the number text of one field to out, and its $9 to printRun unless printRun is
+// null. A final "." or ". " of that text is removed (as StripTrailingDot removes it), so
+// that a price ending in a full stop does not meet the end mark twice.
+void AppendNumberText(const NumberKind& kind, TextView fieldText, Text* printRun, Text& out) {
     const size_t start = out.size();
     for (const auto& [code, value] : SubfieldsOf(fieldText)) {
         if (value.empty()) {
@@ -62,7 +72,9 @@ void AppendNumberText(const NumberKind& kind, TextView fieldText, Text& printRun
                 out += u" (ошибочн.)";
                 break;
             case u'9':
-                AddPrintRun(printRun, value);
+                if (printRun != nullptr) {
+                    AddPrintRun(*printRun, value, 0);
+                }
                 break;
             default:
                 break;
@@ -78,49 +90,50 @@ void AppendNumberText(const NumberKind& kind, TextView fieldText, Text& printRun
 
 Text NumberText(const NumberKind& kind, TextView fieldText, Text& printRun) {
     Text numbers;
-    AppendNumberText(kind, fieldText, printRun, numbers);
+    AppendNumberText(kind, fieldText, &printRun, numbers);
     return numbers;
 }
 
-// The fields' number texts are written straight into the area, and the area after the
-// print runs straight into out: a card asks for this area for every record.
+// The area is written straight into out, which a card asks for on every record: first
+// the print runs of every field, which open it, then the fields' number texts. out may
+// not hold the record.
 void FormatNumberArea(const NumberKind& kind, TextView record, Text& out, int& result) {
     const int firstLength = GetFieldLength(kind.tag, record, 1);
     if (firstLength < 0) {
         result = kAreaAbsent;
         return;
     }
-    // Room for the first field's numbers with their labels and the end mark, so the area
-    // is allocated once for most records.
-    Text area;
-    area.reserve(2 * static_cast<size_t>(firstLength) + 16);
-    Text printRun;
+    result = kAreaProduced;
+    out.clear();
+    // Room for the first field's numbers with their labels, the print runs and the end
+    // mark, so the area is allocated once for most records.
+    out.reserve(2 * static_cast<size_t>(firstLength) + 24);
+    out += u"- ";
+    const size_t printRunStart = out.size();
+    ForEachFieldOf(kind.tag, record, [&](TextView field) {
+        AppendPrintRuns(field, out, printRunStart);
+        return !field.empty();
+    });
+    const size_t printRunEnd = out.size();
+    const bool hasPrintRun = printRunEnd != printRunStart;
+    if (hasPrintRun) {
+        out += u" - ";
+    }
+    const size_t areaStart = out.size();
     bool first = true;
     ForEachFieldOf(kind.tag, record, [&](TextView field) {
         if (!first) {
-            area += u". - ";
+            out += u". - ";
         }
         first = false;
-        AppendNumberText(kind, field, printRun, area);
+        AppendNumberText(kind, field, nullptr, out);
         return !field.empty();
     });
-    AppendAreaEnd(area);
-    // The record is not read from here on, so out may be written over.
-    out.clear();
-    if (printRun.empty() && area.empty()) {
-        result = kAreaProduced;
-        return;
+    AppendAreaEndFrom(out, areaStart);
+    // With no numbers the print runs stand alone, and with neither the area is empty.
+    if (out.size() == areaStart) {
+        out.resize(hasPrintRun ? printRunEnd : 0);
     }
-    out.reserve(2 + printRun.size() + 3 + area.size());
-    out += u"- ";
-    if (!printRun.empty()) {
-        out += printRun;
-        if (!area.empty()) {
-            out += u" - ";
-        }
-    }
-    out += area;
-    result = kAreaProduced;
 }
 
 void FormatNumberAreaFromField(const NumberKind& kind, TextView fieldText, bool dashFirst,

@@ -20,13 +20,13 @@ Text ShortenTitle(const Text& title, int words) {
     return title.substr(0, static_cast<size_t>(blank)) + u"...";
 }
 
-// The short form puts nothing before its first printed $a, not even the plain blank, and
+// The area written at the end of area, whose text before is neither read nor changed. The
+// short form puts nothing before its first printed $a, not even the plain blank, and
 // shortens every title proper to words words.
-void BuildTitleArea(TextView record, TextView skipCodes, TextView plainCodes, Text& out, int& ind1,
-                    bool shortTitle, int words, int& result) {
+int AppendTitleAreaWith(TextView record, TextView skipCodes, TextView plainCodes, Text& area,
+                        int& ind1, bool shortTitle, int words) {
     if (GetFieldLength(kTitleTag, record, 1) < 0) {
-        result = kAreaAbsent;
-        return;
+        return kAreaAbsent;
     }
     const TextView field = FieldOf(kTitleTag, record, 1);
     const char16_t indicator = field.empty() ? char16_t{0} : field.front();
@@ -36,8 +36,16 @@ void BuildTitleArea(TextView record, TextView skipCodes, TextView plainCodes, Te
     // Room for the whole field and a separator of three characters for every subfield (a
     // subfield takes two characters of its own in the field), so the area, asked for on
     // every card, is allocated once.
-    Text area;
-    area.reserve(field.size() + field.size() / 2 + 8);
+    const size_t start = area.size();
+    area.reserve(start + field.size() + field.size() / 2 + 8);
+    // A separator that opens the area is written whole: there is no stop before it.
+    const auto appendSeparator = [&area, start](TextView separator) {
+        if (area.size() == start) {
+            area += separator;
+        } else {
+            AppendSeparator(area, separator);
+        }
+    };
     bool titlePrinted = false;
     bool partNumberPrinted = false;
     for (const auto& [code, value] : SubfieldsOf(field)) {
@@ -81,24 +89,32 @@ void BuildTitleArea(TextView record, TextView skipCodes, TextView plainCodes, Te
             case u'h':
                 if (plain) {
                     area += u" ";
-                } else if (!area.empty()) {
+                } else if (area.size() != start) {
                     AppendSeparator(area, u". ");
                 }
                 area += value;
                 partNumberPrinted = true;
                 break;
             case u'i':
-                AppendSeparator(area, plain ? u" " : (partNumberPrinted ? u", " : u". "));
+                appendSeparator(plain ? u" " : (partNumberPrinted ? u", " : u". "));
                 area += value;
                 break;
             default:
                 break;  // $b, $c, $v, $z and the rest are not part of the area
         }
     }
-    AppendAreaEnd(area);
-    out.swap(area);
+    AppendAreaEndFrom(area, start);
     ind1 = indicator >= u'0' && indicator <= u'9' ? indicator - u'0' : 0;
-    result = kAreaProduced;
+    return kAreaProduced;
+}
+
+void BuildTitleArea(TextView record, TextView skipCodes, TextView plainCodes, Text& out, int& ind1,
+                    bool shortTitle, int words, int& result) {
+    Text area;
+    result = AppendTitleAreaWith(record, skipCodes, plainCodes, area, ind1, shortTitle, words);
+    if (result == kAreaProduced) {
+        out.swap(area);
+    }
 }
 
 }  // namespace
@@ -106,6 +122,11 @@ void BuildTitleArea(TextView record, TextView skipCodes, TextView plainCodes, Te
 void FormatTitleArea(TextView record, TextView skipCodes, TextView plainCodes, Text& out, int& ind1,
                      int& result) {
     BuildTitleArea(record, skipCodes, plainCodes, out, ind1, false, 0, result);
+}
+
+int AppendTitleArea(TextView record, TextView skipCodes, TextView plainCodes, Text& out,
+                    int& ind1) {
+    return AppendTitleAreaWith(record, skipCodes, plainCodes, out, ind1, false, 0);
 }
 
 void FormatShortTitleArea(TextView record, TextView skipCodes, TextView plainCodes, Text& out,

@@ -15,6 +15,9 @@ namespace vorlane {
 // a blank or any other character) and result = kAreaProduced.
 void FormatTitleArea(TextView record, TextView skipCodes, TextView plainCodes, Text& out, int& ind1,
                      int& result);
+// The same area written at the end of out, whose text before is neither read nor changed;
+// gives the result (nothing is written, and ind1 is untouched, without a 200).
+int AppendTitleArea(TextView record, TextView skipCodes, TextView plainCodes, Text& out, int& ind1);
 
 // As FormatTitleArea, with every title proper ($a) cut before its words-th blank and
 // followed by "..." (the first words words when they are separated by single blanks);

@@ -56,26 +56,33 @@ void LinkedCardCache::KeepVolume(const VolumeKey& key, const LinkedCardInputs& b
     }
 }
 
-bool LinkedCardCache::FindNested(const NestedKey& key, const LinkedCardInputs& before, Text& text,
-                                 LinkedCardInputs& after) {
+const Text* LinkedCardCache::FindNested(const NestedKey& key, const LinkedCardInputs& before,
+                                        LinkedCardInputs& after) {
     for (auto entry = nested_.begin(); entry != nested_.end(); ++entry) {
         if (entry->key == key && entry->before == before) {
             nested_.splice(nested_.begin(), nested_, entry);
-            text = nested_.front().text;
             after = nested_.front().after;
             ++nestedFound_;
-            return true;
+            return &nested_.front().text;
         }
     }
-    return false;
+    return nullptr;
 }
 
-void LinkedCardCache::KeepNested(const NestedKey& key, const LinkedCardInputs& before,
-                                 const Text& text, const LinkedCardInputs& after) {
-    if (nested_.size() >= kNestedCardSlots) {
-        nested_.pop_back();
+const Text& LinkedCardCache::KeepNested(const NestedKey& key, const LinkedCardInputs& before,
+                                        Text text, const LinkedCardInputs& after) {
+    if (nested_.size() < kNestedCardSlots) {
+        nested_.push_front(NestedEntry{key, before, std::move(text), after});
+        return nested_.front().text;
     }
-    nested_.push_front(NestedEntry{key, before, text, after});
+    // The least recently used slot goes first and is written over whole.
+    nested_.splice(nested_.begin(), nested_, std::prev(nested_.end()));
+    NestedEntry& slot = nested_.front();
+    slot.key = key;
+    slot.before = before;
+    slot.text = std::move(text);
+    slot.after = after;
+    return slot.text;
 }
 
 const LinkedCardCache::DecodedRecord* LinkedCardCache::DecodedOf(TextView text) const {

@@ -92,10 +92,14 @@ class LinkedCardCache {
     void KeepVolume(const VolumeKey& key, const LinkedCardInputs& before, const Text& text,
                     const VolumeCardEffects& effects);
 
-    bool FindNested(const NestedKey& key, const LinkedCardInputs& before, Text& text,
-                    LinkedCardInputs& after);
-    void KeepNested(const NestedKey& key, const LinkedCardInputs& before, const Text& text,
-                    const LinkedCardInputs& after);
+    // The nested set card built under before, read where it is kept (until the next
+    // KeepNested), with what building it left into after; or null when it has to be built.
+    const Text* FindNested(const NestedKey& key, const LinkedCardInputs& before,
+                           LinkedCardInputs& after);
+    // A nested set card just built under before, handed over: gives it back where it is
+    // kept. When every slot is taken, the least recently used one is written over.
+    const Text& KeepNested(const NestedKey& key, const LinkedCardInputs& before, Text text,
+                           const LinkedCardInputs& after);
 
     // A record of the run's file as decoded by an encoding, with its parse, which looks
     // into the text kept here: both stay as they are while anyone holds them. A volume's

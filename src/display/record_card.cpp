@@ -208,11 +208,12 @@ Text SetVolumeCards(TextView record, const VolumeCardsLoop& loop) {
     }
     const Text own = OwnIdentifier(record);
     const auto& links = g_linkIndex->Entries(LinkFile::kSet);
+    const auto linking = g_linkIndex->EntriesLinkingTo(LinkFile::kSet, own);
     std::vector<Text> cards;
-    for (size_t e : g_linkIndex->EntriesLinkingTo(LinkFile::kSet, own)) {
+    cards.reserve(linking.size());
+    for (size_t e : linking) {
         const LinkIndexEntry& link = links[e];
-        if (link.tag != kVolumeSetLinkTag ||
-            card_pieces::Trimmed(link.id2) == kNoVolumeIdentifier) {
+        if (link.tag != kVolumeSetLinkTag || card_pieces::Trimmed(link.id2) == kNoVolumeIdentifier) {
             continue;
         }
         const size_t k = cards.size();
@@ -475,12 +476,9 @@ void BuildRecordCard(TextView record, Text& out, int nested, int omitHostShelfMa
     // The description: title and responsibility to series.
     Text description;
     description.reserve(record.size());
-    const Text title = AreaText([&](Text& t, int& s) {
-        int ind1 = 0;
-        FormatTitleArea(record, u"", u"", t, ind1, s);
-    });
-    if (!title.empty()) {
-        description += title;
+    int ind1 = 0;
+    AppendTitleArea(record, u"", u"", description, ind1);
+    if (!description.empty()) {
         const Text issuedWith =
             AreaText([&](Text& t, int& s) { FormatIssuedWithTitles(record, t, s); });
         description += issuedWith.empty() ? AnalyticTitles(record) : issuedWith;
@@ -493,15 +491,13 @@ void BuildRecordCard(TextView record, Text& out, int nested, int omitHostShelfMa
             description += description.empty() ? text229 : u"- " + text229;
         }
     }
-    description += AreaText([&](Text& t, int& s) {
-        if (sourceBase == kSourceBaseWmulpOrWmfet) {
-            FormatPublicationAreaDatesFirst(record, t, s);
-        } else {
-            FormatPublicationArea(record, u"", t, s);
-        }
-    });
-    description +=
-        AreaText([&](Text& t, int& s) { FormatPhysicalDescriptionArea(record, u"", 1, t, s); });
+    if (sourceBase == kSourceBaseWmulpOrWmfet) {
+        description +=
+            AreaText([&](Text& t, int& s) { FormatPublicationAreaDatesFirst(record, t, s); });
+    } else {
+        AppendPublicationArea(record, u"", description);
+    }
+    AppendPhysicalDescriptionArea(record, u"", 1, description);
     description +=
         AreaText([&](Text& t, int& s) { FormatSeriesArea(record, standards ? u"f" : u"", t, s); });
 

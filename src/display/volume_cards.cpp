@@ -116,25 +116,26 @@ void LookUpSet(TextView record, TextView own, SetOfVolume& set) {
     }
 }
 
-// The nested card of a volume's set, or the one the run's cache kept for it, with
-// what building it left.
-void BuildNestedSetCard(const SetOfVolume& set, int omitShelfMarks, Text& nested) {
+// The nested card of a volume's set, or the one the run's cache kept for it, with what
+// building it left: read where the cache keeps it (until the cache keeps another), or
+// built into built.
+const Text& NestedSetCard(const SetOfVolume& set, int omitShelfMarks, Text& built) {
     LinkedCardCache* cache = ActiveLinkedCardCache();
     if (cache == nullptr || set.kept == nullptr) {
-        BuildRecordCard(set.record, nested, 1, omitShelfMarks);
-        return;
+        BuildRecordCard(set.record, built, 1, omitShelfMarks);
+        return built;
     }
     // The card's fields are looked up in the parse kept with the set's text.
     const ParsedRecordScope parsedSet(set.kept->parsed);
     const LinkedCardCache::NestedKey key{set.recordNumber, omitShelfMarks, g_displayMode};
     const LinkedCardInputs before = LinkedCardInputs::InForce();
     LinkedCardInputs after;
-    if (cache->FindNested(key, before, nested, after)) {
+    if (const Text* kept = cache->FindNested(key, before, after)) {
         after.PutInForce();
-        return;
+        return *kept;
     }
-    BuildRecordCard(set.record, nested, 1, omitShelfMarks);
-    cache->KeepNested(key, before, nested, LinkedCardInputs::InForce());
+    BuildRecordCard(set.record, built, 1, omitShelfMarks);
+    return cache->KeepNested(key, before, std::move(built), LinkedCardInputs::InForce());
 }
 
 }  // namespace
@@ -309,8 +310,8 @@ VolumeCardBody BuildVolumeCardBody(TextView record, bool standards) {
     body.reserve(record.size());
     bool marked = false;
     int ind1 = 0;
-    FormatTitleArea(record, u"", u"", piece, ind1, result);
-    if (result == kAreaProduced) {
+    // The title area opens the body, written in place; the designation goes before it.
+    if (AppendTitleArea(record, u"", u"", body, ind1) == kAreaProduced) {
         if (!designation.empty()) {
             // A designation ending in a stop ("Прил.") takes no second one.
             Text opening = designation;
@@ -319,14 +320,10 @@ VolumeCardBody BuildVolumeCardBody(TextView record, bool standards) {
             } else {
                 AppendAreaEnd(opening);
             }
-            piece = opening + piece;
+            body.insert(0, opening);
         }
-        if (!piece.empty()) {
-            body += piece;
-            marked = true;
-        }
+        marked = !body.empty();
     }
-    piece.clear();
     FormatIssuedWithTitles(record, piece, result);
     if (Produced(result, piece)) {
         body += piece;
@@ -343,18 +340,11 @@ VolumeCardBody BuildVolumeCardBody(TextView record, bool standards) {
             marked = true;
         }
     }
-    piece.clear();
-    FormatPublicationArea(record, u"", piece, result);
-    if (Produced(result, piece)) {
-        body += piece;
-        marked = true;
-    }
-    piece.clear();
-    FormatPhysicalDescriptionArea(record, u"", 1, piece, result);
-    if (Produced(result, piece)) {
-        body += piece;
-        marked = true;
-    }
+    // The publication and physical description areas are written in place.
+    const size_t beforePublication = body.size();
+    AppendPublicationArea(record, u"", body);
+    AppendPhysicalDescriptionArea(record, u"", 1, body);
+    marked = marked || body.size() != beforePublication;
     piece.clear();
     FormatSeriesArea(record, u"f", piece, result);
     if (Produced(result, piece)) {
@@ -375,7 +365,8 @@ VolumeCardBody BuildVolumeCardBody(TextView record, bool standards) {
         if (notes.empty()) {
             body += isbn;
         } else if (!OptionOn(ListOption::ExchangeFundForm)) {
-            body += notes + isbn;
+            body += notes;
+            body += isbn;
         }
         AppendWrapped(shared.wrappedBody, body, 7, 4);
     }
@@ -451,14 +442,11 @@ void BuildMultiVolumeCard(TextView record, Text& out, int asVolume, int hasVolum
         SetVolumeDesignationAt(static_cast<size_t>(volumeOrdinal), shared.designation);
     }
 
+    // The shelf marks are wrapped where they are written into the card.
     Text shelfMarks;
     if (asVolume == 0) {
         shelfMarks = CardShelfMarkList(record);
-        if (!shelfMarks.empty()) {
-            shelfMarks = Wrapped(shelfMarks, 15, 10);
-        }
     }
-    const bool hasShelfBlock = !shelfMarks.empty();
 
     // The subjects and the systematic indexes are wrapped where they are written into
     // the card.
@@ -487,25 +475,24 @@ void BuildMultiVolumeCard(TextView record, Text& out, int asVolume, int hasVolum
     const Text end = LineEnd();
     Text card;
     const size_t toWrap = subjects.size() + systematic.size();
-    card.reserve(shelfMarks.size() + shared.heading.size() + shared.wrappedBody.size() +
-                 classification.size() + toWrap + toWrap / 4 + 64);
+    card.reserve(shelfMarks.size() + shelfMarks.size() / 4 + shared.heading.size() +
+                 shared.wrappedBody.size() + classification.size() + toWrap + toWrap / 4 + 64);
     if (asVolume == 0) {
-        if (hasShelfBlock) {
-            card += shelfMarks;
-            if (!set.described) {
-                card += end;
-            }
+        if (!shelfMarks.empty()) {
+            AppendWrapped(card, shelfMarks, 15, 10);
+        }
+        const bool hasShelfBlock = !card.empty();
+        if (hasShelfBlock && !set.described) {
+            card += end;
         }
         if (set.described) {
             card += set.description;
             card += end;
             card += end;
         } else if (set.found) {
-            Text nested;
-            {
-                RecordLengthScope lengthOfSet(set.recordLength);
-                BuildNestedSetCard(set, hasShelfBlock ? 1 : 0, nested);
-            }
+            Text nestedBuilt;
+            const RecordLengthScope lengthOfSet(set.recordLength);
+            const Text& nested = NestedSetCard(set, hasShelfBlock ? 1 : 0, nestedBuilt);
             if (!nested.empty()) {
                 card += nested;
                 card += end;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -178,6 +179,45 @@ TEST(PhysicalDescriptionAreaTest, Cases) {
         {"a field that prints nothing takes no separator", Physical(0, u"a"),
          Record({{"215", u"  $cил."}, {"215", u"  $a100 с."}, {"215", u"  $dд"}}), u"- ил.  ; д. "},
     });
+}
+
+// Written after a card's text, each area is what it is on its own: what stands before it
+// (a dash, blanks, a stop) is neither taken for the area's own dash nor trimmed by its
+// end marks or units.
+TEST(DescriptionAreasTest, AppendedAfterTextAsOnTheirOwn) {
+    struct Appended {
+        Formatter alone;
+        std::function<int(const Text&, Text&)> append;
+    };
+    const Appended publication{
+        Publication(), [](const Text& r, Text& out) { return AppendPublicationArea(r, u"", out); }};
+    const Appended physical{Physical(1), [](const Text& r, Text& out) {
+                                return AppendPhysicalDescriptionArea(r, u"", 1, out);
+                            }};
+    const std::pair<const Appended*, Text> cases[] = {
+        {&publication, Record({{"210", u"  $aМосква$cНаука$d2001$eТула"}})},
+        {&publication, Record({{"210", u"1 $aМосква"}})},
+        {&publication, Record({{"210", u"  $a  "}})},
+        {&publication, Record({{"210", u"  $aМ."}, {"210", u"  $a  "}})},
+        {&publication, Record({{"200", u"1 $aЗаглавие"}})},
+        {&physical, Record({{"215", u"  $a250 с.$d21"}, {"215", u"  $a1 атл."}})},
+        {&physical, Record({{"215", u"  $dсм"}})},
+        {&physical, Record({{"215", u"  $a   "}})},
+        {&physical, Record({{"215", u"  $a1 атл."}, {"215", u"  $a  "}})},
+        {&physical, Record({{"200", u"1 $aЗаглавие"}})},
+    };
+    const char16_t* const before[] = {u"", u"Заглавие. ", u"- ", u"x  ", u"21 см"};
+    for (size_t c = 0; c < std::size(cases); ++c) {
+        const auto& [area, record] = cases[c];
+        const Outcome alone = Apply(area->alone, record);
+        for (size_t b = 0; b < std::size(before); ++b) {
+            Text out = before[b];
+            EXPECT_EQ(area->append(record, out), alone.result) << "case " << c;
+            const Text expected =
+                Text(before[b]) + (alone.result == kAreaProduced ? alone.out : u"");
+            EXPECT_EQ(out, expected) << "case " << c << " after text " << b;
+        }
+    }
 }
 
 TEST(PublicationAreaDatesFirstTest, Cases) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <utility>
 
 #include "cardtext/card_text.h"
@@ -126,6 +127,38 @@ TEST(TitleAreaTest, AbsentFieldLeavesOutputsUntouched) {
         EXPECT_EQ(o.out, u"untouched");
         EXPECT_EQ(o.ind1, -7);
     }
+}
+
+// Written after a card's text, the area is what it is on its own: what stands before it
+// ("Т. 1.", blanks, a dash) neither takes a separator's stop, nor loses its blanks to the
+// end mark, nor counts as a printed part.
+TEST(TitleAreaTest, AppendedAfterTextAsOnItsOwn) {
+    const char16_t* const fields[] = {u"1 $aВойна и мир$fЛ. Толстой",
+                                      u"1 $hЧ. 1$iГлава",
+                                      u"1 $iГлава$hЧ. 2",
+                                      u"0 $aСкрыто$iРаздел",
+                                      u"1 $a   ",
+                                      u"1 $h  ",
+                                      u"1 $aА$h Б",
+                                      u""};
+    const char16_t* const before[] = {u"", u"Т. 1.", u"Т. 1 : ", u"x  ", u"- "};
+    for (size_t f = 0; f < std::size(fields); ++f) {
+        const Text record = RecordWith200(fields[f]);
+        const Outcome alone = Title(record);
+        for (size_t b = 0; b < std::size(before); ++b) {
+            Text out = before[b];
+            int ind1 = -7;
+            EXPECT_EQ(AppendTitleArea(record, u"", u"", out, ind1), alone.result);
+            EXPECT_EQ(out, Text(before[b]) + alone.out) << "field " << f << " after text " << b;
+            EXPECT_EQ(ind1, alone.ind1);
+        }
+    }
+    const Text without = RecordBuilder().Control("001", u"id").BuildText();
+    Text out = u"Т. 1.";
+    int ind1 = -7;
+    EXPECT_EQ(AppendTitleArea(without, u"", u"", out, ind1), kAreaAbsent);
+    EXPECT_EQ(out, u"Т. 1.");
+    EXPECT_EQ(ind1, -7);
 }
 
 TEST(ShortTitleAreaTest, TitleProperCutAfterWords) {

@@ -103,21 +103,31 @@ TEST_F(LinkedCardCacheTest, NestedSetCardsAreTheMostRecentlyUsedOnes) {
         cache.KeepNested({set, 0, DisplayMode::Card}, before,
                          u"set " + FromAscii(std::to_string(set)), after);
     }
-    Text text;
     LinkedCardInputs found;
-    ASSERT_TRUE(cache.FindNested({1, 0, DisplayMode::Card}, before, text, found));  // now recent
-    EXPECT_EQ(text, u"set 1");
+    const Text* text = cache.FindNested({1, 0, DisplayMode::Card}, before, found);  // now recent
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(*text, u"set 1");
     EXPECT_EQ(found.numbering.tracingNumber, 5);
-    EXPECT_FALSE(cache.FindNested({1, 1, DisplayMode::Card}, before, text, found));
+    EXPECT_EQ(cache.FindNested({1, 1, DisplayMode::Card}, before, found), nullptr);
     LinkedCardInputs otherInputs = before;
     otherInputs.numbering.subjectHeadingNumber += 1;
-    EXPECT_FALSE(cache.FindNested({1, 0, DisplayMode::Card}, otherInputs, text, found));
+    EXPECT_EQ(cache.FindNested({1, 0, DisplayMode::Card}, otherInputs, found), nullptr);
 
-    cache.KeepNested({1000, 0, DisplayMode::Card}, before, u"new", after);
+    // The slot made room for the new card is written over whole: its key, its inputs,
+    // its text and what building it left.
+    LinkedCardInputs afterNew = before;
+    afterNew.numbering.tracingNumber = 9;
+    EXPECT_EQ(cache.KeepNested({1000, 0, DisplayMode::Card}, otherInputs, u"new", afterNew),
+              u"new");
     EXPECT_EQ(cache.nestedCardsKept(), LinkedCardCache::kNestedCardSlots);
-    EXPECT_TRUE(cache.FindNested({1, 0, DisplayMode::Card}, before, text, found));
-    EXPECT_FALSE(cache.FindNested({2, 0, DisplayMode::Card}, before, text, found))
+    EXPECT_NE(cache.FindNested({1, 0, DisplayMode::Card}, before, found), nullptr);
+    EXPECT_EQ(cache.FindNested({2, 0, DisplayMode::Card}, before, found), nullptr)
         << "the least recently used one made room";
+    EXPECT_EQ(cache.FindNested({1000, 0, DisplayMode::Card}, before, found), nullptr);
+    text = cache.FindNested({1000, 0, DisplayMode::Card}, otherInputs, found);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(*text, u"new");
+    EXPECT_EQ(found.numbering.tracingNumber, 9);
 }
 
 TEST_F(LinkedCardCacheTest, DecodedRecordsAreHandedBackForTheirNumberAndEncodingOnly) {
