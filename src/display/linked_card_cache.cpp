@@ -115,10 +115,17 @@ std::shared_ptr<const LinkedCardCache::DecodedRecord> LinkedCardCache::KeepDecod
         nextDecodedSlot_ = (nextDecodedSlot_ + 1) % kDecodedRecordSlots;
         if (slot == decoded_.size()) {
             decoded_.push_back(nullptr);
-        } else {
-            decodedSlots_.erase(decoded_[slot]->recordNumber);
         }
-        decodedSlots_[recordNumber] = slot;
+        // The record the slot held hands its entry over to the new one.
+        auto entry = decoded_[slot] != nullptr ? decodedSlots_.extract(decoded_[slot]->recordNumber)
+                                               : decltype(decodedSlots_)::node_type();
+        if (entry.empty()) {
+            decodedSlots_[recordNumber] = slot;
+        } else {
+            entry.key() = recordNumber;
+            entry.mapped() = slot;
+            decodedSlots_.insert(std::move(entry));
+        }
     }
     std::shared_ptr<DecodedRecord>& record = decoded_[slot];
     if (record == nullptr || record.use_count() > 1) {

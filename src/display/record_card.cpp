@@ -22,6 +22,7 @@
 #include "cardtext/title_area.h"
 #include "cardtext/tracing.h"
 #include "cardtext/uniform_titles.h"
+#include "display/card_caches.h"
 #include "display/card_pieces.h"
 #include "display/linked_card_cache.h"
 #include "display/loaded_index.h"
@@ -213,7 +214,7 @@ Text SetVolumeCards(TextView record, const VolumeCardsLoop& loop) {
     cards.reserve(linking.size());
     for (size_t e : linking) {
         const LinkIndexEntry& link = links[e];
-        if (link.tag != kVolumeSetLinkTag || card_pieces::Trimmed(link.id2) == kNoVolumeIdentifier) {
+        if (link.tag != kVolumeSetLinkTag || TrimmedBlanks(link.id2) == kNoVolumeIdentifier) {
             continue;
         }
         const size_t k = cards.size();
@@ -371,7 +372,8 @@ void AppendCardNoteParagraphs(Text& out, const Text& notes300, const Text& notes
                               int nextIndent) {
     const Text end = LineEnd();
     // The paragraph joined once, with room for all of it.
-    Text paragraph;
+    PooledText paragraphText;
+    Text& paragraph = paragraphText.text();
     if (!notes327.empty()) {
         paragraph.reserve(notes327.size() + 2 + noteList.size() + isbn.size());
         paragraph += notes327;
@@ -474,7 +476,8 @@ void BuildRecordCard(TextView record, Text& out, int nested, int omitHostShelfMa
     const Text heading = HeadingText(record, standards, uniformTitle);
 
     // The description: title and responsibility to series.
-    Text description;
+    PooledText descriptionText;
+    Text& description = descriptionText.text();
     description.reserve(record.size());
     int ind1 = 0;
     AppendTitleArea(record, u"", u"", description, ind1);
@@ -547,7 +550,8 @@ void BuildRecordCard(TextView record, Text& out, int nested, int omitHostShelfMa
         indexes = SystematicIndexes(record, nested);
     }
 
-    Text classificationBlock;
+    PooledText classificationText;
+    Text& classificationBlock = classificationText.text();
     if (nested != 1 && !departmentForm && !exchangeFund) {
         AppendClassificationLines(record, TextView(), classificationBlock);
     }

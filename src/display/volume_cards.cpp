@@ -306,8 +306,10 @@ VolumeCardBody BuildVolumeCardBody(TextView record, bool standards) {
     FormatVolumeCardHeading(record, standards, false, shared.heading);
 
     // The body paragraph: the record's fields, punctuated.
-    Text body, piece;
+    PooledText bodyText;
+    Text& body = bodyText.text();
     body.reserve(record.size());
+    Text piece;
     bool marked = false;
     int ind1 = 0;
     // The title area opens the body, written in place; the designation goes before it.
@@ -450,7 +452,9 @@ void BuildMultiVolumeCard(TextView record, Text& out, int asVolume, int hasVolum
 
     // The subjects and the systematic indexes are wrapped where they are written into
     // the card.
-    Text subjects, systematic, classification;
+    Text subjects, systematic;
+    PooledText classificationText;
+    Text& classification = classificationText.text();
     if (marked) {
         subjects = CardSubjectText(record, set.record, set.found ? 1 : 0);
         if (OptionOn(ListOption::DepartmentForm) || OptionOn(ListOption::ExchangeFundForm)) {
