@@ -137,7 +137,7 @@ void FormatFirstPersonalHeading(TextView tag, TextView record, Text& out, int& r
         result = kAreaAbsent;
         return;
     }
-    const Text field = FieldText(tag, record, 1);
+    const TextView field = FieldOf(tag, record, 1);
     Text text;
     if (!field.empty()) {
         FormatPersonalName(field, text);

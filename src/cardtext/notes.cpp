@@ -224,18 +224,18 @@ void FormatNotesOfTag(TextView tag, TextView record, Text& out, int& result) {
         result = kAreaAbsent;
         return;
     }
-    Text text;
+    // Written in place, so out's room serves: out may not hold the record.
+    out.clear();
     bool first = true;
     ForEachFieldOf(tag, record, [&](TextView field) {
-        if (!first && !text.empty()) {
-            AppendRunOnSeparator(text);
+        if (!first && !out.empty()) {
+            AppendRunOnSeparator(out);
         }
         first = false;
-        AppendNoteValue(text, SubfieldOf(u"a", field));
+        AppendNoteValue(out, SubfieldOf(u"a", field));
         return true;
     });
-    AppendAreaEnd(text);
-    out.swap(text);
+    AppendAreaEnd(out);
     result = kAreaProduced;
 }
 

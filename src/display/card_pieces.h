@@ -61,4 +61,15 @@ Text AreaText(Formatter format) {
     return text;
 }
 
+// AreaText written into text, whose room serves (the formatter writes in place).
+template <typename Formatter>
+void WriteAreaText(Text& text, Formatter format) {
+    text.clear();
+    int status = kAreaAbsent;
+    format(text, status);
+    if (!Produced(status, text)) {
+        text.clear();
+    }
+}
+
 }  // namespace vorlane::card_pieces

@@ -337,7 +337,7 @@ Text MainHeadingChain(TextView record, TextView uniformTitle, bool corporateStop
         int corporateStatus = kAreaAbsent;
         FormatCorporateHeading(record, g_collectiveHeadingTag, corporate, 1, corporateStatus);
         if (Produced(corporateStatus, corporate)) {
-            heading = corporate;
+            heading.swap(corporate);
             if (corporateStop) {
                 if (uniformTitle.empty()) {
                     AppendStopOnce(heading);
@@ -351,12 +351,18 @@ Text MainHeadingChain(TextView record, TextView uniformTitle, bool corporateStop
             FormatFirst720Heading(record, heading, status);
         }
     }
-    return Produced(status, heading) ? heading : Text();
+    if (!Produced(status, heading)) {
+        return {};
+    }
+    return heading;
 }
 
 Text CardNameHeading(TextView record, TextView uniformTitle) {
     Text heading = MainHeadingChain(record, uniformTitle, true);
-    return heading.empty() ? Text(uniformTitle) : heading;
+    if (heading.empty()) {
+        return Text(uniformTitle);
+    }
+    return heading;
 }
 
 Text CardNoteParagraphs(const Text& notes300, const Text& notes327, const Text& noteList,
@@ -504,10 +510,16 @@ void BuildRecordCard(TextView record, Text& out, int nested, int omitHostShelfMa
     description +=
         AreaText([&](Text& t, int& s) { FormatSeriesArea(record, standards ? u"f" : u"", t, s); });
 
-    Text isbn, notes300, notes327, noteList, notes330;
-    Text notesBlock, convertedNotes;
+    // The ISBN area and the notes of a tag are written in place, into texts kept for
+    // their room.
+    PooledText isbnText, notes300Text, notes327Text, notes330Text;
+    Text& isbn = isbnText.text();
+    Text& notes300 = notes300Text.text();
+    Text& notes327 = notes327Text.text();
+    Text& notes330 = notes330Text.text();
+    Text noteList, notesBlock, convertedNotes;
     if (sourceBase == kSourceBaseNone) {
-        isbn = AreaText([&](Text& t, int& s) { FormatIsbnArea(record, t, s); });
+        WriteAreaText(isbn, [&](Text& t, int& s) { FormatIsbnArea(record, t, s); });
         if (standards) {
             const Text oks = AreaText([&](Text& t, int& s) { FormatOksNumbers(record, t, s); });
             if (!oks.empty()) {
@@ -515,11 +527,11 @@ void BuildRecordCard(TextView record, Text& out, int nested, int omitHostShelfMa
                 description += oks + u". ";
             }
         }
-        notes300 = AreaText([&](Text& t, int& s) { FormatNotesOfTag(u"300", record, t, s); });
-        notes327 = AreaText([&](Text& t, int& s) { FormatNotesOfTag(u"327", record, t, s); });
+        WriteAreaText(notes300, [&](Text& t, int& s) { FormatNotesOfTag(u"300", record, t, s); });
+        WriteAreaText(notes327, [&](Text& t, int& s) { FormatNotesOfTag(u"327", record, t, s); });
         noteList = AreaText(
             [&](Text& t, int& s) { FormatNotesByTagList(record, t, kNoteListTags, s, 0); });
-        notes330 = AreaText([&](Text& t, int& s) { FormatNotesOfTag(u"330", record, t, s); });
+        WriteAreaText(notes330, [&](Text& t, int& s) { FormatNotesOfTag(u"330", record, t, s); });
     } else if (sourceBase == kSourceBaseNobe) {
         convertedNotes = AreaText([&](Text& t, int& s) { FormatNotes300And316(record, t, s); });
         convertedNotes += AreaText([&](Text& t, int& s) { FormatBibliographyNote(record, t, s); });

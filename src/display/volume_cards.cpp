@@ -353,7 +353,9 @@ VolumeCardBody BuildVolumeCardBody(TextView record, bool standards) {
         body += piece;
         marked = true;
     }
-    Text isbn, notes;
+    PooledText isbnText;
+    Text& isbn = isbnText.text();
+    Text notes;
     FormatIsbnArea(record, isbn, result);
     if (result != kAreaProduced) {
         isbn.clear();
