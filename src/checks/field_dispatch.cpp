@@ -9,6 +9,7 @@
 #include "checks/check_caches.h"
 #include "checks/check_report.h"
 #include "checks/coded_fields.h"
+#include "checks/field_presence.h"
 #include "checks/field_structure.h"
 #include "checks/link_field_check.h"
 #include "checks/subfield_rules.h"
@@ -678,7 +679,8 @@ constexpr TextView kLanguageSubfieldCode(&kLanguageSubfieldCodeChar, 1);
                                          TextView fieldText, const FormatProfileArguments& profile,
                                          CheckCaches& caches, int recordNumber, int countFlag,
                                          int markFlag, FieldCheckParts& parts,
-                                         const FieldView* field) {
+                                         const FieldView* field,
+                                         const FieldList*& nonRepeatableList) {
     // A link field's own strings are fixed: its first indicator blank, any subfield
     // allowed, and the embedded fields ($1) mandatory.
     static const SubfieldRules kLinkRules(u" "sv, u"01"sv, u""sv, u"1"sv, u""sv);
@@ -688,10 +690,15 @@ constexpr TextView kLanguageSubfieldCode(&kLanguageSubfieldCodeChar, 1);
                         tag == 604 ? kLink604Rules : kLinkRules, parts.structure, recordNumber,
                         countFlag, markFlag, field);
     int last = n;
-    CheckLinkField(n, last, tagText, record, fieldText, profile.nonRepeatableFields,
-                   profile.ind1Values, profile.ind2Values, profile.allowedSubfields,
-                   profile.mandatorySubfields, profile.nonRepeatableSubfields, parts.content,
-                   recordNumber, countFlag, markFlag, caches, field);
+    // Split at the first link field of the record: nothing writes the settings while it
+    // is checked, and nothing else splits a list meanwhile.
+    if (nonRepeatableList == nullptr) {
+        nonRepeatableList = &caches.fieldLists.Of(profile.nonRepeatableFields);
+    }
+    CheckLinkField(n, last, tagText, record, fieldText, *nonRepeatableList, profile.ind1Values,
+                   profile.ind2Values, profile.allowedSubfields, profile.mandatorySubfields,
+                   profile.nonRepeatableSubfields, parts.content, recordNumber, countFlag, markFlag,
+                   caches, field);
     if (markFlag == 1 && !parts.IsEmpty()) {
         LogErrorRecordNumber(record, tagText, recordNumber);
     }
@@ -719,10 +726,11 @@ TextView TagDigits(int tag) {
     TextView record, int tag, const TagRoute& route, TextView tagText, int occurrence,
     TextView fieldText, const FormatProfileArguments& profile, CheckCaches& caches,
     int recordNumber, int countFlag, int markFlag, FieldCheckRecordState& state,
-    FieldCheckParts& parts, const FieldView* field, const ScopedRulesOfRecord* scopedRules) {
+    FieldCheckParts& parts, const FieldView* field, const ScopedRulesOfRecord* scopedRules,
+    const FieldList*& nonRepeatableList) {
     if (route.link) {
         DispatchLinkField(record, tag, tagText, occurrence, fieldText, profile, caches,
-                          recordNumber, countFlag, markFlag, parts, field);
+                          recordNumber, countFlag, markFlag, parts, field, nonRepeatableList);
         return;
     }
     if (!route.entry) {
@@ -790,8 +798,10 @@ void FieldCheckDispatch(TextView record, int tag, TextView tagText, int occurren
     parts.consistency.clear();
     parts.structure.clear();
     parts.content.clear();
+    const FieldList* nonRepeatableList = nullptr;
     DispatchField(record, tag, RouteOf(tag), tagText, occurrence, fieldText, profile, caches,
-                  recordNumber, countFlag, markFlag, state, parts, field, nullptr);
+                  recordNumber, countFlag, markFlag, state, parts, field, nullptr,
+                  nonRepeatableList);
 }
 
 void DispatchRecordFields(TextView record, const ParsedRecord& parsed,
@@ -810,6 +820,8 @@ void DispatchRecordFields(TextView record, const ParsedRecord& parsed,
         caches.profile, profile.ind1Values, profile.ind2Values, profile.allowedSubfields,
         profile.mandatorySubfields, profile.nonRepeatableSubfields);
     const ScopedRulesOfRecord scopedRules(caches.profile);
+    // The list of fields that may occur only once, split for the record's link fields.
+    const FieldList* nonRepeatableList = nullptr;
     // Kept in both loops below: every field passes.
     const auto visit = [&](int tag, int occurrence, int entry) __attribute__((always_inline)) {
         if (tag < 0 || tag >= kTagCount || g_tagSwitches[static_cast<size_t>(tag)] != 1) {
@@ -828,7 +840,7 @@ void DispatchRecordFields(TextView record, const ParsedRecord& parsed,
             index < 0 ? FieldView() : parsed.Field(parsed.entries()[static_cast<size_t>(index)]);
         DispatchField(record, tag, route, tagText, occurrence, field.text(), profile, caches,
                       recordNumber, countFlag, markFlag, state, parts, &field,
-                      scopeCovers ? &scopedRules : nullptr);
+                      scopeCovers ? &scopedRules : nullptr, nonRepeatableList);
         // The parts are empty again for the next field.
         if (!parts.IsEmpty()) {
             sink.Take(tag, tagText, parts);

@@ -81,6 +81,18 @@ void CheckLinkField(int errNo, int& errNoOut, TextView tag, TextView record, Tex
                     const ProfileColumn& mandatorySubfields,
                     const ProfileColumn& nonRepeatableSubfields, Text& out, int recordNumber,
                     int countFlag, int markFlag, CheckCaches& caches, const FieldView* field) {
+    CheckLinkField(errNo, errNoOut, tag, record, fieldData,
+                   caches.fieldLists.Of(nonRepeatableFields), ind1Values, ind2Values,
+                   allowedSubfields, mandatorySubfields, nonRepeatableSubfields, out, recordNumber,
+                   countFlag, markFlag, caches, field);
+}
+
+void CheckLinkField(int errNo, int& errNoOut, TextView tag, TextView record, TextView fieldData,
+                    const FieldList& nonRepeatableFields, const ProfileColumn& ind1Values,
+                    const ProfileColumn& ind2Values, const ProfileColumn& allowedSubfields,
+                    const ProfileColumn& mandatorySubfields,
+                    const ProfileColumn& nonRepeatableSubfields, Text& out, int recordNumber,
+                    int countFlag, int markFlag, CheckCaches& caches, const FieldView* field) {
     // Leader/08, the hierarchical level.
     const char16_t hierarchy = CharAt(record, 9);
     int linkNumber = errNo;
@@ -108,8 +120,8 @@ void CheckLinkField(int errNo, int& errNoOut, TextView tag, TextView record, Tex
 
     Text repeated;
     int status = 0;
-    CheckNonRepeatableEmbeddedFields(spans, errNo, linkNumber,
-                                     caches.fieldLists.Of(nonRepeatableFields), repeated, status);
+    CheckNonRepeatableEmbeddedFields(spans, errNo, linkNumber, nonRepeatableFields, repeated,
+                                     status);
     if (!repeated.empty()) {
         // An empty line sets it apart from the link field's own structure lines.
         AppendLineEnd(linkPart);

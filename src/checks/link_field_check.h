@@ -12,6 +12,7 @@
 namespace vorlane {
 
 struct CheckCaches;
+struct FieldList;
 
 // errNo is the number of the last line the record check wrote for this link field (its
 // own structure lines); errNoOut receives errNo unchanged, since the lines about the
@@ -28,6 +29,15 @@ struct CheckCaches;
 // text is fieldData), which the check would otherwise look up there itself.
 void CheckLinkField(int errNo, int& errNoOut, TextView tag, TextView record, TextView fieldData,
                     TextView nonRepeatableFields, const ProfileColumn& ind1Values,
+                    const ProfileColumn& ind2Values, const ProfileColumn& allowedSubfields,
+                    const ProfileColumn& mandatorySubfields,
+                    const ProfileColumn& nonRepeatableSubfields, Text& out, int recordNumber,
+                    int countFlag, int markFlag, CheckCaches& caches,
+                    const FieldView* field = nullptr);
+// The same with the list of fields that may occur only once already split, as the field
+// loop of a record splits it once for all its link fields.
+void CheckLinkField(int errNo, int& errNoOut, TextView tag, TextView record, TextView fieldData,
+                    const FieldList& nonRepeatableFields, const ProfileColumn& ind1Values,
                     const ProfileColumn& ind2Values, const ProfileColumn& allowedSubfields,
                     const ProfileColumn& mandatorySubfields,
                     const ProfileColumn& nonRepeatableSubfields, Text& out, int recordNumber,

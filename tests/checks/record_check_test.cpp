@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "checks/driver_test_support.h"
@@ -458,6 +459,36 @@ TEST_F(RecordCheckTest, ARecordOfManyFieldsIsCheckedWhole) {
     builder.Field("010", u"  ", {{'a', u"5-A"}});
     const Lines lines = ReportLines(Check(builder.BuildText()));
     EXPECT_EQ(lines, (Lines{"010:", Numbered(1, kIsbnLine)}));
+}
+
+// The link fields of a record read the list of fields that may occur only once as it
+// stands when the record is checked: each of them, and in the next record the list
+// changed since.
+TEST_F(RecordCheckTest, EveryLinkFieldReadsTheNonRepeatableFieldsInForce) {
+    OnlyKinds({CheckKind::NonRepeatableFields});
+    const Text record =
+        Rec(u'm', u'0', u"1")
+            .Field("461", u" 0",
+                   {Embedded("700", u" 1", {{'a', u"A"}}), Embedded("700", u" 1", {{'a', u"B"}})})
+            .Field("463", u" 0",
+                   {Embedded("700", u" 1", {{'a', u"C"}}), Embedded("700", u" 1", {{'a', u"D"}})})
+            .Field("488", u" 0",
+                   {Embedded("700", u" 1", {{'a', u"E"}}), Embedded("700", u" 1", {{'a', u"F"}})})
+            .BuildText();
+    const auto repetitions = [&] {
+        const Text report = Check(record);
+        const Text line = u"встроенные неповторяемые поля: 700";
+        int count = 0;
+        for (size_t at = report.find(line); at != Text::npos; at = report.find(line, at + 1)) {
+            ++count;
+        }
+        return count;
+    };
+    for (const auto& [list, expected] :
+         {std::pair{u"200700", 3}, std::pair{u"200", 0}, std::pair{u"700", 3}, std::pair{u"", 0}}) {
+        g_nonRepeatableFields = list;
+        EXPECT_EQ(repetitions(), expected) << U8(list);
+    }
 }
 
 // ---------------------------------------------------------------------------------
