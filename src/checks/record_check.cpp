@@ -20,6 +20,7 @@
 #include "record/text_lines.h"
 #include "settings/default_format_profile.h"
 #include "settings/settings.h"
+#include "sys/simd.h"
 
 namespace vorlane {
 // Texts passed as u"..."sv carry the length the compiler counted: a message is not
@@ -67,9 +68,19 @@ class RecordReport {
     bool IsEmpty() const { return text_.empty(); }
     Text& Buffer() { return text_; }
 
+    // Subfields quoted from the record read as $a, $b and so on: the delimiters in what
+    // the report holds so far are shown as "$", and from here on each field's findings
+    // show theirs as they are copied in, so the report is not searched for them again.
+    void ShowDelimiters() {
+        ReplaceChar(text_, kSubfieldMarker, u'$');
+        delimitersShown_ = true;
+    }
+    bool DelimitersShown() const { return delimitersShown_; }
+
     // A field's findings: the separator, the heading (its tag and ":"), and each part
     // that holds lines on a line of its own. Every field with findings passes: the report
-    // grows once for all of it, and the pieces are copied into place.
+    // grows once for all of it, and the pieces are copied into place with the subfield
+    // delimiters they quote shown as "$" (ShowDelimiters leaves what follows its mark).
     void FieldFindings(TextView tag, const std::array<TextView, 3>& parts) {
         const TextView end = lineEnd_;
         size_t size = (text_.empty() ? 0 : end.size()) + tag.size() + 1;
@@ -85,13 +96,15 @@ class RecordReport {
             if (n <= 3) {
                 for (size_t k = 0; k < 3; ++k) {
                     if (k < n) {
-                        out[k] = piece[k];
+                        out[k] = piece[k] == kSubfieldMarker ? u'$' : piece[k];
                     }
                 }
-                out += n;
+            } else if (n < 16) {
+                sys::simd::CopyReplacing(piece, out, kSubfieldMarker, u'$');
             } else {
-                out = std::copy(piece.begin(), piece.end(), out);
+                sys::simd::CopyReplacingLong(piece, out, kSubfieldMarker, u'$');
             }
+            out += n;
         };
         if (at != 0) {
             put(end);
@@ -110,6 +123,7 @@ class RecordReport {
     Text& text_;
     // The line end, joined once for the record (nothing writes the settings meanwhile).
     Text lineEnd_;
+    bool delimitersShown_ = false;
 };
 
 // Whether the scope of the settings takes the record in.
@@ -147,6 +161,8 @@ void CheckFields(TextView record, const FormatProfileArguments& profile, CheckCa
         return;
     }
     FieldReport fieldReport(report, countFlag);
+    // The field loop writes the rest of the report.
+    report.ShowDelimiters();
     DispatchRecordFields(record, *parsed, profile, caches, recordNumber, countFlag, markFlag, state,
                          fieldReport);
 }
@@ -323,8 +339,11 @@ void CheckRecordWith(const LinkIndex* links, TextView record, int recordNumber,
             ++g_errorRecordsByCheckKind[CheckKind::FieldContents];
         }
     }
-    // Subfields quoted from the record read as $a, $b and so on.
-    ReplaceChar(report.Buffer(), kSubfieldMarker, u'$');
+    // Subfields quoted from the record read as $a, $b and so on (unless the field loop
+    // has shown them as it wrote).
+    if (!report.DelimitersShown()) {
+        ReplaceChar(report.Buffer(), kSubfieldMarker, u'$');
+    }
     if (markFlag == 0) {
         reportText.assign(report.Buffer());
     } else {

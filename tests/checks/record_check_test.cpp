@@ -491,6 +491,32 @@ TEST_F(RecordCheckTest, EveryLinkFieldReadsTheNonRepeatableFieldsInForce) {
     }
 }
 
+// Subfield delimiters quoted anywhere in the report read as "$": in a section before the
+// field loop, in a field's structure lines (here from a profile string that holds one)
+// and in a link field's lines on its embedded fields.
+TEST_F(RecordCheckTest, EveryQuotedDelimiterShowsAsADollar) {
+    OnlyKinds({CheckKind::Indicators});
+    g_tagSwitches.fill(1);
+    g_ind1Values[static_cast<size_t>(ProfileEntryOfTag(200))] = u"1\x1f";
+    const Text record = Rec(u'm', u'0', u"1")
+                            .Field("200", u"9 ", {{'a', u"bell\x07"}, {'b', u"x"}})
+                            .Field("461", u" 0", {Embedded("200", u"9 ", {{'a', u"T"}})})
+                            .BuildText();
+    const Text nonPrinting = NonPrintingText(record);
+    ASSERT_NE(nonPrinting.find(kSubfieldMarker), Text::npos);
+    const Text report = Check(record);
+    EXPECT_EQ(report.find(kSubfieldMarker), Text::npos) << U8(report);
+    // The section before the fields, as it was written with its delimiters.
+    EXPECT_EQ(report.substr(0, kCrLf.size() + nonPrinting.size()),
+              kCrLf + WithDollars(nonPrinting));
+    const Text quoted = u"Первый индикатор должен иметь значения '1$'";
+    const size_t inField = report.find(u"200:" + kCrLf + u"     1. " + quoted);
+    ASSERT_NE(inField, Text::npos) << U8(report);
+    const size_t inLink = report.find(quoted, report.find(u"461:"));
+    EXPECT_NE(inLink, Text::npos) << U8(report);
+    EXPECT_GT(inLink, inField);
+}
+
 // ---------------------------------------------------------------------------------
 // Link lists.
 
