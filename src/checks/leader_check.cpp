@@ -21,9 +21,18 @@ TextView PositionValue(TextView record, int pos) {
     return at < record.size() && record[at] != 0 ? record.substr(at, 1) : TextView();
 }
 
-// A set rule: an empty value passes; any other must be one of the set's characters.
+// A set rule: an empty value passes; any other must be one of the set's characters (a
+// value is never a NUL). The sets are a few characters: walked here, for every record.
 bool InSet(TextView value, TextView set) {
-    return value.empty() || CharInSet(set, value[0]) == 1;
+    if (value.empty()) {
+        return true;
+    }
+    for (const char16_t c : set) {
+        if (c == value[0]) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // count characters from a 0-based position, or the empty text when not all are there.
@@ -32,6 +41,23 @@ TextView Piece(TextView record, int pos, int count) {
     return at < record.size() && static_cast<size_t>(count) <= record.size() - at
                ? record.substr(at, static_cast<size_t>(count))
                : TextView();
+}
+
+// A number of the leader as ReadDecimal reads it; five digits, as the leader mostly has
+// them, read here at once.
+int LeaderNumber(TextView piece) {
+    if (piece.size() == 5) {
+        int value = 0;
+        bool digits = true;
+        for (const char16_t c : piece) {
+            digits = digits && c >= u'0' && c <= u'9';
+            value = value * 10 + (c - u'0');
+        }
+        if (digits) {
+            return value;
+        }
+    }
+    return ReadDecimal(piece);
 }
 
 Text Decimal(int n) {
@@ -81,7 +107,7 @@ class LeaderReport {
 void CheckLeader(TextView record, int errNo, Text& out) {
     LeaderReport report(errNo);
 
-    if (ReadDecimal(Piece(record, 0, 5)) != g_recordLength) {
+    if (LeaderNumber(Piece(record, 0, 5)) != g_recordLength) {
         report.Add(u"Длина записи, указанная в маркере, не соответствует реальной длине записи"sv);
     }
 
@@ -133,7 +159,7 @@ void CheckLeader(TextView record, int errNo, Text& out) {
                                 ? static_cast<size_t>(parsed->terminatorIndex())
                                 : record.find(kFieldTerminator);
     const int computedBase = firstEnd == TextView::npos ? 0 : static_cast<int>(firstEnd) + 1;
-    if (ReadDecimal(baseAddress) != computedBase) {
+    if (LeaderNumber(baseAddress) != computedBase) {
         report.Add(
             u"Значение базового адреса не совпадает с начальной позицией первого поля "
             u"данных относительно начала записи: "sv,

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "checks/check_marks_fixture.h"
+#include "checks/driver_test_support.h"
+#include "record/record_text.h"
 #include "support/record_builder.h"
 
 namespace vorlane {
@@ -156,6 +158,26 @@ TEST_F(LeaderCheckTest, LinesFollowTheOrderOfTheRules) {
                           Line(2,
                                u"Значение маркера в позиции 19, равное 'x', недопустимо. "
                                u"Допустимы следующие значения: ' ' (пробел)")}));
+}
+
+// The record length and the base address are read as every decimal of a record is read,
+// whatever the five characters hold: each is found wrong exactly when that reading
+// differs from the real value.
+TEST_F(LeaderCheckTest, LengthAndBaseAddressReadAsDecimals) {
+    // A word of each of the two lines (which are wrapped and spaced out).
+    const Text lengthLine = u"Длина";
+    const Text baseLine = u"базового";
+    for (const TextView piece :
+         {u"00714", u"  714",      u"714  ",           u" 71 4", u"+0714", u"-0714", u"0x714",
+          u"007a4", u"00241",      u" 0241",           u"241  ", u"+0241", u"-0241", u"0024a",
+          u"2410 ", u"0024\u0661", u"\u0660\u0661234", u"99999", u"     ", u"0000+"}) {
+        SCOPED_TRACE(testing::driver::U8(piece));
+        Text out;
+        CheckLeader(Patched(0, piece), 0, out);
+        EXPECT_EQ(out.find(lengthLine) == Text::npos, ReadDecimal(piece) == 714);
+        CheckLeader(Patched(12, piece), 0, out);
+        EXPECT_EQ(out.find(baseLine) == Text::npos, ReadDecimal(piece) == 241);
+    }
 }
 
 TEST_F(LeaderCheckTest, ShortRecordPassesThePositionsItLacks) {
