@@ -91,13 +91,13 @@ namespace {
 
 // The date check of 801 on its first $c.
 void CheckField801Date(TextView c, int errNo, int& errNoOut, Text& out) {
-    const int currentYear = CurrentUtcYear();
     if (c.empty()) {
         errNoOut = errNo;
         out.clear();
         return;
     }
-    CheckDate(c, errNo, 8, errNoOut, out, 1950, currentYear);
+    // The clock is read for a date there is to check.
+    CheckDate(c, errNo, 8, errNoOut, out, 1950, CurrentUtcYear());
 }
 
 }  // namespace
