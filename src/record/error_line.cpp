@@ -41,7 +41,10 @@ void AppendErrorLine(Text& report, int n, TextView s1, TextView s2, TextView s3,
     // An error list holds a few lines a record, some thousands a file: each line is made
     // in a buffer the run keeps, which only grows, and wrapped at the end of the report,
     // as ComposeNumberedLine makes and wraps it. The parts are views of the callers' texts.
-    const std::array<TextView, 7> parts = {s1, s2, s3, s4, s5, s6, s7};
+    // The parts are read where the call left them, each half of a view on its own: a copy
+    // of the views would read halves stored a moment before as one, which the processor
+    // cannot take from its stores and waits for.
+    const std::array<const TextView*, 7> parts = {&s1, &s2, &s3, &s4, &s5, &s6, &s7};
     std::array<char16_t, 14> number{};  // the digits of n and ". "
     size_t numberSize = 0;
     if (n > 0) {
@@ -55,8 +58,8 @@ void AppendErrorLine(Text& report, int n, TextView s1, TextView s2, TextView s3,
         numberSize = static_cast<size_t>(end + 2 - digit);
     }
     size_t size = numberSize;
-    for (const TextView part : parts) {
-        size += part.size();
+    for (const TextView* const part : parts) {
+        size += part->size();
     }
     // The room of the line at once, wrapped or not, and of a few more: a report grown one
     // line at a time was copied each time it grew.
@@ -76,8 +79,8 @@ void AppendErrorLine(Text& report, int n, TextView s1, TextView s2, TextView s3,
         buffer.resize(std::max(size, 2 * buffer.size()));
     }
     char16_t* to = std::copy_n(number.end() - numberSize, numberSize, buffer.data());
-    for (const TextView part : parts) {
-        to = std::copy(part.begin(), part.end(), to);
+    for (const TextView* const part : parts) {
+        to = std::copy(part->begin(), part->end(), to);
     }
     const TextView text(buffer.data(), size);
 
