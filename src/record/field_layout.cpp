@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <new>
@@ -114,6 +116,31 @@ struct LineHead {
     std::array<char16_t, kHeadRoom> units{};
     size_t size = 0;
 
+    // The head of a tag of three digits. Its first four units are stored at once, as
+    // LayoutWriter::PutHead reads them: a load of units stored one by one a moment before
+    // waits until those stores are done.
+    void SetDigits(TextView tag) {
+        if constexpr (std::endian::native == std::endian::little) {
+            const std::uint64_t four = std::uint64_t{tag[0]} | std::uint64_t{tag[1]} << 16 |
+                                       std::uint64_t{tag[2]} << 32 | std::uint64_t{u':'} << 48;
+            std::memcpy(units.data(), &four, sizeof four);
+        } else {
+            std::copy_n(tag.data(), 3, units.data());
+            units[3] = u':';
+        }
+        units[4] = kBlank;
+        size = 5;
+    }
+    // The head of any other tag: its characters as they stand, a marker as "$".
+    void SetOther(TextView tag) {
+        const size_t tagSize = std::min(tag.size(), size_t{3});
+        for (size_t i = 0; i < tagSize; ++i) {
+            units[i] = tag[i] == kSubfieldMarker ? u'$' : tag[i];
+        }
+        units[tagSize] = u':';
+        units[tagSize + 1] = kBlank;
+        size = tagSize + 2;
+    }
     TextView Shown() const { return {units.data(), size}; }
 };
 
@@ -403,17 +430,11 @@ void AppendFieldLayout(TextView record, int inputEncoding, Text& out) {
     LineHead head;
     for (size_t n = 0; n < entries.size(); ++n) {
         const DirectoryEntry& entry = entries[sorted ? n : order[n].second];
-        const size_t tagSize = std::min(entry.tag.size(), size_t{3});
         if (entry.number >= 0) {  // three digits
-            std::memcpy(head.units.data(), entry.tag.data(), 3 * sizeof(char16_t));
+            head.SetDigits(entry.tag);
         } else {
-            for (size_t i = 0; i < tagSize; ++i) {
-                head.units[i] = entry.tag[i] == kSubfieldMarker ? u'$' : entry.tag[i];
-            }
+            head.SetOther(entry.tag);
         }
-        head.units[tagSize] = u':';
-        head.units[tagSize + 1] = kBlank;
-        head.size = tagSize + 2;
         PutFieldLine(writer, head, parsed->Field(entry).text(), limit, lineEnd);
     }
     writer.Finish();
