@@ -352,8 +352,14 @@ void BasicParsedRecord<Char>::Parse(View record, Reading reading) {
     // end from the start of the data area, each closed by its own terminator, with no
     // other terminator in the data (see fieldsEndToEnd()): as many terminators as whole
     // entries, and one at the end of each field.
-    bool endToEnd = layout && dataEnd > found &&
-                    sys::simd::CountEqual(data_, Char{kFieldEnd}) == directory_.size() / kEntrySize;
+    const auto terminators = [this] {
+        if constexpr (sizeof(Char) == 1) {
+            return sys::simd::CountEqualLong(data_, Char{kFieldEnd});
+        } else {
+            return sys::simd::CountEqual(data_, Char{kFieldEnd});
+        }
+    };
+    bool endToEnd = layout && dataEnd > found && terminators() == directory_.size() / kEntrySize;
     const Char* const data = data_.data();
 
     // Every field of every entry is set below: the table keeps its size from record to

@@ -108,7 +108,7 @@ size_t StoredRecordEnd(std::string_view rest, std::int64_t limit, bool& lineFeed
     // The bytes at or below it are found by the blocks, many bytes at a time.
     for (size_t at = 1; at < most;) {
         const size_t hit =
-            sys::simd::FindBelow(rest.substr(at, most - at), kRecordTerminatorByte + 1);
+            sys::simd::FindBelowLong(rest.substr(at, most - at), kRecordTerminatorByte + 1);
         if (hit == std::string_view::npos) {
             break;
         }

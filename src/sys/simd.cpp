@@ -322,6 +322,73 @@ __attribute__((target("avx2"))) void CopyReplacingLongAvx2(std::u16string_view t
     }
 }
 
+// The bytes of a block below limit (limit - 1 is bound), as the bits of a mask.
+__attribute__((target("avx2"), always_inline)) inline std::uint32_t BytesBelow(const char* at,
+                                                                               __m256i bound) {
+    const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    // A byte is below limit exactly where it less bound, stopped at 0, is 0.
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(
+        _mm256_cmpeq_epi8(_mm256_subs_epu8(block, bound), _mm256_setzero_si256())));
+}
+
+__attribute__((target("avx2,bmi"))) size_t FindBelowLongAvx2(std::string_view bytes,
+                                                             unsigned char limit) {
+    constexpr size_t npos = std::string_view::npos;
+    const __m256i bound = _mm256_set1_epi8(static_cast<char>(limit - 1));
+    const char* const data = bytes.data();
+    const size_t size = bytes.size();
+    size_t at = 0;
+    // Sixty-four bytes a step: most runs hold nothing below limit until their end.
+    for (; at + 64 <= size; at += 64) {
+        const std::uint32_t first = BytesBelow(data + at, bound);
+        const std::uint32_t second = BytesBelow(data + at + 32, bound);
+        if ((first | second) != 0) {
+            return first != 0 ? at + _tzcnt_u32(first) : at + 32 + _tzcnt_u32(second);
+        }
+    }
+    if (at + 32 <= size) {
+        if (const std::uint32_t hits = BytesBelow(data + at, bound); hits != 0) {
+            return at + _tzcnt_u32(hits);
+        }
+        at += 32;
+    }
+    if (at == size) {
+        return npos;
+    }
+    if (size < 32) {
+        return FindBelow(bytes, static_cast<char>(limit));
+    }
+    // The last block ends at the run's end, over bytes already found not below limit.
+    const std::uint32_t hits = BytesBelow(data + size - 32, bound);
+    return hits == 0 ? npos : size - 32 + _tzcnt_u32(hits);
+}
+
+__attribute__((target("avx2"), always_inline)) inline __m256i BytesEqual(const char* at,
+                                                                         __m256i pattern) {
+    return _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)), pattern);
+}
+
+__attribute__((target("avx2"))) size_t CountEqualLongAvx2(std::string_view bytes, char wanted) {
+    const __m256i pattern = _mm256_set1_epi8(wanted);
+    const char* const data = bytes.data();
+    const size_t size = bytes.size();
+    size_t count = 0;
+    size_t at = 0;
+    while (at + 64 <= size) {
+        // Each byte lane counts its hits (a match is -1, so taking it away adds one), two a
+        // step of sixty-four bytes, summed before a lane could pass 255.
+        __m256i lanes = _mm256_setzero_si256();
+        for (size_t steps = 0; steps < 127 && at + 64 <= size; ++steps, at += 64) {
+            lanes = _mm256_sub_epi8(lanes, _mm256_add_epi8(BytesEqual(data + at, pattern),
+                                                           BytesEqual(data + at + 32, pattern)));
+        }
+        const __m256i sums = _mm256_sad_epu8(lanes, _mm256_setzero_si256());
+        count += static_cast<size_t>(_mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) +
+                                     _mm256_extract_epi64(sums, 2) + _mm256_extract_epi64(sums, 3));
+    }
+    return count + CountEqual(bytes.substr(at), wanted);
+}
+
 }  // namespace
 #endif
 
@@ -368,11 +435,29 @@ __attribute__((noinline)) void CopyReplacingLongBy8(std::u16string_view text, ch
 
 #if defined(VORLANE_SIMD_AVX2)
 // Avx2Runs as the program starts, read with no guard of its first call on the way of each
-// copy. A copy made before it is set (none is) would take the eight-unit blocks.
+// copy or search. One made before it is set (none is) would take the narrower blocks.
 const bool g_avx2Runs = Avx2Runs();
 #endif
 
 }  // namespace
+
+size_t FindBelowLong(std::string_view bytes, char limit) {
+#if defined(VORLANE_SIMD_AVX2)
+    if (g_avx2Runs && limit != '\0') {
+        return FindBelowLongAvx2(bytes, static_cast<unsigned char>(limit));
+    }
+#endif
+    return FindBelow(bytes, limit);
+}
+
+size_t CountEqualLong(std::string_view bytes, char wanted) {
+#if defined(VORLANE_SIMD_AVX2)
+    if (g_avx2Runs) {
+        return CountEqualLongAvx2(bytes, wanted);
+    }
+#endif
+    return CountEqual(bytes, wanted);
+}
 
 void CopyReplacingLong(std::u16string_view text, char16_t* to, char16_t was, char16_t now) {
 #if defined(VORLANE_SIMD_AVX2)

@@ -311,4 +311,11 @@ Utf8BlocksEnd DecodeUtf8Blocks(std::string_view bytes, size_t at, const char16_t
 // Not inline: for the long pieces of a layout, where the blocks save more than a call
 // costs.
 void CopyReplacingLong(std::u16string_view text, char16_t* to, char16_t was, char16_t now);
+// FindBelow of bytes, sixty-four bytes a step where the AVX2 blocks run (Avx2Runs), else by
+// the blocks of FindBelow. Not inline: for the long runs of a record's bytes read from the
+// file.
+size_t FindBelowLong(std::string_view bytes, char limit);
+// CountEqual of bytes, sixty-four bytes a step where the AVX2 blocks run, else by the blocks
+// of CountEqual; for a record's data area.
+size_t CountEqualLong(std::string_view bytes, char wanted);
 }  // namespace vorlane::sys::simd

@@ -254,6 +254,8 @@ const ByteCheck kByteChecks[] = {
          for (const int limit : {pair.sought + 1, int{pair.sought}, int{pair.filler}, 0, 0xFF}) {
              const auto c = static_cast<char>(limit);
              ASSERT_EQ(FindBelow(span, c), plain::FindBelow(span, c)) << where << " " << limit;
+             ASSERT_EQ(FindBelowLong(span, c), plain::FindBelow(span, c))
+                 << where << " " << limit << " (FindBelowLong)";
          }
      }},
     {"FindInRange",
@@ -285,6 +287,22 @@ const ByteCheck kByteChecks[] = {
              ASSERT_EQ(CountEqual(span, static_cast<char>(c)),
                        plain::CountEqual(span, static_cast<char>(c)))
                  << where;
+             ASSERT_EQ(CountEqualLong(span, static_cast<char>(c)),
+                       plain::CountEqual(span, static_cast<char>(c)))
+                 << where << " (CountEqualLong)";
+         }
+         // The span over and over, as long as a data area or longer: the counts the lanes
+         // hold are summed before one could overflow, also where every byte is a hit.
+         if (span.size() == kLongest || span.size() == kLongest - 1) {
+             std::string runs;
+             for (int k = 0; k < 400; ++k) {
+                 runs += span;
+             }
+             for (const unsigned char c : {pair.sought, pair.filler}) {
+                 ASSERT_EQ(CountEqualLong(runs, static_cast<char>(c)),
+                           plain::CountEqual(std::string_view(runs), static_cast<char>(c)))
+                     << where << " (CountEqualLong of " << runs.size() << ")";
+             }
          }
      }},
     {"WriteIndexesOf",
