@@ -468,6 +468,43 @@ TEST(Utf8Decoding, WholeDataAreaAsFieldByField) {
     EXPECT_GT(whole, records.size() * 3 / 4);
 }
 
+// The decoded text is written into the storage the text before it left (the scan's, reused
+// from record to record): whatever room that holds, shorter than the text, as long or
+// longer than its bytes, the text and the layout told are those of a decoding into none.
+TEST(Utf8Decoding, IntoTheRoomOfTheTextBeforeAsIntoNone) {
+    std::vector<std::string> records = Utf8Records();
+    const std::vector<std::string> mutated = testing::MutatedRealRecords();
+    records.insert(records.end(), mutated.begin(), mutated.end());
+    const auto markersOf = [](const WrittenLayout& layout) {
+        return layout.markersFound ? std::vector<int>(layout.markers.begin(),
+                                                      layout.markers.begin() + layout.markerTotal)
+                                   : std::vector<int>{};
+    };
+    RecordText decoded;
+    WrittenLayout layout;
+    for (const std::string& bytes : records) {
+        RecordText fresh;
+        WrittenLayout freshLayout;
+        ConvertUtf8RecordToWide(bytes, fresh, freshLayout);
+        // Rooms shorter than the text, as long, and longer than its bytes.
+        std::vector<size_t> rooms = {0, 1, 25, fresh.size() - 1, fresh.size(), fresh.size() + 1};
+        for (size_t step = 0; step <= 16; ++step) {
+            rooms.push_back(step * (bytes.size() + 80) / 16);
+        }
+        for (const size_t room : rooms) {
+            decoded.assign(room, u'\uFFFF');
+            ConvertUtf8RecordToWide(bytes, decoded, layout);
+            ASSERT_EQ(decoded, fresh) << room << " " << bytes.substr(0, 40);
+            ASSERT_EQ(layout.markersFound, freshLayout.markersFound) << room;
+            EXPECT_EQ(layout.fieldSizes, freshLayout.fieldSizes) << room;
+            EXPECT_EQ(markersOf(layout), markersOf(freshLayout)) << room;
+            if (layout.markersFound) {
+                EXPECT_EQ(layout.fieldMarkers, freshLayout.fieldMarkers) << room;
+            }
+        }
+    }
+}
+
 // A UTF-8 record's decoder tells the size of each field it wrote, and for a record decoded
 // whole its markers: the parse built from them answers as a parse of the decoded text,
 // whatever the bytes were.
