@@ -76,14 +76,20 @@ Text FieldLayoutOf(TextView record) {
 }
 
 // The decorations of a card on the screen and in the list exports, innermost first.
-void DecorateCard(Text& text, TextView layout, TextView identifier, int recordNumber) {
+// The identifier is read only for the decoration that shows it.
+void DecorateCard(Text& text, TextView layout, TextView record, int recordNumber) {
+    if (g_listOptions[ListOption::CardWithFieldLayout] != 1 &&
+        g_listOptions[ListOption::RecordId] != 1 &&
+        g_listOptions[ListOption::SequenceNumber] != 1) {
+        return;
+    }
     const Text end = LineEnd();
     if (g_listOptions[ListOption::CardWithFieldLayout] == 1) {
         text += end + end + end;
         text += layout;
     }
     if (g_listOptions[ListOption::RecordId] == 1) {
-        text = Text(identifier) + end + end + text;
+        text = Text(OwnIdentifierOf(record)) + end + end + text;
     }
     if (g_listOptions[ListOption::SequenceNumber] == 1) {
         text = FromAscii(std::to_string(recordNumber)) + u"      " + text;
@@ -359,7 +365,6 @@ void RenderRecordWith(Text& out, sys::InputFile& dataFile, DisplayMode mode, int
             g_recordHasErrors = 1;
         }
 
-        const TextView identifier = OwnIdentifierOf(record);
         g_collectiveHeadingTag = GetFieldLength(u"740", record, 1) >= 0 ? u"740" : u"710";
 
         switch (mode) {
@@ -374,7 +379,7 @@ void RenderRecordWith(Text& out, sys::InputFile& dataFile, DisplayMode mode, int
                                                         : ChooseCardBuilder(record, asVolume);
                 BuildCardOfKind(choice, record, text, asVolume, volumeOrdinal);
                 if (asVolume != 1) {
-                    DecorateCard(text, layout, identifier, recordNumber);
+                    DecorateCard(text, layout, record, recordNumber);
                 }
                 break;
             }
@@ -396,8 +401,8 @@ void RenderRecordWith(Text& out, sys::InputFile& dataFile, DisplayMode mode, int
                             layout.clear();
                         }
                     }
-                    text =
-                        FormatErrorListText(report, recordNumber, identifier, layout, errorHeader);
+                    text = FormatErrorListText(report, recordNumber, OwnIdentifierOf(record),
+                                               layout, errorHeader);
                 }
                 break;
             default:
