@@ -587,30 +587,23 @@ void LinkIndex::TextChains::Add(uint32_t text, size_t k) {
     while (last_.size() <= text) {
         last_.push_back(-1);
         if (!dense_) {
-            repeated_.push_back(false);
+            first_.push_back(-1);
         }
     }
     const int32_t previous = last_[text];
     if (dense_) {
         previous_.push_back(previous);
     } else {
-        while (hasNext_.size() <= k) {
-            hasNext_.push_back(false);
+        while (next_.size() <= k) {
+            next_.push_back(-1);
         }
         if (previous >= 0) {
-            hasNext_[static_cast<size_t>(previous)] = true;
-            next_[previous] = static_cast<int32_t>(k);
-            if (!repeated_[text]) {
-                repeated_[text] = true;
-                first_[text] = previous;
-            }
+            next_[static_cast<size_t>(previous)] = static_cast<int32_t>(k);
+        } else {
+            first_[text] = static_cast<int32_t>(k);
         }
     }
     last_[text] = static_cast<int32_t>(k);
-}
-
-int32_t LinkIndex::TextChains::Next(int32_t k) const {
-    return hasNext_[static_cast<size_t>(k)] ? next_.at(k) : -1;
 }
 
 LinkIndex::EntryNumbers LinkIndex::TextChains::Of(int64_t text) const {
@@ -626,7 +619,7 @@ int32_t LinkIndex::TextChains::First(int64_t text) const {
     }
     const auto t = static_cast<size_t>(text);
     if (!dense_) {
-        return repeated_[t] ? first_.at(static_cast<uint32_t>(t)) : last_[t];
+        return first_[t];
     }
     int32_t first = last_[t];
     for (int32_t k = first; k >= 0; k = previous_[static_cast<size_t>(k)]) {

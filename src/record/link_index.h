@@ -290,7 +290,9 @@ class LinkIndex {
     // The entries that name each trimmed text, by text number. Dense (many entries name
     // one text: the volumes of a set): the last entry of each text and the one before
     // each entry, walked back. Sparse (few entries name one text, and the lookups want
-    // the first): the first entry of each text and, only where there is one, the next.
+    // the first): the first entry of each text and the next after each entry. Every
+    // table is an array by number: an entry added touches a few places of them, and no
+    // node is allocated for it.
     class TextChains {
       public:
         explicit TextChains(bool dense) : dense_(dense) {}
@@ -363,16 +365,12 @@ class LinkIndex {
                 return true;
             }
         }
-        int32_t Next(int32_t k) const;
+        int32_t Next(int32_t k) const { return next_[static_cast<size_t>(k)]; }
         bool dense_;
-        ChunkedArray<int32_t> last_;
-        ChunkedArray<int32_t> previous_;  // dense
-        // Sparse: which entries have a next one, and that one; which texts are named more
-        // than once, and their first entry.
-        std::vector<bool> hasNext_;
-        std::unordered_map<int32_t, int32_t> next_;
-        std::vector<bool> repeated_;
-        std::unordered_map<uint32_t, int32_t> first_;
+        ChunkedArray<int32_t> last_;      // by text, -1 for none
+        ChunkedArray<int32_t> previous_;  // dense: by entry, -1 for the first
+        ChunkedArray<int32_t> first_;     // sparse: by text, -1 for none
+        ChunkedArray<int32_t> next_;      // sparse: by entry, -1 for the last
     };
     // The entries of one link file, looked up by their trimmed id1 and id2. Many
     // entries name one id2 (the volumes of a set), few one id1.
