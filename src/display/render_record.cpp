@@ -193,6 +193,8 @@ RecordRead ReadRecordHere(sys::InputFile& file, int recordNumber, RawRecord& raw
         if (entry.length > 0 && entry.offset == at) {
             limit = entry.length;
             indexed = true;
+            // Its cards look up its own identifier once it is decoded.
+            g_linkIndex->PrefetchOwnIdOf(recordNumber);
         }
     }
     return ReadRecordBytesAt(file, at, limit, raw);

@@ -657,7 +657,17 @@ void LinkIndex::AppendRecordOffset(const RecordOffsetEntry& entry, uint8_t encod
         longLengths_[k] = entry.length;
     }
     encodings_.push_back(encoding);
+    ownHashes_.push_back(0);
     lastOffset_ = entry;
+}
+
+void LinkIndex::PrefetchOwnIdOf(int32_t recordNumber) const {
+    if (recordNumber < 1 || recordNumber > RecordCount()) {
+        return;
+    }
+    if (const uint32_t hash = ownHashes_[static_cast<size_t>(recordNumber - 1)]; hash != 0) {
+        texts_.Prefetch(hash);
+    }
 }
 
 RecordOffsetEntry LinkIndex::OffsetOf(int32_t recordNumber) const {
@@ -1021,6 +1031,9 @@ class LinkIndexer {
     void RememberOwn() {
         if (!ownKnown_) {
             index_.RememberLookup(facts_.own, facts_.ownHash);
+        }
+        if (recordNumber_ >= 1 && recordNumber_ <= index_.RecordCount()) {
+            index_.ownHashes_[static_cast<size_t>(recordNumber_ - 1)] = facts_.ownHash;
         }
     }
 

@@ -146,6 +146,12 @@ class LinkIndex {
     // for the memory where that lookup begins, made a little before it.
     static uint32_t HashOfId(TextView id);
     void PrefetchId(uint32_t hash) const { texts_.Prefetch(hash); }
+    // For a reader about to look up record recordNumber's own identifier: asks for the
+    // memory where that lookup begins, by the hash the scan took of it, so that the
+    // search made once the record is read and decoded need not wait for it. Only a
+    // request: it answers nothing, and a record whose identifier the scan did not read
+    // asks for nothing.
+    void PrefetchOwnIdOf(int32_t recordNumber) const;
     // The number of entry k's id2 trimmed of blanks (set, analytic and other link files).
     int64_t TrimmedId2Of(LinkFile file, size_t k) const {
         return texts_.TrimmedOf(Id2Of(FileOf(file), k));
@@ -438,6 +444,8 @@ class LinkIndex {
     ChunkedArray<uint16_t> lengths_;
     std::unordered_map<int32_t, int64_t> longLengths_;
     ChunkedArray<uint8_t> encodings_;
+    // By record, the hash of its own identifier where the indexers read it, else 0.
+    ChunkedArray<uint32_t> ownHashes_;
     RecordOffsetEntry lastOffset_;  // the entry appended last
     Texts texts_;
     // The identifier of the record last indexed, with its number when the record added

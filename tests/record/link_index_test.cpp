@@ -457,11 +457,20 @@ TEST(LinkIndexOnePass, TheScanFindsEveryLinkOfEveryTagInOrder) {
     const std::vector<RecordText> records = LinkingRecords();
     std::vector<std::string> set, analytic, other;
     testing::IndexedRecords files;
+    // A request ahead for a record's own identifier reads nothing outside the index, for
+    // any number, before the index holds a text and after.
+    const auto askForEveryRecord = [&files] {
+        for (int32_t n = -1; n <= files.index().RecordCount() + 1; ++n) {
+            files.index().PrefetchOwnIdOf(n);
+        }
+    };
+    askForEveryRecord();
     int32_t offset = 0;
     for (size_t k = 0; k < records.size(); ++k) {
         const RecordText& record = records[k];
         files.index().AppendRecordOffset({offset, static_cast<int32_t>(record.size())}, 89);
         offset += static_cast<int32_t>(record.size());
+        askForEveryRecord();
         IndexRecordLinks(files.index(), record, static_cast<int>(k) + 1);
 
         Text untrimmed = FieldText(u"001", record).substr(0, 199);
@@ -480,6 +489,7 @@ TEST(LinkIndexOnePass, TheScanFindsEveryLinkOfEveryTagInOrder) {
             ExpectedLinks(record, FromAscii(std::to_string(tag)), untrimmed, tag, other);
         }
     }
+    askForEveryRecord();
     EXPECT_GT(set.size(), 30u);
     EXPECT_EQ(analytic.size(), 2u);
     EXPECT_GE(other.size(), 5u);
