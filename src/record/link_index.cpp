@@ -554,16 +554,18 @@ LinkIndexEntry LinkIndex::Unpack(const EntryFile& file, size_t k) const {
     const Kind& kind = KindOf(file, k);
     entry.flag = kind.flag;
     entry.tag = kind.tag;
+    const RecordOffsetEntry place = PlaceIn(file, k);
+    entry.offset = place.offset;
+    entry.length = place.length;
+    return entry;
+}
+
+RecordOffsetEntry LinkIndex::PlaceIn(const EntryFile& file, size_t k) const {
     if (file.kinds[k] == kUnusual) {
         const Numbers& numbers = file.unusual.at(static_cast<uint32_t>(k));
-        entry.offset = numbers.offset;
-        entry.length = numbers.length;
-        return entry;
+        return {numbers.offset, numbers.length};
     }
-    const RecordOffsetEntry own = OffsetOf(entry.recordNumber);
-    entry.offset = own.offset;
-    entry.length = own.length;
-    return entry;
+    return OffsetOf(file.recordNumber[k]);
 }
 
 size_t LinkIndex::EntryList::size() const {
@@ -816,17 +818,9 @@ void LinkIndex::RewriteHostPacked(size_t k, const Packed& entry) {
 
 LinkIndex::Packed LinkIndex::HostPackedOf(size_t k) const {
     const Kind& kind = KindOf(host_, k);
-    Packed entry{host_.id1[k], kind.id2, kind.flag, kind.tag, host_.recordNumber[k], 0, 0};
-    if (host_.kinds[k] == kUnusual) {
-        const Numbers& numbers = host_.unusual.at(static_cast<uint32_t>(k));
-        entry.offset = numbers.offset;
-        entry.length = numbers.length;
-    } else {
-        const RecordOffsetEntry own = OffsetOf(entry.recordNumber);
-        entry.offset = own.offset;
-        entry.length = own.length;
-    }
-    return entry;
+    const RecordOffsetEntry place = PlaceIn(host_, k);
+    return {host_.id1[k],          kind.id2,     kind.flag,   kind.tag,
+            host_.recordNumber[k], place.offset, place.length};
 }
 
 namespace {

@@ -162,6 +162,8 @@ class LinkIndex {
     }
     int32_t TagOf(LinkFile file, size_t k) const { return KindOf(FileOf(file), k).tag; }
     int32_t RecordNumberOf(LinkFile file, size_t k) const { return FileOf(file).recordNumber[k]; }
+    // The offset and length entry k carries (those of its record unless it has its own).
+    RecordOffsetEntry PlaceOf(LinkFile file, size_t k) const { return PlaceIn(FileOf(file), k); }
     long FindHostEntryOfType(int64_t id, int32_t type) const;
     // Calls f(k) for each entry whose trimmed id1 (EntriesFrom) or id2 (EntriesLinkingTo)
     // is the identifier, in order; an f that gives back a bool ends the walk with false.
@@ -421,6 +423,7 @@ class LinkIndex {
     // Keeps entry k of a file (added or rewritten).
     void Keep(EntryFile& file, size_t k, const Packed& entry);
     LinkIndexEntry Unpack(const EntryFile& file, size_t k) const;
+    RecordOffsetEntry PlaceIn(const EntryFile& file, size_t k) const;
     const Kind& KindOf(const EntryFile& file, size_t k) const;
     uint32_t Id2Of(const EntryFile& file, size_t k) const;
     EntryNumbers Lookup(LinkFile file, TextView id, bool byId1) const;

@@ -696,6 +696,10 @@ TEST(LinkIndexPacking, EveryLookupAnswersAsAWalkOfTheEntries) {
             ASSERT_EQ(entries.size(), expected.size());
             for (size_t k = 0; k < expected.size(); ++k) {
                 ASSERT_EQ(Describe(entries[k]), Describe(expected[k])) << "entry " << k;
+                // Read alone, with no entry built.
+                const RecordOffsetEntry place = index.PlaceOf(file, k);
+                EXPECT_EQ(place.offset, expected[k].offset) << "entry " << k;
+                EXPECT_EQ(place.length, expected[k].length) << "entry " << k;
             }
             for (const Text& id : ids) {
                 for (const Text& asked : {id, PlainIndex::Cut(id)}) {
