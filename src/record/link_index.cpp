@@ -876,9 +876,9 @@ LinkFacts FactsOf(TextView record, const LinkIndex& index) {
     facts.level = CharAt(record, 8);
     facts.hierarchy = CharAt(record, 9);
     std::uint32_t bits = 0;
-    for (const DirectoryEntry& entry : facts.parsed->entries()) {
-        // A tag that is not three digits has the number -1, far outside 400-499.
-        const auto fromBlock4 = static_cast<unsigned>(entry.number - 400);
+    // Each tag that has entries once, not each entry: the bits say which tags are there.
+    for (const int number : facts.parsed->UsedTags()) {
+        const auto fromBlock4 = static_cast<unsigned>(number - 400);
         if (fromBlock4 < kLinkTagBits.size()) {
             bits |= kLinkTagBits[fromBlock4];
         }
