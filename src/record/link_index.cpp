@@ -42,6 +42,8 @@ static_assert(sizeof(long) >= sizeof(int64_t), "work file positions past 2 GiB")
 // system less to fill, and to free when the file is deleted, than writes that begin and
 // end inside a page. A power of two.
 constexpr size_t kWriteBlock = size_t{1} << 18;
+// A file's bytes that wait to go out: less than a block, and what one append adds.
+constexpr size_t kPendingRoom = kWriteBlock + kLinkEntrySize;
 
 constexpr TextView kMarkBoth = u"NULL";
 constexpr TextView kMarkLinkOnly = u"NULL-1";
@@ -145,7 +147,7 @@ std::unique_ptr<LinkIndex> LinkIndex::Create(const std::string& folder, std::str
             return nullptr;
         }
         std::setvbuf(f.slot->stream, nullptr, _IONBF, 0);
-        f.slot->pending.reserve(kWriteBlock + kLinkEntrySize);
+        f.slot->pending = std::make_unique_for_overwrite<char[]>(kPendingRoom);
     }
     index->AddMarks();
     return index;
@@ -174,26 +176,36 @@ LinkIndex::~LinkIndex() {
 }
 
 void LinkIndex::WritePending(FileSlot& slot) {
-    if (slot.pending.empty()) {
+    if (slot.pendingSize == 0) {
         return;
     }
-    WritePendingPart(slot, slot.pending.size());
+    WritePendingPart(slot, slot.pendingSize);
 }
 
 void LinkIndex::WritePendingPart(FileSlot& slot, size_t count) {
     if (error_.empty() && (std::fseek(slot.stream, slot.pendingAt, SEEK_SET) != 0 ||
-                           std::fwrite(slot.pending.data(), 1, count, slot.stream) != count)) {
+                           std::fwrite(slot.pending.get(), 1, count, slot.stream) != count)) {
         error_ = "Ошибка записи рабочего файла " + slot.name + ": " +
                  sys::EncodeUtf8(sys::DescribeSystemError(errno));
     }
-    slot.pending.erase(0, count);
+    std::memmove(slot.pending.get(), slot.pending.get() + count, slot.pendingSize - count);
+    slot.pendingSize -= count;
     slot.pendingAt += static_cast<long>(count);
+}
+
+char* LinkIndex::AppendRoom(FileSlot& slot, size_t count) {
+    // Less than a block waits after each append (WriteWholeBlock), so the room is there;
+    // were it not, what waits goes out first.
+    if (slot.pendingSize + count > kPendingRoom) {
+        WritePending(slot);
+    }
+    return slot.pending.get() + slot.pendingSize;
 }
 
 void LinkIndex::WriteWholeBlock(FileSlot& slot) {
     // The bytes from pendingAt to the end of the file's block it lies in.
     const size_t blockLeft = kWriteBlock - static_cast<size_t>(slot.pendingAt) % kWriteBlock;
-    if (slot.pending.size() >= blockLeft) {
+    if (slot.pendingSize >= blockLeft) {
         WritePendingPart(slot, blockLeft);
     }
 }
@@ -202,16 +214,16 @@ void LinkIndex::Write(FileSlot& slot, long position, std::string_view bytes) {
     if (!error_.empty() || slot.stream == nullptr) {
         return;
     }
-    const long pendingEnd = slot.pendingAt + static_cast<long>(slot.pending.size());
-    if (position == pendingEnd) {
-        slot.pending += bytes;
+    const long pendingEnd = slot.PendingEnd();
+    if (position == pendingEnd && bytes.size() <= kLinkEntrySize) {
+        std::memcpy(AppendRoom(slot, bytes.size()), bytes.data(), bytes.size());
+        slot.pendingSize += bytes.size();
         WriteWholeBlock(slot);
         return;
     }
     if (position >= slot.pendingAt && position + static_cast<long>(bytes.size()) <= pendingEnd) {
         // An entry rewritten before it has gone out.
-        std::memcpy(&slot.pending[static_cast<size_t>(position - slot.pendingAt)], bytes.data(),
-                    bytes.size());
+        std::memcpy(slot.pending.get() + (position - slot.pendingAt), bytes.data(), bytes.size());
         return;
     }
     WritePending(slot);
@@ -232,16 +244,16 @@ void LinkIndex::WriteEntry(FileSlot& slot, size_t k, const Packed& entry) {
         return;
     }
     const long position = static_cast<long>(k) * kLinkEntrySize;
-    const long pendingEnd = slot.pendingAt + static_cast<long>(slot.pending.size());
+    const long pendingEnd = slot.PendingEnd();
     if (position == pendingEnd) {
-        const size_t at = slot.pending.size();
-        slot.pending.resize(at + kLinkEntrySize);  // zeros
-        Encode(entry, &slot.pending[at], true);
+        // Encoded where it waits, every byte written once.
+        Encode(entry, AppendRoom(slot, kLinkEntrySize));
+        slot.pendingSize += kLinkEntrySize;
         WriteWholeBlock(slot);
         return;
     }
     if (position >= slot.pendingAt && position + kLinkEntrySize <= pendingEnd) {
-        Encode(entry, &slot.pending[static_cast<size_t>(position - slot.pendingAt)]);
+        Encode(entry, slot.pending.get() + (position - slot.pendingAt));
         return;
     }
     char bytes[kLinkEntrySize];
@@ -249,12 +261,14 @@ void LinkIndex::WriteEntry(FileSlot& slot, size_t k, const Packed& entry) {
     Write(slot, position, std::string_view(bytes, kLinkEntrySize));
 }
 
-void LinkIndex::Encode(const Packed& entry, char* out, bool zeroed) const {
-    if (!zeroed) {
-        std::memset(out, 0, 800);
-    }
-    texts_.PutUtf16(entry.id1, out);
-    texts_.PutUtf16(entry.id2, out + 400);
+void LinkIndex::Encode(const Packed& entry, char* out) const {
+    // Each identifier's 400 bytes: its units (at most kLinkIdMax, as every text is
+    // kept), then zeros.
+    constexpr size_t kIdBytes = 400;
+    const size_t id1 = std::min(texts_.PutUtf16(entry.id1, out), kIdBytes);
+    std::memset(out + id1, 0, kIdBytes - id1);
+    const size_t id2 = std::min(texts_.PutUtf16(entry.id2, out + kIdBytes), kIdBytes);
+    std::memset(out + kIdBytes + id2, 0, kIdBytes - id2);
     PutNumbers(out, entry.flag, entry.tag, entry.recordNumber, entry.offset, entry.length);
 }
 
@@ -364,16 +378,17 @@ bool LinkIndex::Texts::Equals(uint32_t number, TextView text) const {
     return differ == 0;
 }
 
-void LinkIndex::Texts::PutUtf16(uint32_t number, char* out) const {
+size_t LinkIndex::Texts::PutUtf16(uint32_t number, char* out) const {
     const Stored stored = StoredOf(number);
     if (stored.wide != nullptr) {
         for (size_t i = 0; i < stored.length; ++i) {
             out[2 * i] = static_cast<char>(stored.wide[i] & 0xFF);
             out[2 * i + 1] = static_cast<char>(stored.wide[i] >> 8);
         }
-        return;
+    } else {
+        sys::simd::WidenToUtf16Le(std::string_view(stored.narrow, stored.length), out);
     }
-    sys::simd::WidenToUtf16Le(std::string_view(stored.narrow, stored.length), out);
+    return 2 * stored.length;
 }
 
 Text LinkIndex::Texts::Get(uint32_t number) const {

@@ -193,8 +193,13 @@ class LinkIndex {
     struct FileSlot {
         std::string name;
         std::FILE* stream = nullptr;
-        std::string pending;
-        long pendingAt = 0;  // where pending begins in the file
+        // Room for the bytes not written yet, made with the file: a block and an entry
+        // (a block goes out as soon as its last byte is there). pendingSize of them hold
+        // bytes, which begin at pendingAt in the file.
+        std::unique_ptr<char[]> pending;
+        size_t pendingSize = 0;
+        long pendingAt = 0;
+        long PendingEnd() const { return pendingAt + static_cast<long>(pendingSize); }
     };
 
     // The identifiers of the entries, each distinct text kept once and known by its
@@ -224,8 +229,9 @@ class LinkIndex {
         }
         size_t size() const { return where_.size(); }
         bool Equals(uint32_t number, TextView text) const;
-        // Writes the text's characters as UTF-16LE at out (two bytes each).
-        void PutUtf16(uint32_t number, char* out) const;
+        // Writes the text's characters as UTF-16LE at out (two bytes each); gives back
+        // how many bytes.
+        size_t PutUtf16(uint32_t number, char* out) const;
 
       private:
         static constexpr uint32_t kWide = 0x80000000U;
@@ -403,8 +409,8 @@ class LinkIndex {
     // Writes entry k of a link file's layout, encoded where it goes when it falls in the
     // buffered bytes.
     void WriteEntry(FileSlot& slot, size_t k, const Packed& entry);
-    // out holds kLinkEntrySize bytes, already zeros where zeroed.
-    void Encode(const Packed& entry, char* out, bool zeroed = false) const;
+    // Writes every one of the kLinkEntrySize bytes at out.
+    void Encode(const Packed& entry, char* out) const;
     Packed PackedOf(const LinkIndexEntry& entry);
     void AppendPacked(LinkFile file, const Packed& entry);
     void RewriteHostPacked(size_t k, const Packed& entry);
@@ -414,6 +420,9 @@ class LinkIndex {
     void WritePending(FileSlot& slot);
     // Writes the first count pending bytes, and keeps the rest.
     void WritePendingPart(FileSlot& slot, size_t count);
+    // Where count bytes appended at the file's end go in pending (count at most
+    // kLinkEntrySize); they are its bytes once pendingSize counts them.
+    char* AppendRoom(FileSlot& slot, size_t count);
     // Writes pending up to the end of the file's block pendingAt lies in, once it holds
     // that much; the rest waits for the next block.
     void WriteWholeBlock(FileSlot& slot);
