@@ -23,8 +23,13 @@ void AppendAreaEndFrom(Text& text, size_t from) {
 }
 
 void AppendRunOnSeparator(Text& text) {
-    DropTrailingBlanks(text);
-    text += EndsWithStopMark(text) ? u" - " : u". - ";
+    AppendRunOnSeparatorFrom(text, 0);
+}
+
+void AppendRunOnSeparatorFrom(Text& text, size_t from) {
+    const size_t end = TextView(text).substr(from).find_last_not_of(u' ');
+    text.erase(end == TextView::npos ? from : from + end + 1);
+    text += text.size() != from && EndsWithStopMark(text) ? u" - " : u". - ";
 }
 
 int IsBriefRecord(TextView record) {

@@ -36,6 +36,9 @@ void AppendAreaEndFrom(Text& text, size_t from);
 // ". - " between run-on notes, " - " after a text ending in "!", "." or "?" (blanks
 // at its end taken off first).
 void AppendRunOnSeparator(Text& text);
+// The same for notes written at the end of text from index from: neither the blanks
+// taken off nor the stop looked at reach before it.
+void AppendRunOnSeparatorFrom(Text& text, size_t from);
 
 int IsBriefRecord(TextView record);
 

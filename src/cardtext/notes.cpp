@@ -239,9 +239,15 @@ void FormatNotesOfTag(TextView tag, TextView record, Text& out, int& result) {
     result = kAreaProduced;
 }
 
-void FormatNotesByTagList(TextView record, Text& out, const TagList& tagList, int& result,
-                          int dashFirst) {
-    Text text;
+namespace {
+
+// What the note list wrote.
+enum class ListedNotes { kNoneListed, kNoText, kWritten };
+
+// The notes of the listed tags written at the end of out, whose text before is neither
+// read nor changed; with none listed, or no text, nothing stays written.
+ListedNotes WriteNotesByTagList(TextView record, Text& out, const TagList& tagList, int dashFirst) {
+    const size_t start = out.size();
     bool fieldFound = false;
     const ParsedRecord* scoped = ScopedParseOf(record);
     for (size_t k = 0; k < tagList.size(); ++k) {
@@ -253,26 +259,46 @@ void FormatNotesByTagList(TextView record, Text& out, const TagList& tagList, in
             if (!fieldFound) {
                 fieldFound = true;
                 if (dashFirst == 1)
-                    text = u"- ";
-            } else if (!text.empty()) {
-                AppendRunOnSeparator(text);
+                    out += u"- ";
+            } else if (out.size() != start) {
+                AppendRunOnSeparatorFrom(out, start);
             }
-            AppendNoteValue(text, SubfieldOf(u"a", field));
+            AppendNoteValue(out, SubfieldOf(u"a", field));
             return true;
         });
     }
     if (!fieldFound) {
-        // Callers tell "nothing listed" from a note by the length of out.
-        result = kAreaProduced;
-        return;
+        return ListedNotes::kNoneListed;
     }
-    if (text.empty()) {
-        result = kAreaAbsent;
-        return;
+    if (out.size() == start) {
+        return ListedNotes::kNoText;
     }
-    AppendAreaEnd(text);
-    out.swap(text);
-    result = kAreaProduced;
+    AppendAreaEndFrom(out, start);
+    return ListedNotes::kWritten;
+}
+
+}  // namespace
+
+void FormatNotesByTagList(TextView record, Text& out, const TagList& tagList, int& result,
+                          int dashFirst) {
+    Text text;
+    switch (WriteNotesByTagList(record, text, tagList, dashFirst)) {
+        case ListedNotes::kNoneListed:
+            // Callers tell "nothing listed" from a note by the length of out.
+            result = kAreaProduced;
+            return;
+        case ListedNotes::kNoText:
+            result = kAreaAbsent;
+            return;
+        case ListedNotes::kWritten:
+            out.swap(text);
+            result = kAreaProduced;
+            return;
+    }
+}
+
+void AppendNotesByTagList(TextView record, Text& out, const TagList& tagList, int dashFirst) {
+    WriteNotesByTagList(record, out, tagList, dashFirst);
 }
 
 void CollectEmbeddedNotes(TextView linkFieldText, Text& out, TextView tagList, int& result) {

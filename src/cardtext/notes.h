@@ -43,6 +43,9 @@ void FormatNotesOfTag(TextView tag, TextView record, Text& out, int& result);
 // with out untouched when fields exist but give no text.
 void FormatNotesByTagList(TextView record, Text& out, const TagList& tagList, int& result,
                           int dashFirst);
+// The same notes written at the end of out, whose text before is neither read nor
+// changed: nothing when no listed field exists or they give no text.
+void AppendNotesByTagList(TextView record, Text& out, const TagList& tagList, int dashFirst);
 
 // The first $a of the fields embedded in one link field, tags in list order and the
 // embedded fields of one tag in their order, each closed by the end mark. out is left

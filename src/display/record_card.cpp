@@ -517,7 +517,9 @@ void BuildRecordCard(TextView record, Text& out, int nested, int omitHostShelfMa
     Text& notes300 = notes300Text.text();
     Text& notes327 = notes327Text.text();
     Text& notes330 = notes330Text.text();
-    Text noteList, notesBlock, convertedNotes;
+    PooledText noteListText;
+    Text& noteList = noteListText.text();
+    Text notesBlock, convertedNotes;
     if (sourceBase == kSourceBaseNone) {
         WriteAreaText(isbn, [&](Text& t, int& s) { FormatIsbnArea(record, t, s); });
         if (standards) {
@@ -529,8 +531,7 @@ void BuildRecordCard(TextView record, Text& out, int nested, int omitHostShelfMa
         }
         WriteAreaText(notes300, [&](Text& t, int& s) { FormatNotesOfTag(u"300", record, t, s); });
         WriteAreaText(notes327, [&](Text& t, int& s) { FormatNotesOfTag(u"327", record, t, s); });
-        noteList = AreaText(
-            [&](Text& t, int& s) { FormatNotesByTagList(record, t, kNoteListTags, s, 0); });
+        AppendNotesByTagList(record, noteList, kNoteListTags, 0);
         WriteAreaText(notes330, [&](Text& t, int& s) { FormatNotesOfTag(u"330", record, t, s); });
     } else if (sourceBase == kSourceBaseNobe) {
         convertedNotes = AreaText([&](Text& t, int& s) { FormatNotes300And316(record, t, s); });

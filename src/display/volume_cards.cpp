@@ -78,7 +78,7 @@ void LookUpSet(TextView record, TextView own, SetOfVolume& set) {
                 int result = kAreaAbsent;
                 FormatLinkedDescription(u"461", record, text, result);
                 if (Produced(result, text)) {
-                    set.description = text;
+                    set.description.swap(text);
                     set.described = true;
                     return false;
                 }
@@ -353,17 +353,14 @@ VolumeCardBody BuildVolumeCardBody(TextView record, bool standards) {
         body += piece;
         marked = true;
     }
-    PooledText isbnText;
+    PooledText isbnText, notesText;
     Text& isbn = isbnText.text();
-    Text notes;
+    Text& notes = notesText.text();
     FormatIsbnArea(record, isbn, result);
     if (result != kAreaProduced) {
         isbn.clear();
     }
-    FormatNotesByTagList(record, notes, kVolumeNoteTags, result, 1);
-    if (result != kAreaProduced) {
-        notes.clear();
-    }
+    AppendNotesByTagList(record, notes, kVolumeNoteTags, 1);
 
     if (marked) {
         if (notes.empty()) {

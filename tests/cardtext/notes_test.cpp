@@ -107,6 +107,9 @@ TEST_F(NotesTest, NotesByTagList) {
          kUntouched, 0},
         {"after a note ending in !", Record({{"300", {{'a', u"Ура!"}}}, {"320", {{'a', u"Б"}}}}),
          u"300320", 0, u"Ура! - Б. ", 0},
+        {"after a note of blanks alone", Record({{"300", {{'a', u"  "}}}, {"320", {{'a', u"Б"}}}}),
+         u"300320", 0, u". - Б. ", 0},
+        {"a note of blanks alone", Record({{"300", {{'a', u"  "}}}}), u"300", 0, u"", 0},
     };
     // A list longer than the tag numbers a list holds: the later tags are read as well.
     Text longList;
@@ -122,6 +125,14 @@ TEST_F(NotesTest, NotesByTagList) {
         ExpectFromTextAndParse(c.what, c.record, c.expected, c.result, [&](Text& out, int& result) {
             FormatNotesByTagList(c.record, out, TagList(c.tagList), result, c.dashFirst);
         });
+        // Written at the end of a card's text, the notes are what they are on their own,
+        // and nothing when there are none: the text before is neither read nor changed.
+        const Text alone = c.result == 0 && c.expected != kUntouched ? c.expected : Text();
+        for (const char16_t* before : {u"", u"Т. 1.", u"x  ", u"- "}) {
+            Text out = before;
+            AppendNotesByTagList(c.record, out, TagList(c.tagList), c.dashFirst);
+            EXPECT_EQ(out, Text(before) + alone) << c.what;
+        }
     }
 }
 
