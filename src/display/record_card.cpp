@@ -151,13 +151,19 @@ namespace {
 constexpr int kVolumeSetLinkTag = 461;
 const Text kNoVolumeIdentifier = u"NULL";
 
+// A volume of a set: its record's number and where the record lies in the input.
+struct VolumeLink {
+    int recordNumber = 0;
+    RecordOffsetEntry place;
+};
+
 // Reads and renders the volume of a set card at its place (from 1) into volume.
-void RenderVolumeRecord(const LinkIndexEntry& link, int ordinal, const VolumeCardsLoop& loop,
+void RenderVolumeRecord(const VolumeLink& link, int ordinal, const VolumeCardsLoop& loop,
                         Text& volume) {
-    if (!g_inputFile.Seek(link.offset)) {
+    if (!g_inputFile.Seek(link.place.offset)) {
         return;
     }
-    g_recordLength = link.length;
+    g_recordLength = link.place.length;
     int level = 0;
     // The volume's own number picks its kept encoding; a volume shows no number of its
     // own, so nothing else sees it.
@@ -166,7 +172,7 @@ void RenderVolumeRecord(const LinkIndexEntry& link, int ordinal, const VolumeCar
 
 // Renders the volume of a set card at its place (from 1) into volume, or takes the card
 // the run's cache kept for it, with what building it left.
-void RenderVolumeCard(const LinkIndexEntry& link, int ordinal, const VolumeCardsLoop& loop,
+void RenderVolumeCard(const VolumeLink& link, int ordinal, const VolumeCardsLoop& loop,
                       Text& volume) {
     LinkedCardCache* cache = ActiveLinkedCardCache();
     if (cache == nullptr) {
@@ -208,15 +214,18 @@ Text SetVolumeCards(TextView record, const VolumeCardsLoop& loop) {
         return {};
     }
     const Text own = OwnIdentifier(record);
-    const auto& links = g_linkIndex->Entries(LinkFile::kSet);
-    const auto linking = g_linkIndex->EntriesLinkingTo(LinkFile::kSet, own);
+    const LinkIndex& index = *g_linkIndex;
+    const auto linking = index.EntriesLinkingTo(LinkFile::kSet, own);
     std::vector<Text> cards;
     cards.reserve(linking.size());
+    // A link's parts are read one at a time: its identifiers are never copied out.
     for (size_t e : linking) {
-        const LinkIndexEntry& link = links[e];
-        if (link.tag != kVolumeSetLinkTag || TrimmedBlanks(link.id2) == kNoVolumeIdentifier) {
+        if (index.TagOf(LinkFile::kSet, e) != kVolumeSetLinkTag ||
+            index.IdIs(index.TrimmedId2Of(LinkFile::kSet, e), kNoVolumeIdentifier)) {
             continue;
         }
+        const VolumeLink link{index.RecordNumberOf(LinkFile::kSet, e),
+                              index.PlaceOf(LinkFile::kSet, e)};
         const size_t k = cards.size();
         if (LinkListsRead()) {
             SetLinkAt(g_multiVolumeLinks, k, link.recordNumber);

@@ -91,27 +91,29 @@ void LookUpSet(TextView record, TextView own, SetOfVolume& set) {
     if (h < 0) {
         return;
     }
-    const LinkIndexEntry& entry = g_linkIndex->Entries(LinkFile::kHost)[static_cast<size_t>(h)];
-    SetLinkAt(g_multiVolumeLinks, 0, entry.recordNumber);
-    RecordLengthScope lengthOfSet(entry.length);
+    // The host entry's parts are read one at a time: its identifiers are never copied out.
+    const size_t host = static_cast<size_t>(h);
+    const int setNumber = index.RecordNumberOf(LinkFile::kHost, host);
+    const RecordOffsetEntry place = index.PlaceOf(LinkFile::kHost, host);
+    SetLinkAt(g_multiVolumeLinks, 0, setNumber);
+    RecordLengthScope lengthOfSet(place.length);
     // The run's cache keeps the set as the fetch decodes it, by its own encoding.
     LinkedCardCache* cache = ActiveLinkedCardCache();
-    const RecordEncoding encoding = EncodingForReading(g_linkIndex->EncodingOf(entry.recordNumber));
+    const RecordEncoding encoding = EncodingForReading(g_linkIndex->EncodingOf(setNumber));
     if (cache != nullptr) {
-        set.kept = cache->FindDecoded(entry.recordNumber, encoding);
+        set.kept = cache->FindDecoded(setNumber, encoding);
     }
     bool fetched = set.kept != nullptr;
-    if (!fetched &&
-        g_linkIndex->ReadRecord(entry.recordNumber, {entry.offset, entry.length}, set.read)) {
+    if (!fetched && g_linkIndex->ReadRecord(setNumber, place, set.read)) {
         fetched = true;
         if (cache != nullptr) {
-            set.kept = cache->KeepDecoded(entry.recordNumber, encoding, set.read, nullptr);
+            set.kept = cache->KeepDecoded(setNumber, encoding, set.read, nullptr);
         }
     }
     if (fetched) {
         set.record = set.kept != nullptr ? TextView(set.kept->text) : TextView(set.read);
-        set.recordNumber = entry.recordNumber;
-        set.recordLength = entry.length;
+        set.recordNumber = setNumber;
+        set.recordLength = place.length;
         set.found = true;
     }
 }
