@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "record/record_caches.h"
 #include "record/text_lines.h"
+#include "sys/simd.h"
 
 namespace vorlane {
 
@@ -13,6 +15,24 @@ namespace {
 
 // The room a report takes at its first line: a few lines of the card.
 constexpr size_t kReportRoom = 256;
+
+// The characters the search for a CR takes at a time.
+constexpr size_t kBlock = 16;
+
+// Whether text holds a CR. Its blocks are read whole: the last one past the text's end,
+// where the caller's storage goes on for a block more; what lies there is not counted.
+bool HoldsCr(TextView text) {
+    std::uint32_t found = 0;
+    size_t at = 0;
+    for (; at + kBlock <= text.size(); at += kBlock) {
+        found |= sys::simd::EqualMask16(text.data() + at, u'\r');
+    }
+    if (at < text.size()) {
+        const std::uint32_t inText = (std::uint32_t{1} << (text.size() - at)) - 1;
+        found |= sys::simd::EqualMask16(text.data() + at, u'\r') & inText;
+    }
+    return found != 0;
+}
 
 }  // namespace
 
@@ -74,9 +94,10 @@ void AppendErrorLine(Text& report, int n, TextView s1, TextView s2, TextView s3,
     if (size == 0) {
         return;
     }
+    // The buffer holds a block more than the line, for the search of a CR below.
     Text& buffer = g_recordCaches.errorLine;
-    if (buffer.size() < size) {
-        buffer.resize(std::max(size, 2 * buffer.size()));
+    if (buffer.size() < size + kBlock) {
+        buffer.resize(std::max(size + kBlock, 2 * buffer.size()));
     }
     char16_t* to = std::copy_n(number.end() - numberSize, numberSize, buffer.data());
     for (const TextView* const part : parts) {
@@ -94,6 +115,11 @@ void AppendErrorLine(Text& report, int n, TextView s1, TextView s2, TextView s3,
             report += trimmed;
             return;
         }
+        // A longer line is wrapped as it stands, trimmed already, and looked through for
+        // a CR here, where the buffer lets the search read whole blocks past its end.
+        AppendWrappedTrimmed(trimmed, HoldsCr(text), report, kErrorLineFirstIndent,
+                             kErrorLineNextIndent);
+        return;
     }
     AppendWrappedParagraph(text, report, kErrorLineFirstIndent, kErrorLineNextIndent);
 }

@@ -391,9 +391,13 @@ TextView TrimmedForWrapping(TextView text) {
 // in a character that is not a blank, and the line ends are CR LF. A text that takes two
 // lines or more is then always longer than the card (each line cut drops a blank at most
 // and adds a line end), and the justifier pads it.
-bool WrapsAtOnce(TextView text) {
+bool WrapsAtOnceWithoutCr(TextView text) {
     return !text.empty() && text.back() != u' ' && TextView(g_lineEndCr) == u"\r" &&
-           TextView(g_lineEndLf) == u"\n" && FindCharacter(text, u'\r') == TextView::npos;
+           TextView(g_lineEndLf) == u"\n";
+}
+
+bool WrapsAtOnce(TextView text) {
+    return WrapsAtOnceWithoutCr(text) && FindCharacter(text, u'\r') == TextView::npos;
 }
 
 // What the line rules and then the justifier give for a text that WrapsAtOnce, appended to
@@ -454,6 +458,15 @@ void AppendWrappedParagraph(TextView text, Text& out, int firstIndent, int nextI
         Text wrapped;
         WrapParagraphOf(text, wrapped, firstIndent, nextIndent);
         out += wrapped;
+        return;
+    }
+    AppendWrappedAtOnce(trimmed, firstIndent, nextIndent, out);
+}
+
+void AppendWrappedTrimmed(TextView trimmed, bool holdsCr, Text& out, int firstIndent,
+                          int nextIndent) {
+    if (holdsCr || !WrapsAtOnceWithoutCr(trimmed) || Overlaps(trimmed, out)) {
+        AppendWrappedParagraph(trimmed, out, firstIndent, nextIndent);
         return;
     }
     AppendWrappedAtOnce(trimmed, firstIndent, nextIndent, out);

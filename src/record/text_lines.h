@@ -61,6 +61,11 @@ void WrapParagraphOf(TextView text, Text& out, int firstIndent, int nextIndent);
 // out += what WrapParagraphOf gives for the text (nothing for an empty one), written at
 // its end.
 void AppendWrappedParagraph(TextView text, Text& out, int firstIndent, int nextIndent);
+// AppendWrappedParagraph for a text trimmed of its blanks already and lying outside out,
+// whose caller has looked for a CR in it (holdsCr): the wrapper then neither trims nor
+// searches it again. A text said to hold a CR that holds none gets the same lines.
+void AppendWrappedTrimmed(TextView trimmed, bool holdsCr, Text& out, int firstIndent,
+                          int nextIndent);
 // WrapParagraphOf by the line rules and then the justifier, one after the other (the
 // wrapper builds most paragraphs at once): for the tests that hold it to them.
 void WrapParagraphPlainly(TextView text, Text& out, int firstIndent, int nextIndent);

@@ -306,6 +306,20 @@ TEST_F(CardTextTest, WrappedAtOnceAsByTheLineRulesAndThenTheJustifier) {
                 AppendWrappedParagraph(TextView(itself).substr(0, text.size()), itself, first,
                                        next);
                 ASSERT_EQ(itself, text + u"tail" + (text.empty() ? Text() : plainly));
+                // Trimmed by its caller, who says whether it holds a CR; a text said to hold
+                // one that holds none gets the same lines.
+                const size_t from = text.find_first_not_of(u' ');
+                if (from == Text::npos) {
+                    continue;
+                }
+                const TextView trimmed =
+                    TextView(text).substr(from, text.find_last_not_of(u' ') - from + 1);
+                const bool holdsCr = trimmed.find(u'\r') != TextView::npos;
+                for (const bool said : {holdsCr, true}) {
+                    Text trimmedOnto = u"head";
+                    AppendWrappedTrimmed(trimmed, said, trimmedOnto, first, next);
+                    ASSERT_EQ(trimmedOnto, u"head" + plainly) << sys::EncodeUtf8(text);
+                }
             }
         }
     }

@@ -32,8 +32,8 @@ TEST(AppendErrorLine, JoinsLinesWithCrLf) {
 // A report built line by line holds what ComposeNumberedLine makes of each line with the
 // indents 5 and 10, the lines joined by CR LF: short and long messages (wrapped and
 // justified to the card), numbers of every width, messages with blanks at their ends or
-// of blanks only, a CR inside one, empty messages, widths of the card that change
-// between the lines, and lines one character either side of the card's first line.
+// of blanks only, CRs inside them, words at and over the width, empty messages, widths of the card
+// that change between the lines, and lines one character either side of the card's first line.
 TEST(AppendErrorLine, HoldsWhatComposeNumberedLineMakesOfEachLine) {
     ResetCardTextGlobals();
     const Text longText =
@@ -69,6 +69,21 @@ TEST(AppendErrorLine, HoldsWhatComposeNumberedLineMakesOfEachLine) {
         {8, {u"короткая\rстрока"}, 0},
         {9, {u"слово ", Text(40, u'ж'), u" ", Text(20, u'ж')}, 10},
         {10, {u"x"}, 4},
+        // A CR wherever the search's blocks may meet it: the line's first block, either side
+        // of a block's edge ("12. " and 11 or 12 characters before it), its last character,
+        // before blanks that are trimmed.
+        {11, {u"\r", longText}, 0},
+        {12, {Text(11, u'ж'), u"\r", longText}, 0},
+        {13, {Text(12, u'ж'), u"\r", longText}, 0},
+        {14, {longText, u"\r"}, 0},
+        {15, {longText, u"\r   "}, 0},
+        // A word that ends exactly at the width, on the first line ("16. " and 57) and on
+        // the next (56 at the indent 10); a word longer than a line; blanks at a break.
+        {16, {Text(57, u'ж'), u" слово за словом ", Text(56, u'ж')}, 0},
+        {17, {Text(57, u'ж'), u" ", Text(56, u'ж'), u" и ещё слово"}, 0},
+        {18, {u"начало ", Text(150, u'ж'), u" конец"}, 0},
+        {19, {Text(57, u'ж'), u"     ", longText}, 0},
+        {20, {u"a", u"\r", Text(70, u'b')}, 20},
     };
     Text report;
     Text expected;
