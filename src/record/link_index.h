@@ -116,8 +116,13 @@ class LinkIndex {
     // Reads record recordNumber, which lies at entry (its offset entry, or the offset and
     // length a link entry carries), through the index's fetcher into out; false when the
     // index has no fetcher or the fetcher cannot read it.
+    // The record's own identifier is asked for first: its cards look it up once it is read.
     bool ReadRecord(int32_t recordNumber, const RecordOffsetEntry& entry, RecordText& out) const {
-        return fetcher_ && fetcher_(recordNumber, entry, out);
+        if (!fetcher_) {
+            return false;
+        }
+        PrefetchOwnIdOf(recordNumber);
+        return fetcher_(recordNumber, entry, out);
     }
 
     // The entries of a link file, in the order written (the host table as it stands).
