@@ -74,19 +74,18 @@ void FormatTitleStatements(TextView tag, TextView record, TextView skipCodes, Te
 
 }  // namespace
 
-void FormatSeriesArea(TextView record, TextView skipCodes, Text& out, int& result) {
+int AppendSeriesArea(TextView record, TextView skipCodes, Text& area) {
     const Text tag = u"225";
     if (GetFieldLength(tag, record, 1) < 0) {
-        result = kAreaAbsent;
-        return;
+        return kAreaAbsent;
     }
-    Text area;
     ForEachAreaOccurrence(tag, record, [&](TextView field, int n) {
         // The parentheses stand for every 225, also one that gives no text.
         area += n == 1 ? u"- (" : u" (";
-        Text statement;
+        // The statement is written in place after the "(", which no separator's stop
+        // meets.
         if (!IsSkippedCode(skipCodes, u"a")) {
-            GetSubfield(u"a", field, statement);
+            area += SubfieldOf(u"a", field, 1);
         }
         SeriesPunctuation punctuation;
         ForEachSubfield(field, skipCodes, [&](char16_t code, TextView value, bool printed) {
@@ -95,16 +94,22 @@ void FormatSeriesArea(TextView record, TextView skipCodes, Text& out, int& resul
                 return;  // $a was taken first; other codes are not printed
             }
             if (printed) {
-                AppendSeparator(statement, separator);
-                statement += value;
+                AppendSeparator(area, separator);
+                area += value;
             }
         });
-        area += statement;
         area += u")";
     });
     area += u". ";
-    out.swap(area);
-    result = kAreaProduced;
+    return kAreaProduced;
+}
+
+void FormatSeriesArea(TextView record, TextView skipCodes, Text& out, int& result) {
+    Text area;
+    result = AppendSeriesArea(record, skipCodes, area);
+    if (result == kAreaProduced) {
+        out.swap(area);
+    }
 }
 
 void FormatField229(TextView record, Text& out, int& result) {

@@ -12,6 +12,9 @@ namespace vorlane {
 // Every 225 as one parenthesised series statement: "- (" before the first, " (" before
 // each later one, ")" after each, and ". " after the last.
 void FormatSeriesArea(TextView record, TextView skipCodes, Text& out, int& result);
+// The same area written at the end of out, whose text before is left as it is; gives the
+// result (nothing is written without a 225).
+int AppendSeriesArea(TextView record, TextView skipCodes, Text& out);
 
 // Every $a of the first 229 joined by " ; ", with the end mark; the first 239 instead when
 // the record has no 229 with a text. No "- " opening.

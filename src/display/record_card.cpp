@@ -516,8 +516,7 @@ void BuildRecordCard(TextView record, Text& out, int nested, int omitHostShelfMa
         AppendPublicationArea(record, u"", description);
     }
     AppendPhysicalDescriptionArea(record, u"", 1, description);
-    description +=
-        AreaText([&](Text& t, int& s) { FormatSeriesArea(record, standards ? u"f" : u"", t, s); });
+    AppendSeriesArea(record, standards ? u"f" : u"", description);
 
     // The ISBN area and the notes of a tag are written in place, into texts kept for
     // their room.

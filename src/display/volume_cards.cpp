@@ -349,12 +349,9 @@ VolumeCardBody BuildVolumeCardBody(TextView record, bool standards) {
     AppendPublicationArea(record, u"", body);
     AppendPhysicalDescriptionArea(record, u"", 1, body);
     marked = marked || body.size() != beforePublication;
-    piece.clear();
-    FormatSeriesArea(record, u"f", piece, result);
-    if (Produced(result, piece)) {
-        body += piece;
-        marked = true;
-    }
+    const size_t beforeSeries = body.size();
+    AppendSeriesArea(record, u"f", body);
+    marked = marked || body.size() != beforeSeries;
     PooledText isbnText, notesText;
     Text& isbn = isbnText.text();
     Text& notes = notesText.text();

@@ -88,6 +88,26 @@ TEST(SeriesAreaTest, Cases) {
     });
 }
 
+// Written after a card's text, the area is what it is on its own, statements and their
+// separators included: the text before it is neither read nor changed.
+TEST(SeriesAreaTest, AppendedAfterTextAsOnItsOwn) {
+    const std::pair<const char16_t*, Text> cases[] = {
+        {u"", Record({{"225", u"1 $aТруды Ин-та физ.$hВып. 2$iОптика"}})},
+        {u"a", Record({{"225", u"1 $aТруды$v3"}})},
+        {u"", Record({{"225", u"1 $hСер. 2"}, {"225", u"1 $aНаука$v7"}})},
+        {u"", Record({{"225", u""}})},
+        {u"", Record({{"200", u"1 $aЗаглавие"}})},
+    };
+    for (const auto& [skip, record] : cases) {
+        const Outcome alone = Apply(Series(skip), record);
+        for (const char16_t* before : {u"", u"Заглавие.", u"Т. 1 ", u"- ("}) {
+            Text out = before;
+            EXPECT_EQ(AppendSeriesArea(record, skip, out), alone.result);
+            EXPECT_EQ(out, Text(before) + (alone.result == kAreaProduced ? alone.out : u""));
+        }
+    }
+}
+
 TEST(Field229Test, Cases) {
     ExpectCases({
         {"three $a", Field229(), Record({{"229", u"  $aГОСТ 1$aГОСТ 2$aГОСТ 3"}}),
