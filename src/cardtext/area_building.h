@@ -7,6 +7,18 @@
 
 namespace vorlane {
 
+// A formatter of the usual form built on the form that appends the area: append(area)
+// writes it into a fresh text and gives the result; out is overwritten with it when the
+// area is produced and left untouched otherwise.
+template <typename Append>
+void FormatByAppending(Text& out, int& result, Append append) {
+    Text area;
+    result = append(area);
+    if (result == kAreaProduced) {
+        out.swap(area);
+    }
+}
+
 // Calls visit(fieldText, occurrence) for the occurrences of tag in record order. The walk
 // ends after the last occurrence, and also after one whose field text is empty.
 // Each field text is a view into the record.

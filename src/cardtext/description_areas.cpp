@@ -201,11 +201,8 @@ int AppendPublicationArea(TextView record, TextView skipCodes, Text& out) {
 }
 
 void FormatPublicationArea(TextView record, TextView skipCodes, Text& out, int& result) {
-    Text publication;
-    result = AppendPublicationArea(record, skipCodes, publication);
-    if (result == kAreaProduced) {
-        out.swap(publication);
-    }
+    FormatByAppending(out, result,
+                      [&](Text& area) { return AppendPublicationArea(record, skipCodes, area); });
 }
 
 int AppendPhysicalDescriptionArea(TextView record, TextView skipCodes, int cmMode, Text& area) {
@@ -267,11 +264,9 @@ int AppendPhysicalDescriptionArea(TextView record, TextView skipCodes, int cmMod
 
 void FormatPhysicalDescriptionArea(TextView record, TextView skipCodes, int cmMode, Text& out,
                                    int& result) {
-    Text area;
-    result = AppendPhysicalDescriptionArea(record, skipCodes, cmMode, area);
-    if (result == kAreaProduced) {
-        out.swap(area);
-    }
+    FormatByAppending(out, result, [&](Text& area) {
+        return AppendPhysicalDescriptionArea(record, skipCodes, cmMode, area);
+    });
 }
 
 void FormatPublicationAreaDatesFirst(TextView record, Text& out, int& result) {

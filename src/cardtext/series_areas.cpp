@@ -105,11 +105,8 @@ int AppendSeriesArea(TextView record, TextView skipCodes, Text& area) {
 }
 
 void FormatSeriesArea(TextView record, TextView skipCodes, Text& out, int& result) {
-    Text area;
-    result = AppendSeriesArea(record, skipCodes, area);
-    if (result == kAreaProduced) {
-        out.swap(area);
-    }
+    FormatByAppending(out, result,
+                      [&](Text& area) { return AppendSeriesArea(record, skipCodes, area); });
 }
 
 void FormatField229(TextView record, Text& out, int& result) {

@@ -1,5 +1,6 @@
 #include "cardtext/title_area.h"
 
+#include "cardtext/area_building.h"
 #include "cardtext/card_text.h"
 #include "cardtext/punctuation.h"
 #include "record/subfields.h"
@@ -110,11 +111,9 @@ int AppendTitleAreaWith(TextView record, TextView skipCodes, TextView plainCodes
 
 void BuildTitleArea(TextView record, TextView skipCodes, TextView plainCodes, Text& out, int& ind1,
                     bool shortTitle, int words, int& result) {
-    Text area;
-    result = AppendTitleAreaWith(record, skipCodes, plainCodes, area, ind1, shortTitle, words);
-    if (result == kAreaProduced) {
-        out.swap(area);
-    }
+    FormatByAppending(out, result, [&](Text& area) {
+        return AppendTitleAreaWith(record, skipCodes, plainCodes, area, ind1, shortTitle, words);
+    });
 }
 
 }  // namespace
