@@ -540,6 +540,10 @@ bool SendMessage(int socket, PlacedKind kind, int chunk, const PartBytes& bytes 
         std::string result;
     };
     std::deque<Waiting> waiting;
+    // The storage of results written, kept for the next ones: a result of megabytes made
+    // in fresh memory would have its pages faulted in and given back again, chunk after
+    // chunk, and with many workers at once that costs more than making the result.
+    std::vector<std::string> spare;
     // Takes the caller's next message, the places of the first result waiting, and writes
     // it there.
     const auto writeFirst = [&]() {
@@ -566,6 +570,8 @@ bool SendMessage(int socket, PlacedKind kind, int chunk, const PartBytes& bytes 
         if (!SendMessage(socket, kWritten, first.chunk)) {
             ::_exit(kWorkerCallerGone);
         }
+        first.result.clear();
+        spare.push_back(std::move(first.result));
         waiting.pop_front();
     };
     const auto placesWait = [socket]() {
@@ -581,6 +587,10 @@ bool SendMessage(int socket, PlacedKind kind, int chunk, const PartBytes& bytes 
             break;
         }
         std::string result;
+        if (!spare.empty()) {
+            result.swap(spare.back());
+            spare.pop_back();
+        }
         const bool faulty = ProduceInWorker(chunk, plan, produce, result);
         PartBytes sizes;
         if (!Measure(placed, result, sizes)) {
