@@ -320,7 +320,14 @@ bool StartWorker(int index, const WorkerPlan& plan, int slotCount, const WorkerL
                 CloseSlots(other);
             }
         }
-        life(index, ends[1], worker.slots);
+        // Nothing the worker throws may unwind past here: the frames above are the
+        // caller's, copied into this process, and their destructors would remove the
+        // caller's files and work as their own. The worker fails; the caller makes its
+        // chunks itself.
+        try {
+            life(index, ends[1], worker.slots);
+        } catch (...) {
+        }
         ::_exit(kWorkerFailed);
     }
     ::close(ends[1]);
