@@ -14,8 +14,7 @@ void AppendAreaEnd(Text& area) {
 
 void AppendAreaEndFrom(Text& text, size_t from) {
     // The end mark follows the last word, not the blanks a value ended with.
-    const size_t end = TextView(text).substr(from).find_last_not_of(u' ');
-    text.erase(end == TextView::npos ? from : from + end + 1);
+    DropTrailingBlanks(text, from);
     if (text.size() == from) {
         return;
     }
@@ -27,8 +26,7 @@ void AppendRunOnSeparator(Text& text) {
 }
 
 void AppendRunOnSeparatorFrom(Text& text, size_t from) {
-    const size_t end = TextView(text).substr(from).find_last_not_of(u' ');
-    text.erase(end == TextView::npos ? from : from + end + 1);
+    DropTrailingBlanks(text, from);
     text += text.size() != from && EndsWithStopMark(text) ? u" - " : u". - ";
 }
 

@@ -28,8 +28,10 @@ void AppendWithSeparator(Text& text, TextView separator, TextView value) {
     text += value;
 }
 
-void AppendWhenNotEmpty(Text& text, TextView separator, TextView value) {
-    if (!text.empty()) {
+// The separator goes before value unless text holds nothing from index from on (an area
+// written in place starts at from; what stands before it is not looked at).
+void AppendWhenNotEmpty(Text& text, TextView separator, TextView value, size_t from = 0) {
+    if (text.size() != from) {
         text += separator;
     }
     text += value;
@@ -71,12 +73,6 @@ void AppendPublicationStatement(TextView fieldText, TextView skipCodes, Text& ou
     const size_t start = out.size();
     // Room for the whole field and its separators, so the statement is allocated once.
     out.reserve(start + fieldText.size() + fieldText.size() / 2 + 8);
-    const auto appendWhenNotEmpty = [&out, start](TextView separator, TextView value) {
-        if (out.size() != start) {
-            out += separator;
-        }
-        out += value;
-    };
     Text dates;
     Text manufacture;
     Text manufactureDates;
@@ -109,7 +105,7 @@ void AppendPublicationStatement(TextView fieldText, TextView skipCodes, Text& ou
         }
     });
     if (!dates.empty()) {
-        appendWhenNotEmpty(u", ", dates);
+        AppendWhenNotEmpty(out, u", ", dates, start);
     }
     if (!manufactureDates.empty()) {
         AppendWhenNotEmpty(manufacture, u", ", manufactureDates);
@@ -222,28 +218,22 @@ int AppendPhysicalDescriptionArea(TextView record, TextView skipCodes, int cmMod
         const size_t start = area.size();
         // Room for the whole field, its separators and a unit.
         area.reserve(start + field.size() + field.size() / 2 + 8);
-        const auto appendAfter = [&](TextView separator, TextView value) {
-            if (area.size() != start) {
-                area += separator;
-            }
-            area += value;
-        };
         ForEachPrintedSubfield(field, skipCodes, [&](char16_t code, TextView value) {
             switch (code) {
                 case u'a':
                     area += value;
                     break;
                 case u'c':
-                    appendAfter(u" : ", value);
+                    AppendWhenNotEmpty(area, u" : ", value, start);
                     break;
                 case u'd':
-                    appendAfter(u" ; ", value);
+                    AppendWhenNotEmpty(area, u" ; ", value, start);
                     if (cmMode == 1) {
                         AppendCentimetres(area, value, start);
                     }
                     break;
                 case u'e':
-                    appendAfter(u" + ", value);
+                    AppendWhenNotEmpty(area, u" + ", value, start);
                     break;
                 default:
                     break;

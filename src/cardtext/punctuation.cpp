@@ -28,9 +28,9 @@ void AppendStopOnce(Text& text) {
     }
 }
 
-void DropTrailingBlanks(Text& text) {
-    const size_t end = text.find_last_not_of(u' ');
-    text.erase(end == Text::npos ? 0 : end + 1);
+void DropTrailingBlanks(Text& text, size_t from) {
+    const size_t end = TextView(text).substr(from).find_last_not_of(u' ');
+    text.erase(end == TextView::npos ? from : from + end + 1);
 }
 
 void AppendSeparator(Text& text, TextView separator) {

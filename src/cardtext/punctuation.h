@@ -19,8 +19,10 @@ inline bool EndsWithStopMark(TextView text) {
 // first: the stop follows the last word ("публикации ." never stands).
 void AppendStopOnce(Text& text);
 
-// Removes the blanks at the end of the text, where an end mark is to follow.
-void DropTrailingBlanks(Text& text);
+// Removes the blanks at the end of the text, where an end mark is to follow; of an area
+// written at the end of text from index from, only its own (what stands before from is
+// kept whole).
+void DropTrailingBlanks(Text& text, size_t from = 0);
 
 // Appends a separator. One that begins with a stop loses it when the text already
 // ends with one, the stop of an abbreviation or an ellipsis, so that one stop stands:

@@ -78,20 +78,21 @@ Text FieldLayoutOf(TextView record) {
 // The decorations of a card on the screen and in the list exports, innermost first.
 // The identifier is read only for the decoration that shows it.
 void DecorateCard(Text& text, TextView layout, TextView record, int recordNumber) {
-    if (g_listOptions[ListOption::CardWithFieldLayout] != 1 &&
-        g_listOptions[ListOption::RecordId] != 1 &&
-        g_listOptions[ListOption::SequenceNumber] != 1) {
+    const bool withLayout = g_listOptions[ListOption::CardWithFieldLayout] == 1;
+    const bool withIdentifier = g_listOptions[ListOption::RecordId] == 1;
+    const bool withNumber = g_listOptions[ListOption::SequenceNumber] == 1;
+    if (!withLayout && !withIdentifier && !withNumber) {
         return;
     }
     const Text end = LineEnd();
-    if (g_listOptions[ListOption::CardWithFieldLayout] == 1) {
+    if (withLayout) {
         text += end + end + end;
         text += layout;
     }
-    if (g_listOptions[ListOption::RecordId] == 1) {
+    if (withIdentifier) {
         text = Text(OwnIdentifierOf(record)) + end + end + text;
     }
-    if (g_listOptions[ListOption::SequenceNumber] == 1) {
+    if (withNumber) {
         text = FromAscii(std::to_string(recordNumber)) + u"      " + text;
     }
 }
