@@ -1,5 +1,6 @@
 #include "display/linked_card_cache.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace vorlane {
@@ -58,74 +59,129 @@ void LinkedCardCache::KeepVolume(const VolumeKey& key, const LinkedCardInputs& b
 
 const Text* LinkedCardCache::FindNested(const NestedKey& key, const LinkedCardInputs& before,
                                         LinkedCardInputs& after) {
-    for (auto entry = nested_.begin(); entry != nested_.end(); ++entry) {
-        if (entry->key == key && entry->before == before) {
-            nested_.splice(nested_.begin(), nested_, entry);
-            after = nested_.front().after;
-            ++nestedFound_;
-            return &nested_.front().text;
+    if (key.setRecordNumber >= 0 &&
+        (static_cast<size_t>(key.setRecordNumber) >= nestedSlotsOfSet_.size() ||
+         nestedSlotsOfSet_[static_cast<size_t>(key.setRecordNumber)] == 0)) {
+        return nullptr;
+    }
+    // The card used last is the one most often asked for again (a set's volumes follow
+    // each other): it is looked at first.
+    const auto found = [&](size_t slot) {
+        return nestedKeys_[slot] == key && nested_[slot].before == before;
+    };
+    size_t slot = lastNestedSlot_;
+    if (slot >= nestedKeys_.size() || !found(slot)) {
+        slot = 0;
+        while (slot < nestedKeys_.size() && !found(slot)) {
+            ++slot;
+        }
+        if (slot == nestedKeys_.size()) {
+            return nullptr;
         }
     }
-    return nullptr;
+    lastNestedSlot_ = slot;
+    nestedUsed_[slot] = ++nestedUses_;
+    after = nested_[slot].after;
+    ++nestedFound_;
+    return &nested_[slot].text;
+}
+
+void LinkedCardCache::CountNestedSlot(int setRecordNumber, int by) {
+    if (setRecordNumber < 0) {
+        return;
+    }
+    const size_t number = static_cast<size_t>(setRecordNumber);
+    if (nestedSlotsOfSet_.size() <= number) {
+        nestedSlotsOfSet_.resize(number + 1, 0);
+    }
+    nestedSlotsOfSet_[number] = static_cast<uint8_t>(nestedSlotsOfSet_[number] + by);
 }
 
 const Text& LinkedCardCache::KeepNested(const NestedKey& key, const LinkedCardInputs& before,
                                         Text text, const LinkedCardInputs& after) {
     if (nested_.size() < kNestedCardSlots) {
-        nested_.push_front(NestedEntry{key, before, std::move(text), after});
-        return nested_.front().text;
+        if (nested_.empty()) {
+            nestedKeys_.reserve(kNestedCardSlots);
+            nestedUsed_.reserve(kNestedCardSlots);
+            nested_.reserve(kNestedCardSlots);
+        }
+        CountNestedSlot(key.setRecordNumber, 1);
+        nested_.push_back(NestedEntry{before, std::move(text), after});
+        nestedKeys_.push_back(key);
+        nestedUsed_.push_back(++nestedUses_);
+        lastNestedSlot_ = nested_.size() - 1;
+        return nested_.back().text;
     }
     // The least recently used slot goes first and is written over whole.
-    nested_.splice(nested_.begin(), nested_, std::prev(nested_.end()));
-    NestedEntry& slot = nested_.front();
-    slot.key = key;
-    slot.before = before;
-    slot.text = std::move(text);
-    slot.after = after;
-    return slot.text;
+    const size_t slot = static_cast<size_t>(
+        std::min_element(nestedUsed_.begin(), nestedUsed_.end()) - nestedUsed_.begin());
+    CountNestedSlot(key.setRecordNumber, 1);
+    NestedEntry& entry = nested_[slot];
+    entry.before = before;
+    entry.text = std::move(text);
+    entry.after = after;
+    CountNestedSlot(nestedKeys_[slot].setRecordNumber, -1);
+    nestedKeys_[slot] = key;
+    nestedUsed_[slot] = ++nestedUses_;
+    lastNestedSlot_ = slot;
+    return entry.text;
 }
 
 const LinkedCardCache::DecodedRecord* LinkedCardCache::DecodedOf(TextView text) const {
-    for (const auto& record : decoded_) {
-        if (record->text.data() == text.data() && record->text.size() == text.size()) {
-            return record.get();
+    const auto holds = [&](size_t slot) {
+        return decodedSlots_[slot].textData != nullptr &&
+               decodedSlots_[slot].textData == text.data() &&
+               decodedSlots_[slot].textSize == text.size();
+    };
+    // Mostly the record just found or kept, which is being rendered.
+    if (lastDecodedSlot_ < decodedSlots_.size() && holds(lastDecodedSlot_)) {
+        return decoded_[lastDecodedSlot_].get();
+    }
+    for (size_t slot = 0; slot < decodedSlots_.size(); ++slot) {
+        if (holds(slot)) {
+            return decoded_[slot].get();
         }
     }
     return nullptr;
 }
 
+size_t LinkedCardCache::DecodedSlotOf(int recordNumber) const {
+    if (recordNumber < 0 || static_cast<size_t>(recordNumber) >= decodedSlotOf_.size()) {
+        return kDecodedRecordSlots;
+    }
+    const size_t slot = decodedSlotOf_[static_cast<size_t>(recordNumber)];
+    return slot == 0 ? kDecodedRecordSlots : slot - 1;
+}
+
 std::shared_ptr<const LinkedCardCache::DecodedRecord> LinkedCardCache::FindDecoded(
     int recordNumber, RecordEncoding encoding) const {
-    const auto found = decodedSlots_.find(recordNumber);
-    if (found == decodedSlots_.end() || decoded_[found->second]->encoding != encoding) {
+    const size_t slot = DecodedSlotOf(recordNumber);
+    if (slot == kDecodedRecordSlots || decoded_[slot]->encoding != encoding) {
         return nullptr;
     }
-    return decoded_[found->second];
+    lastDecodedSlot_ = slot;
+    return decoded_[slot];
 }
 
 std::shared_ptr<const LinkedCardCache::DecodedRecord> LinkedCardCache::KeepDecoded(
     int recordNumber, RecordEncoding encoding, TextView text, const ParsedRecord* parsed) {
-    if (text.size() > kLongestDecodedRecord) {
+    if (text.size() > kLongestDecodedRecord || recordNumber < 0) {
         return nullptr;
     }
-    size_t slot = nextDecodedSlot_;
-    if (const auto kept = decodedSlots_.find(recordNumber); kept != decodedSlots_.end()) {
-        slot = kept->second;
-    } else {
-        nextDecodedSlot_ = (nextDecodedSlot_ + 1) % kDecodedRecordSlots;
+    size_t slot = DecodedSlotOf(recordNumber);
+    if (slot == kDecodedRecordSlots) {
+        // Not kept yet: the slot next in turn takes it, in place of the record it held.
+        slot = nextDecodedSlot_;
         if (slot == decoded_.size()) {
             decoded_.push_back(nullptr);
+            decodedSlots_.emplace_back();
         }
-        // The record the slot held hands its entry over to the new one.
-        auto entry = decoded_[slot] != nullptr ? decodedSlots_.extract(decoded_[slot]->recordNumber)
-                                               : decltype(decodedSlots_)::node_type();
-        if (entry.empty()) {
-            decodedSlots_[recordNumber] = slot;
-        } else {
-            entry.key() = recordNumber;
-            entry.mapped() = slot;
-            decodedSlots_.insert(std::move(entry));
-        }
+        nextDecodedSlot_ = (nextDecodedSlot_ + 1) % kDecodedRecordSlots;
+    }
+    // Until the record is in place, the slot names none.
+    if (decodedSlots_[slot].textData != nullptr) {
+        decodedSlotOf_[static_cast<size_t>(decodedSlots_[slot].recordNumber)] = 0;
+        decodedSlots_[slot] = DecodedSlot{};
     }
     std::shared_ptr<DecodedRecord>& record = decoded_[slot];
     if (record == nullptr || record.use_count() > 1) {
@@ -136,6 +192,13 @@ std::shared_ptr<const LinkedCardCache::DecodedRecord> LinkedCardCache::KeepDecod
     record->volumeBody.reset();
     record->text.assign(text);
     record->parsed.Parse(record->text, {.copyOf = parsed});
+    const size_t number = static_cast<size_t>(recordNumber);
+    if (decodedSlotOf_.size() <= number) {
+        decodedSlotOf_.resize(number + 1, 0);
+    }
+    decodedSlotOf_[number] = static_cast<uint8_t>(slot + 1);
+    decodedSlots_[slot] = DecodedSlot{recordNumber, record->text.data(), record->text.size()};
+    lastDecodedSlot_ = slot;
     return record;
 }
 

@@ -24,7 +24,7 @@
 
 #include <array>
 #include <cstddef>
-#include <list>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -152,23 +152,44 @@ class LinkedCardCache {
         VolumeCardEffects effects;
     };
     struct NestedEntry {
-        NestedKey key;
         LinkedCardInputs before;
         Text text;
         LinkedCardInputs after;
     };
+    // A kept record's number and where its text is, read without reading the record.
+    struct DecodedSlot {
+        int recordNumber = 0;
+        const char16_t* textData = nullptr;
+        size_t textSize = 0;
+    };
+
+    // Moves the count of nested slots of that set by by.
+    void CountNestedSlot(int setRecordNumber, int by);
+    // The slot of a kept record, or kDecodedRecordSlots.
+    size_t DecodedSlotOf(int recordNumber) const;
 
     std::unordered_map<VolumeKey, VolumeEntry, KeyHash> volumes_;
     std::vector<bool> volumeShown_;  // by record number: shown once already
     size_t volumeBytes_ = 0;
-    std::list<NestedEntry> nested_;  // most recently used first
+    // The nested set cards by slot: their keys side by side, and when each was used last
+    // (the least recently used one is written over first). By set record number, how many
+    // slots hold a card of that set: most sets asked for have none, and are told so by one
+    // look.
+    std::vector<NestedKey> nestedKeys_;
+    std::vector<uint64_t> nestedUsed_;
+    std::vector<NestedEntry> nested_;
+    uint64_t nestedUses_ = 0;
+    std::vector<uint8_t> nestedSlotsOfSet_;
+    size_t lastNestedSlot_ = 0;  // the slot found or kept last, looked at first
     size_t volumesFound_ = 0;
     size_t nestedFound_ = 0;
     // The decoded records, in slots used in turn; a slot's record is read into again when
     // no one else holds it, so that its parse's tables keep their size.
     std::vector<std::shared_ptr<DecodedRecord>> decoded_;
+    std::vector<DecodedSlot> decodedSlots_;  // by slot, beside decoded_
     size_t nextDecodedSlot_ = 0;
-    std::unordered_map<int, size_t> decodedSlots_;  // by record number
+    std::vector<uint8_t> decodedSlotOf_;  // by record number: its slot + 1, or 0
+    mutable size_t lastDecodedSlot_ = 0;  // the slot found or kept last, looked at first
 };
 
 // The cache of the batch pass in progress, or null.

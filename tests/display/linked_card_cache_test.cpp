@@ -130,6 +130,44 @@ TEST_F(LinkedCardCacheTest, NestedSetCardsAreTheMostRecentlyUsedOnes) {
     EXPECT_EQ(found.numbering.tracingNumber, 9);
 }
 
+TEST_F(LinkedCardCacheTest, ASetsNestedCardIsFoundWhileAnySlotHoldsOneOfItsCards) {
+    LinkedCardCache cache;
+    const LinkedCardInputs before = LinkedCardInputs::InForce();
+    const LinkedCardInputs after = before;
+    // Set 1 takes two slots (with and without its shelf marks), the oldest two.
+    cache.KeepNested({1, 0, DisplayMode::Card}, before, u"set 1", after);
+    cache.KeepNested({1, 1, DisplayMode::Card}, before, u"set 1 without marks", after);
+    for (int set = 2; set < static_cast<int>(LinkedCardCache::kNestedCardSlots); ++set) {
+        cache.KeepNested({set, 0, DisplayMode::Card}, before, u"set", after);
+    }
+    LinkedCardInputs found;
+    const auto textOf = [&](const NestedKey& key) {
+        const Text* text = cache.FindNested(key, before, found);
+        return text != nullptr ? *text : Text(u"(none)");
+    };
+    EXPECT_EQ(cache.FindNested({100000, 0, DisplayMode::Card}, before, found), nullptr)
+        << "a set past every one kept";
+    EXPECT_EQ(cache.FindNested({-1, 0, DisplayMode::Card}, before, found), nullptr);
+    cache.KeepNested({500, 0, DisplayMode::Card}, before, u"set 500", after);
+    EXPECT_EQ(cache.FindNested({1, 0, DisplayMode::Card}, before, found), nullptr)
+        << "its slot was written over";
+    const Text* text = cache.FindNested({1, 1, DisplayMode::Card}, before, found);
+    ASSERT_NE(text, nullptr) << "the set's other slot still holds its card";
+    EXPECT_EQ(*text, u"set 1 without marks");
+    // The slot found last is looked at first; the others are still found after it.
+    text = cache.FindNested({500, 0, DisplayMode::Card}, before, found);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(*text, u"set 500");
+    EXPECT_NE(cache.FindNested({2, 0, DisplayMode::Card}, before, found), nullptr);
+    EXPECT_EQ(textOf({500, 0, DisplayMode::Card}), u"set 500");
+    // Set 3's slot is now the least recently used: the next card takes it.
+    cache.KeepNested({501, 0, DisplayMode::Card}, before, u"set 501", after);
+    EXPECT_EQ(cache.FindNested({3, 0, DisplayMode::Card}, before, found), nullptr);
+    EXPECT_NE(cache.FindNested({1, 1, DisplayMode::Card}, before, found), nullptr);
+    EXPECT_NE(cache.FindNested({2, 0, DisplayMode::Card}, before, found), nullptr);
+    EXPECT_EQ(textOf({501, 0, DisplayMode::Card}), u"set 501");
+}
+
 TEST_F(LinkedCardCacheTest, DecodedRecordsAreHandedBackForTheirNumberAndEncodingOnly) {
     LinkedCardCache cache;
     EXPECT_EQ(cache.FindDecoded(1, kEncodingCp1251), nullptr) << "nothing kept yet";
@@ -165,6 +203,15 @@ TEST_F(LinkedCardCacheTest, DecodedRecordsAreHandedBackForTheirNumberAndEncoding
     EXPECT_EQ(cache.FindDecoded(7, kEncodingUtf8)->text, eight);
     EXPECT_EQ(found->text, seven) << "a holder keeps its record";
     EXPECT_EQ(found->parsed.FieldText(u"001"), u"7");
+    // A record is known by its text where it is kept, and only while it is kept.
+    EXPECT_EQ(cache.DecodedOf(found->text), nullptr);
+    const auto seventh = cache.FindDecoded(7, kEncodingUtf8);
+    const auto eighth = cache.FindDecoded(8, kEncodingUtf8);
+    EXPECT_EQ(cache.DecodedOf(seventh->text), seventh.get());
+    EXPECT_EQ(cache.DecodedOf(eighth->text), eighth.get());
+    EXPECT_EQ(cache.DecodedOf(TextView(eighth->text).substr(1)), nullptr);
+    EXPECT_EQ(cache.DecodedOf(eight), nullptr) << "the same characters elsewhere";
+    EXPECT_EQ(cache.DecodedOf(TextView()), nullptr);
     // The oldest records make room for the newest; a record too long is not kept.
     for (int n = 100; n < 100 + static_cast<int>(LinkedCardCache::kDecodedRecordSlots); ++n) {
         const RecordText record = recordOf(n);
@@ -175,7 +222,11 @@ TEST_F(LinkedCardCacheTest, DecodedRecordsAreHandedBackForTheirNumberAndEncoding
     for (int n = 100; n < 100 + static_cast<int>(LinkedCardCache::kDecodedRecordSlots); ++n) {
         ASSERT_NE(cache.FindDecoded(n, kEncodingCp866), nullptr) << n;
         ASSERT_EQ(cache.FindDecoded(n, kEncodingCp866)->text, recordOf(n)) << n;
+        ASSERT_EQ(cache.DecodedOf(cache.FindDecoded(n, kEncodingCp866)->text),
+                  cache.FindDecoded(n, kEncodingCp866).get())
+            << n;
     }
+    EXPECT_EQ(cache.DecodedOf(seventh->text), nullptr);
     EXPECT_EQ(cache.KeepDecoded(9, kEncodingCp866,
                                 Text(LinkedCardCache::kLongestDecodedRecord + 1, u'x'), nullptr),
               nullptr);
