@@ -16,7 +16,7 @@
 #pragma once
 
 #include <array>
-#include <vector>
+#include <cstddef>
 
 #include "cardtext/classification.h"
 #include "record/record_text.h"
@@ -30,7 +30,11 @@ struct CardCaches {
     RecordText spareRecord;
     std::array<Text, kCardClassificationLineCount> recordNumbers;
     Text classificationLine;
-    std::vector<Text> spareTexts;
+    // The texts of PooledText: the first pooledTextsTaken are taken, the rest spare. As
+    // many as a volume's card and the set's card inside it take at once, and some more.
+    static constexpr size_t kPooledTexts = 16;
+    std::array<Text, kPooledTexts> pooledTexts;
+    size_t pooledTextsTaken = 0;
 
     void Reset();
 };
@@ -39,7 +43,8 @@ extern CardCaches g_cardCaches;
 // A text a card builder writes a block into before the block goes into the card: taken
 // from the run's card caches for the builder's time and given back, emptied, when it ends,
 // so its room serves the next card. A card built while another is (a set's card inside its
-// volume's) takes a text of its own.
+// volume's) takes a text of its own. PooledTexts live in the builders' frames, so they are
+// given back in the reverse order of their taking: the pool is a stack of texts.
 class PooledText {
   public:
     PooledText();
@@ -47,10 +52,27 @@ class PooledText {
     PooledText(const PooledText&) = delete;
     PooledText& operator=(const PooledText&) = delete;
 
-    Text& text() { return text_; }
+    Text& text() { return *text_; }
 
   private:
-    Text text_;
+    Text* text_;
+    Text own_;  // when every text of the pool is taken
 };
+
+// Inline: a card takes and gives back several of them.
+inline PooledText::PooledText() {
+    CardCaches& caches = g_cardCaches;
+    text_ = caches.pooledTextsTaken < caches.pooledTexts.size()
+                ? &caches.pooledTexts[caches.pooledTextsTaken++]
+                : &own_;
+}
+
+inline PooledText::~PooledText() {
+    if (text_ != &own_) {
+        // The last text taken: builders give theirs back in the reverse order of taking.
+        text_->clear();
+        --g_cardCaches.pooledTextsTaken;
+    }
+}
 
 }  // namespace vorlane

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 namespace vorlane {
 namespace {
 
@@ -40,6 +44,34 @@ TEST_F(PooledTextTest, ATextGivenBackServesTheNextBuilderEmptyWithItsRoom) {
     PooledText another;
     EXPECT_TRUE(another.text().empty());
     EXPECT_NE(another.text().data(), room);
+}
+
+TEST_F(PooledTextTest, BuildersPastThePoolsDepthTakeTextsOfTheirOwn) {
+    const char16_t* first = nullptr;
+    {
+        std::vector<std::unique_ptr<PooledText>> taken;
+        std::vector<const char16_t*> rooms;
+        for (size_t k = 0; k < CardCaches::kPooledTexts + 3; ++k) {
+            taken.push_back(std::make_unique<PooledText>());
+            EXPECT_TRUE(taken.back()->text().empty()) << k;
+            taken.back()->text().assign(100 + k, static_cast<char16_t>(u'a' + k));
+            rooms.push_back(taken.back()->text().data());
+        }
+        first = rooms.front();
+        std::sort(rooms.begin(), rooms.end());
+        EXPECT_EQ(std::adjacent_find(rooms.begin(), rooms.end()), rooms.end())
+            << "every builder writes into a text of its own";
+        for (size_t k = 0; k < taken.size(); ++k) {
+            EXPECT_EQ(taken[k]->text(), Text(100 + k, static_cast<char16_t>(u'a' + k))) << k;
+        }
+        // Given back the other way round, as builders' frames end.
+        while (!taken.empty()) {
+            taken.pop_back();
+        }
+    }
+    PooledText next;
+    EXPECT_TRUE(next.text().empty());
+    EXPECT_EQ(next.text().data(), first) << "the pool's first text again, with its room";
 }
 
 TEST_F(PooledTextTest, ResetGivesTheRoomBack) {
