@@ -40,6 +40,14 @@ inline void AppendWrapped(Text& out, TextView text, int firstIndent, int nextInd
     AppendWrappedParagraph(text, out, firstIndent, nextIndent);
 }
 
+// Lends a card about to be built the room of out when out is empty: AppendCard hands it
+// back with the card, so the room of the text a card replaces serves the next one.
+inline void BorrowRoomOf(Text& out, Text& card) {
+    if (out.empty() && card.empty()) {
+        card.swap(out);
+    }
+}
+
 // Appends a finished card to out, handing it over without a copy when out is empty.
 inline void AppendCard(Text& out, Text& card) {
     if (out.empty()) {

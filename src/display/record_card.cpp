@@ -585,6 +585,7 @@ void BuildRecordCard(TextView record, Text& out, int nested, int omitHostShelfMa
                           (hasNote330Block ? notes330.size() : 0) + subjects.size() +
                           indexes.size();
     Text card;
+    BorrowRoomOf(out, card);
     const size_t notesToWrap =
         notesInCard ? notes300.size() + notes327.size() + noteList.size() + isbn.size() : 0;
     card.reserve(toWrap + toWrap / 4 + notesToWrap + notesToWrap / 4 + 128 + 8 * end.size() +

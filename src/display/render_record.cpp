@@ -331,7 +331,10 @@ void RenderRecordWith(Text& out, sys::InputFile& dataFile, DisplayMode mode, int
     g_recordLength = static_cast<int>(raw.length);
     SelectRecordEncoding(OwnEncoding(raw, recordNumber, indexed));
 
+    // The rendering is written into the room of the text it replaces.
     Text text;
+    text.swap(out);
+    text.clear();
     // The storage of a record shown before is lent to this decoding, which writes over it
     // whole; a record decoded into fresh storage is first filled with zeros.
     RecordText decoded;

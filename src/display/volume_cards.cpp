@@ -476,6 +476,7 @@ void BuildMultiVolumeCard(TextView record, Text& out, int asVolume, int hasVolum
     // The card.
     const Text end = LineEnd();
     Text card;
+    BorrowRoomOf(out, card);
     const size_t toWrap = subjects.size() + systematic.size();
     card.reserve(shelfMarks.size() + shelfMarks.size() / 4 + shared.heading.size() +
                  shared.wrappedBody.size() + classification.size() + toWrap + toWrap / 4 + 64);

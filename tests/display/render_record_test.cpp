@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "cardtext/subject_tracings.h"
+#include "cardtext/tracing.h"
 #include "checks/check_report.h"
 #include "checks/record_check.h"
 #include "checks/record_structure.h"
@@ -614,6 +616,35 @@ TEST_F(RealFileRenderTest, FieldModeShowsTheLayoutOfTheRecord) {
         std::string(VORLANE_TEST_DATA) + "/field_layout/test1_record06_monograph.txt")));
     EXPECT_EQ(Narrow(input_->Show(6, DisplayMode::RusmarcFields)), Narrow(expected));
     EXPECT_EQ(g_inputEncoding, kEncodingCp1251);
+}
+
+TEST_F(RealFileRenderTest, ARenderingWrittenOverTheOneBeforeIsAsIntoAnEmptyText) {
+    // A batch run renders every record into the text of the one before, and every card
+    // into the room of the text it replaces: what it gives is what a fresh text takes.
+    for (const DisplayMode mode :
+         {DisplayMode::Card, DisplayMode::ErrorList, DisplayMode::RusmarcFields}) {
+        g_tracingNumber = 0;
+        g_subjectTracingNumber = 0;
+        std::vector<Text> fresh;
+        for (int n = 1; n <= input_->count(); ++n) {
+            fresh.push_back(input_->Show(n, mode));
+        }
+        g_tracingNumber = 0;
+        g_subjectTracingNumber = 0;
+        Text reused = Text(20000, u'x') + u" longer than any rendering";
+        for (int n = 1; n <= input_->count(); ++n) {
+            const RecordOffsetEntry entry = input_->index().OffsetOf(n);
+            g_inputFile.Seek(entry.offset);
+            g_recordLength = entry.length;
+            ClearLinkLists();
+            g_setVolumeOrder.clear();
+            g_currentRecordNumber = n;
+            int level = -1;
+            RenderRecord(reused, g_inputFile, mode, 0, 0, 0, 0, n, level);
+            ASSERT_EQ(Narrow(reused), Narrow(fresh[static_cast<size_t>(n - 1)]))
+                << "record " << n << ", mode " << static_cast<int>(mode);
+        }
+    }
 }
 
 TEST_F(RealFileRenderTest, ASetRecordListsItsVolumesInTheOrderOfTheSetLinks) {
