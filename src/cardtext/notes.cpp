@@ -9,6 +9,7 @@
 
 #include "cardtext/card_text.h"
 #include "cardtext/field_text_areas.h"
+#include "record/parsed_record.h"
 #include "record/record_text.h"
 #include "sys/memory_shortage.h"
 
@@ -463,12 +464,50 @@ void GetSetLinkField(TextView record, Text& out, int& result) {
     result = kAreaProduced;
 }
 
+namespace {
+
+// The first place from from of an embedded field's marker (the subfield marker and "1")
+// in text, or npos; found from marker to marker.
+size_t FindEmbeddedMarkerFrom(TextView text, size_t from) {
+    while (from < text.size()) {
+        const size_t marker = FindMarker(text.substr(from));
+        if (marker == TextView::npos) {
+            return TextView::npos;
+        }
+        const size_t at = from + marker;
+        if (at + 1 < text.size() && text[at + 1] == u'1') {
+            return at;
+        }
+        from = at + 1;
+    }
+    return TextView::npos;
+}
+
+}  // namespace
+
+TextView FirstEmbedded200Of(TextView linkFieldText) {
+    // What EmbeddedFieldOf(u"200", linkFieldText, 1) gives: the marker, "1" and "200", up
+    // to the next embedded field's marker. Every volume card reads it; the markers are
+    // looked for a block at a time, where the substring search goes a unit at a time.
+    constexpr TextView kTag = u"200";
+    size_t at = FindEmbeddedMarkerFrom(linkFieldText, 0);
+    while (at != TextView::npos && linkFieldText.substr(at + 2, kTag.size()) != kTag) {
+        at = FindEmbeddedMarkerFrom(linkFieldText, at + 1);
+    }
+    if (at == TextView::npos) {
+        return {};
+    }
+    const TextView after = linkFieldText.substr(at + 2 + kTag.size());
+    const size_t next = FindEmbeddedMarkerFrom(after, 0);
+    return next == TextView::npos ? after : after.substr(0, next);
+}
+
 void GetSetVolumeDesignation(TextView record, Text& out) {
     // Views into the record: the first 461 (empty without one), its 200, its $v.
     const TextView link = FieldOf(u"461", record, 1);
     Text designation;
     if (!link.empty()) {
-        designation.assign(SubfieldOf(u"v", EmbeddedFieldOf(u"200", link, 1)));
+        designation.assign(SubfieldOf(u"v", FirstEmbedded200Of(link)));
     }
     out.swap(designation);
 }

@@ -85,5 +85,8 @@ void GetSetLinkField(TextView record, Text& out, int& result);
 // The $v of the 200 embedded in the first 461: the volume's designation within its
 // set; the empty text when any of them is missing.
 void GetSetVolumeDesignation(TextView record, Text& out);
+// The first 200 embedded in a link field, as EmbeddedFieldOf(u"200", linkFieldText, 1)
+// gives it (a view into the field).
+TextView FirstEmbedded200Of(TextView linkFieldText);
 
 }  // namespace vorlane

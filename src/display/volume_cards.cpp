@@ -318,7 +318,9 @@ VolumeCardBody BuildVolumeCardBody(TextView record, bool standards) {
     if (AppendTitleArea(record, u"", u"", body, ind1) == kAreaProduced) {
         if (!designation.empty()) {
             // A designation ending in a stop ("Прил.") takes no second one.
-            Text opening = designation;
+            PooledText openingText;
+            Text& opening = openingText.text();
+            opening.assign(designation);
             if (ind1 == 1) {
                 opening += u" : ";
             } else {

@@ -406,5 +406,35 @@ TEST_F(NotesTest, SetLinkAndVolumeDesignation) {
     EXPECT_EQ(out, u"");
 }
 
+TEST_F(NotesTest, TheFirstEmbedded200IsTheOneTheSubstringSearchFinds) {
+    // Link fields with the 200 first, later, absent, cut short, next to markers that are
+    // not an embedded field's, and at the very end.
+    const Text m(1, kSubfieldMarker);
+    const std::vector<Text> links = {
+        u"",
+        m,
+        m + u"1",
+        m + u"120",
+        m + u"1200",
+        m + u"1200" + m,
+        m + u"1200" + m + u"1",
+        m + u"12001 " + m + u"aЗаглавие" + m + u"vТ. 2",
+        m + u"1001RU\\set" + m + u"12001 " + m + u"vТ. 2" + m + u"1300" + m + u"aпримечание",
+        m + u"1001x" + m + u"1210" + m + u"aМ." + m + u"12000" + m + u"vТ. 3" + m + m + u"1",
+        m + u"a200" + m + u"2200" + u"1200" + m + u"1 200" + m + u"1200" + m + u"vпоследний",
+        m + m + u"1200" + m + u"vпосле двух маркеров",
+        u"1200" + m + u"v без маркера",
+        m + u"1201" + m + u"v" + m + u"1200" + m + u"1200" + m + u"vвторой",
+    };
+    for (size_t k = 0; k < links.size(); ++k) {
+        const TextView found = FirstEmbedded200Of(links[k]);
+        const TextView plain = EmbeddedFieldOf(u"200", links[k], 1);
+        EXPECT_EQ(Text(found), Text(plain)) << "link " << k;
+        if (!plain.empty()) {
+            EXPECT_EQ(found.data(), plain.data()) << "a view at the same place: link " << k;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vorlane
