@@ -1,6 +1,7 @@
 #include "checks/embedded_field_entries.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -169,10 +170,10 @@ struct EmbeddedText {
     bool Has(char16_t code) const { return !Subfield(code).empty(); }
 };
 
-// The five strings one embedded field is checked against: views of its tag's compiled
-// profile entry until the entry's preparation changes one, which then views a buffer of
-// the run's (AdjustedEmbeddedRules, or a fixed text), so that an embedded field costs no
-// allocation once the buffers have grown.
+// The five strings one embedded field is checked against: those of its tag's compiled
+// profile entry until the entry's preparation changes one, which then comes from the
+// run's kept rules (AdjustedEmbeddedRules), so that an embedded field costs no
+// allocation once they have grown.
 class StructureStrings {
   public:
     using Part = AdjustedEmbeddedRules::Part;
@@ -183,40 +184,29 @@ class StructureStrings {
     static constexpr Part kNonRepeatable = AdjustedEmbeddedRules::kNonRepeatable;
 
     StructureStrings(const SubfieldRules& own, AdjustedEmbeddedRules& kept)
-        : own_(own),
-          kept_(kept),
-          texts_{own.ind1Values, own.ind2Values, own.allowedSubfields, own.mandatorySubfields,
-                 own.nonRepeatableSubfields} {}
+        : own_(own), kept_(kept) {}
 
-    TextView Get(Part part) const { return texts_[part]; }
     // A fixed text in place of the part.
     void Set(Part part, TextView text) {
-        texts_[part] = text;
+        changes_[part] = {text.data(), text.size(), false};
         changed_ |= 1U << part;
     }
-    // The text with the codes taken out, as RemoveChars leaves it, in place of the part.
-    void SetWithout(Part part, TextView text, TextView codes) {
-        Text& scratch = kept_.Scratch();
-        scratch.clear();
-        for (const char16_t c : text) {
-            if (codes.find(c) == TextView::npos) {
-                scratch += c;
-            }
-        }
-        // The text may be the part's own buffer: the result is built apart, then swapped in.
-        Text& buffer = kept_.PartBuffer(part);
-        buffer.swap(scratch);
-        Set(part, buffer);
+    // The entry's own text of the part with the codes taken out, in place of the part
+    // (whatever was put in its place before).
+    void SetOwnWithout(Part part, TextView codes) {
+        changes_[part] = {codes.data(), codes.size(), true};
+        changed_ |= 1U << part;
     }
     // The rules of the strings: the compiled entry itself while nothing changed.
     const SubfieldRules& Rules() const {
-        return changed_ == 0 ? own_ : kept_.Of(own_, changed_, texts_);
+        return changed_ == 0 ? own_ : kept_.Of(own_, changed_, changes_);
     }
 
   private:
     const SubfieldRules& own_;
     AdjustedEmbeddedRules& kept_;
-    std::array<TextView, 5> texts_;
+    // Written for the parts in changed_ alone.
+    std::array<AdjustedEmbeddedRules::Change, 5> changes_;
     unsigned changed_ = 0;  // a bit for each part put in place of the entry's own
 };
 
@@ -294,29 +284,25 @@ void Prepare(Preparation preparation, EmbeddedFieldContext& context, const Embed
         case Preparation::kAdjust020: {
             // Each adjustment starts from the profile's string: with both $z and $b
             // present only 'z' is taken out.
-            const TextView own = strings.Get(StructureStrings::kMandatory);
             if (data.Has(u'z')) {
-                strings.SetWithout(StructureStrings::kMandatory, own, u"b"sv);
+                strings.SetOwnWithout(StructureStrings::kMandatory, u"b"sv);
             }
             if (data.Has(u'b')) {
-                strings.SetWithout(StructureStrings::kMandatory, own, u"z"sv);
+                strings.SetOwnWithout(StructureStrings::kMandatory, u"z"sv);
             }
             return;
         }
         case Preparation::kAdjust029:
             if (ind2 == u'1' || ind2 == u'2') {
-                strings.SetWithout(StructureStrings::kNonRepeatable,
-                                   strings.Get(StructureStrings::kNonRepeatable), u"b"sv);
+                strings.SetOwnWithout(StructureStrings::kNonRepeatable, u"b"sv);
             }
             if (!FirstLegalOrStandardCodeIsK(context.record)) {
-                strings.SetWithout(StructureStrings::kMandatory,
-                                   strings.Get(StructureStrings::kMandatory), u"ad"sv);
+                strings.SetOwnWithout(StructureStrings::kMandatory, u"ad"sv);
             }
             return;
         case Preparation::kAdjust036:
             if (!data.Has(u'p')) {
-                strings.SetWithout(StructureStrings::kMandatory,
-                                   strings.Get(StructureStrings::kMandatory), u"dm2"sv);
+                strings.SetOwnWithout(StructureStrings::kMandatory, u"dm2"sv);
             }
             return;
         case Preparation::kAdjust200: {
@@ -326,13 +312,11 @@ void Prepare(Preparation preparation, EmbeddedFieldContext& context, const Embed
                 strings.Set(StructureStrings::kMandatory, u""sv);
             } else if (context.linkTag == u"481"sv || context.linkTag == u"482"sv) {
                 if (!hasD) {
-                    strings.SetWithout(StructureStrings::kMandatory,
-                                       strings.Get(StructureStrings::kMandatory), u"z"sv);
+                    strings.SetOwnWithout(StructureStrings::kMandatory, u"z"sv);
                 }
             } else {
-                strings.SetWithout(StructureStrings::kMandatory,
-                                   strings.Get(StructureStrings::kMandatory),
-                                   hasD ? TextView(u"5"sv) : TextView(u"5z"sv));
+                strings.SetOwnWithout(StructureStrings::kMandatory,
+                                      hasD ? TextView(u"5"sv) : TextView(u"5z"sv));
             }
             if (g_ownHoldingsRecord == 1) {
                 strings.Set(StructureStrings::kInd1, u"019"sv);
@@ -341,8 +325,7 @@ void Prepare(Preparation preparation, EmbeddedFieldContext& context, const Embed
         }
         case Preparation::kAdjust206:
             if (data.Has(u'b')) {
-                strings.SetWithout(StructureStrings::kMandatory,
-                                   strings.Get(StructureStrings::kMandatory), u"a"sv);
+                strings.SetOwnWithout(StructureStrings::kMandatory, u"a"sv);
             }
             return;
         case Preparation::kRule210:
@@ -362,8 +345,7 @@ void Prepare(Preparation preparation, EmbeddedFieldContext& context, const Embed
             return;
         case Preparation::kAdjust225:
             if (!data.Has(u'd')) {
-                strings.SetWithout(StructureStrings::kMandatory,
-                                   strings.Get(StructureStrings::kMandatory), u"z"sv);
+                strings.SetOwnWithout(StructureStrings::kMandatory, u"z"sv);
             }
             return;
         case Preparation::kFixed500:
@@ -385,19 +367,15 @@ void Prepare(Preparation preparation, EmbeddedFieldContext& context, const Embed
         }
         case Preparation::kAdjustSubject6xx:
             if (g_ownHoldingsRecord == 1) {
-                strings.SetWithout(StructureStrings::kNonRepeatable,
-                                   strings.Get(StructureStrings::kNonRepeatable), u"2"sv);
+                strings.SetOwnWithout(StructureStrings::kNonRepeatable, u"2"sv);
             }
             return;
         case Preparation::kAdjust615:
-            strings.SetWithout(StructureStrings::kMandatory,
-                               strings.Get(StructureStrings::kMandatory),
-                               data.Has(u'n') ? u"a" : u"n");
+            strings.SetOwnWithout(StructureStrings::kMandatory, data.Has(u'n') ? u"a" : u"n");
             return;
         case Preparation::kAdjust886:
             if (ind1 != u'1' && ind1 != u'2') {
-                strings.SetWithout(StructureStrings::kMandatory,
-                                   strings.Get(StructureStrings::kMandatory), u"a"sv);
+                strings.SetOwnWithout(StructureStrings::kMandatory, u"a"sv);
             }
             return;
     }
@@ -543,12 +521,14 @@ bool CollectEmbeddedSpans(const FieldView& linkField, std::vector<TextView>& spa
 }
 
 inline bool AdjustedEmbeddedRules::Slot::Holds(const SubfieldRules& own, unsigned changedParts,
-                                               const std::array<TextView, 5>& partTexts) const {
+                                               const std::array<Change, 5>& partChanges) const {
     if (base != &own || compiling != own.compiling || changed != changedParts) {
         return false;
     }
-    for (int part = kInd1; part <= kNonRepeatable; ++part) {
-        if ((changedParts & (1U << part)) != 0 && texts[part] != partTexts[part]) {
+    // Mostly one part or two.
+    for (unsigned parts = changedParts; parts != 0; parts &= parts - 1) {
+        const int part = std::countr_zero(parts);
+        if (!(changes[part] == partChanges[part])) {
             return false;
         }
     }
@@ -556,7 +536,7 @@ inline bool AdjustedEmbeddedRules::Slot::Holds(const SubfieldRules& own, unsigne
 }
 
 void AdjustedEmbeddedRules::Slot::Make(const SubfieldRules& own, unsigned changedParts,
-                                       const std::array<TextView, 5>& partTexts) {
+                                       const std::array<Change, 5>& partChanges) {
     // The entry's own sets serve the parts left as they were.
     struct PartMembers {
         TextView SubfieldRules::*text;
@@ -574,31 +554,54 @@ void AdjustedEmbeddedRules::Slot::Make(const SubfieldRules& own, unsigned change
     changed = changedParts;
     rules = own;
     for (int part = kInd1; part <= kNonRepeatable; ++part) {
-        if ((changedParts & (1U << part)) != 0) {
-            texts[part].assign(partTexts[part]);
-            rules.*kMembers[part].text = texts[part];
-            rules.*kMembers[part].set = CodeSet(texts[part]);
+        if ((changedParts & (1U << part)) == 0) {
+            continue;
         }
+        const Change& change = partChanges[part];
+        changes[part] = change;
+        Text& text = texts[part];
+        if (change.takesOut) {
+            text.clear();
+            for (const char16_t c : own.*kMembers[part].text) {
+                if (change.text().find(c) == TextView::npos) {
+                    text += c;
+                }
+            }
+        } else {
+            text.assign(change.text());
+        }
+        rules.*kMembers[part].text = text;
+        rules.*kMembers[part].set = CodeSet(text);
     }
     // No longer the entry's compiled rules, whatever is kept by them.
     rules.compiling = 0;
 }
 
 const SubfieldRules& AdjustedEmbeddedRules::Of(const SubfieldRules& own, unsigned changed,
-                                               const std::array<TextView, 5>& partTexts) {
+                                               const std::array<Change, 5>& changes) {
     // The adjustments are a few, and embedded fields of the same tags come again and
-    // again: rules made once serve while the entry's compiling and the changed texts are
-    // the same. Rules of an entry not compiled are made afresh in the last slot.
+    // again: rules made once serve while the entry and its compiling are the same and
+    // the parts are changed the same way. Rules of an entry not compiled are made
+    // afresh in the last slot.
     if (own.compiling != 0) {
-        for (const Slot& slot : slots_) {
-            if (slot.Holds(own, changed, partTexts)) {
-                return slot.rules;
+        // The slot the entry found last is mostly the one it needs again.
+        std::uint8_t& hint = lastOfEntry_[HintOf(own)];
+        if (slots_[hint].Holds(own, changed, changes)) {
+            return slots_[hint].rules;
+        }
+        for (size_t k = 0; k < slots_.size(); ++k) {
+            if (slots_[k].Holds(own, changed, changes)) {
+                hint = static_cast<std::uint8_t>(k);
+                return slots_[k].rules;
             }
         }
+        const size_t k = next_++ % (slots_.size() - 1);
+        hint = static_cast<std::uint8_t>(k);
+        slots_[k].Make(own, changed, changes);
+        return slots_[k].rules;
     }
-    Slot& slot = own.compiling == 0 ? slots_.back() : slots_[next_++ % (slots_.size() - 1)];
-    slot.Make(own, changed, partTexts);
-    return slot.rules;
+    slots_.back().Make(own, changed, changes);
+    return slots_.back().rules;
 }
 
 void AdjustedEmbeddedRules::Reset() {
@@ -606,10 +609,7 @@ void AdjustedEmbeddedRules::Reset() {
         slot = Slot();
     }
     next_ = 0;
-    for (Text& buffer : partBuffers_) {
-        Text().swap(buffer);
-    }
-    Text().swap(scratch_);
+    lastOfEntry_.fill(0);
 }
 
 bool CheckEmbeddedField(EmbeddedFieldContext& context, TextView tag, TextView fieldData,

@@ -79,24 +79,37 @@ struct EmbeddedFieldBlock {
 };
 
 // The rules that the checks of embedded fields make of a compiled profile entry with some
-// of its five strings changed (the entry's preparation), and the buffers the changed
-// strings are built in: kept in the run's check caches, so that an embedded field costs no
-// allocation once the buffers have grown, and rules made once serve the embedded fields
-// of the same tags that come again and again. Kept rules serve while the entry's
-// compiling and the changed texts are the same.
+// of its five strings changed (the entry's preparation): kept in the run's check caches,
+// so that an embedded field costs no allocation once the slots have grown, and rules made
+// once serve the embedded fields of the same tags that come again and again. A changed
+// part is known by how it is made of the entry (a fixed text in its place, or the entry's
+// own text with some codes taken out), so a kept one is found without building the text;
+// kept rules serve while the entry and its compiling are the same.
 class AdjustedEmbeddedRules {
   public:
     // The five strings, in the order of SubfieldRules.
     enum Part { kInd1, kInd2, kAllowed, kMandatory, kNonRepeatable };
 
-    // The rules of own with each part whose bit is set in changed put in place by its
-    // text in partTexts. Rules of an entry not compiled are made afresh each time.
+    // How one part is changed: text in its place, or (takesOut) the entry's own text of
+    // the part with the codes in text taken out, as RemoveChars leaves it. Its texts are
+    // fixed ones of the program, kept by their places.
+    struct Change {
+        // Trivial, so that a field's changes are only written for the parts it changes.
+        const char16_t* data;
+        size_t size;
+        bool takesOut;
+
+        TextView text() const { return TextView(data, size); }
+        bool operator==(const Change& other) const {
+            return takesOut == other.takesOut && size == other.size &&
+                   (data == other.data || text() == other.text());
+        }
+    };
+
+    // The rules of own with each part whose bit is set in changed made as its change in
+    // changes says. Rules of an entry not compiled are made afresh each time.
     const SubfieldRules& Of(const SubfieldRules& own, unsigned changed,
-                            const std::array<TextView, 5>& partTexts);
-    // The buffer a part's changed text is kept in until the next embedded field, and one
-    // to build such a text apart from it.
-    Text& PartBuffer(Part part) { return partBuffers_[part]; }
-    Text& Scratch() { return scratch_; }
+                            const std::array<Change, 5>& changes);
     void Reset();
 
   private:
@@ -106,18 +119,23 @@ class AdjustedEmbeddedRules {
         const SubfieldRules* base = nullptr;
         std::uint64_t compiling = 0;
         unsigned changed = 0;
+        std::array<Change, 5> changes;
         std::array<Text, 5> texts;  // the changed parts, which the rules view
         SubfieldRules rules;
 
         bool Holds(const SubfieldRules& own, unsigned changedParts,
-                   const std::array<TextView, 5>& partTexts) const;
+                   const std::array<Change, 5>& partChanges) const;
         void Make(const SubfieldRules& own, unsigned changedParts,
-                  const std::array<TextView, 5>& partTexts);
+                  const std::array<Change, 5>& partChanges);
     };
+    // Where an entry's rules (by their place) were found last: a hint, checked as any slot.
+    static size_t HintOf(const SubfieldRules& own) {
+        return (reinterpret_cast<std::uintptr_t>(&own) / sizeof(SubfieldRules)) % kHints;
+    }
+    static constexpr size_t kHints = 64;
     std::array<Slot, 16> slots_;
     size_t next_ = 0;
-    std::array<Text, 5> partBuffers_;
-    Text scratch_;
+    std::array<std::uint8_t, kHints> lastOfEntry_{};
 };
 
 // The embedded tag as its entry is chosen: its three characters read as a decimal number

@@ -440,6 +440,8 @@ TEST_F(EmbeddedFieldEntriesTest, KeptAdjustmentsReportAsFreshOnes) {
                 {u"461", u" 0", tag, Field({{u'b', u"1"}, {u'2', u"x"}, {u'2', u"y"}}), own});
             cases.push_back({u"461", u" 0", tag,
                              Field({{u'z', u"1"}, {u'n', u"1"}, {u'd', u"1"}}, u"11"), own});
+            // Both of a pair whose adjustments take the same part: the last one holds.
+            cases.push_back({u"461", u" 0", tag, Field({{u'z', u"1"}, {u'b', u"1"}}, u"21"), own});
         }
     }
     const auto run = [this](const Case& c) {
