@@ -345,7 +345,14 @@ void CheckRecordWith(const LinkIndex* links, TextView record, int recordNumber,
         ReplaceChar(report.Buffer(), kSubfieldMarker, u'$');
     }
     if (markFlag == 0) {
-        reportText.assign(report.Buffer());
+        // A caller that keeps its text from record to record has room for the report:
+        // the two buffers change places instead of the report being copied, and the
+        // kept one still has room for the next record's.
+        if (reportText.capacity() >= report.Buffer().size()) {
+            reportText.swap(report.Buffer());
+        } else {
+            reportText.assign(report.Buffer());
+        }
     } else {
         // Marking is the result: the record has gone to the list of faulty records.
         reportText.clear();

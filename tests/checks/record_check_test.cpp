@@ -39,6 +39,15 @@ RecordBuilder Rec(char16_t level, char16_t hierarchy, TextView id) {
     return b;
 }
 
+// A short record with a leader wrong at every position and every mandatory field missing.
+Text WrongEverywhere() {
+    return RecordBuilder()
+        .Leader(u"qqqqqqqqqqqqqqqqqqqqqqqq")
+        .KeepLeaderAsGiven()
+        .Control("001", u"1")
+        .BuildText();
+}
+
 // The texts the record-level checks give for a record, as the record check meets them
 // (with g_recordLength the record's length, as the record check is given it).
 void SetLength(TextView record) {
@@ -427,11 +436,7 @@ TEST_F(RecordCheckTest, MarkingListsTheRecordOnceAndGivesAnEmptyReport) {
 TEST_F(RecordCheckTest, TheReportIsNotCutToTenTimesTheRecordLength) {
     // A short record with a leader wrong at every position and every mandatory field
     // missing: its report runs far beyond ten times its length, and all of it stays.
-    const Text record = RecordBuilder()
-                            .Leader(u"qqqqqqqqqqqqqqqqqqqqqqqq")
-                            .KeepLeaderAsGiven()
-                            .Control("001", u"1")
-                            .BuildText();
+    const Text record = WrongEverywhere();
     const Text mandatory = MandatoryText(record);
     const Text leaderLines = LeaderText(record);
     const Text expected = u"ПРОВЕРКА НАЛИЧИЯ ОБЯЗАТЕЛЬНЫХ ПОЛЕЙ:" + Text(kCrLf) + mandatory +
@@ -439,6 +444,31 @@ TEST_F(RecordCheckTest, TheReportIsNotCutToTenTimesTheRecordLength) {
     const Text report = Check(record);
     EXPECT_GT(report.size(), 10 * record.size());
     EXPECT_EQ(U8(report), U8(expected));
+}
+
+// A caller that keeps its report text from record to record (the batch run) gets each
+// record's report alone, whatever the text held and however long the reports before
+// were, as a fresh text gets it.
+TEST_F(RecordCheckTest, AReportTextKeptFromRecordToRecordGetsEachRecordsReportAlone) {
+    const Text faulty = WrongEverywhere();
+    RecordBuilder isbn = Rec(u'm', u'0', u"2");
+    isbn.Field("010", u"  ", {{'a', u"5-A"}}).Field("200", u"1 ", {{'a', u"T"}});
+    const Text wrongIsbn = isbn.BuildText();
+    const Text sound = Rec(u'm', u'0', u"3").Field("200", u"1 ", {{'a', u"T"}}).BuildText();
+    const std::vector<Text> records = {faulty, wrongIsbn, sound, faulty, sound, wrongIsbn};
+    std::vector<Text> expected;
+    for (const Text& record : records) {
+        expected.push_back(Check(record));
+    }
+    ASSERT_NE(expected[0], expected[1]);
+    for (const size_t room : {size_t{0}, size_t{16}, size_t{100000}}) {
+        Text kept = u"what the caller held";
+        kept.reserve(room);
+        for (size_t k = 0; k < records.size(); ++k) {
+            kept = Check(records[k], 0, 0, std::move(kept));
+            EXPECT_EQ(U8(kept), U8(expected[k])) << "room " << room << " record " << k;
+        }
+    }
 }
 
 TEST_F(RecordCheckTest, ARecordWithoutFieldTerminatorHasNoFieldsToCheck) {
