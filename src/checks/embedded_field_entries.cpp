@@ -635,7 +635,10 @@ bool CheckEmbeddedField(EmbeddedFieldContext& context, TextView tag, TextView fi
     Prepare(entry.preparation, context, data, strings, rules);
     int n = rules.Number();
     int last = n;
-    rules.Finish(last, block.ruleLines);
+    // Most entries write no rule message: the block's rule lines stay as they were emptied.
+    if (!rules.IsEmpty()) {
+        rules.Finish(last, block.ruleLines);
+    }
 
     if (!isField005) {
         CheckFieldStructure(context.record, fieldData, tag, 1, n, last, strings.Rules(),
