@@ -310,6 +310,7 @@ void InputFile::Hold(std::shared_ptr<const void> content, const char* bytes, siz
     bytes_ = bytes;
     size_ = size;
     at_ = 0;
+    aheadTo_ = 0;
 }
 
 void InputFile::Close() {
@@ -318,13 +319,19 @@ void InputFile::Close() {
     bytes_ = "";
     size_ = 0;
     at_ = 0;
+    aheadTo_ = 0;
 }
 
 bool InputFile::Seek(std::int64_t offset) {
     if (!IsOpen() || offset < 0 || offset > Size()) {
         return false;
     }
-    at_ = static_cast<size_t>(offset);
+    const auto to = static_cast<size_t>(offset);
+    // Onward within what was asked for ahead, the rest of it need not be asked for again.
+    if (to < at_ || to > aheadTo_) {
+        aheadTo_ = 0;
+    }
+    at_ = to;
     return true;
 }
 

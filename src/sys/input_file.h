@@ -81,15 +81,22 @@ class InputFile {
     // kAheadBytes of them are asked of memory now, so that they are in the processor's
     // caches when their read begins, while the record just read is worked on; read only
     // when they are reached, each block of them would keep the read waiting. Nothing read
-    // changes, and no page of a mapped file is reached any sooner.
+    // changes, and no page of a mapped file is reached any sooner. Of a reader going on in
+    // order only the bytes not asked for after the record before are asked for (records
+    // are mostly shorter than kAheadBytes); a move elsewhere asks for all of them again.
     static constexpr size_t kAheadBytes = 4096;
     // Inlined always: a call of it, which gives and writes nothing, could be left out
     // whole by the optimizer.
-    [[gnu::always_inline]] void ReadAhead() const {
-        const size_t ahead = size_ - at_ < kAheadBytes ? size_ - at_ : kAheadBytes;
-        for (size_t line = 0; line < ahead; line += kCacheLineBytes) {
-            __builtin_prefetch(bytes_ + at_ + line);
+    [[gnu::always_inline]] void ReadAhead() {
+        const size_t end = size_ - at_ < kAheadBytes ? size_ : at_ + kAheadBytes;
+        const size_t from = aheadTo_ > at_ ? aheadTo_ : at_;
+        // Line by line: the first line asked for is the one that holds from.
+        const auto first = reinterpret_cast<std::uintptr_t>(bytes_ + from) & ~(kCacheLineBytes - 1);
+        const auto last = reinterpret_cast<std::uintptr_t>(bytes_ + end);
+        for (std::uintptr_t line = first; line < last; line += kCacheLineBytes) {
+            __builtin_prefetch(reinterpret_cast<const void*>(line));
         }
+        aheadTo_ = end > aheadTo_ ? end : aheadTo_;
     }
 
     // The whole content as stored. A view of it stays valid while the file stays open;
@@ -110,6 +117,8 @@ class InputFile {
     const char* bytes_ = "";
     size_t size_ = 0;
     size_t at_ = 0;
+    // The end of what ReadAhead has asked for since the reader last moved elsewhere.
+    size_t aheadTo_ = 0;
 };
 
 // Borrows the position of an input file for a read elsewhere in it (a linked record)
