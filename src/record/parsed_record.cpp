@@ -375,10 +375,23 @@ void BasicParsedRecord<Char>::Parse(View record, Reading reading) {
     const Char* const directory = directory_.data();
     const size_t directorySize = directory_.size();
     Entry* const entries = entries_.data();
+    // Whether the tag tables are filled already (the usual directory, in order).
+    bool grouped = false;
     // The usual directory of bytes: whole entries of digits only. Each entry is read
-    // without a test of its characters, and its numbers fit their fields.
+    // without a test of its characters, and its numbers fit their fields. The tags are
+    // grouped as they are read, as GroupInOrder groups them, while they come in order:
+    // the tables are cleared and grouped anew when they do not.
     if constexpr (sizeof(Char) == 1) {
         if (directorySize % kEntrySize == 0 && sys::simd::AllInRange(directory_, '0', '9')) {
+            order_.resize(entryCount);
+            used_.resize(entryCount);
+            // Through plain pointers: a store to the tables does not make them be read again.
+            int* const order = order_.data();
+            int* const used = used_.data();
+            int* const count = count_.data();
+            int* const begin = begin_.data();
+            size_t usedCount = 0;
+            int groupOf = -1;  // the tag of the group being read
             for (size_t k = 0; k < entryCount; ++k) {
                 const Char* const text = directory + k * kEntrySize;
                 Entry& entry = entries[k];
@@ -396,6 +409,13 @@ void BasicParsedRecord<Char>::Parse(View record, Reading reading) {
                 entry.start = start;
                 entry.statedLength = length;
                 entry.statedStart = start;
+                order[k] = static_cast<int>(k);
+                if (number != groupOf) {
+                    used[usedCount++] = number;
+                    begin[number] = static_cast<int>(k);
+                    groupOf = number;
+                }
+                ++count[number];
                 inOrder = inOrder && number >= lastNumber;
                 lastNumber = number;
                 // The field's terminator is the data area's character at start + length - 1.
@@ -413,6 +433,12 @@ void BasicParsedRecord<Char>::Parse(View record, Reading reading) {
             }
             wholeCount = entryCount;
             entryCount = 0;  // the loop below has nothing left to read
+            used_.resize(usedCount);
+            if (inOrder) {
+                grouped = true;
+            } else {
+                ClearTags();
+            }
         }
     }
     // Each entry's numbers are worked out in locals and stored once.
@@ -473,7 +499,9 @@ void BasicParsedRecord<Char>::Parse(View record, Reading reading) {
     }
     wholeCount_ = wholeCount;
     endToEnd_ = endToEnd;
-    if (inOrder) {
+    if (grouped) {
+        // Grouped as read.
+    } else if (inOrder) {
         GroupInOrder();
     } else {
         GroupByTag();

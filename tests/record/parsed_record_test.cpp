@@ -700,6 +700,14 @@ void ExpectParsedAsThePlainReading(const BasicParsedRecord<Char>& parsed,
                 << where << " " << number << " #" << n + 1;
         }
     }
+    // The tags with entries, each once, in the order of their first entries.
+    std::vector<int> used;
+    for (const auto& entry : parsed.entries()) {
+        if (entry.number >= 0 && std::find(used.begin(), used.end(), entry.number) == used.end()) {
+            used.push_back(entry.number);
+        }
+    }
+    ASSERT_EQ(std::vector<int>(parsed.UsedTags().begin(), parsed.UsedTags().end()), used) << where;
 }
 
 TEST(ParsedRecord, ParsedAsThePlainReadingOnBrokenAndMutatedRecords) {
@@ -711,8 +719,12 @@ TEST(ParsedRecord, ParsedAsThePlainReadingOnBrokenAndMutatedRecords) {
         }
         records.push_back(bytes);
     }
-    // Tags in order and out of it, repeated, and a non-digit tag among them.
-    for (const char* tags : {"001100200200200700", "700200001200", "001A01100", "100100100"}) {
+    // Tags in order and out of it, repeated, and a non-digit tag among them; tag 000 first,
+    // a tag that comes back after others, the order broken at the first pair or at the
+    // last entry, each after a record of other tags.
+    for (const char* tags :
+         {"001100200200200700", "700200001200", "001A01100", "100100100", "000000001",
+          "001100200100", "200100", "100200200150300", "001200999000", "001100200"}) {
         RecordBuilder builder;
         for (const char* tag = tags; *tag != '\0'; tag += 3) {
             builder.Field(std::string(tag, 3), u"  ", {{'a', u"x"}, {'b', u"yz"}});
