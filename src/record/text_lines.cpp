@@ -192,13 +192,36 @@ std::uint64_t WordStarts(TextView line) {
     return ~blanks & ((blanks << 1) | 1u) & inLine;
 }
 
-// Appends an indented line (indent blanks, then content) to out with blanks inserted in
+// What a padded line may write past its end: its stores of eight characters go over the
+// end of what they mean to write (see PadLine).
+constexpr size_t kPadSlack = 8;
+
+// Writes count blanks at to, eight a store where the blocks are built: up to seven more
+// than count may be written, in the slack of a padded line.
+char16_t* PutBlanks(char16_t* to, size_t count) {
+    if constexpr (sys::simd::kBlocksBuilt) {
+        for (size_t k = 0; k < count; k += 8) {
+            sys::simd::FillEight(to + k, u' ');
+        }
+        return to + count;
+    }
+    return std::fill_n(to, count, u' ');
+}
+
+// The room PadLine needs at its output for a line.
+size_t PaddedLineRoom(size_t indent, TextView content, int target) {
+    return std::max(static_cast<size_t>(std::max(target, 0)), indent + content.size()) + kPadSlack;
+}
+
+// Writes an indented line (indent blanks, then content) at to with blanks inserted in
 // front of its words until it is `target` long: one per word from the first word on,
 // starting again at the first after the last. Trailing blanks go first; a line that does
 // not begin with white space, holds one word only or is long enough stays as it is.
+// Gives back the end of the line written. to has PaddedLineRoom at least; what lies past
+// the line's end in that room may be written over.
 // readable: how many characters may be read from content.data() on (the rest of the text
 // the line is cut from), content.size() at least.
-void AppendPaddedLine(size_t indent, TextView content, int target, Text& out, size_t readable) {
+char16_t* PadLine(size_t indent, TextView content, int target, char16_t* to, size_t readable) {
     const size_t last = content.find_last_not_of(u' ');
     // A line of blanks only stays as it is.
     if (last != TextView::npos) {
@@ -213,18 +236,16 @@ void AppendPaddedLine(size_t indent, TextView content, int target, Text& out, si
     std::uint64_t lineStarts = masked ? WordStarts(content) : 0;
     const size_t words = !padding ? 0 : masked ? BitCount64(lineStarts) : CountWords(content);
     if (words < 2) {  // one word is never padded
-        out.append(indent, u' ');
-        out.append(content);
-        return;
+        to = PutBlanks(to, indent);
+        return std::copy(content.begin(), content.end(), to);
     }
     const size_t extra = static_cast<size_t>(target) - size;
     const size_t each = extra / words;
     const size_t more = extra % words;  // the first `more` words get one blank more
-    const size_t at = out.size();
+    char16_t* const lineEnd = to + target;
     if constexpr (!sys::simd::kBlocksBuilt) {
-        out.resize(at + static_cast<size_t>(target));
         // One pass: each word's blanks go in front of it as the line is copied.
-        char16_t* to = std::fill_n(out.data() + at, indent, u' ');
+        to = std::fill_n(to, indent, u' ');
         size_t word = 0;
         bool afterBlank = true;
         for (const char16_t c : content) {
@@ -236,14 +257,12 @@ void AppendPaddedLine(size_t indent, TextView content, int target, Text& out, si
             *to++ = c;
             afterBlank = isBlank;
         }
-        return;
+        return lineEnd;
     }
     // The word starts found sixteen characters at a time; the runs between them moved and
     // the blanks written eight characters a store. A store may write past what it means
     // to: the characters after it write over the rest, and the line's end has room for it.
-    constexpr size_t kSlack = 8;
-    out.resize(at + static_cast<size_t>(target) + kSlack);
-    char16_t* to = std::fill_n(out.data() + at, indent, u' ');
+    to = PutBlanks(to, indent);
     // Most lines need fewer blanks than they have words (each is 0): the words after the
     // first `more` get none, and the rest of the line is moved whole.
     const size_t padded = each > 0 ? words : more;
@@ -278,8 +297,7 @@ void AppendPaddedLine(size_t indent, TextView content, int target, Text& out, si
             to += count;
         }
         moveRun(done, content.size());
-        out.resize(at + static_cast<size_t>(target));
-        return;
+        return lineEnd;
     }
     const char16_t* const end = content.data() + content.size();
     const char16_t* run = content.data();  // what lies before it is written
@@ -330,11 +348,15 @@ void AppendPaddedLine(size_t indent, TextView content, int target, Text& out, si
         afterBlank = isBlank;
     }
     moveRunTo(end);
-    out.resize(at + static_cast<size_t>(target));
+    return lineEnd;
 }
 
+// PadLine at the end of out, for a line without indent.
 void AppendPaddedLine(TextView line, int target, Text& out, size_t readable) {
-    AppendPaddedLine(0, line, target, out, readable);
+    const size_t at = out.size();
+    out.resize(at + PaddedLineRoom(0, line, target));
+    char16_t* const end = PadLine(0, line, target, out.data() + at, readable);
+    out.resize(static_cast<size_t>(end - out.data()));
 }
 
 // The lines of wrapped text (the line after a CR starts two characters on), each but the
@@ -402,27 +424,45 @@ bool WrapsAtOnce(TextView text) {
 
 // What the line rules and then the justifier give for a text that WrapsAtOnce, appended to
 // out: each line padded as it is cut, with no unjustified text in between to search for
-// its line ends.
+// its line ends. text lies outside out.
 void AppendWrappedAtOnce(TextView text, int firstIndent, int nextIndent, Text& out) {
     const int width = g_cardWidth;
     firstIndent = std::max(firstIndent, 0);
     nextIndent = std::max(nextIndent, 0);
-    out.reserve(out.size() + text.size() + text.size() / 4 + static_cast<size_t>(firstIndent) + 16);
     if (static_cast<long long>(text.size()) + firstIndent <= width) {
+        out.reserve(out.size() + text.size() + static_cast<size_t>(firstIndent));
         out.append(static_cast<size_t>(firstIndent), u' ');
         out.append(text);
         return;
     }
+    // The paragraph's room is made once, for about as many lines as it takes, and cut to
+    // what was written at the end: a text sized line by line was filled and cut each line.
+    size_t at = out.size();
+    const size_t guess = text.size() + text.size() / 4 +
+                         static_cast<size_t>(std::max({firstIndent, nextIndent, width})) +
+                         kPadSlack + 16;
+    out.resize(at + guess);
+    const auto makeRoom = [&](size_t count) {
+        if (out.size() - at < count) {
+            out.resize(at + count + guess);
+        }
+    };
     int lastIndent = 0;
     const size_t last = BreakLines(
         text, width, firstIndent, nextIndent, lastIndent, [&](int indent, size_t from, size_t to) {
-            AppendPaddedLine(static_cast<size_t>(indent), text.substr(from, to - from), width, out,
-                             text.size() - from);
-            out.push_back(u'\r');
-            out.push_back(u'\n');
+            const TextView line = text.substr(from, to - from);
+            makeRoom(PaddedLineRoom(static_cast<size_t>(indent), line, width) + 2);
+            char16_t* end = PadLine(static_cast<size_t>(indent), line, width, out.data() + at,
+                                    text.size() - from);
+            *end++ = u'\r';
+            *end++ = u'\n';
+            at = static_cast<size_t>(end - out.data());
         });
-    out.append(static_cast<size_t>(lastIndent), u' ');
-    out.append(text.substr(last));
+    const TextView rest = text.substr(last);
+    makeRoom(static_cast<size_t>(lastIndent) + rest.size() + kPadSlack);
+    char16_t* const end = std::copy(rest.begin(), rest.end(),
+                                    PutBlanks(out.data() + at, static_cast<size_t>(lastIndent)));
+    out.resize(static_cast<size_t>(end - out.data()));
 }
 
 // Whether a view lies in (or at the end of) a string's characters, which appending to the

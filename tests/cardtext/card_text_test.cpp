@@ -268,6 +268,17 @@ TEST_F(CardTextTest, WrappedAtOnceAsByTheLineRulesAndThenTheJustifier) {
                                u"a. b. c. d. e. f. g. h. i. j. k. l. m. n. o.",
                                u"x                    y                    z  ",
                                u"(a) [b] -c- ;d; /e/ !f! ?g? :h: ,i, .j. )k) ]l]"};
+    // Words longer than a line, and words that end exactly where a line of 64 (a word-start
+    // mask), 65 or 66 characters ends, at every indent the loops below take.
+    texts.push_back(Text(150, u'x'));
+    texts.push_back(u"a " + Text(70, u'y') + u" b c " + Text(130, u'z') + u" d");
+    for (const size_t word : {3, 7, 15, 31, 63}) {
+        Text words;
+        while (words.size() < 400) {
+            words += Text(word, u'w') + u' ';
+        }
+        texts.push_back(words + u"end");
+    }
     FixedSeedCases cases{4242};
     for (int round = 0; round < 1500; ++round) {
         texts.push_back(cases.TextOf(u"abcdefgh    .,:!?])/([-;\r\n\t", cases.Next(180)));
@@ -286,7 +297,7 @@ TEST_F(CardTextTest, WrappedAtOnceAsByTheLineRulesAndThenTheJustifier) {
         }
     }
     for (const Text& text : texts) {
-        for (const int width : {1, 12, 45, 66}) {
+        for (const int width : {1, 12, 45, 64, 65, 66, 100}) {
             for (const auto& [first, next] :
                  {std::pair{0, 0}, std::pair{7, 4}, std::pair{4, 10}, std::pair{15, 10},
                   std::pair{70, 2}, std::pair{-2, 3}}) {
