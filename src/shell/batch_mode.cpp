@@ -50,6 +50,10 @@ namespace {
 constexpr TextView kCrLf = u"\r\n";
 constexpr TextView kThreeLineFeeds = u"\n\n\n";
 constexpr TextView kByteOrderMark = u"\uFEFF";
+// The labels of a protocol entry's head, as constants whose length the compiler knows: a
+// literal appended is measured unit by unit each time.
+constexpr TextView kIdentifierLabel = u"      Идентификатор ";
+constexpr TextView kErrorListHeading = u"      ПЕРЕЧЕНЬ ОШИБОК";
 
 // A path or a word of the command line as the messages show it: its bytes as they are
 // where they are UTF-8, each byte that is not (a name in code page 1251 or 866) as
@@ -178,7 +182,7 @@ void ComposeProtocolEntry(TextView record, int number, Text& entry, LayoutInEntr
     char digits[16];
     const char* const digitsEnd = std::to_chars(std::begin(digits), std::end(digits), number).ptr;
     entry.append(static_cast<const char*>(digits), digitsEnd);
-    entry += u"      Идентификатор ";
+    entry += kIdentifierLabel;
     entry += id;
     if (g_protocolLayout == 1) {
         int status = 0;
@@ -191,7 +195,7 @@ void ComposeProtocolEntry(TextView record, int number, Text& entry, LayoutInEntr
         }
     }
     entry += kCrLf;
-    entry += u"      ПЕРЕЧЕНЬ ОШИБОК";
+    entry += kErrorListHeading;
     entry += kCrLf;
 }
 
