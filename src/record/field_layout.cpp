@@ -211,6 +211,20 @@ class LayoutWriter {
         at_ += head.size;
     }
 
+    // The head of a three-digit tag read where the directory holds it, its entry's length
+    // right after it: the four units from the tag on loaded and stored at once, the fourth
+    // replaced by ":", and the blank after them, in the room Reserve leaves.
+    void PutDigitsHead(const char16_t* tag) {
+        static_assert(std::endian::native == std::endian::little);
+        std::uint64_t four = 0;
+        std::memcpy(&four, tag, sizeof four);
+        four = (four & 0x0000FFFFFFFFFFFFu) | std::uint64_t{u':'} << 48;
+        char16_t* const to = text_.data() + at_;
+        std::memcpy(to, &four, sizeof four);
+        to[4] = kBlank;
+        at_ += kHeadRoom;
+    }
+
     void PutBlanks(size_t count) {
         std::fill_n(text_.data() + at_, count, kBlank);
         at_ += count;
@@ -428,14 +442,34 @@ void AppendFieldLayout(TextView record, int inputEncoding, Text& out) {
     }
 
     LineHead head;
-    for (size_t n = 0; n < entries.size(); ++n) {
-        const DirectoryEntry& entry = entries[sorted ? n : order[n].second];
+    const auto putLine = [&](const DirectoryEntry& entry) {
+        const TextView field = parsed->Field(entry).text();
+        if constexpr (std::endian::native == std::endian::little) {
+            // Most lines: a three-digit tag and a field that fits the line.
+            if (entry.number >= 0 && entry.lengthText.data() == entry.tag.data() + 3 &&
+                kHeadRoom + field.size() <= limit) {
+                writer.Reserve(kHeadRoom + field.size() + lineEnd.size());
+                writer.PutDigitsHead(entry.tag.data());
+                writer.Put(field);
+                writer.PutShown(lineEnd);
+                return;
+            }
+        }
         if (entry.number >= 0) {  // three digits
             head.SetDigits(entry.tag);
         } else {
             head.SetOther(entry.tag);
         }
-        PutFieldLine(writer, head, parsed->Field(entry).text(), limit, lineEnd);
+        PutFieldLine(writer, head, field, limit, lineEnd);
+    };
+    if (sorted) {
+        for (const DirectoryEntry& entry : entries) {
+            putLine(entry);
+        }
+    } else {
+        for (const auto& [value, k] : order) {
+            putLine(entries[k]);
+        }
     }
     writer.Finish();
 
