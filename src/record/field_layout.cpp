@@ -152,19 +152,25 @@ class LayoutWriter {
     // Writes from the end of text on; the text has the capacity for most layouts whole.
     // The pieces that lie in readable (the record) may be read up to its end.
     LayoutWriter(Text& text, TextView readable)
-        : text_(text), at_(text.size()), readable_(readable) {}
+        : text_(text),
+          data_(text.data()),
+          size_(text.size()),
+          at_(text.size()),
+          readable_(readable) {}
 
     // Room for count more characters, made a kilo-character at least at a time: a line
     // of a layout is a few dozen, and the room of one line at a time cost more than its
     // characters. The room of a block more is always left (Put, PutHead).
     void Reserve(size_t count) {
-        if (text_.size() - at_ < count + kSlack) {
+        if (size_ - at_ < count + kSlack) {
             text_.resize(at_ + std::max(count + kSlack, kRoomStep));
+            data_ = text_.data();
+            size_ = text_.size();
         }
     }
 
     void Put(TextView piece) {
-        char16_t* const to = text_.data() + at_;
+        char16_t* const to = data_ + at_;
         at_ += piece.size();
         if constexpr (sys::simd::kBlocksBuilt) {
             if (piece.size() >= kLongPiece) {
@@ -194,7 +200,7 @@ class LayoutWriter {
 
     // A few characters whose markers are shown already: a line end, a piece of a head.
     void PutShown(TextView piece) {
-        char16_t* const to = text_.data() + at_;
+        char16_t* const to = data_ + at_;
         if (piece.size() == 2) {  // CR LF
             to[0] = piece[0];
             to[1] = piece[1];
@@ -207,7 +213,7 @@ class LayoutWriter {
     // The head stored whole in the room Reserve leaves: what lies past its size is
     // written over by what follows, or cut by Finish.
     void PutHead(const LineHead& head) {
-        std::memcpy(text_.data() + at_, head.units.data(), sizeof head.units);
+        std::memcpy(data_ + at_, head.units.data(), sizeof head.units);
         at_ += head.size;
     }
 
@@ -219,14 +225,21 @@ class LayoutWriter {
         std::uint64_t four = 0;
         std::memcpy(&four, tag, sizeof four);
         four = (four & 0x0000FFFFFFFFFFFFu) | std::uint64_t{u':'} << 48;
-        char16_t* const to = text_.data() + at_;
+        char16_t* const to = data_ + at_;
         std::memcpy(to, &four, sizeof four);
         to[4] = kBlank;
         at_ += kHeadRoom;
     }
 
+    // A line end of two units (CR LF), stored at once; pair holds them as one 32-bit value
+    // in memory order.
+    void PutPair(std::uint32_t pair) {
+        std::memcpy(data_ + at_, &pair, sizeof pair);
+        at_ += 2;
+    }
+
     void PutBlanks(size_t count) {
-        std::fill_n(text_.data() + at_, count, kBlank);
+        std::fill_n(data_ + at_, count, kBlank);
         at_ += count;
     }
 
@@ -250,6 +263,10 @@ class LayoutWriter {
     }
 
     Text& text_;
+    // The text's characters and its size, kept here while it is written: read through the
+    // text at every piece, they were loaded again after each call that writes.
+    char16_t* data_;
+    size_t size_;
     size_t at_;
     TextView readable_;
 };
@@ -442,6 +459,10 @@ void AppendFieldLayout(TextView record, int inputEncoding, Text& out) {
     }
 
     LineHead head;
+    std::uint32_t lineEndPair = 0;  // the two units of a line end of two, in memory order
+    if (lineEnd.size() == 2) {
+        std::memcpy(&lineEndPair, lineEnd.data(), sizeof lineEndPair);
+    }
     const auto putLine = [&](const DirectoryEntry& entry) {
         const TextView field = parsed->Field(entry).text();
         if constexpr (std::endian::native == std::endian::little) {
@@ -451,7 +472,11 @@ void AppendFieldLayout(TextView record, int inputEncoding, Text& out) {
                 writer.Reserve(kHeadRoom + field.size() + lineEnd.size());
                 writer.PutDigitsHead(entry.tag.data());
                 writer.Put(field);
-                writer.PutShown(lineEnd);
+                if (lineEnd.size() == 2) {
+                    writer.PutPair(lineEndPair);
+                } else {
+                    writer.PutShown(lineEnd);
+                }
                 return;
             }
         }
