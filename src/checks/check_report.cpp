@@ -37,11 +37,6 @@ Text FieldReportHeading(TextView tag) {
     return heading;
 }
 
-void CheckReportBuilder::Add(TextView s1, TextView s2, TextView s3, TextView s4, TextView s5,
-                             TextView s6, TextView s7) {
-    AppendErrorLine(text_, ++number_, s1, s2, s3, s4, s5, s6, s7);
-}
-
 void CheckReportBuilder::Join(TextView lines, int lastNumber) {
     if (lines.empty()) {
         return;
@@ -54,13 +49,7 @@ void CheckReportBuilder::Join(TextView lines, int lastNumber) {
     number_ = lastNumber;
 }
 
-void CheckReportBuilder::Finish(int& errNoOut, Text& out) {
-    errNoOut = number_;
-    // Without a finding out keeps its buffer: the next field's report may need it.
-    if (text_.empty()) {
-        out.clear();
-        return;
-    }
+void CheckReportBuilder::TakeLines(Text& out) {
     out.swap(text_);
     text_.clear();
 }

@@ -8,6 +8,7 @@
 
 #include "checks/check_kinds_access.h"
 #include "checks/check_state.h"
+#include "record/error_line.h"
 #include "record/wide_string.h"
 #include "settings/settings.h"
 
@@ -49,8 +50,12 @@ class CheckReportBuilder {
   public:
     explicit CheckReportBuilder(int errNo) : number_(errNo) {}
 
+    // Inline, as Finish: the checks call both for most fields, and the call of a function
+    // of its own cost more than what it does.
     void Add(TextView s1, TextView s2 = {}, TextView s3 = {}, TextView s4 = {}, TextView s5 = {},
-             TextView s6 = {}, TextView s7 = {});
+             TextView s6 = {}, TextView s7 = {}) {
+        AppendErrorLine(text_, ++number_, s1, s2, s3, s4, s5, s6, s7);
+    }
     // Takes over the report of another check that numbered on from Number() and used
     // lastNumber last; an empty report changes nothing, not even the number.
     void Join(TextView lines, int lastNumber);
@@ -61,9 +66,20 @@ class CheckReportBuilder {
 
     // errNoOut receives the last number used (the number passed in when nothing was
     // found); out is replaced by the report.
-    void Finish(int& errNoOut, Text& out);
+    void Finish(int& errNoOut, Text& out) {
+        errNoOut = number_;
+        // Without a finding out keeps its buffer: the next field's report may need it.
+        if (text_.empty()) {
+            out.clear();
+            return;
+        }
+        TakeLines(out);
+    }
 
   private:
+    // out := the report, which this builder then no longer holds.
+    void TakeLines(Text& out);
+
     int number_;
     Text text_;
 };
