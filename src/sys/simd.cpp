@@ -1,5 +1,7 @@
 #include "sys/simd.h"
 
+#include <cstddef>
+
 #include "sys/utf8.h"
 
 #if defined(VORLANE_SIMD_SSE2) && defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -73,26 +75,35 @@ Utf8BlocksEnd DecodeUtf8Blocks(std::string_view bytes, size_t at, const char16_t
 namespace {
 
 // For each mask of eight bits, the byte pairs of the sixteen-bit lanes whose bits are set,
-// in order, for a byte shuffle that moves those lanes to the front.
+// in order, for a byte shuffle that moves those lanes to the front, and how many they are:
+// rows of thirty-two bytes, so that a mask's byte shifted into place finds both at once.
+struct KeptLanesRow {
+    unsigned char shuffle[16];
+    unsigned char count;
+    unsigned char unused[15];
+};
 struct LaneShuffles {
-    alignas(16) unsigned char rows[256][16];
+    alignas(32) KeptLanesRow rows[256];
 };
 constexpr LaneShuffles kKeptLanes = [] {
     LaneShuffles table{};
     for (int mask = 0; mask < 256; ++mask) {
+        KeptLanesRow& row = table.rows[mask];
         int out = 0;
         for (int lane = 0; lane < 8; ++lane) {
             if ((mask >> lane) & 1) {
-                table.rows[mask][out++] = static_cast<unsigned char>(2 * lane);
-                table.rows[mask][out++] = static_cast<unsigned char>(2 * lane + 1);
+                row.shuffle[out++] = static_cast<unsigned char>(2 * lane);
+                row.shuffle[out++] = static_cast<unsigned char>(2 * lane + 1);
             }
         }
+        row.count = static_cast<unsigned char>(out / 2);
         while (out < 16) {
-            table.rows[mask][out++] = 0x80;
+            row.shuffle[out++] = 0x80;
         }
     }
     return table;
 }();
+static_assert(sizeof(KeptLanesRow) == 32);
 
 // The bytes the blocks compare with and mask by, each in every byte of a register. Made
 // once, before the blocks, and held opaque to the compiler, which would otherwise make some
@@ -104,7 +115,7 @@ struct BlockBytes {
     __m256i low6;               // 3F: a continuation's bits
     __m256i low3;               // 07: the bits 2-4 of a lead, shifted down
     __m256i marker;             // 1F
-    __m256i terminator;         // 1E
+    __m256i lowBit;             // 01: 1E and 1F both give 1F with it
 };
 
 __attribute__((target("avx2"), always_inline)) inline __m256i Held(char byte) {
@@ -120,7 +131,7 @@ __attribute__((target("avx2"), always_inline)) inline BlockBytes MakeBlockBytes(
             Held(0x3F),
             Held(0x07),
             Held(0x1F),
-            Held(0x1E)};
+            Held(0x01)};
 }
 
 // The units of a block's thirty-two places, made a byte at a time and then paired: at a
@@ -145,34 +156,43 @@ __attribute__((target("avx2"), always_inline)) inline BlockUnits PairUnits(
     return {_mm256_unpacklo_epi8(low, high), _mm256_unpackhi_epi8(low, high)};
 }
 
-// The shuffle of the eight lanes of one half of units whose bits are set in mask, moved to
-// its front.
-__attribute__((target("avx2"), always_inline)) inline __m128i KeptLanes(unsigned mask) {
-    return _mm_load_si128(reinterpret_cast<const __m128i*>(kKeptLanes.rows[mask]));
+// The row of kKeptLanes of the eight places of a block from place 8 * k on, whose bits are
+// set in mask: its byte offset.
+template <unsigned k>
+__attribute__((always_inline)) inline size_t KeptRowAt(std::uint32_t mask) {
+    constexpr unsigned kRowShift = 5;  // a row's thirty-two bytes
+    if constexpr (8 * k >= kRowShift) {
+        return (mask >> (8 * k - kRowShift)) & (0xFFu << kRowShift);
+    } else {
+        return (mask << (kRowShift - 8 * k)) & (0xFFu << kRowShift);
+    }
 }
 
 // Writes the units of the thirty-two places whose bits are set in mask, in order, at to,
 // and gives the end of them; eight units are written for each eight places.
-__attribute__((target("avx2,bmi,bmi2,popcnt"), always_inline)) inline char16_t* PutKeptUnits(
+__attribute__((target("avx2"), always_inline)) inline char16_t* PutKeptUnits(
     const BlockUnits& units, std::uint32_t mask, char16_t* to) {
-    const unsigned m0 = mask & 0xFF;
-    const unsigned m1 = (mask >> 8) & 0xFF;
-    const unsigned m2 = (mask >> 16) & 0xFF;
-    const unsigned m3 = mask >> 24;
+    const auto* const rows = reinterpret_cast<const unsigned char*>(kKeptLanes.rows);
+    const size_t r0 = KeptRowAt<0>(mask);
+    const size_t r1 = KeptRowAt<1>(mask);
+    const size_t r2 = KeptRowAt<2>(mask);
+    const size_t r3 = KeptRowAt<3>(mask);
+    const auto row = [rows](size_t at) {
+        return _mm_load_si128(reinterpret_cast<const __m128i*>(rows + at));
+    };
+    constexpr size_t kCount = offsetof(KeptLanesRow, count);
     const __m256i first = _mm256_shuffle_epi8(
-        units.first,
-        _mm256_inserti128_si256(_mm256_castsi128_si256(KeptLanes(m0)), KeptLanes(m2), 1));
+        units.first, _mm256_inserti128_si256(_mm256_castsi128_si256(row(r0)), row(r2), 1));
     const __m256i second = _mm256_shuffle_epi8(
-        units.second,
-        _mm256_inserti128_si256(_mm256_castsi128_si256(KeptLanes(m1)), KeptLanes(m3), 1));
+        units.second, _mm256_inserti128_si256(_mm256_castsi128_si256(row(r1)), row(r3), 1));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm256_castsi256_si128(first));
-    to += __builtin_popcount(m0);
+    to += rows[r0 + kCount];
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm256_castsi256_si128(second));
-    to += __builtin_popcount(m1);
+    to += rows[r1 + kCount];
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm256_extracti128_si256(first, 1));
-    to += __builtin_popcount(m2);
+    to += rows[r2 + kCount];
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm256_extracti128_si256(second, 1));
-    return to + __builtin_popcount(m3);
+    return to + rows[r3 + kCount];
 }
 
 // The unit of a place of a block: the units of the places before it that gave one.
@@ -189,15 +209,17 @@ template <bool kAllKept>
 __attribute__((target("avx2,bmi,bmi2,popcnt"), always_inline)) inline void NoteBlockMarks(
     __m256i block, const BlockBytes& wanted, std::uint32_t kept, std::uint32_t taken, int base,
     int& markCount, int& endCount, Utf8Marks& found) {
+    // Both at once first: most blocks hold neither.
+    const std::uint32_t either = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(
+                                     _mm256_or_si256(block, wanted.lowBit), wanted.marker))) &
+                                 taken;
+    if (either == 0) {
+        return;
+    }
     std::uint32_t marks =
         static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(block, wanted.marker))) &
         taken;
-    std::uint32_t ends = static_cast<std::uint32_t>(
-                             _mm256_movemask_epi8(_mm256_cmpeq_epi8(block, wanted.terminator))) &
-                         taken;
-    if ((marks | ends) == 0) {
-        return;
-    }
+    std::uint32_t ends = either ^ marks;
     int* const endsAt = found.ends;
     int* const before = found.marksBefore;
     for (; ends != 0; ends = _blsr_u32(ends)) {
@@ -209,6 +231,23 @@ __attribute__((target("avx2,bmi,bmi2,popcnt"), always_inline)) inline void NoteB
     for (; marks != 0; marks = _blsr_u32(marks)) {
         marksAt[markCount++] = base + UnitOf<kAllKept>(kept, _tzcnt_u32(marks));
     }
+}
+
+// The units of the places of a block whose bits are set in kept (leads and ASCII among the
+// first taken places), written at to; gives their end. The block is at at; with kMarking
+// the marks among the taken places are noted in found, counted from first.
+template <bool kMarking>
+__attribute__((target("avx2,bmi,bmi2,popcnt"), always_inline)) inline char16_t* TakeBlock(
+    __m256i block, const unsigned char* at, __m256i leads, std::uint32_t kept, std::uint32_t taken,
+    const BlockBytes& wanted, const char16_t* first, char16_t* to, int& markCount, int& endCount,
+    Utf8Marks* found) {
+    const BlockUnits units = PairUnits(
+        block, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1)), leads, wanted);
+    if constexpr (kMarking) {
+        NoteBlockMarks<false>(block, wanted, kept, taken, static_cast<int>(to - first), markCount,
+                              endCount, *found);
+    }
+    return PutKeptUnits(units, kept, to);
 }
 
 // A block's pairs give (lead & 1F) << 6 | (continuation & 3F) at their lead's place, ASCII
@@ -258,30 +297,27 @@ __attribute__((target("avx2,bmi,bmi2,popcnt"))) Utf8BlocksEnd DecodeUtf8BlocksAv
         // lead, a lead without its continuation (but the last, whose continuation is the
         // next block's).
         const std::uint32_t stops = (high ^ cont ^ lead) | (cont ^ (lead << 1));
+        if (stops == 0) {
+            // The whole block, but a lead that ends it: that waits for the next block, with
+            // its continuation.
+            const std::uint32_t cutLead = lead & 0x80000000u;
+            to = TakeBlock<kMarking>(block, at, leads, ~(cont | cutLead), ~std::uint32_t{0}, wanted,
+                                     first, to, markCount, endCount, found);
+            at += 32 - (cutLead >> 31);
+            continue;
+        }
         // Taken: the places before the first stop, less a lead just before it, which is cut
         // off from its continuation.
-        unsigned taken = 32 - (lead >> 31);
-        if (stops != 0) {
-            const unsigned stop = _tzcnt_u32(stops);
-            taken = stop - (((lead << 1) >> stop) & 1);
-        }
+        const unsigned stop = _tzcnt_u32(stops);
+        const unsigned taken = stop - (((lead << 1) >> stop) & 1);
         if (taken > 0) {
-            const BlockUnits units = PairUnits(
-                block, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1)), leads, wanted);
-            // The first taken places (all of them at 32).
             const std::uint32_t takenPlaces = _bzhi_u32(~std::uint32_t{0}, taken);
-            const std::uint32_t kept = ~cont & takenPlaces;
-            if constexpr (kMarking) {
-                NoteBlockMarks<false>(block, wanted, kept, takenPlaces,
-                                      static_cast<int>(to - first), markCount, endCount, *found);
-            }
-            to = PutKeptUnits(units, kept, to);
+            to = TakeBlock<kMarking>(block, at, leads, ~cont & takenPlaces, takenPlaces, wanted,
+                                     first, to, markCount, endCount, found);
             at += taken;
         }
-        if (stops != 0) {
-            beforeOther = true;
-            break;
-        }
+        beforeOther = true;
+        break;
     }
     out = to;
     if constexpr (kMarking) {
