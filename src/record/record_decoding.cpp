@@ -229,36 +229,41 @@ void ConvertUtf8RecordToWide(RecordBytesView bytes, RecordText& out, WrittenLayo
         int* const fieldMarkers = layout.fieldMarkers.data();
         const int* const ends = found.ends;
         const int* const marksBefore = found.marksBefore;
+        // Each field's size and markers: what its end and the markers before it add to the
+        // field's before it.
+        sizes[0] = ends[0];
+        fieldMarkers[0] = marksBefore[0];
+        for (size_t k = 1; k < entries; ++k) {
+            sizes[k] = ends[k] - ends[k - 1] - 1;
+            fieldMarkers[k] = marksBefore[k] - marksBefore[k - 1];
+        }
+        // Each field starts after the terminator of the one before. The usual entries, of
+        // fields that end before the place 9999 (so that both their numbers are below 10000)
+        // with an ASCII tag, are written at three stores each; from the first other one on,
+        // each is written the long way, which gives the same for an entry of the usual kind.
+        size_t k = 0;
         int lastEnd = -1;
-        int lastMarks = 0;
-        for (size_t k = 0; k < entries; ++k) {
+        for (; k < entries; ++k) {
             const int end = ends[k];
-            const int marks = marksBefore[k];
-            sizes[k] = end - lastEnd - 1;
-            fieldMarkers[k] = marks - lastMarks;
-            // Each field starts after the terminator of the one before, where the entry
-            // before said it ends when its numbers fit their digits. The usual entry, both
-            // numbers below 10000 and an ASCII tag, is written at three stores.
-            const auto length = static_cast<unsigned>(end - lastEnd);
-            const auto fieldStart = static_cast<unsigned>(lastEnd + 1);
-            const unsigned char* const tag = tagOf(k);
             std::uint32_t tagBytes = 0;
-            std::memcpy(&tagBytes, tag, sizeof tagBytes);  // the tag and the next character
-            if (length < 10000u && fieldStart < 10000u && start == fieldStart &&
-                (tag[0] | tag[1] | tag[2]) < 0x80) {
-                // The tag's three units and the character after it, written over next.
-                sys::simd::WidenFour(tagBytes, rebuilt);
-                WriteFourDigits(length, rebuilt + 3);
-                rebuilt[7] = u'0';
-                WriteFourDigits(fieldStart, rebuilt + 8);
-                rebuilt += kDirectoryEntryLength;
-                start = fieldStart + length;
-            } else {
-                start = RebuildEntry(tag, static_cast<unsigned>(sizes[k]), start, rebuilt);
-                rebuilt += kDirectoryEntryLength;
+            std::memcpy(&tagBytes, tagOf(k), sizeof tagBytes);  // the tag and the next character
+            // The next character, the length's first digit, is ASCII too in an entry as
+            // written.
+            if (static_cast<unsigned>(end) >= 9999u || (tagBytes & 0x80808080u) != 0) {
+                break;
             }
+            // The tag's three units and the character after it, written over next.
+            sys::simd::WidenFour(tagBytes, rebuilt);
+            WriteFourDigits(static_cast<unsigned>(end - lastEnd), rebuilt + 3);
+            rebuilt[7] = u'0';
+            WriteFourDigits(static_cast<unsigned>(lastEnd + 1), rebuilt + 8);
+            rebuilt += kDirectoryEntryLength;
             lastEnd = end;
-            lastMarks = marks;
+        }
+        start = lastEnd + 1;
+        for (; k < entries; ++k) {
+            start = RebuildEntry(tagOf(k), static_cast<unsigned>(sizes[k]), start, rebuilt);
+            rebuilt += kDirectoryEntryLength;
         }
         return;
     }

@@ -146,6 +146,60 @@ TEST_F(DecodingTest, Utf8StartsPastFiveDigitsAreCutAsWritten) {
     EXPECT_EQ(entry(14), u"300900019800");
 }
 
+// The directory of a record as written is rebuilt the short way while its fields end
+// before the place 9999 and their tags are ASCII, and the long way from the first other
+// entry on: either way each entry reads its tag (a byte outside ASCII as U+FFFD), its
+// field's characters + 1 in four digits and its start in five, and the fields stand there.
+TEST_F(DecodingTest, Utf8DirectoryReadsAlikeOnEitherSideOfTheShortWay) {
+    // Where a tag takes a byte outside ASCII: at none, the first, a middle or the last entry.
+    constexpr size_t kNone = 9;
+    for (const size_t oddTag : {kNone, size_t{0}, size_t{2}, size_t{5}}) {
+        // The last four fields end from the place 9986 to 10006, the last (empty) one
+        // where it starts.
+        for (size_t extra = 0; extra <= 16; ++extra) {
+            const std::vector<Text> fields = {
+                u"id", Text(4990, u'a') + u"жж", Text(4990 + extra, u'b'), u"ж", u"c", u""};
+            RecordBuilder builder;
+            std::vector<std::string> tags;
+            for (size_t k = 0; k < fields.size(); ++k) {
+                tags.push_back("30" + std::to_string(k));
+                builder.Raw(tags.back(), fields[k]);
+            }
+            std::string bytes = builder.BuildBytes(FixtureEncoding::kUtf8);
+            if (oddTag != kNone) {
+                // A Cyrillic letter in place of the tag's last two digits.
+                tags[oddTag].replace(1, 2, "\xD0\xB6");
+                bytes.replace(kLeaderLength + oddTag * kDirectoryEntryLength, 3, tags[oddTag]);
+            }
+            Text decoded;
+            ConvertUtf8RecordToWide(bytes, decoded);
+            const std::string where =
+                "odd tag " + std::to_string(oddTag) + " extra " + std::to_string(extra);
+            const size_t dataAt = kLeaderLength + fields.size() * kDirectoryEntryLength + 1;
+            size_t start = 0;
+            for (size_t k = 0; k < fields.size(); ++k) {
+                Text entry;
+                for (const char byte : tags[k]) {
+                    entry.push_back(static_cast<unsigned char>(byte) < 0x80
+                                        ? static_cast<char16_t>(byte)
+                                        : u'\uFFFD');
+                }
+                const std::string numbers = std::to_string(10000 + fields[k].size() + 1).substr(1) +
+                                            std::to_string(100000 + start).substr(1);
+                entry += Text(numbers.begin(), numbers.end());
+                ASSERT_EQ(decoded.substr(kLeaderLength + k * kDirectoryEntryLength,
+                                         kDirectoryEntryLength),
+                          entry)
+                    << where << " entry " << k;
+                ASSERT_EQ(decoded.substr(dataAt + start, fields[k].size() + 1),
+                          fields[k] + kFieldTerminator)
+                    << where << " entry " << k;
+                start += fields[k].size() + 1;
+            }
+        }
+    }
+}
+
 TEST_F(DecodingTest, Utf8LeaderKeepsItsPositions) {
     // A Cyrillic letter at Leader/06 takes two bytes; each becomes one U+FFFD so that
     // the directory stays where the layout puts it.
