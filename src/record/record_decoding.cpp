@@ -91,7 +91,12 @@ void ConvertUtf8RecordToWide(RecordBytesView bytes, RecordText& out, std::vector
     }
 }
 
-void ConvertUtf8RecordToWide(RecordBytesView bytes, RecordText& out, WrittenLayout& layout) {
+namespace {
+
+// ConvertUtf8RecordToWide into the units room(n) gives, room for n of them at least: gives
+// how many it wrote.
+template <typename Room>
+size_t ConvertUtf8RecordInto(RecordBytesView bytes, Room room, WrittenLayout& layout) {
     layout.fieldSizes.clear();
     layout.markersFound = false;
     // The parse of the bytes, when the scan has made one, knows the directory, the data
@@ -162,13 +167,11 @@ void ConvertUtf8RecordToWide(RecordBytesView bytes, RecordText& out, WrittenLayo
         asWritten = asWritten && next == static_cast<long long>(data.size());
     }
     // Written in place: the leader, the rebuilt directory, each field after U+001E, then
-    // U+001E U+001D. The storage is the caller's, reused from record to record, so only
-    // what lies beyond the text it held before is filled first.
+    // U+001E U+001D.
     const std::string_view leader = bytes.substr(0, kLeaderLength);
     const size_t directoryAt = leader.size();
     const size_t dataAt = directoryAt + kept * kDirectoryEntryLength;
-    out.resize(dataAt + fieldRoom + 2);
-    char16_t* const text = out.data();
+    char16_t* const text = room(dataAt + fieldRoom + 2);
     // The leader and the tags are ASCII by the format. A byte outside ASCII in them
     // becomes U+FFFD on its own, so that they keep their positions (24 for the leader, 3
     // for a tag) and the leader check reports the byte; decoding such a leader as UTF-8
@@ -214,7 +217,7 @@ void ConvertUtf8RecordToWide(RecordBytesView bytes, RecordText& out, WrittenLayo
         }
     }
     *field++ = kRecordTerminator;
-    out.resize(static_cast<size_t>(field - text));
+    const auto units = static_cast<size_t>(field - text);
     // The directory as the fields now read: each kept entry's tag, its field's size + 1,
     // and the field's start. A field decoded whole ends at its terminator.
     char16_t* rebuilt = text + directoryAt;
@@ -265,7 +268,7 @@ void ConvertUtf8RecordToWide(RecordBytesView bytes, RecordText& out, WrittenLayo
             start = RebuildEntry(tagOf(k), static_cast<unsigned>(sizes[k]), start, rebuilt);
             rebuilt += kDirectoryEntryLength;
         }
-        return;
+        return units;
     }
     size_t written = 0;
     for (size_t k = 0; k < entries; ++k) {
@@ -276,6 +279,21 @@ void ConvertUtf8RecordToWide(RecordBytesView bytes, RecordText& out, WrittenLayo
             rebuilt += kDirectoryEntryLength;
         }
     }
+    return units;
+}
+
+}  // namespace
+
+void ConvertUtf8RecordToWide(RecordBytesView bytes, RecordText& out, WrittenLayout& layout) {
+    // The storage is the caller's, reused from record to record, so only what lies beyond
+    // the text it held before is filled first.
+    out.resize(ConvertUtf8RecordInto(
+        bytes,
+        [&out](size_t units) {
+            out.resize(units);
+            return out.data();
+        },
+        layout));
 }
 
 DecodingLearnt DecodeForParse(RecordBytesView bytes, RecordEncoding encoding,
@@ -295,6 +313,28 @@ DecodingLearnt DecodeForParse(RecordBytesView bytes, RecordEncoding encoding,
         bytesParsed.ReadMarkers();
         return {.bytes = &bytesParse, .bytePlaces = true};
     }
+    return {};
+}
+
+DecodingLearnt DecodeForParse(RecordBytesView bytes, RecordEncoding encoding,
+                              RecordBytesParseScope& bytesParsed, DecodingRoom& room,
+                              WrittenLayout& layout, TextView& decoded) {
+    const ParsedRecordBytes& bytesParse = bytesParsed.parsed();
+    if (encoding == kEncodingUtf8) {
+        const size_t units = ConvertUtf8RecordInto(
+            bytes, [&room](size_t least) { return room.AtLeast(least); }, layout);
+        decoded = TextView(room.AtLeast(units), units);
+        return {.bytes = &bytesParse, .layout = &layout, .controlFree = bytesParse.controlFree()};
+    }
+    if (encoding == kEncodingCp866 || encoding == kEncodingCp1251) {
+        char16_t* const to = room.AtLeast(bytes.size());
+        sys::DecodeCodePageTo(
+            encoding == kEncodingCp866 ? sys::CodePage::kCp866 : sys::CodePage::kCp1251, bytes, to);
+        decoded = TextView(to, bytes.size());
+        bytesParsed.ReadMarkers();
+        return {.bytes = &bytesParse, .bytePlaces = true};
+    }
+    decoded = TextView(room.AtLeast(0), 0);
     return {};
 }
 

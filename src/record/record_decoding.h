@@ -48,6 +48,29 @@ void ConvertUtf8RecordToWide(RecordBytesView bytes, RecordText& out, WrittenLayo
 DecodingLearnt DecodeForParse(RecordBytesView bytes, RecordEncoding encoding,
                               RecordBytesParseScope& bytesParsed, RecordText& decoded,
                               WrittenLayout& layout);
+
+// Storage for the texts of record after record, whose size only grows: a record decoded
+// into it is a view of its first units. A text resized to each record would first fill
+// with zeros whatever lies past the shorter record before it, only for the decoding to
+// write over it.
+class DecodingRoom {
+  public:
+    // Room for units at least; what was written in it may be lost.
+    char16_t* AtLeast(size_t units) {
+        if (units_.size() < units) {
+            units_.resize(units);
+        }
+        return units_.data();
+    }
+
+  private:
+    RecordText units_;
+};
+// DecodeForParse into room: decoded := the record's text, the view of room's first units,
+// which serves until room is decoded into again.
+DecodingLearnt DecodeForParse(RecordBytesView bytes, RecordEncoding encoding,
+                              RecordBytesParseScope& bytesParsed, DecodingRoom& room,
+                              WrittenLayout& layout, TextView& decoded);
 // The same with a layout of the decoding's own, which serves until the next decoding on
 // the thread.
 DecodingLearnt DecodeForParse(RecordBytesView bytes, RecordEncoding encoding,

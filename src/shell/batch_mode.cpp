@@ -753,8 +753,7 @@ int RunBatchOrThrow(const CommandLine& line, std::ostream& errors, const BatchRu
     Text report;  // its check's report, after the entry's head; the same
     LayoutInEntry entryLayout;
     Text rendering;  // the same for its layout, when the scan writes the output file
-    hooks.afterRecord = [&](const RawRecord& raw, const RecordText* decoded, int number,
-                            int state) {
+    hooks.afterRecord = [&](const RawRecord& raw, const TextView* decoded, int number, int state) {
         g_recordEndWithoutFieldEnd = raw.endWithoutFieldEnd ? 1 : 0;
         entry.clear();
         report.clear();

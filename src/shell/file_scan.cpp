@@ -23,7 +23,7 @@ namespace {
 // What the scan holds from one record to the next.
 struct ScanWork {
     RawRecord raw;
-    RecordText decoded;
+    DecodingRoom decoded;  // the record's text is a view of it
     WrittenLayout layout;
     WrittenLayout linkedLayout;  // of what a reader kept of a record for the link index
     // The part of a record's bytes the link index reads, and its work space.
@@ -45,7 +45,7 @@ enum class Step {
 // it; null for a record not decoded), the hooks (decoded: null for a record not decoded,
 // or taken from a reader).
 Step IndexScanned(sys::InputFile& file, LinkIndex& index, const ScanHooks& hooks, ScanWork& work,
-                  const TextView* linked, const RecordText* decoded, int number, int state,
+                  const TextView* linked, const TextView* decoded, int number, int state,
                   RecordEncoding encoding, ScanResult& result) {
     // The offset entry first: the record's link entries carry its offset and length.
     index.AppendRecordOffset({work.raw.offset, work.raw.length}, static_cast<uint8_t>(encoding));
@@ -187,19 +187,19 @@ Step ScanNextRecord(sys::InputFile& file, LinkIndex& index, const ScanHooks& hoo
         LinkedPart(scanned.bytesParsed(), work.linkedBytes, nullptr, work.linkedFields,
                    work.linkedDirectory)) {
         RecordBytesParseScope linkedParsed(work.linkedBytes, raw.controlFree, false);
-        const DecodingLearnt learnt =
-            DecodeForParse(work.linkedBytes, encoding, linkedParsed, work.decoded, work.layout);
-        const RecordParseScope parsed(work.decoded, learnt);
-        const TextView text = work.decoded;
+        TextView text;
+        const DecodingLearnt learnt = DecodeForParse(work.linkedBytes, encoding, linkedParsed,
+                                                     work.decoded, work.layout, text);
+        const RecordParseScope parsed(text, learnt);
         return IndexScanned(file, index, hooks, work, &text, nullptr, number, state, encoding,
                             result);
     }
+    TextView text;
     if (decodes || state == kRawLengthError) {
-        scanned.Decode(state, work.decoded, work.layout);
+        text = scanned.Decode(state, work.decoded, work.layout);
     }
-    const TextView text = work.decoded;
     return IndexScanned(file, index, hooks, work, decodes ? &text : nullptr,
-                        decodes ? &work.decoded : nullptr, number, state, encoding, result);
+                        decodes ? &text : nullptr, number, state, encoding, result);
 }
 
 // A split scan: what a reader found of the records of its range, in their order, handed
@@ -549,6 +549,19 @@ void ScannedRecord::Decode(int state, RecordText& decoded, WrittenLayout& layout
     const DecodingLearnt learnt =
         DecodeForParse(raw_.bytes, encoding_, bytesParsed_, decoded, layout);
     parsed_.emplace(decoded, learnt);
+}
+
+TextView ScannedRecord::Decode(int state, DecodingRoom& room, WrittenLayout& layout) {
+    parsed_.reset();
+    TextView decoded(room.AtLeast(0), 0);
+    if (state == kRawLengthError) {
+        parsed_.emplace(decoded);
+        return decoded;
+    }
+    const DecodingLearnt learnt =
+        DecodeForParse(raw_.bytes, encoding_, bytesParsed_, room, layout, decoded);
+    parsed_.emplace(decoded, learnt);
+    return decoded;
 }
 
 std::u16string EndOfFileWarning(const ScanResult& result) {

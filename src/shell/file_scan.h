@@ -12,6 +12,7 @@
 
 #include "record/link_index.h"
 #include "record/parsed_record.h"
+#include "record/record_decoding.h"
 #include "record/record_encoding.h"
 #include "record/record_reader.h"
 #include "sys/input_file.h"
@@ -48,8 +49,7 @@ struct ScanHooks {
     // Without a hook every record counts as sound.
     std::function<int(const RawRecord& raw, int recordNumber)> rawStructureState;
     // Runs after a record has been indexed; decoded is null for kRawLengthError.
-    std::function<void(const RawRecord& raw, const RecordText* decoded, int recordNumber,
-                       int state)>
+    std::function<void(const RawRecord& raw, const TextView* decoded, int recordNumber, int state)>
         afterRecord;
     // Whether afterRecord reads the decoded record. When no hook reads it, a record that
     // has nothing for the link index (MayHaveLinksToIndex) is not decoded, and afterRecord
@@ -97,6 +97,8 @@ class ScannedRecord {
     // is not decoded), parsed from here on from what its decoding learnt. layout is the UTF-8
     // decoder's work space.
     void Decode(int state, RecordText& decoded, WrittenLayout& layout);
+    // The same into room, whose size only grows: gives the record's text, a view of room.
+    TextView Decode(int state, DecodingRoom& room, WrittenLayout& layout);
     // The parse of the bytes.
     const ParsedRecordBytes& bytesParsed() const { return bytesParsed_.parsed(); }
     // The parse of the decoded text, once decoded.

@@ -133,8 +133,12 @@ void DecodeCodePageInto(CodePage page, std::string_view bytes, std::u16string& o
     // Every unit is written below. The storage is the caller's, reused from record to
     // record: only units beyond the text it held before are filled first.
     out.resize(bytes.size());
+    DecodeCodePageTo(page, bytes, out.data());
+}
+
+void DecodeCodePageTo(CodePage page, std::string_view bytes, char16_t* to) {
     simd::TranslateBytes(bytes, TableOf(page),
-                         page == CodePage::kCp866 ? kCp866Stretches : kCp1251Stretches, out.data());
+                         page == CodePage::kCp866 ? kCp866Stretches : kCp1251Stretches, to);
 }
 
 std::string EncodeCodePage(CodePage page, std::u16string_view text) {

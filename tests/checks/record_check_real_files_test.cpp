@@ -65,7 +65,7 @@ class RealFilesCheckTest : public testing::driver::CheckSettingsTest {
         hooks.rawStructureState = [](const RawRecord& raw, int recordNumber) {
             return RawStructureStateOf(raw.bytes, recordNumber);
         };
-        hooks.afterRecord = [&](const RawRecord& raw, const RecordText* decoded, int number, int) {
+        hooks.afterRecord = [&](const RawRecord& raw, const TextView* decoded, int number, int) {
             LoadedRecord record;
             if (decoded != nullptr) {
                 record.decoded = *decoded;

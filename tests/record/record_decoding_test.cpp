@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "support/parse_description.h"
 #include "support/record_builder.h"
 #include "sys/utf8.h"
 
@@ -196,6 +197,52 @@ TEST_F(DecodingTest, Utf8DirectoryReadsAlikeOnEitherSideOfTheShortWay) {
                     << where << " entry " << k;
                 start += fields[k].size() + 1;
             }
+        }
+    }
+}
+
+// Decoded into a room whose size only grows, each record of a run of longer and shorter
+// ones reads as a decoding into a text of its own in every encoding: the same units, the
+// same layout, and the parse of what was learnt answers alike.
+TEST_F(DecodingTest, IntoARoomAsIntoATextOfItsOwn) {
+    RecordBuilder longer = Cyrillic();
+    longer.Raw("330", Text(3000, u'ж')).Raw("331", u"ab");
+    RecordBuilder broken = Cyrillic();
+    broken.DropFieldEnd(2);
+    const RecordBuilder builders[] = {
+        longer, RecordBuilder().Control("001", u"id"), Cyrillic(), broken, longer, RecordBuilder()};
+    struct Way {
+        RecordEncoding encoding;
+        FixtureEncoding fixture;
+    };
+    for (const Way way : {Way{kEncodingUtf8, FixtureEncoding::kUtf8},
+                          Way{kEncodingCp1251, FixtureEncoding::kCp1251},
+                          Way{kEncodingCp866, FixtureEncoding::kCp866},
+                          Way{kEncodingUnknown, FixtureEncoding::kUtf8}}) {
+        DecodingRoom room;
+        WrittenLayout layout;
+        for (size_t k = 0; k < std::size(builders); ++k) {
+            const std::string bytes = builders[k].BuildBytes(way.fixture);
+            const std::string where =
+                "encoding " + std::to_string(way.encoding) + " record " + std::to_string(k);
+            RecordText own;
+            WrittenLayout ownLayout;
+            std::string ownParse;
+            {
+                RecordBytesParseScope bytesParsed(bytes, false, false);
+                const DecodingLearnt learnt =
+                    DecodeForParse(bytes, way.encoding, bytesParsed, own, ownLayout);
+                const RecordParseScope parsed(own, learnt);
+                ownParse = testing::DescribeParse(parsed.parsed());
+            }
+            RecordBytesParseScope bytesParsed(bytes, false, false);
+            TextView decoded;
+            const DecodingLearnt learnt =
+                DecodeForParse(bytes, way.encoding, bytesParsed, room, layout, decoded);
+            ASSERT_EQ(decoded, own) << where;
+            EXPECT_EQ(layout.fieldSizes, ownLayout.fieldSizes) << where;
+            const RecordParseScope parsed(decoded, learnt);
+            EXPECT_EQ(testing::DescribeParse(parsed.parsed()), ownParse) << where;
         }
     }
 }

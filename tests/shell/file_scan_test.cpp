@@ -142,7 +142,7 @@ TEST_F(FileScanTest, BrokenStructureIsIndexedButNotLinked) {
     std::vector<int> decodedStates;
     ScanHooks hooks;
     hooks.rawStructureState = [](const RawRecord&, int number) { return number == 3 ? 2 : 0; };
-    hooks.afterRecord = [&](const RawRecord&, const RecordText* decoded, int, int state) {
+    hooks.afterRecord = [&](const RawRecord&, const TextView* decoded, int, int state) {
         decodedStates.push_back(decoded == nullptr ? -state : state);
     };
     const ScanResult result = Scan(set + vol + vol, hooks);
@@ -218,7 +218,7 @@ TEST_F(FileScanTest, WhatTheScanReadsOnceAnswersAsAFreshReading) {
         EXPECT_EQ(GetFieldLengthA("100", raw.bytes, 1), GetFieldLengthA("100", copy, 1)) << number;
         return scannedState;
     };
-    hooks.afterRecord = [&](const RawRecord& raw, const RecordText* decoded, int number, int) {
+    hooks.afterRecord = [&](const RawRecord& raw, const TextView* decoded, int number, int) {
         ++records;
         if (decoded == nullptr) {
             return;
@@ -234,8 +234,8 @@ TEST_F(FileScanTest, WhatTheScanReadsOnceAnswersAsAFreshReading) {
         const ParsedRecord* scoped = ScopedParseOf(*decoded);
         ASSERT_NE(scoped, nullptr) << number;
         vouched += scoped->controlFree() ? 1 : 0;
-        const Text copy = *decoded;
-        const auto check = [&](const Text& record, Text& out, int& found) {
+        const Text copy(*decoded);
+        const auto check = [&](TextView record, Text& out, int& found) {
             Text part;
             CheckLineBreak(record, 0, part, found);
             out = part;
@@ -386,7 +386,7 @@ TEST_F(FileScanTest, ARecordWithNothingToIndexIsNotDecodedAndTheIndexStaysTheSam
     reading.rawStructureState = [](const RawRecord& raw, int number) {
         return RawStructureStateOf(raw.bytes, number);
     };
-    reading.afterRecord = [&](const RawRecord&, const RecordText* text, int, int) {
+    reading.afterRecord = [&](const RawRecord&, const TextView* text, int, int) {
         decoded += text != nullptr ? 1 : 0;
     };
     const ScanResult all = Scan(file, reading);
@@ -402,7 +402,7 @@ TEST_F(FileScanTest, ARecordWithNothingToIndexIsNotDecodedAndTheIndexStaysTheSam
     int left = 0;
     ScanHooks notReading = reading;
     notReading.afterRecordReadsText = false;
-    notReading.afterRecord = [&](const RawRecord&, const RecordText* text, int, int) {
+    notReading.afterRecord = [&](const RawRecord&, const TextView* text, int, int) {
         left += text == nullptr ? 1 : 0;
     };
     sys::InputFile again;

@@ -179,7 +179,7 @@ class SplitScanTest : public ::testing::Test {
         hooks.rawStructureSound = [&](const RawRecord& raw, int number) {
             log.Log('S', raw, number, kRawStructureSound);
         };
-        hooks.afterRecord = [&](const RawRecord& raw, const RecordText*, int number, int state) {
+        hooks.afterRecord = [&](const RawRecord& raw, const TextView*, int number, int state) {
             log.Log('A', raw, number, state);
         };
         hooks.afterRecordReadsText = false;
