@@ -153,20 +153,26 @@ size_t LinkedCardCache::DecodedSlotOf(int recordNumber) const {
     return slot == 0 ? kDecodedRecordSlots : slot - 1;
 }
 
-std::shared_ptr<const LinkedCardCache::DecodedRecord> LinkedCardCache::FindDecoded(
-    int recordNumber, RecordEncoding encoding) const {
+LinkedCardCache::DecodedHold LinkedCardCache::FindDecoded(int recordNumber,
+                                                          RecordEncoding encoding) const {
     const size_t slot = DecodedSlotOf(recordNumber);
     if (slot == kDecodedRecordSlots || decoded_[slot]->encoding != encoding) {
-        return nullptr;
+        return DecodedHold();
     }
     lastDecodedSlot_ = slot;
-    return decoded_[slot];
+    return DecodedHold(decoded_[slot].get());
 }
 
-std::shared_ptr<const LinkedCardCache::DecodedRecord> LinkedCardCache::KeepDecoded(
-    int recordNumber, RecordEncoding encoding, TextView text, const ParsedRecord* parsed) {
+LinkedCardCache::DecodedHold LinkedCardCache::KeepDecoded(int recordNumber, RecordEncoding encoding,
+                                                          TextView text,
+                                                          const ParsedRecord* parsed) {
     if (text.size() > kLongestDecodedRecord || recordNumber < 0) {
-        return nullptr;
+        return DecodedHold();
+    }
+    if (!heldOut_.empty()) {
+        std::erase_if(heldOut_, [](const std::unique_ptr<DecodedRecord>& record) {
+            return record->holds == 0;
+        });
     }
     size_t slot = DecodedSlotOf(recordNumber);
     if (slot == kDecodedRecordSlots) {
@@ -183,9 +189,12 @@ std::shared_ptr<const LinkedCardCache::DecodedRecord> LinkedCardCache::KeepDecod
         decodedSlotOf_[static_cast<size_t>(decodedSlots_[slot].recordNumber)] = 0;
         decodedSlots_[slot] = DecodedSlot{};
     }
-    std::shared_ptr<DecodedRecord>& record = decoded_[slot];
-    if (record == nullptr || record.use_count() > 1) {
-        record = std::make_shared<DecodedRecord>();
+    std::unique_ptr<DecodedRecord>& record = decoded_[slot];
+    if (record != nullptr && record->holds > 0) {
+        heldOut_.push_back(std::move(record));
+    }
+    if (record == nullptr) {
+        record = std::make_unique<DecodedRecord>();
     }
     record->recordNumber = recordNumber;
     record->encoding = encoding;
@@ -199,7 +208,7 @@ std::shared_ptr<const LinkedCardCache::DecodedRecord> LinkedCardCache::KeepDecod
     decodedSlotOf_[number] = static_cast<uint8_t>(slot + 1);
     decodedSlots_[slot] = DecodedSlot{recordNumber, record->text.data(), record->text.size()};
     lastDecodedSlot_ = slot;
-    return record;
+    return DecodedHold(record.get());
 }
 
 LinkedCardCache* ActiveLinkedCardCache() {

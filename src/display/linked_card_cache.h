@@ -116,6 +116,46 @@ class LinkedCardCache {
         RecordText text;
         ParsedRecord parsed;
         mutable std::shared_ptr<const KeptVolumeBody> volumeBody;
+        mutable int holds = 0;  // the DecodedHolds on it
+    };
+    // A hold on a kept record: while any is held, the record stays as it is, and its slot,
+    // when another record is kept there, takes a new one. Counted without atomic
+    // operations (a shared_ptr's count locks the bus at every record a card reads): the
+    // cache and its holds belong to the one thread of the run that made them, and no hold
+    // outlives its cache.
+    class DecodedHold {
+      public:
+        DecodedHold() = default;
+        explicit DecodedHold(const DecodedRecord* record) : record_(record) {
+            if (record_ != nullptr) {
+                ++record_->holds;
+            }
+        }
+        DecodedHold(const DecodedHold& other) : DecodedHold(other.record_) {}
+        DecodedHold(DecodedHold&& other) noexcept
+            : record_(std::exchange(other.record_, nullptr)) {}
+        DecodedHold& operator=(DecodedHold other) noexcept {
+            std::swap(record_, other.record_);
+            return *this;
+        }
+        ~DecodedHold() {
+            if (record_ != nullptr) {
+                --record_->holds;
+            }
+        }
+
+        const DecodedRecord* get() const { return record_; }
+        const DecodedRecord* operator->() const { return record_; }
+        const DecodedRecord& operator*() const { return *record_; }
+        friend bool operator==(const DecodedHold& left, const DecodedHold& right) {
+            return left.record_ == right.record_;
+        }
+        friend bool operator==(const DecodedHold& hold, std::nullptr_t) {
+            return hold.record_ == nullptr;
+        }
+
+      private:
+        const DecodedRecord* record_ = nullptr;
     };
     // Records decoded for one card that another card of the run reads again, the most
     // recent ones: a set's volumes, rendered on the set's card and then each as its own
@@ -128,13 +168,12 @@ class LinkedCardCache {
     // or nullptr.
     const DecodedRecord* DecodedOf(TextView text) const;
     // The record of that number decoded by that encoding, when it is kept; nullptr else.
-    std::shared_ptr<const DecodedRecord> FindDecoded(int recordNumber,
-                                                     RecordEncoding encoding) const;
+    DecodedHold FindDecoded(int recordNumber, RecordEncoding encoding) const;
     // Keeps a copy of a record just decoded, in place of the oldest one kept when the slots
     // are full, and hands it back (nullptr for a record too long to keep). Its parse takes
     // over parsed, a parse of text, or when that is null is made anew.
-    std::shared_ptr<const DecodedRecord> KeepDecoded(int recordNumber, RecordEncoding encoding,
-                                                     TextView text, const ParsedRecord* parsed);
+    DecodedHold KeepDecoded(int recordNumber, RecordEncoding encoding, TextView text,
+                            const ParsedRecord* parsed);
 
     size_t volumeCardsKept() const { return volumes_.size(); }
     size_t nestedCardsKept() const { return nested_.size(); }
@@ -185,7 +224,9 @@ class LinkedCardCache {
     size_t nestedFound_ = 0;
     // The decoded records, in slots used in turn; a slot's record is read into again when
     // no one else holds it, so that its parse's tables keep their size.
-    std::vector<std::shared_ptr<DecodedRecord>> decoded_;
+    std::vector<std::unique_ptr<DecodedRecord>> decoded_;
+    // Records whose slot took another while they were held, let go once no hold is left.
+    std::vector<std::unique_ptr<DecodedRecord>> heldOut_;
     std::vector<DecodedSlot> decodedSlots_;  // by slot, beside decoded_
     size_t nextDecodedSlot_ = 0;
     std::vector<uint8_t> decodedSlotOf_;  // by record number: its slot + 1, or 0

@@ -166,7 +166,7 @@ class RenderedRecordText {
     TextView text() const { return text_; }
 
   private:
-    std::shared_ptr<const LinkedCardCache::DecodedRecord> kept_;
+    LinkedCardCache::DecodedHold kept_;
     std::optional<RecordBytesParseScope> bytesParsed_;
     std::optional<RecordParseScope> parsed_;
     // Put in scope after parsed_, and so left first.

@@ -50,7 +50,7 @@ constexpr TagList kVolumeNoteTags{u"33733830032732030130230531130932132232332432
 struct SetOfVolume {
     TextView record;  // the text read, or the one the run's cache keeps with its parse
     RecordText read;
-    std::shared_ptr<const LinkedCardCache::DecodedRecord> kept;
+    LinkedCardCache::DecodedHold kept;
     int recordNumber = 0;
     int recordLength = 0;
     bool found = false;

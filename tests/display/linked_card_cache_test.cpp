@@ -233,6 +233,44 @@ TEST_F(LinkedCardCacheTest, DecodedRecordsAreHandedBackForTheirNumberAndEncoding
     EXPECT_EQ(cache.FindDecoded(9, kEncodingCp866), nullptr);
 }
 
+TEST_F(LinkedCardCacheTest, AHeldRecordStaysWholeWhileItsSlotServesOthers) {
+    using DecodedHold = LinkedCardCache::DecodedHold;
+    LinkedCardCache cache;
+    const auto recordOf = [](int n) {
+        return testing::RecordBuilder()
+            .Control("001", FromAscii(std::to_string(n)))
+            .Field("200", u"1 ", {{'a', Text(static_cast<size_t>(n % 5 + 1), u'z')}})
+            .BuildText();
+    };
+    DecodedHold first = cache.KeepDecoded(1, kEncodingCp866, recordOf(1), nullptr);
+    DecodedHold copy = first;
+    EXPECT_EQ(copy, first);
+    DecodedHold moved = std::move(copy);
+    EXPECT_EQ(copy, nullptr) << "a hold moved from holds nothing";
+    EXPECT_EQ(moved, first);
+    // Its slot is taken twice over, by records of every length.
+    const int others = 2 * static_cast<int>(LinkedCardCache::kDecodedRecordSlots);
+    for (int n = 2; n <= 1 + others; ++n) {
+        cache.KeepDecoded(n, kEncodingCp866, recordOf(n), nullptr);
+    }
+    EXPECT_EQ(cache.FindDecoded(1, kEncodingCp866), nullptr);
+    EXPECT_EQ(cache.DecodedOf(first->text), nullptr);
+    EXPECT_EQ(first->text, recordOf(1));
+    EXPECT_EQ(first->parsed.record().data(), first->text.data());
+    EXPECT_EQ(first->parsed.FieldText(u"001"), u"1");
+    // Let go, it goes with the next record kept; the records kept since stay found.
+    first = DecodedHold();
+    moved = DecodedHold();
+    cache.KeepDecoded(1000, kEncodingCp866, recordOf(1000), nullptr);
+    for (int n = others + 1 - static_cast<int>(LinkedCardCache::kDecodedRecordSlots) + 2;
+         n <= 1 + others; ++n) {
+        const DecodedHold found = cache.FindDecoded(n, kEncodingCp866);
+        ASSERT_NE(found, nullptr) << n;
+        EXPECT_EQ(found->text, recordOf(n)) << n;
+    }
+    EXPECT_EQ(cache.FindDecoded(1000, kEncodingCp866)->text, recordOf(1000));
+}
+
 // What a shown record leaves that a later card can read.
 struct Shown {
     std::string text;
