@@ -49,7 +49,7 @@ namespace {
 
 constexpr TextView kCrLf = u"\r\n";
 constexpr TextView kThreeLineFeeds = u"\n\n\n";
-constexpr TextView kByteOrderMark = u"\uFEFF";
+constexpr std::string_view kByteOrderMark{"\xFF\xFE", 2};  // in UTF-16LE
 // The labels of a protocol entry's head, as constants whose length the compiler knows: a
 // literal appended is measured unit by unit each time.
 constexpr TextView kIdentifierLabel = u"      Идентификатор ";
@@ -71,15 +71,16 @@ class BatchFile {
   public:
     bool Create(const std::string& path, std::ostream& errors) {
         used_ = true;
-        return Report(file_.Create(path), errors) && Write(kByteOrderMark, errors);
+        markWaits_ = true;
+        return Report(file_.Create(path), errors);
     }
     // Gathered by the file in large blocks.
     bool Write(TextView text, std::ostream& errors) {
-        return !used_ || Report(file_.WriteUtf16Le(text), errors);
+        return !used_ || (WriteMark(errors) && Report(file_.WriteUtf16Le(text), errors));
     }
     // Text already in UTF-16LE bytes (the output of a run of records).
     bool WriteEncoded(std::string_view bytes, std::ostream& errors) {
-        return !used_ || Report(file_.Write(bytes), errors);
+        return !used_ || (WriteMark(errors) && Report(file_.Write(bytes), errors));
     }
     // For an output pass whose workers write their parts in place: what waits goes to the
     // file, and end := where the next byte goes. false when this file is written in
@@ -87,8 +88,19 @@ class BatchFile {
     // takes nothing and is no hindrance.
     bool BeginPlaced(std::uint64_t& end, std::ostream& errors) {
         end = 0;
-        if (!used_ || file_.BeginPlacedWrites(end)) {
+        if (!used_) {
             return true;
+        }
+        if (file_.BeginPlacedWrites(end)) {
+            if (!markWaits_) {
+                return true;
+            }
+            // Nothing written yet: the mark is the first piece placed.
+            markWaits_ = false;
+            if (file_.WriteAt(end, kByteOrderMark)) {
+                end += kByteOrderMark.size();
+                return true;
+            }
         }
         Report(file_.Write({}), errors);  // a write that failed on the way is told
         return false;
@@ -102,12 +114,24 @@ class BatchFile {
     bool EndPlaced(std::uint64_t end, std::ostream& errors) {
         return !used_ || Report(file_.EndPlacedWrites(end), errors);
     }
-    bool Finish(std::ostream& errors) { return !used_ || Report(file_.Finish(), errors); }
+    bool Finish(std::ostream& errors) {
+        return !used_ || (WriteMark(errors) && Report(file_.Finish(), errors));
+    }
     bool failed() const { return reported_; }
     // The file to commit; null when the run writes none.
     sys::OutputFile* file() { return used_ ? &file_ : nullptr; }
 
   private:
+    // The byte-order mark goes out with the file's first bytes, not when the file is
+    // made: the file's write block is then first touched by the bytes it gathers, and a
+    // file whose parts the workers place (which go past the block) never touches it.
+    bool WriteMark(std::ostream& errors) {
+        if (!markWaits_) {
+            return true;
+        }
+        markWaits_ = false;
+        return Report(file_.Write(kByteOrderMark), errors);
+    }
     bool Report(const sys::IoResult& result, std::ostream& errors) {
         if (!result && !reported_) {
             errors << "vorlane: " << sys::EncodeUtf8(result.message()) << "\n";
@@ -118,6 +142,7 @@ class BatchFile {
 
     sys::OutputFile file_;
     bool used_ = false;
+    bool markWaits_ = false;
     bool reported_ = false;
 };
 
