@@ -72,7 +72,10 @@ vorlane::CommandLine ParseArguments(int argc, char** argv) {
 int Run([[maybe_unused]] int argc, [[maybe_unused]] char** argv, const vorlane::CommandLine& line) {
     vorlane::sys::RemoveStaleWorkFolders();
     if (line.batch) {
-        return vorlane::RunBatch(line, std::cerr);
+        // The process ends right after the run: what the run is done with is freed behind.
+        vorlane::BatchRunOptions options;
+        options.freeBehind = true;
+        return vorlane::RunBatch(line, std::cerr, options);
     }
 #if VORLANE_WINDOW
     // Without a display the toolkit would stop the program with its own words.

@@ -37,6 +37,7 @@
 #include "shell/navigation.h"
 #include "shell/start_up.h"
 #include "sys/file_io.h"
+#include "sys/late_release.h"
 #include "sys/memory_shortage.h"
 #include "sys/output_file.h"
 #include "sys/scratch_file.h"
@@ -872,6 +873,13 @@ int RunBatchOrThrow(const CommandLine& line, std::ostream& errors, const BatchRu
         return 2;
     }
     const bool changed = line.hasOutputFile && InputChangedDuringRun(line, errors);
+    // The room of the files the run is done with is given back after the program's end
+    // (their names go now): the link index's work files, and below the earlier files
+    // the run replaces. Otherwise it goes here, where the run would wait for it.
+    sys::LateRelease late;
+    if (options.freeBehind) {
+        late.HoldFilesIn(g_loadedFile->folder);
+    }
     CloseLoadedFile();
     if (!whole && !changed && !protocol.failed() && !output.failed()) {
         errors << "vorlane: части результатов не сошлись по длине; файлы неполны, прежние "
@@ -893,11 +901,22 @@ int RunBatchOrThrow(const CommandLine& line, std::ostream& errors, const BatchRu
             files.push_back(file->file());
         }
     }
+    if (options.freeBehind) {
+        for (BatchFile* file : {&protocol, &output}) {
+            if (file->file() != nullptr) {
+                late.Hold(file == &protocol ? line.errorProtocol : line.outputFile);
+            }
+        }
+    }
     sys::CommitHooks commitHooks;
     commitHooks.betweenRenames = options.betweenRenames;
     if (const sys::IoResult committed = sys::CommitOutputs(files, commitHooks); !committed) {
         errors << "vorlane: " << sys::EncodeUtf8(committed.message()) << "\n";
         return 2;
+    }
+    const pid_t freeing = late.ReleaseBehind();
+    if (options.freeingBehind != nullptr) {
+        *options.freeingBehind = freeing;
     }
     return 0;
 }

@@ -10,6 +10,8 @@
 // Both files are UTF-16LE with a byte-order mark.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -55,6 +57,13 @@ struct BatchRunOptions {
     // For the tests of a run stopped or failing while its files are put in place: called
     // after the first of the two renames.
     std::function<void()> betweenRenames;
+    // For the program's own run, whose process ends right after it: the room of the files
+    // the run is done with (the earlier files it replaced, the link index's work files) is
+    // given back by a process of its own after the run (sys::LateRelease), not waited for;
+    // their names are gone before the run returns. When set, freeingBehind := that
+    // process's number, or -1 when none was made.
+    bool freeBehind = false;
+    pid_t* freeingBehind = nullptr;
 };
 
 // Both files are written under temporary names and take the place of any earlier files

@@ -1,7 +1,9 @@
 #include "shell/batch_mode.h"
 
 #include <stdlib.h>
+#include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,6 +15,7 @@
 #include "shell/start_up.h"
 #include "support/record_builder.h"
 #include "sys/utf8.h"
+#include "sys/work_folder.h"
 
 namespace vorlane {
 namespace {
@@ -259,6 +262,61 @@ TEST_F(BatchModeTest, AnInputCutShortDuringTheRunLeavesTheEarlierFiles) {
         std::ifstream output(Path("o.txt"), std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(output), {}), "earlier output");
     }
+}
+
+// A run that frees what it is done with behind it: the earlier files are replaced and no
+// name of theirs, nor of the work files, is left; the process that frees them ends by
+// itself. A run that fails keeps the earlier files as ever.
+TEST_F(BatchModeTest, FilesFreedBehindTheRunLeaveNoNameBehind) {
+    std::string input;
+    for (int i = 1; i <= 300; ++i) {
+        input +=
+            Sound(u"R" + sys::DecodeUtf8(std::to_string(i))).BuildBytes(FixtureEncoding::kCp1251);
+    }
+    WriteInput(input);
+    for (const int workers : {1, 2}) {
+        SCOPED_TRACE(workers);
+        std::ofstream(Path("p.txt"), std::ios::binary) << "earlier protocol";
+        std::ofstream(Path("o.txt"), std::ios::binary) << "earlier output";
+        BatchRunOptions options;
+        options.workers = workers;
+        options.fewestRecords = 0;
+        options.freeBehind = true;
+        pid_t freeing = 0;
+        options.freeingBehind = &freeing;
+        ASSERT_EQ(Run({"-I" + Path("in.iso"), "-E" + Path("p.txt"), "-K" + Path("o.txt")}, options),
+                  0)
+            << errors_.str();
+        ASSERT_GT(freeing, 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(freeing, &status, 0), freeing);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_GT(ReadUtf16("p.txt").size(), 300u * 10);
+        EXPECT_GT(ReadUtf16("o.txt").size(), 300u * 10);
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"in.iso", "o.txt", "p.txt"}));
+        std::filesystem::path work;
+        ASSERT_TRUE(sys::GetWorkFolder(work).ok());
+        for (const auto& entry : std::filesystem::directory_iterator(work)) {
+            EXPECT_EQ(entry.path().filename().string().rfind("load-", 0), std::string::npos)
+                << entry.path();
+        }
+    }
+    // Failed: nothing replaced, nothing freed behind.
+    std::ofstream(Path("o.txt"), std::ios::binary) << "earlier output";
+    BatchRunOptions options;
+    options.freeBehind = true;
+    pid_t freeing = 0;
+    options.freeingBehind = &freeing;
+    options.beforeOutputPass = [this] { std::filesystem::resize_file(Path("in.iso"), 0); };
+    EXPECT_EQ(Run({"-I" + Path("in.iso"), "-E" + Path("p.txt"), "-K" + Path("o.txt")}, options), 2);
+    EXPECT_EQ(freeing, 0);
+    std::ifstream output(Path("o.txt"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(output), {}), "earlier output");
 }
 
 }  // namespace
