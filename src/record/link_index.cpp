@@ -1,5 +1,7 @@
 #include "record/link_index.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -210,6 +212,27 @@ void LinkIndex::WriteWholeBlock(FileSlot& slot) {
     }
 }
 
+bool LinkIndex::PutAt(FileSlot& slot, long position, std::string_view bytes) {
+    // The stream is unbuffered and never read: a write at a place leaves nothing of it
+    // to mend, and its own position is set before each of its writes.
+    const int fd = ::fileno(slot.stream);
+    while (!bytes.empty()) {
+        const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(position));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            if (n == 0) {
+                errno = EIO;
+            }
+            return false;
+        }
+        bytes.remove_prefix(static_cast<size_t>(n));
+        position += static_cast<long>(n);
+    }
+    return true;
+}
+
 void LinkIndex::Write(FileSlot& slot, long position, std::string_view bytes) {
     if (!error_.empty() || slot.stream == nullptr) {
         return;
@@ -224,6 +247,16 @@ void LinkIndex::Write(FileSlot& slot, long position, std::string_view bytes) {
     if (position >= slot.pendingAt && position + static_cast<long>(bytes.size()) <= pendingEnd) {
         // An entry rewritten before it has gone out.
         std::memcpy(slot.pending.get() + (position - slot.pendingAt), bytes.data(), bytes.size());
+        return;
+    }
+    if (position >= 0 && position + static_cast<long>(bytes.size()) <= slot.pendingAt) {
+        // An entry rewritten after it has gone out (a host entry named again later): put
+        // where it stands, and what waits goes on waiting for its whole block, instead of
+        // going out in part before it.
+        if (!PutAt(slot, position, bytes) && error_.empty()) {
+            error_ = "Ошибка записи рабочего файла " + slot.name + ": " +
+                     sys::EncodeUtf8(sys::DescribeSystemError(errno));
+        }
         return;
     }
     WritePending(slot);

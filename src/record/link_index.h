@@ -411,6 +411,9 @@ class LinkIndex {
     // Adds the marks of the host table's id2, the first texts of every index.
     void AddMarks();
     void Write(FileSlot& slot, long position, std::string_view bytes);
+    // Writes bytes at position of the slot's file (before what waits); false with errno
+    // set when it cannot.
+    static bool PutAt(FileSlot& slot, long position, std::string_view bytes);
     // Writes entry k of a link file's layout, encoded where it goes when it falls in the
     // buffered bytes.
     void WriteEntry(FileSlot& slot, size_t k, const Packed& entry);
