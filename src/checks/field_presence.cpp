@@ -1,6 +1,7 @@
 #include "checks/field_presence.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -367,16 +368,20 @@ namespace {
 // Whether a listed three-digit tag other than 001 stands at the start of two of the
 // embedded fields: without it no repetition can be reported.
 bool AnyListedTagTwice(std::span<const TextView> spans, const FieldList& listed) {
-    for (size_t k = 0; k < spans.size(); ++k) {
-        const int number = DigitTagNumber(spans[k].substr(0, 3));
+    // The listed tags met so far, a bit for each number: an embedded field that begins
+    // with the three digits of one before it has that one's number, listed as well.
+    std::array<std::uint64_t, (kTagCount + 63) / 64> met{};
+    for (const TextView span : spans) {
+        const int number = DigitTagNumber(span.substr(0, 3));
         if (number < 0 || number == 1 || !listed.listed[static_cast<size_t>(number)]) {
             continue;
         }
-        for (size_t j = 0; j < k; ++j) {
-            if (spans[j].substr(0, 3) == spans[k].substr(0, 3)) {
-                return true;
-            }
+        std::uint64_t& word = met[static_cast<size_t>(number) / 64];
+        const std::uint64_t bit = std::uint64_t{1} << (number % 64);
+        if ((word & bit) != 0) {
+            return true;
         }
+        word |= bit;
     }
     return false;
 }
