@@ -28,8 +28,6 @@ struct ScanWork {
     WrittenLayout linkedLayout;  // of what a reader kept of a record for the link index
     // The part of a record's bytes the link index reads, and its work space.
     std::string linkedBytes;
-    std::string linkedFields;
-    std::string linkedDirectory;
     bool textRead = false;
     int lastPercent = -1;
 };
@@ -70,18 +68,17 @@ Step IndexScanned(sys::InputFile& file, LinkIndex& index, const ScanHooks& hooks
     return Step::kRecord;
 }
 
-// A number of at most five digits, as the decoder writes a directory's numbers.
+// A number of at most five digits that fits them, as the decoder writes a directory's
+// numbers, at to.
 template <typename Char>
-void AppendDigits(int value, int digits, std::basic_string<Char>& out) {
-    const size_t at = out.size();
-    out.resize(at + static_cast<size_t>(digits));
+void WriteDigits(int value, int digits, Char* to) {
     if constexpr (std::is_same_v<Char, char16_t>) {
-        WriteZeroPadded(static_cast<unsigned>(value), digits, out.data() + at);
+        WriteZeroPadded(static_cast<unsigned>(value), digits, to);
     } else {
         char16_t written[5];
         WriteZeroPadded(static_cast<unsigned>(value), digits, written);
         for (int k = 0; k < digits; ++k) {
-            out[at + static_cast<size_t>(k)] = static_cast<Char>(written[k]);
+            to[k] = static_cast<Char>(written[k]);
         }
     }
 }
@@ -93,25 +90,29 @@ void AppendDigits(int value, int digits, std::basic_string<Char>& out) {
 // or of a record's bytes, which decoded give the same fields: each field's characters are
 // decoded from its own bytes alone. sizes, when given, := the size of each field. false
 // when one of them does not stand whole where its entry says: the record is then read
-// and decoded whole.
+// and decoded whole. The fields are looked at first and the record is then written in
+// place, each piece where it belongs.
 template <typename Char>
 bool LinkedPart(const BasicParsedRecord<Char>& parsed, std::basic_string<Char>& out,
-                std::vector<int>* sizes, std::basic_string<Char>& fields,
-                std::basic_string<Char>& directory) {
+                std::vector<int>* sizes) {
     constexpr size_t kLeader = 24;
+    constexpr size_t kEntry = 12;
     constexpr Char kFieldEnd = 0x1E;
     out.clear();
     const std::basic_string_view<Char> leader = parsed.leader();
     if (!parsed.valid() || leader.size() < kLeader) {
         return false;
     }
-    fields.clear();
-    directory.clear();
     if (sizes != nullptr) {
         sizes->clear();
     }
+    const auto linked = [](const auto& entry) {
+        return entry.number == 1 || (entry.number >= 400 && entry.number <= 499);
+    };
+    size_t count = 0;
+    size_t fieldUnits = 0;  // the fields with their terminators
     for (const auto& entry : parsed.entries()) {
-        if (entry.number != 1 && (entry.number < 400 || entry.number > 499)) {
+        if (!linked(entry)) {
             continue;
         }
         const std::basic_string_view<Char> text = parsed.Field(entry).text();
@@ -120,28 +121,40 @@ bool LinkedPart(const BasicParsedRecord<Char>& parsed, std::basic_string<Char>& 
             sys::simd::FindInRange(text, 0x1D, 0x1E) != std::basic_string_view<Char>::npos) {
             return false;
         }
-        directory += entry.tag;
-        AppendDigits(entry.length, 4, directory);
-        AppendDigits(static_cast<int>(fields.size()), 5, directory);
-        fields += text;
-        fields += kFieldEnd;
+        ++count;
+        fieldUnits += text.size() + 1;
+    }
+    const size_t base = kLeader + count * kEntry + 1;
+    const size_t total = base + fieldUnits + 1;
+    if (total > 99999) {
+        return false;
+    }
+    out.resize(total);
+    Char* const record = out.data();
+    WriteDigits(static_cast<int>(total), 5, record);
+    std::copy_n(leader.data() + 5, 7, record + 5);
+    WriteDigits(static_cast<int>(base), 5, record + 12);
+    std::copy_n(leader.data() + 17, kLeader - 17, record + 17);
+    Char* entryAt = record + kLeader;
+    Char* fieldAt = record + base;
+    for (const auto& entry : parsed.entries()) {
+        if (!linked(entry)) {
+            continue;
+        }
+        const std::basic_string_view<Char> text = parsed.Field(entry).text();
+        std::copy_n(entry.tag.data(), 3, entryAt);
+        WriteDigits(entry.length, 4, entryAt + 3);
+        WriteDigits(static_cast<int>(fieldAt - (record + base)), 5, entryAt + 7);
+        entryAt += kEntry;
+        std::copy_n(text.data(), text.size(), fieldAt);
+        fieldAt += text.size();
+        *fieldAt++ = kFieldEnd;
         if (sizes != nullptr) {
             sizes->push_back(entry.length - 1);
         }
     }
-    const size_t base = kLeader + directory.size() + 1;
-    const size_t total = base + fields.size() + 1;
-    if (total > 99999) {
-        return false;
-    }
-    AppendDigits(static_cast<int>(total), 5, out);
-    out += leader.substr(5, 7);
-    AppendDigits(static_cast<int>(base), 5, out);
-    out += leader.substr(17);
-    out += directory;
-    out += kFieldEnd;
-    out += fields;
-    out += static_cast<Char>(0x1D);
+    *entryAt = kFieldEnd;
+    *fieldAt = static_cast<Char>(0x1D);
     return true;
 }
 
@@ -183,9 +196,7 @@ Step ScanNextRecord(sys::InputFile& file, LinkIndex& index, const ScanHooks& hoo
     // sound is decoded only in the part the index reads, when its leader is plain ASCII
     // (whose characters stand at their bytes' places).
     if (decodes && !work.textRead && hooks.rawStructureState && state == kRawStructureSound &&
-        AsciiLeader(raw.bytes) &&
-        LinkedPart(scanned.bytesParsed(), work.linkedBytes, nullptr, work.linkedFields,
-                   work.linkedDirectory)) {
+        AsciiLeader(raw.bytes) && LinkedPart(scanned.bytesParsed(), work.linkedBytes, nullptr)) {
         RecordBytesParseScope linkedParsed(work.linkedBytes, raw.controlFree, false);
         TextView text;
         const DecodingLearnt learnt = DecodeForParse(work.linkedBytes, encoding, linkedParsed,
@@ -302,8 +313,6 @@ void ReadRange(sys::InputFile& file, std::int64_t begin, std::int64_t end, std::
     WrittenLayout layout;
     Text linked;
     std::vector<int> sizes;
-    Text fields;
-    Text directory;
     while (file.Tell() < end) {
         RangeRecord record;
         record.readFrom = file.Tell();
@@ -347,7 +356,7 @@ void ReadRange(sys::InputFile& file, std::int64_t begin, std::int64_t end, std::
         scanned.SetEncoding(encoding);
         g_recordLength = RecordLengthOf(raw.length);
         scanned.Decode(kRawStructureSound, decoded, layout);
-        if (!LinkedPart(scanned.textParsed(), linked, &sizes, fields, directory)) {
+        if (!LinkedPart(scanned.textParsed(), linked, &sizes)) {
             record.flags = 0;
             Put(record, out);
             continue;
