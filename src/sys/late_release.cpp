@@ -55,15 +55,11 @@ void LateRelease::Hold(const std::string& path) {
 }
 
 void LateRelease::HoldFilesIn(const std::filesystem::path& folder) {
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) {
-        return;
-    }
-    DIR* entries = ::fdopendir(dir);
+    DIR* entries = ::opendir(folder.c_str());
     if (entries == nullptr) {
-        ::close(dir);
         return;
     }
+    const int dir = ::dirfd(entries);
     while (const dirent* entry = ::readdir(entries)) {
         held_.reserve(held_.size() + 1);
         const int fd = ::openat(dir, entry->d_name, O_PATH | O_NOFOLLOW | O_CLOEXEC);

@@ -40,6 +40,18 @@ class BatchModeTest : public ::testing::Test {
         errors_.str("");
         return RunBatch(ParseCommandLine(args), errors_, options);
     }
+    // The protocol and output file that a run is to replace.
+    void WriteEarlierFiles() const {
+        std::ofstream(Path("p.txt"), std::ios::binary) << "earlier protocol";
+        std::ofstream(Path("o.txt"), std::ios::binary) << "earlier output";
+    }
+    // A run's output pass in one process (1) or in workers, whatever the record count.
+    static BatchRunOptions InWorkers(int workers) {
+        BatchRunOptions options;
+        options.workers = workers;
+        options.fewestRecords = 0;
+        return options;
+    }
     // A file written by batch mode, as text without its byte-order mark.
     std::u16string ReadUtf16(const char* name) const {
         std::ifstream in(Path(name), std::ios::binary);
@@ -61,6 +73,16 @@ class BatchModeTest : public ::testing::Test {
 
 RecordBuilder Sound(TextView id) {
     return testing::SoundRecord(id);
+}
+
+// 300 sound records in code page 1251, R1 to R300: enough for a run of two workers.
+std::string ThreeHundredRecords() {
+    std::string input;
+    for (int i = 1; i <= 300; ++i) {
+        input +=
+            Sound(u"R" + sys::DecodeUtf8(std::to_string(i))).BuildBytes(FixtureEncoding::kCp1251);
+    }
+    return input;
 }
 
 TEST_F(BatchModeTest, ARealFileWithoutFaultyRecordsGivesAProtocolOfItsMarkOnly) {
@@ -237,19 +259,12 @@ TEST_F(BatchModeTest, AnUnterminatedTailIsAWarningNotAFailure) {
 // lost read as zeros instead of crashing the run, which then fails with a message and
 // leaves the earlier files as they were, in one process and in workers alike.
 TEST_F(BatchModeTest, AnInputCutShortDuringTheRunLeavesTheEarlierFiles) {
-    std::string input;
-    for (int i = 1; i <= 300; ++i) {
-        input +=
-            Sound(u"R" + sys::DecodeUtf8(std::to_string(i))).BuildBytes(FixtureEncoding::kCp1251);
-    }
+    const std::string input = ThreeHundredRecords();
     for (const int workers : {1, 2}) {
         SCOPED_TRACE(workers);
         WriteInput(input);
-        std::ofstream(Path("p.txt"), std::ios::binary) << "earlier protocol";
-        std::ofstream(Path("o.txt"), std::ios::binary) << "earlier output";
-        BatchRunOptions options;
-        options.workers = workers;
-        options.fewestRecords = 0;
+        WriteEarlierFiles();
+        BatchRunOptions options = InWorkers(workers);
         options.beforeOutputPass = [this] { std::filesystem::resize_file(Path("in.iso"), 0); };
         EXPECT_EQ(Run({"-I" + Path("in.iso"), "-E" + Path("p.txt"), "-K" + Path("o.txt")}, options),
                   2);
@@ -268,19 +283,12 @@ TEST_F(BatchModeTest, AnInputCutShortDuringTheRunLeavesTheEarlierFiles) {
 // name of theirs, nor of the work files, is left; the process that frees them ends by
 // itself. A run that fails keeps the earlier files as ever.
 TEST_F(BatchModeTest, FilesFreedBehindTheRunLeaveNoNameBehind) {
-    std::string input;
-    for (int i = 1; i <= 300; ++i) {
-        input +=
-            Sound(u"R" + sys::DecodeUtf8(std::to_string(i))).BuildBytes(FixtureEncoding::kCp1251);
-    }
+    const std::string input = ThreeHundredRecords();
     WriteInput(input);
     for (const int workers : {1, 2}) {
         SCOPED_TRACE(workers);
-        std::ofstream(Path("p.txt"), std::ios::binary) << "earlier protocol";
-        std::ofstream(Path("o.txt"), std::ios::binary) << "earlier output";
-        BatchRunOptions options;
-        options.workers = workers;
-        options.fewestRecords = 0;
+        WriteEarlierFiles();
+        BatchRunOptions options = InWorkers(workers);
         options.freeBehind = true;
         pid_t freeing = 0;
         options.freeingBehind = &freeing;
