@@ -77,7 +77,8 @@ class BatchFile {
     }
     // Gathered by the file in large blocks.
     bool Write(TextView text, std::ostream& errors) {
-        return !used_ || (WriteMark(errors) && Report(file_.WriteUtf16Le(text), errors));
+        return !used_ ||
+               (WriteMark(errors) && (file_.AddUtf16Le(text) || Report(file_.failure(), errors)));
     }
     // Text already in UTF-16LE bytes (the output of a run of records).
     bool WriteEncoded(std::string_view bytes, std::ostream& errors) {

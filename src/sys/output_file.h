@@ -11,9 +11,11 @@
 
 #include <sys/types.h>
 
+#include <bit>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <span>
@@ -76,6 +78,27 @@ class OutputFile {
     IoResult Write(std::string_view bytes);
     // Write of the text in UTF-16LE.
     IoResult WriteUtf16Le(std::u16string_view text);
+    // Write and WriteUtf16Le for a writer that writes piece after piece: whether the file
+    // has not failed, failure() saying why when it has. Most pieces only join the block,
+    // here, with no result copied for them.
+    bool Add(std::string_view bytes) {
+        if (failure_.ok() && stream_ != nullptr && block_ != nullptr && !bytes.empty() &&
+            bytes.size() < kBlockBytes - blockUsed_) {
+            std::memcpy(block_.get() + blockUsed_, bytes.data(), bytes.size());
+            blockUsed_ += bytes.size();
+            return true;
+        }
+        return Write(bytes).ok();
+    }
+    bool AddUtf16Le(std::u16string_view text) {
+        if constexpr (std::endian::native == std::endian::little) {
+            // The units are held in the order the file wants.
+            return Add(
+                std::string_view(reinterpret_cast<const char*>(text.data()), text.size() * 2));
+        }
+        return WriteUtf16Le(text).ok();
+    }
+    const IoResult& failure() const { return failure_; }
     static constexpr std::uint64_t kWrittenBehindBytes = std::uint64_t{8} << 20;
     // A huge page of memory (see StartBlockWrites).
     static constexpr size_t kBlockBytes = size_t{2} << 20;

@@ -191,16 +191,43 @@ TEST_F(OutputFileTest, AFileOfManyWindowsHoldsEveryByteWritten) {
         SCOPED_TRACE(writing == OutputFile::Writing::kDirect ? "direct" : "behind");
         OutputFile file(writing);
         ASSERT_TRUE(file.Create(Path("p.txt")).ok());
+        // Pieces of one byte, of about half a block, of none and of exactly what the block
+        // has room for, by Write and by Add in turn.
         std::string_view rest = written;
         for (size_t n = 0; !rest.empty(); ++n) {
-            const size_t piece = std::min(rest.size(), n % 3 == 0 ? size_t{1} : 1048573 + n);
-            ASSERT_TRUE(file.Write(rest.substr(0, piece)).ok());
+            const size_t done = whole - rest.size();
+            const size_t room = OutputFile::kBlockBytes - done % OutputFile::kBlockBytes;
+            const size_t sizes[] = {1, 1048573 + n, 0, room, 17};
+            const size_t piece = std::min(rest.size(), sizes[n % 5]);
+            if (n % 2 == 0) {
+                ASSERT_TRUE(file.Write(rest.substr(0, piece)).ok());
+            } else {
+                ASSERT_TRUE(file.Add(rest.substr(0, piece)));
+            }
             rest.remove_prefix(piece);
         }
         ASSERT_TRUE(file.Commit().ok());
         EXPECT_TRUE(Read("p.txt") == written);
         EXPECT_EQ(Names(), (std::vector<std::string>{"p.txt"}));
     }
+}
+
+// A write that fails (a device without room) is told by Add as by Write, and every
+// later one does nothing and tells the same.
+TEST_F(OutputFileTest, AddTellsAFailedWriteAsWriteDoes) {
+    OutputFile file;
+    ASSERT_TRUE(file.Create("/dev/full").ok());
+    const std::string piece(4093, 'x');
+    bool added = true;
+    for (size_t done = 0; added && done < 3 * OutputFile::kBlockBytes; done += piece.size()) {
+        added = file.Add(piece);
+    }
+    ASSERT_FALSE(added);
+    ASSERT_FALSE(file.failure().ok());
+    EXPECT_NE(file.failure().message().find(u"нет места на диске"), std::u16string::npos);
+    EXPECT_FALSE(file.Add("y"));
+    EXPECT_EQ(file.Write("y").message(), file.failure().message());
+    EXPECT_FALSE(file.AddUtf16Le(u"z"));
 }
 
 // Pieces placed by several processes at once, each its own in no order, between appends
