@@ -160,10 +160,12 @@ size_t CountWords(TextView line) {
     return words;
 }
 
-// The bits set in a 64-bit mask.
+// The bits set in a 64-bit mask, counted in its 64 bits at once.
 size_t BitCount64(std::uint64_t bits) {
-    return BitCount(static_cast<std::uint32_t>(bits)) +
-           BitCount(static_cast<std::uint32_t>(bits >> 32));
+    bits = bits - ((bits >> 1) & 0x5555555555555555u);
+    bits = (bits & 0x3333333333333333u) + ((bits >> 2) & 0x3333333333333333u);
+    bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    return static_cast<size_t>((bits * 0x0101010101010101u) >> 56);
 }
 
 // The longest line whose word starts fit one 64-bit mask.
