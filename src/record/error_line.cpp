@@ -88,8 +88,14 @@ void AppendErrorLine(Text& report, int n, TextView s1, TextView s2, TextView s3,
         report.reserve(std::max({room, 2 * report.capacity(), kReportRoom}));
     }
     if (!report.empty()) {
-        report += g_lineEndCr;
-        report += g_lineEndLf;
+        // A line end of one unit and one (CR LF) stored unit by unit in the room made.
+        if (g_lineEndCr.size() == 1 && g_lineEndLf.size() == 1) {
+            report.push_back(g_lineEndCr[0]);
+            report.push_back(g_lineEndLf[0]);
+        } else {
+            report += g_lineEndCr;
+            report += g_lineEndLf;
+        }
     }
     if (size == 0) {
         return;
