@@ -1,6 +1,7 @@
 #include "shell/batch_mode.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -52,9 +53,11 @@ constexpr TextView kCrLf = u"\r\n";
 constexpr TextView kThreeLineFeeds = u"\n\n\n";
 constexpr std::string_view kByteOrderMark{"\xFF\xFE", 2};  // in UTF-16LE
 // The labels of a protocol entry's head, as constants whose length the compiler knows: a
-// literal appended is measured unit by unit each time.
+// literal appended is measured unit by unit each time. The heading of the error list comes
+// with the line ends before and after it.
 constexpr TextView kIdentifierLabel = u"      Идентификатор ";
-constexpr TextView kErrorListHeading = u"      ПЕРЕЧЕНЬ ОШИБОК";
+constexpr TextView kErrorListHeadingLines = u"\r\n      ПЕРЕЧЕНЬ ОШИБОК\r\n";
+constexpr TextView kTwoCrLf = u"\r\n\r\n";
 
 // A path or a word of the command line as the messages show it: its bytes as they are
 // where they are UTF-8, each byte that is not (a name in code page 1251 or 866) as
@@ -206,24 +209,26 @@ void ComposeProtocolEntry(TextView record, int number, Text& entry, LayoutInEntr
     entry.clear();
     // The layout is about as long as the record: the entry is written in room made once.
     entry.reserve(record.size() + record.size() / 8 + id.size() + 96);
-    char digits[16];
-    const char* const digitsEnd = std::to_chars(std::begin(digits), std::end(digits), number).ptr;
-    entry.append(static_cast<const char*>(digits), digitsEnd);
-    entry += kIdentifierLabel;
+    // The number and the label that follows it, made in a buffer and appended at once.
+    std::array<char, 16> digits{};
+    const char* const digitsEnd = std::to_chars(digits.begin(), digits.end(), number).ptr;
+    std::array<char16_t, 16 + kIdentifierLabel.size()> numbered{};
+    char16_t* const labelAt =
+        std::copy(digits.cbegin(), static_cast<const char*>(digitsEnd), numbered.begin());
+    const char16_t* const numberedEnd =
+        std::copy(kIdentifierLabel.begin(), kIdentifierLabel.end(), labelAt);
+    entry.append(numbered.data(), static_cast<size_t>(numberedEnd - numbered.data()));
     entry += id;
     if (g_protocolLayout == 1) {
         int status = 0;
-        entry += kCrLf;
-        entry += kCrLf;
+        entry += kTwoCrLf;
         const size_t from = entry.size();
         AppendBuiltFieldLayout(g_linkIndex, record, entry, status, g_inputEncoding);
         if (status == kFieldLayoutDone) {
             layout = {true, from, entry.size() - from};
         }
     }
-    entry += kCrLf;
-    entry += kErrorListHeading;
-    entry += kCrLf;
+    entry += kErrorListHeadingLines;
 }
 
 // What the scan leaves of the records for the output file, written after the scan: the
