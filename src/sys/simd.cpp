@@ -1,7 +1,5 @@
 #include "sys/simd.h"
 
-#include <cstddef>
-
 #include "sys/utf8.h"
 
 #if defined(VORLANE_SIMD_SSE2) && defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -74,36 +72,37 @@ Utf8BlocksEnd DecodeUtf8Blocks(std::string_view bytes, size_t at, const char16_t
 #if defined(VORLANE_SIMD_AVX2)
 namespace {
 
-// For each mask of eight bits, the byte pairs of the sixteen-bit lanes whose bits are set,
-// in order, for a byte shuffle that moves those lanes to the front, and how many they are:
-// rows of thirty-two bytes, so that a mask's byte shifted into place finds both at once.
-struct KeptLanesRow {
-    unsigned char shuffle[16];
-    unsigned char count;
-    unsigned char unused[15];
+// For each mask of eight bits, the places whose bits are set, in order, as the byte indexes
+// of a shuffle (then 0x80, which gives zero): of the first eight places of a half block
+// (rows), and of its second eight, eight bytes on (laterRows); and how many they are.
+struct KeptPlaces {
+    std::uint64_t rows[256];
+    std::uint64_t laterRows[256];
+    unsigned char counts[256];
 };
-struct LaneShuffles {
-    alignas(32) KeptLanesRow rows[256];
-};
-constexpr LaneShuffles kKeptLanes = [] {
-    LaneShuffles table{};
-    for (int mask = 0; mask < 256; ++mask) {
-        KeptLanesRow& row = table.rows[mask];
-        int out = 0;
-        for (int lane = 0; lane < 8; ++lane) {
-            if ((mask >> lane) & 1) {
-                row.shuffle[out++] = static_cast<unsigned char>(2 * lane);
-                row.shuffle[out++] = static_cast<unsigned char>(2 * lane + 1);
+constexpr KeptPlaces kKeptPlaces = [] {
+    KeptPlaces table{};
+    for (unsigned mask = 0; mask < 256; ++mask) {
+        std::uint64_t row = 0;
+        std::uint64_t later = 0;
+        unsigned out = 0;
+        for (unsigned place = 0; place < 8; ++place) {
+            if ((mask >> place) & 1) {
+                row |= std::uint64_t{place} << (8 * out);
+                later |= std::uint64_t{place + 8} << (8 * out);
+                ++out;
             }
         }
-        row.count = static_cast<unsigned char>(out / 2);
-        while (out < 16) {
-            row.shuffle[out++] = 0x80;
+        table.counts[mask] = static_cast<unsigned char>(out);
+        for (; out < 8; ++out) {
+            row |= std::uint64_t{0x80} << (8 * out);
+            later |= std::uint64_t{0x80} << (8 * out);
         }
+        table.rows[mask] = row;
+        table.laterRows[mask] = later;
     }
     return table;
 }();
-static_assert(sizeof(KeptLanesRow) == 32);
 
 // The bytes the blocks compare with and mask by, each in every byte of a register. Made
 // once, before the blocks, and held opaque to the compiler, which would otherwise make some
@@ -134,65 +133,59 @@ __attribute__((target("avx2"), always_inline)) inline BlockBytes MakeBlockBytes(
             Held(0x01)};
 }
 
-// The units of a block's thirty-two places, made a byte at a time and then paired: at a
-// lead's place (lead & 1F) << 6 | (next & 3F), the lead's two low bits over the
-// continuation's six in the low byte and its bits 2-4 in the high one; at any other place
-// its byte over zero. next is the block one byte on. The units of places 0-7 and 16-23 go
-// to first, of places 8-15 and 24-31 to second (a byte pairing works within each half of
-// the block).
+// The units of a block's thirty-two places, a byte at a time: at a lead's place (lead &
+// 1F) << 6 | (next & 3F), the lead's two low bits over the continuation's six in low and its
+// bits 2-4 in high; at any other place its byte in low over zero. next is the block one
+// byte on.
 struct BlockUnits {
-    __m256i first;
-    __m256i second;
+    __m256i low;
+    __m256i high;
 };
-__attribute__((target("avx2"), always_inline)) inline BlockUnits PairUnits(
-    __m256i block, __m256i next, __m256i leads, const BlockBytes& bytes) {
+__attribute__((target("avx2"), always_inline)) inline BlockUnits UnitsOf(__m256i block,
+                                                                         __m256i next,
+                                                                         __m256i leads,
+                                                                         const BlockBytes& bytes) {
     // The shifts are of sixteen-bit lanes: the masks keep the bits of each byte's own.
     const __m256i pairLow =
         _mm256_or_si256(_mm256_and_si256(_mm256_slli_epi16(block, 6), bytes.continuationBelow),
                         _mm256_and_si256(next, bytes.low6));
-    const __m256i low = _mm256_blendv_epi8(block, pairLow, leads);
-    const __m256i high =
-        _mm256_and_si256(_mm256_and_si256(_mm256_srli_epi16(block, 2), bytes.low3), leads);
-    return {_mm256_unpacklo_epi8(low, high), _mm256_unpackhi_epi8(low, high)};
+    return {_mm256_blendv_epi8(block, pairLow, leads),
+            _mm256_and_si256(_mm256_and_si256(_mm256_srli_epi16(block, 2), bytes.low3), leads)};
 }
 
-// The row of kKeptLanes of the eight places of a block from place 8 * k on, whose bits are
-// set in mask: its byte offset.
-template <unsigned k>
-__attribute__((always_inline)) inline size_t KeptRowAt(std::uint32_t mask) {
-    constexpr unsigned kRowShift = 5;  // a row's thirty-two bytes
-    if constexpr (8 * k >= kRowShift) {
-        return (mask >> (8 * k - kRowShift)) & (0xFFu << kRowShift);
-    } else {
-        return (mask << (kRowShift - 8 * k)) & (0xFFu << kRowShift);
-    }
+// The shuffle of a half block that moves the places set in first (of its first eight) and
+// in second (of the next eight) each to the front of its eight bytes.
+__attribute__((target("avx2"), always_inline)) inline __m128i HalfPlaces(unsigned first,
+                                                                         unsigned second) {
+    return _mm_insert_epi64(
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&kKeptPlaces.rows[first])),
+        static_cast<long long>(kKeptPlaces.laterRows[second]), 1);
 }
 
 // Writes the units of the thirty-two places whose bits are set in mask, in order, at to,
-// and gives the end of them; eight units are written for each eight places.
+// and gives the end of them; eight units are written for each eight places. The places of
+// each eight are moved to the front of their eight bytes, of low and high alike, and
+// paired into units.
 __attribute__((target("avx2"), always_inline)) inline char16_t* PutKeptUnits(
     const BlockUnits& units, std::uint32_t mask, char16_t* to) {
-    const auto* const rows = reinterpret_cast<const unsigned char*>(kKeptLanes.rows);
-    const size_t r0 = KeptRowAt<0>(mask);
-    const size_t r1 = KeptRowAt<1>(mask);
-    const size_t r2 = KeptRowAt<2>(mask);
-    const size_t r3 = KeptRowAt<3>(mask);
-    const auto row = [rows](size_t at) {
-        return _mm_load_si128(reinterpret_cast<const __m128i*>(rows + at));
-    };
-    constexpr size_t kCount = offsetof(KeptLanesRow, count);
-    const __m256i first = _mm256_shuffle_epi8(
-        units.first, _mm256_inserti128_si256(_mm256_castsi128_si256(row(r0)), row(r2), 1));
-    const __m256i second = _mm256_shuffle_epi8(
-        units.second, _mm256_inserti128_si256(_mm256_castsi128_si256(row(r1)), row(r3), 1));
+    const unsigned m0 = mask & 0xFF;
+    const unsigned m1 = (mask >> 8) & 0xFF;
+    const unsigned m2 = (mask >> 16) & 0xFF;
+    const unsigned m3 = mask >> 24;
+    const __m256i places =
+        _mm256_inserti128_si256(_mm256_castsi128_si256(HalfPlaces(m0, m1)), HalfPlaces(m2, m3), 1);
+    const __m256i low = _mm256_shuffle_epi8(units.low, places);
+    const __m256i high = _mm256_shuffle_epi8(units.high, places);
+    const __m256i first = _mm256_unpacklo_epi8(low, high);   // places 0-7 and 16-23
+    const __m256i second = _mm256_unpackhi_epi8(low, high);  // places 8-15 and 24-31
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm256_castsi256_si128(first));
-    to += rows[r0 + kCount];
+    to += kKeptPlaces.counts[m0];
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm256_castsi256_si128(second));
-    to += rows[r1 + kCount];
+    to += kKeptPlaces.counts[m1];
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm256_extracti128_si256(first, 1));
-    to += rows[r2 + kCount];
+    to += kKeptPlaces.counts[m2];
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm256_extracti128_si256(second, 1));
-    return to + rows[r3 + kCount];
+    return to + kKeptPlaces.counts[m3];
 }
 
 // The unit of a place of a block: the units of the places before it that gave one.
@@ -241,8 +234,8 @@ __attribute__((target("avx2,bmi,bmi2,popcnt"), always_inline)) inline char16_t* 
     __m256i block, const unsigned char* at, __m256i leads, std::uint32_t kept, std::uint32_t taken,
     const BlockBytes& wanted, const char16_t* first, char16_t* to, int& markCount, int& endCount,
     Utf8Marks* found) {
-    const BlockUnits units = PairUnits(
-        block, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1)), leads, wanted);
+    const BlockUnits units =
+        UnitsOf(block, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1)), leads, wanted);
     if constexpr (kMarking) {
         NoteBlockMarks<false>(block, wanted, kept, taken, static_cast<int>(to - first), markCount,
                               endCount, *found);
