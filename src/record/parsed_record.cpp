@@ -697,6 +697,58 @@ void BasicParsedRecord<Char>::ParseWrittenWith(View record, std::span<const int>
 }
 
 template <typename Char>
+void BasicParsedRecord<Char>::ParseLaidOut(View record, std::span<const int> fieldSizes) {
+    const size_t fieldCount = fieldSizes.size();
+    const int* const sizes = fieldSizes.data();
+    const size_t terminator = kLeader + fieldCount * kEntrySize;
+    // Each field of one character or more, its length and its start fitting their digits.
+    size_t dataSize = 0;
+    bool fit = true;
+    for (size_t k = 0; k < fieldCount; ++k) {
+        const auto size = static_cast<unsigned>(sizes[k]);
+        fit = fit && size >= 1 && size < 9999;
+        dataSize += size + 1;
+    }
+    fit = fit && (fieldCount == 0 ||
+                  dataSize - (static_cast<unsigned>(sizes[fieldCount - 1]) + 1) <= 99999);
+    if (!fit || record.size() != terminator + dataSize + 2 ||
+        record[terminator] != static_cast<Char>(kFieldEnd)) {
+        Parse(record, Reading::kLayout);
+        return;
+    }
+    ClearTags();
+    record_ = record;
+    terminator_ = static_cast<long long>(terminator);
+    valid_ = true;
+    directory_ = record.substr(kLeader, terminator - kLeader);
+    data_ = dataSize > 0 ? record.substr(terminator + 1, dataSize) : View{};
+    markerTotal_ = 0;
+    markersRead_ = false;
+    controlFree_ = false;
+    // The fields lie end to end, each closed by its own terminator.
+    endToEnd_ = true;
+    wholeCount_ = fieldCount;
+    entries_.resize(fieldCount);
+    bool inOrder = true;
+    int lastNumber = 0;
+    // The fields follow each other, none empty, and none has markers to be told of.
+    const WrittenEntries<Char> written{entries_.data(), directory_.data(), sizes, fieldCount};
+    written.Fill(
+        [&inOrder, &lastNumber](size_t, View tag) {
+            const int number = DigitTagNumberOf(tag);
+            inOrder = inOrder && number >= lastNumber;
+            lastNumber = number;
+            return number;
+        },
+        [](size_t, int, int, int&) { return std::pair<int, int>(0, 0); });
+    if (inOrder) {
+        GroupInOrder();
+    } else {
+        GroupByTag();
+    }
+}
+
+template <typename Char>
 template <typename From>
 void BasicParsedRecord<Char>::ParseAlike(View record, const BasicParsedRecord<From>& bytes) {
     if (record.size() != bytes.record_.size() || !bytes.markersRead_) {
@@ -845,6 +897,14 @@ RecordBytesParseScope::RecordBytesParseScope(std::string_view record, bool contr
     : parsed_(g_recordCaches.scopeBytesParses.Next()), outer_(t_innermostBytesScope) {
     parsed_.Parse(record, markers ? ParsedRecordBytes::Reading::kMarkers
                                   : ParsedRecordBytes::Reading::kLayout);
+    t_innermostBytesScope = this;
+    parsed_.controlFree_ = controlFree;
+}
+
+RecordBytesParseScope::RecordBytesParseScope(std::string_view record,
+                                             std::span<const int> fieldSizes, bool controlFree)
+    : parsed_(g_recordCaches.scopeBytesParses.Next()), outer_(t_innermostBytesScope) {
+    parsed_.ParseLaidOut(record, fieldSizes);
     t_innermostBytesScope = this;
     parsed_.controlFree_ = controlFree;
 }

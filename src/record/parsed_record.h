@@ -430,6 +430,9 @@ class BasicParsedRecord {
     // hold no U+001E.
     void ParseWritten(View record, const WrittenLayout& layout,
                       const BasicParsedRecord<char>* bytes);
+    // A record laid out as RecordBytesParseScope's form for one tells, parsed as
+    // Parse(record, Reading::kLayout) would parse it.
+    void ParseLaidOut(View record, std::span<const int> fieldSizes);
     // ParseWritten, with the markers of the layout when markers is not nullptr.
     void ParseWrittenWith(View record, std::span<const int> fieldSizes, const int* markers,
                           int markerTotal, const int* fieldMarkers,
@@ -516,6 +519,15 @@ class RecordBytesParseScope {
     const ParsedRecordBytes& parsed() const { return parsed_; }
     // Finds the subfield markers of a parse made without them.
     void ReadMarkers();
+    // The same, without markers, for a record its writer laid out (the scan's part of a
+    // record for the link index): the leader, an entry of twelve digits for each field of
+    // the sizes (the tag, the field's size + 1 and its start in the data area), the
+    // directory's terminator, each field after the one before and closed by its own
+    // terminator, then the record terminator, and no terminator before the directory's
+    // end or inside a field. The entries are taken from the sizes, not read; the record
+    // is parsed itself when it is not of that length.
+    RecordBytesParseScope(std::string_view record, std::span<const int> fieldSizes,
+                          bool controlFree);
 
   private:
     ParsedRecordBytes& parsed_;

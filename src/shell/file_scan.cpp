@@ -28,6 +28,7 @@ struct ScanWork {
     WrittenLayout linkedLayout;  // of what a reader kept of a record for the link index
     // The part of a record's bytes the link index reads, and its work space.
     std::string linkedBytes;
+    std::vector<int> linkedSizes;
     bool textRead = false;
     int lastPercent = -1;
 };
@@ -196,8 +197,10 @@ Step ScanNextRecord(sys::InputFile& file, LinkIndex& index, const ScanHooks& hoo
     // sound is decoded only in the part the index reads, when its leader is plain ASCII
     // (whose characters stand at their bytes' places).
     if (decodes && !work.textRead && hooks.rawStructureState && state == kRawStructureSound &&
-        AsciiLeader(raw.bytes) && LinkedPart(scanned.bytesParsed(), work.linkedBytes, nullptr)) {
-        RecordBytesParseScope linkedParsed(work.linkedBytes, raw.controlFree, false);
+        AsciiLeader(raw.bytes) &&
+        LinkedPart(scanned.bytesParsed(), work.linkedBytes, &work.linkedSizes)) {
+        // Parsed as it was laid out: its entries are known, not read.
+        RecordBytesParseScope linkedParsed(work.linkedBytes, work.linkedSizes, raw.controlFree);
         TextView text;
         const DecodingLearnt learnt = DecodeForParse(work.linkedBytes, encoding, linkedParsed,
                                                      work.decoded, work.layout, text);

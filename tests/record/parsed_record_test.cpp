@@ -818,6 +818,52 @@ TEST(ParsedRecord, ParsedAsThePlainReadingOnBrokenAndMutatedRecords) {
     EXPECT_GT(records.size() - inOrder, 50u);
 }
 
+// A record laid out as written (its fields end to end in directory order, each closed by
+// its own terminator, entries of digits) parsed from its field sizes answers as parsed
+// from its bytes; one whose sizes do not give its length is parsed from its bytes.
+TEST(ParsedRecord, LaidOutAsParsedFromTheBytes) {
+    std::vector<std::string> records = Utf8Records();
+    for (const char* tags : {"001461463", "001100200", "463461001", "001", "464464001464"}) {
+        RecordBuilder builder;
+        for (const char* tag = tags; *tag != '\0'; tag += 3) {
+            builder.Field(std::string(tag, 3), u"  ", {{'a', u"x"}, {'1', u"001id"}});
+        }
+        records.push_back(builder.BuildBytes(FixtureEncoding::kCp1251));
+    }
+    records.push_back(RecordBuilder().BuildBytes(FixtureEncoding::kCp1251));  // no fields
+    size_t laidOut = 0;
+    for (size_t k = 0; k < records.size(); ++k) {
+        const std::string& bytes = records[k];
+        const std::string where = "record " + std::to_string(k);
+        const ParsedRecordBytes plain(bytes);
+        // Only a record of whole entries of digits whose fields lie end to end is laid out.
+        bool asWritten = plain.valid() && plain.fieldsEndToEnd() &&
+                         plain.WholeEntryCount() == plain.entries().size() &&
+                         std::all_of(plain.directory().begin(), plain.directory().end(),
+                                     [](char c) { return c >= '0' && c <= '9'; });
+        std::vector<int> sizes;
+        for (const DirectoryEntryBytes& entry : plain.entries()) {
+            sizes.push_back(entry.length - 1);
+        }
+        for (const int shift : {0, 1}) {
+            if (!asWritten && shift == 0) {
+                continue;
+            }
+            std::vector<int> given = sizes;
+            if (shift != 0) {
+                given.push_back(1);  // a field more than the record holds
+            }
+            RecordBytesParseScope scope(bytes, given, true);
+            EXPECT_TRUE(scope.parsed().controlFree()) << where;
+            EXPECT_EQ(scope.parsed().fieldsEndToEnd(), plain.fieldsEndToEnd()) << where;
+            scope.ReadMarkers();
+            ExpectParsedAsThePlainReading<char>(scope.parsed(), bytes, where);
+            laidOut += shift == 0 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(laidOut, 6u);
+}
+
 TEST(ParsedRecord, EntriesAsTheDirectoryStatesThem) {
     RecordBuilder b;
     b.Control("001", u"ID").Control("005", u"x").Raw("A01", u"y");
