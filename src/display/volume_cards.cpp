@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -257,40 +258,43 @@ void AppendClassificationLines(TextView record, TextView setRecord, Text& out) {
     CardClassificationNumbersInto(record, own);
     const Text end = LineEnd();
     // Room for every line, wrapped (a quarter more for the padding and the line ends, and
-    // its indent), so out and the line, written for every card, are allocated once.
+    // its indent), so out and the line, written for every card, are allocated once. Most
+    // cards fill one or two of the lines: those filled are marked in one walk, and only
+    // they are looked at again.
+    unsigned filled = 0;
     size_t longest = 0;
     size_t room = 0;
     for (size_t k = 0; k < kCardClassificationLineCount; ++k) {
-        if (ofSet[k].empty() && own[k].empty()) {
+        const size_t numbers = ofSet[k].size() + own[k].size();
+        if (numbers == 0) {
             continue;
         }
-        const size_t length =
-            kCardClassificationLabels[k].size() + ofSet[k].size() + 3 + own[k].size();
+        filled |= 1u << k;
+        const size_t length = kCardClassificationLabels[k].size() + numbers + 3;
         longest = std::max(longest, length);
         room += 2 * end.size() + length + length / 4 + 7 + 16;
     }
-    if (room == 0) {
+    if (filled == 0) {
         return;
     }
     out.reserve(out.size() + room);
     Text& line = g_cardCaches.classificationLine;
     line.reserve(longest);
-    for (size_t k = 0; k < kCardClassificationLineCount; ++k) {
+    for (; filled != 0; filled &= filled - 1) {
+        const auto k = static_cast<size_t>(std::countr_zero(filled));
         const Text& numbers = ofSet[k];
-        if (numbers.empty() && own[k].empty()) {
-            continue;
-        }
         // The label, the set's numbers, then the record's own after a " + ".
-        line.assign(kCardClassificationLabels[k]);
-        line += numbers;
+        line.clear();
+        line.append(kCardClassificationLabels[k]);
+        line.append(numbers);
         if (!own[k].empty()) {
             if (!numbers.empty()) {
-                line += u" + ";
+                line.append(u" + ");
             }
-            line += own[k];
+            line.append(own[k]);
         }
-        out += end;
-        out += end;
+        out.append(end);
+        out.append(end);
         AppendWrapped(out, line, 7, 4);
     }
 }
