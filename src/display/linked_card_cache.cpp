@@ -39,12 +39,8 @@ void LinkedCardCache::KeepVolume(const VolumeKey& key, const LinkedCardInputs& b
     if (key.recordNumber <= 0) {
         return;
     }
-    const size_t number = static_cast<size_t>(key.recordNumber);
-    if (volumeShown_.size() <= number) {
-        volumeShown_.resize(number + 1, false);
-    }
-    if (!volumeShown_[number]) {
-        volumeShown_[number] = true;
+    if (!VolumeShownBefore(key.recordNumber)) {
+        NoteVolumeShown(key.recordNumber);
         return;
     }
     const size_t bytes = TextBytes(text) + effects.filedNumbers.size() * sizeof(int);
@@ -55,6 +51,17 @@ void LinkedCardCache::KeepVolume(const VolumeKey& key, const LinkedCardInputs& b
     if (added) {
         volumeBytes_ += bytes;
     }
+}
+
+void LinkedCardCache::NoteVolumeShown(int recordNumber) {
+    if (recordNumber <= 0) {
+        return;
+    }
+    const size_t number = static_cast<size_t>(recordNumber);
+    if (volumeShown_.size() <= number) {
+        volumeShown_.resize(number + 1, false);
+    }
+    volumeShown_[number] = true;
 }
 
 const Text* LinkedCardCache::FindNested(const NestedKey& key, const LinkedCardInputs& before,

@@ -91,6 +91,14 @@ class LinkedCardCache {
     // shown and while the budget allows.
     void KeepVolume(const VolumeKey& key, const LinkedCardInputs& before, const Text& text,
                     const VolumeCardEffects& effects);
+    // Whether a card of the record was shown before: until then FindVolume finds none of
+    // its cards and KeepVolume only notes the card shown (NoteVolumeShown), so a caller
+    // need not take the inputs for either.
+    bool VolumeShownBefore(int recordNumber) const {
+        return recordNumber > 0 && static_cast<size_t>(recordNumber) < volumeShown_.size() &&
+               volumeShown_[static_cast<size_t>(recordNumber)];
+    }
+    void NoteVolumeShown(int recordNumber);
 
     // The nested set card built under before, read where it is kept (until the next
     // KeepNested), with what building it left into after; or null when it has to be built.

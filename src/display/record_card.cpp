@@ -182,6 +182,14 @@ void RenderVolumeCard(const VolumeLink& link, int ordinal, const VolumeCardsLoop
     const LinkedCardCache::VolumeKey key{link.recordNumber, ordinal, loop.mode,
                                          loop.keepsVolumeRecordAndErrorFlags,
                                          loop.clearsFiledNumberOfEachVolume};
+    if (!cache->VolumeShownBefore(link.recordNumber)) {
+        // Shown for the first time: no card of it is kept, and this one is not kept yet.
+        RenderVolumeRecord(link, ordinal, loop, volume);
+        if (!volume.empty()) {
+            cache->NoteVolumeShown(link.recordNumber);
+        }
+        return;
+    }
     const LinkedCardInputs before = LinkedCardInputs::InForce();
     if (const VolumeCardEffects* kept = cache->FindVolume(key, before, volume)) {
         kept->after.PutInForce();

@@ -19,6 +19,12 @@ RenderState::Inputs RenderState::Inputs::InForce() {
             g_cardLayout.numbering};
 }
 
+bool RenderState::Inputs::AreInForce() const {
+    return settings == RenderSettings::InForce() && lines == g_cardLines &&
+           encodings == g_encodings && shown == g_shown.values &&
+           numbering == g_cardLayout.numbering;
+}
+
 void RenderState::Inputs::PutInForce() const {
     settings.PutInForce();
     g_cardLines = lines;

@@ -105,6 +105,9 @@ struct RenderState {
         static Inputs InForce();
         // Puts these values in force again.
         void PutInForce() const;
+        // *this == InForce(), told without copying the values in force (the cache of
+        // linked cards asks at every card it may hand back).
+        bool AreInForce() const;
         bool operator==(const Inputs&) const = default;
     };
 };

@@ -393,11 +393,10 @@ const VolumeCardBody& SharedVolumeCardBody(
         built = BuildVolumeCardBody(record, standards);
         return built;
     }
-    LinkedCardInputs inputs = LinkedCardInputs::InForce();
-    if (kept->volumeBody == nullptr || !(kept->volumeBody->inputs == inputs)) {
+    if (kept->volumeBody == nullptr || !kept->volumeBody->inputs.AreInForce()) {
         kept->volumeBody =
             std::make_shared<const LinkedCardCache::KeptVolumeBody>(LinkedCardCache::KeptVolumeBody{
-                std::move(inputs), BuildVolumeCardBody(record, standards)});
+                LinkedCardInputs::InForce(), BuildVolumeCardBody(record, standards)});
     }
     held = kept->volumeBody;
     return held->body;

@@ -37,8 +37,11 @@ TEST_F(LinkedCardCacheTest, AVolumeCardIsKeptFromItsSecondShowingForItsKeyAndInp
     effects.filedNumbers = {1, 2};
     Text text;
 
+    EXPECT_FALSE(cache.VolumeShownBefore(7));
     cache.KeepVolume(key, before, u"card", effects);
     EXPECT_EQ(cache.FindVolume(key, before, text), nullptr) << "shown once: not kept";
+    EXPECT_TRUE(cache.VolumeShownBefore(7));
+    EXPECT_FALSE(cache.VolumeShownBefore(8));
     cache.KeepVolume(key, before, u"card", effects);
     const VolumeCardEffects* found = cache.FindVolume(key, before, text);
     ASSERT_NE(found, nullptr);
@@ -77,6 +80,26 @@ TEST_F(LinkedCardCacheTest, AVolumeCardIsKeptFromItsSecondShowingForItsKeyAndInp
                 : AnalyticDisplayMode::WithCommonTitle;
     }));
     EXPECT_EQ(cache.volumeCardsKept(), 1u);
+}
+
+// A volume noted shown by its card's builder, which takes no inputs for its first
+// showing, is kept from its next showing as one that KeepVolume saw.
+TEST_F(LinkedCardCacheTest, AVolumeNotedShownIsKeptFromItsNextShowing) {
+    LinkedCardCache cache;
+    const LinkedCardInputs before = LinkedCardInputs::InForce();
+    const Key key{5, 1, DisplayMode::Card, true, false};
+    Text text;
+    cache.NoteVolumeShown(0);
+    cache.NoteVolumeShown(-3);
+    EXPECT_FALSE(cache.VolumeShownBefore(0));
+    EXPECT_FALSE(cache.VolumeShownBefore(-3));
+    cache.NoteVolumeShown(5);
+    EXPECT_TRUE(cache.VolumeShownBefore(5));
+    EXPECT_FALSE(cache.VolumeShownBefore(4));
+    EXPECT_FALSE(cache.VolumeShownBefore(6));
+    cache.KeepVolume(key, before, u"card", {});
+    ASSERT_NE(cache.FindVolume(key, before, text), nullptr);
+    EXPECT_EQ(text, u"card");
 }
 
 TEST_F(LinkedCardCacheTest, VolumeCardsStopBeingKeptAtTheBudget) {

@@ -257,5 +257,37 @@ TEST_F(RenderStateTest, TheInputsOfALinkedCardAreTheStateWithoutItsBuffers) {
     EXPECT_EQ(g_currentRecord.find(u"not a record"), Text::npos) << "no buffer is put back";
 }
 
+// Told without a copy, the inputs are in force exactly when they equal the inputs in
+// force: a member in force that differs from its kept value, any one of them, says no.
+TEST_F(RenderStateTest, TheInputsAreInForceWhenEveryMemberIsAsKept) {
+    UnusualState().PutInForce();
+    const RenderState::Inputs inputs = RenderState::Inputs::InForce();
+    ASSERT_TRUE(inputs.AreInForce());
+    struct Case {
+        const char* what;
+        void (*change)();
+    };
+    const Case changes[] = {
+        {"a list option", [] { g_listOptions[ListOption::SubjectHeadings] ^= 1; }},
+        {"the protocol form", [] { g_protocolLayout ^= 1; }},
+        {"the analytic display mode",
+         [] { g_analyticDisplayMode = AnalyticDisplayMode::WithCommonTitle; }},
+        {"the card width", [] { g_cardWidth += 1; }},
+        {"a line end", [] { g_lineEndLfAlt = u"\r\n"; }},
+        {"the input encoding", [] { g_encodings.input = kEncodingUtf8; }},
+        {"the display encoding chosen", [] { g_encodings.displayChosen = true; }},
+        {"the collective heading tag", [] { g_shown.values.collectiveHeadingTag = u"710"; }},
+        {"an error flag", [] { g_shown.values.lineFeedSeen = 0; }},
+        {"a running number", [] { g_cardLayout.numbering.subjectTracingNumber += 1; }},
+    };
+    for (const Case& c : changes) {
+        c.change();
+        EXPECT_FALSE(RenderState::Inputs::InForce() == inputs) << c.what;
+        EXPECT_FALSE(inputs.AreInForce()) << c.what;
+        inputs.PutInForce();
+        EXPECT_TRUE(inputs.AreInForce()) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace vorlane
