@@ -56,15 +56,24 @@ FiledDesignation& FiledDesignationAt(size_t k) {
 }
 
 // What card k is ordered by: the numbers of its designation, or the number alone that
-// was filed without them. The numbers are taken, not copied: the filed designations are
-// forgotten once the keys are taken.
-std::vector<int> TakeOrderKey(size_t k) {
+// was filed without them. The numbers are looked at where they are filed, not copied:
+// the filed designations are forgotten once the cards are sorted.
+struct OrderKey {
+    std::span<const int> numbers;  // empty for the number alone
+    int filed = 0;
+
+    std::span<const int> View() const {
+        return numbers.empty() ? std::span<const int>(&filed, 1) : numbers;
+    }
+};
+
+OrderKey OrderKeyOf(size_t k) {
     const int filed = g_setVolumeOrder[k];
     if (k < g_filedDesignations.size() && g_filedDesignations[k].filed == filed &&
         !g_filedDesignations[k].numbers.empty()) {
-        return std::move(g_filedDesignations[k].numbers);
+        return {g_filedDesignations[k].numbers, filed};
     }
-    return {filed};
+    return {{}, filed};
 }
 
 }  // namespace
@@ -74,11 +83,21 @@ void SetVolumeOrderAt(size_t k, int value) {
         g_setVolumeOrder.resize(k + 1, 0);
     }
     g_setVolumeOrder[k] = value;
-    FiledDesignationAt(k) = {value, {}};
+    // The numbers are emptied, not let go: a card files them again in their room (the
+    // card of every volume files its own at element 0).
+    FiledDesignation& filed = FiledDesignationAt(k);
+    filed.filed = value;
+    filed.numbers.clear();
 }
 
 std::vector<int> DesignationNumbers(TextView designation) {
     std::vector<int> numbers;
+    DesignationNumbersInto(designation, numbers);
+    return numbers;
+}
+
+void DesignationNumbersInto(TextView designation, std::vector<int>& numbers) {
+    numbers.clear();
     for (size_t i = 0; i < designation.size();) {
         if (designation[i] < u'0' || designation[i] > u'9') {
             ++i;
@@ -93,14 +112,13 @@ std::vector<int> DesignationNumbers(TextView designation) {
         numbers.push_back(number);
         i = end;
     }
-    return numbers;
 }
 
 void SetVolumeDesignationAt(size_t k, TextView designation) {
     int number = 0;
     DigitsToInt(designation, number);
     SetVolumeOrderAt(k, number);
-    g_filedDesignations[k].numbers = DesignationNumbers(designation);
+    DesignationNumbersInto(designation, g_filedDesignations[k].numbers);
     ++g_designationFilings;
 }
 
@@ -114,17 +132,19 @@ Text JoinVolumeCardsInOrder(const std::vector<Text>& cards) {
     }
     // Number by number: "Т. 1, кн. 2" (1, 2) before "Т. 2" and "Т. 10"; a designation
     // that is the start of another comes first; equal ones keep the order given.
-    std::vector<std::vector<int>> keys;
+    std::vector<OrderKey> keys;
     keys.reserve(count);
     for (size_t k = 1; k <= count; ++k) {
-        keys.push_back(TakeOrderKey(k));
+        keys.push_back(OrderKeyOf(k));
     }
-    g_filedDesignations.clear();
     const std::span<int> order(g_setVolumeOrder.data() + 1, count);
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&keys](int left, int right) {
-        return keys[static_cast<size_t>(left)] < keys[static_cast<size_t>(right)];
+        const std::span<const int> a = keys[static_cast<size_t>(left)].View();
+        const std::span<const int> b = keys[static_cast<size_t>(right)].View();
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end());
     });
+    g_filedDesignations.clear();
     // The volumes listed for the view follow the cards (nothing lists them in batch mode).
     if (LinkListsRead()) {
         ApplyOrder(order, std::span<int>(g_multiVolumeLinks.data(), count),

@@ -70,6 +70,9 @@ void SetVolumeDesignationAt(size_t k, TextView designation);
 // The numbers of a volume designation, each run of digits one number, in order:
 // "Т. 1, кн. 2" gives 1, 2.
 std::vector<int> DesignationNumbers(TextView designation);
+// The same written over numbers, whose room a caller that files them for every card
+// keeps.
+void DesignationNumbersInto(TextView designation, std::vector<int>& numbers);
 
 // The cards of a set's volumes, given in the order they were read (card j, from 0,
 // filed its number in element j + 1 of g_setVolumeOrder), joined in the order of those

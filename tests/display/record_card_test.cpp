@@ -353,6 +353,11 @@ TEST(DesignationNumbersTest, EachRunOfDigitsIsANumber) {
     EXPECT_EQ(DesignationNumbers(u"Ч. 12, вып. 3-4"), (std::vector<int>{12, 3, 4}));
     EXPECT_EQ(DesignationNumbers(u"Т. 10"), (std::vector<int>{10}));
     EXPECT_TRUE(DesignationNumbers(u"Прил.").empty());
+    std::vector<int> kept = {7, 8, 9, 10};
+    DesignationNumbersInto(u"Т. 1, кн. 2", kept);
+    EXPECT_EQ(kept, (std::vector<int>{1, 2})) << "written over, not appended to";
+    DesignationNumbersInto(u"Прил.", kept);
+    EXPECT_TRUE(kept.empty());
 }
 
 TEST_F(SetCardTest, WithoutTheFullSetDescriptionThereAreNoVolumeCards) {
