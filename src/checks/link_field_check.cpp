@@ -138,6 +138,8 @@ void CheckLinkField(int errNo, int& errNoOut, TextView tag, TextView record, Tex
     bool codedFindings = false;
     Text undefinedTags;
     EmbeddedFieldBlock& block = caches.embeddedBlock;
+    // The embedded fields come in order: the markers of those before lie before the next.
+    int markerCursor = 0;
     for (size_t n = 0;; ++n) {
         if (n == spans.size()) {
             // The walk ends at the first empty $1 or after the last one; what follows an
@@ -172,7 +174,7 @@ void CheckLinkField(int errNo, int& errNoOut, TextView tag, TextView record, Tex
         if (parsed) {
             dataView =
                 linkField.Slice(static_cast<size_t>(embeddedData.data() - linkField.text().data()),
-                                embeddedData.size());
+                                embeddedData.size(), markerCursor);
         }
         if (CheckEmbeddedField(context, embeddedTag, embeddedData, block,
                                parsed ? &dataView : nullptr) &&

@@ -35,6 +35,8 @@ struct Directory {
     std::span<const BasicDirectoryEntry<Char>> entries;
     View data;
     long long terminatorIndex = -1;
+    // The parse's fieldsEndToEnd(): a terminator stands before every field.
+    bool endToEnd = false;
 };
 
 template <typename Char>
@@ -42,6 +44,7 @@ Directory<Char> DirectoryOf(std::basic_string_view<Char> record,
                             const BasicParsedRecord<Char>& parsed) {
     Directory<Char> dir;
     dir.terminatorIndex = parsed.terminatorIndex();
+    dir.endToEnd = parsed.fieldsEndToEnd();
     if (dir.terminatorIndex < 0) {
         return dir;
     }
@@ -244,14 +247,16 @@ void CheckDirectory(TextView record, int errNo, Text& out, int recordNumber, int
         return undefined;
     };
     // The usual directory has nothing to report: a first look for the first entry with
-    // any finding at all.
+    // any finding at all. Where the parse found the fields end to end, a terminator stands
+    // before each.
     const size_t count = dir.entries.size();
+    const bool lookBefore = structureKind && !dir.endToEnd;
     size_t first = 0;
     while (first < count) {
         const DirectoryEntry& entry = dir.entries[first];
         if (undefinedTag(entry) == 1 ||
-            (structureKind &&
-             (!FollowsFieldTerminator(dir.data, entry.statedStart) || IsShortField(entry)))) {
+            (lookBefore && !FollowsFieldTerminator(dir.data, entry.statedStart)) ||
+            (structureKind && IsShortField(entry))) {
             break;
         }
         ++first;

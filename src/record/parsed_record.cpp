@@ -241,13 +241,11 @@ typename BasicFieldView<Char>::View BasicFieldView<Char>::SubfieldSpan(Char code
 }
 
 template <typename Char>
-BasicFieldView<Char> BasicFieldView<Char>::Slice(size_t from, size_t count) const {
-    from = std::min(from, text_.size());
-    count = std::min(count, text_.size() - from);
+BasicFieldView<Char> BasicFieldView<Char>::PieceFrom(size_t from, size_t count,
+                                                     const int* first) const {
     const int low = base_ + static_cast<int>(from);
     const int high = low + static_cast<int>(count);
     const int* end = markers_ + markerCount_;
-    const int* first = std::lower_bound(markers_, end, low);
     // A piece holds a few of the markers: they are stepped over rather than searched.
     const int* last = first;
     while (last != end && *last < high) {
@@ -255,6 +253,33 @@ BasicFieldView<Char> BasicFieldView<Char>::Slice(size_t from, size_t count) cons
     }
     return BasicFieldView(View(text_.data() + from, count), first, static_cast<int>(last - first),
                           low);
+}
+
+template <typename Char>
+BasicFieldView<Char> BasicFieldView<Char>::Slice(size_t from, size_t count) const {
+    from = std::min(from, text_.size());
+    count = std::min(count, text_.size() - from);
+    const int low = base_ + static_cast<int>(from);
+    return PieceFrom(from, count, std::lower_bound(markers_, markers_ + markerCount_, low));
+}
+
+template <typename Char>
+BasicFieldView<Char> BasicFieldView<Char>::Slice(size_t from, size_t count, int& cursor) const {
+    from = std::min(from, text_.size());
+    count = std::min(count, text_.size() - from);
+    const int low = base_ + static_cast<int>(from);
+    const int* const end = markers_ + markerCount_;
+    const int* first = markers_ + std::clamp(cursor, 0, markerCount_);
+    if (first != markers_ && first[-1] >= low) {
+        first = std::lower_bound(markers_, first, low);
+    }
+    // The next piece mostly starts a marker or two on.
+    while (first != end && *first < low) {
+        ++first;
+    }
+    const BasicFieldView piece = PieceFrom(from, count, first);
+    cursor = static_cast<int>(first - markers_) + piece.markerCount_;
+    return piece;
 }
 
 template <typename Char>
@@ -601,12 +626,21 @@ void BasicParsedRecord<Char>::ParseWrittenWith(View record, std::span<const int>
     // to read as the sizes.
     // Each start is the data before the field, at most the data before the last one.
     // Written without a branch or a maximum, so that the loop runs several sizes a step.
+    // An empty field, or one too long, shows as a size of 0 or above 9998 less one; the
+    // rare record with one is told which it is after.
     size_t dataSize = fieldCount;
-    bool tooLong = false;
+    bool oddSize = false;
     for (size_t k = 0; k < fieldCount; ++k) {
         const auto size = static_cast<unsigned>(sizes[k]);
-        tooLong |= size >= 9999u;
+        oddSize |= size - 1u >= 9998u;
         dataSize += size;
+    }
+    bool tooLong = false;
+    bool anyEmpty = false;
+    for (size_t k = 0; oddSize && k < fieldCount; ++k) {
+        const auto size = static_cast<unsigned>(sizes[k]);
+        tooLong |= size >= 9999u;
+        anyEmpty |= size == 0;
     }
     const bool fit =
         fieldCount == 0 ||
@@ -633,7 +667,10 @@ void BasicParsedRecord<Char>::ParseWrittenWith(View record, std::span<const int>
     data_ = dataSize > 0 ? record.substr(terminator + 1, dataSize) : View{};
     markersRead_ = true;
     controlFree_ = false;
-    endToEnd_ = false;
+    // Markers found as the record was written come with every U+001E of its data area,
+    // each at the end of a field: the fields lie end to end, and are of two characters
+    // or more when none is empty.
+    endToEnd_ = markers != nullptr && !anyEmpty;
     if (markers != nullptr) {
         if (markers_.size() < static_cast<size_t>(markerTotal)) {
             markers_.resize(static_cast<size_t>(markerTotal));

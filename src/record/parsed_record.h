@@ -112,8 +112,16 @@ class BasicFieldView {
     // A piece of the field (from index from, count characters, cut to the text) with the
     // markers that lie in it: an embedded field of a link field is a field of its own.
     BasicFieldView Slice(size_t from, size_t count) const;
+    // The same for the pieces of a field taken in order, as the embedded fields of a link
+    // field: the search for the piece's markers starts at the marker index cursor (where
+    // a marker before it lies in the piece or after it, the markers are searched for as
+    // above), and cursor is left after the piece's markers.
+    BasicFieldView Slice(size_t from, size_t count, int& cursor) const;
 
   private:
+    // The piece of from and count cut to the text, whose first marker is first.
+    BasicFieldView PieceFrom(size_t from, size_t count, const int* first) const;
+
     View text_;
     const int* markers_ = nullptr;
     int markerCount_ = 0;
@@ -187,7 +195,8 @@ struct BasicDirectoryEntry : DirectoryEntryNumbers {
 // What the writer of a record that lays it out itself tells of it (the UTF-8 decoder,
 // which rebuilds the directory): the size of each field it wrote, in directory order, and,
 // when it found them as it wrote, every subfield marker of the data area (as data indexes,
-// in order: the first markerTotal of markers) and how many of them lie in each field.
+// in order: the first markerTotal of markers) and how many of them lie in each field. It
+// finds them only where it found every U+001E of the data area, each ending a field.
 struct WrittenLayout {
     std::vector<int> fieldSizes;
     bool markersFound = false;
@@ -319,8 +328,10 @@ class BasicParsedRecord {
     // numbers read as the structure checks read them, name fields of two characters or
     // more that lie end to end from the start of the data area, each closed by its own
     // terminator, and that the data area holds no other terminator: then no field's
-    // extent holds a terminator and a terminator stands before every field. false when
-    // they do not, and for a parse without markers or taken over from another.
+    // extent holds a terminator and a terminator stands before every field. A parse of a
+    // written layout knows it from the markers its writer found. false when they do not,
+    // and for a parse without markers, of a layout without them, or taken over from
+    // another.
     bool fieldsEndToEnd() const { return endToEnd_; }
 
     // The n-th (1-based) entry of a tag, as GetField looks it up: nullptr when there is

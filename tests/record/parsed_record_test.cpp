@@ -516,6 +516,7 @@ TEST(ParsedRecord, WrittenByTheUtf8DecodingAsParsedFromTheText) {
     ParsedRecordBytes bytesParse;
     ParsedRecord written;
     ParsedRecord parsed;
+    size_t endToEnd = 0;
     for (const std::string& bytes : records) {
         ConvertUtf8RecordToWide(bytes, decoded, &sizes);
         parsed.Parse(decoded);
@@ -536,6 +537,15 @@ TEST(ParsedRecord, WrittenByTheUtf8DecodingAsParsedFromTheText) {
         written.Parse(decoded, {.layout = &layout});
         ASSERT_EQ(testing::DescribeParse(written), testing::DescribeParse(parsed))
             << bytes.substr(0, 40);
+        // The fields lie end to end as the decoder found every terminator, each ending a
+        // field (an empty field not counted); never told where they do not.
+        if (layout.markersFound) {
+            EXPECT_EQ(written.fieldsEndToEnd(), parsed.fieldsEndToEnd()) << bytes.substr(0, 40);
+            endToEnd += written.fieldsEndToEnd() ? 1 : 0;
+        } else {
+            EXPECT_TRUE(!written.fieldsEndToEnd() || parsed.fieldsEndToEnd())
+                << bytes.substr(0, 40);
+        }
         written.Parse(decoded, {.bytes = &bytesParse, .layout = &layout});
         ASSERT_EQ(testing::DescribeParse(written), testing::DescribeParse(parsed))
             << bytes.substr(0, 40);
@@ -556,6 +566,7 @@ TEST(ParsedRecord, WrittenByTheUtf8DecodingAsParsedFromTheText) {
             }
         }
     }
+    EXPECT_GT(endToEnd, records.size() / 2);
 }
 
 // A record's bytes decoded and parsed by what the decoding learnt (the scan's and the
@@ -1082,6 +1093,28 @@ void ExpectSliceMarkers(const FieldView& field, size_t from, size_t count,
     ASSERT_EQ(got, expected) << where;
 }
 
+// The slice of pieces in order, from a marker index, against the searched one: the same
+// piece from every cursor (one too far included), the cursor left after its markers.
+void ExpectSliceFromCursor(const FieldView& field, size_t from, size_t count, int& cursor,
+                           const std::string& where) {
+    const FieldView searched = field.Slice(from, count);
+    const FieldView piece = field.Slice(from, count, cursor);
+    const std::string at = where + " cursor";
+    ASSERT_EQ(piece.text().data(), searched.text().data()) << at;
+    ASSERT_EQ(piece.text().size(), searched.text().size()) << at;
+    ASSERT_EQ(piece.MarkerCount(), searched.MarkerCount()) << at;
+    for (int k = 0; k < piece.MarkerCount(); ++k) {
+        ASSERT_EQ(piece.Marker(k), searched.Marker(k)) << at;
+    }
+    // The markers before the piece's end.
+    int before = 0;
+    while (before < field.MarkerCount() && static_cast<size_t>(field.Marker(before)) <
+                                               std::min(from, field.size()) + piece.size()) {
+        ++before;
+    }
+    ASSERT_EQ(cursor, before) << at;
+}
+
 // Subfield and Slice on broken fields (markers at the start, after one another, at the
 // end, none) and on every piece of them, and on every field of the real files with each
 // piece that starts after one of its markers, as an embedded field does.
@@ -1094,6 +1127,11 @@ TEST(FieldView, SubfieldAndSliceOnEveryPiece) {
                     where + " [" + std::to_string(from) + "," + std::to_string(count) + "]";
                 ExpectSliceMarkers(view, from, count, piece);
                 ExpectSubfieldAsFindCodeThenValueAt(view.Slice(from, count), piece);
+                for (int start = -1; start <= view.MarkerCount() + 1; ++start) {
+                    int cursor = start;
+                    ExpectSliceFromCursor(view, from, count, cursor,
+                                          piece + " from " + std::to_string(start));
+                }
             }
         }
     });
@@ -1105,6 +1143,18 @@ TEST(FieldView, SubfieldAndSliceOnEveryPiece) {
             const FieldView view = parsed.Field(entry);
             ++fieldsSeen;
             ExpectSubfieldAsFindCodeThenValueAt(view, where);
+            // Each piece after a marker and its code, up to the next marker, and after a tag
+            // in it: taken in order, as the embedded fields of a link field are.
+            int cursor = 0;
+            for (int k = 0; k < view.MarkerCount(); ++k) {
+                const size_t from = static_cast<size_t>(view.Marker(k)) + 2;
+                const size_t end = k + 1 < view.MarkerCount()
+                                       ? static_cast<size_t>(view.Marker(k + 1))
+                                       : view.size();
+                const size_t skip = end >= from + 3 ? 3 : 0;
+                ExpectSliceFromCursor(view, from + skip, end > from ? end - from - skip : 0, cursor,
+                                      where);
+            }
             for (int k = 0; k < view.MarkerCount(); ++k) {
                 const size_t piece = static_cast<size_t>(view.Marker(k)) + 2;
                 ExpectSliceMarkers(view, piece, view.size(), where);
