@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "record/record_caches.h"
@@ -32,6 +33,36 @@ bool HoldsCr(TextView text) {
         found |= sys::simd::EqualMask16(text.data() + at, u'\r') & inText;
     }
     return found != 0;
+}
+
+// The count units from from copied to to. Most parts are empty, one unit, a tag or a word:
+// through memmove each paid a call and memmove's choice of size for all the parts at once.
+// Here each size class has its own fixed copies, inline at the parts' loop. Nothing is
+// read past the part: a size between two classes is copied as two copies that overlap.
+char16_t* CopyPart(const char16_t* from, size_t count, char16_t* to) {
+    const auto copy = [&](size_t at, size_t units) {
+        std::memcpy(to + at, from + at, units * sizeof(char16_t));
+    };
+    if (count <= 1) {
+        if (count == 1) {
+            to[0] = from[0];
+        }
+    } else if (count > 32) {
+        copy(0, count);
+    } else if (count >= 16) {
+        copy(0, 16);
+        copy(count - 16, 16);
+    } else if (count >= 8) {
+        copy(0, 8);
+        copy(count - 8, 8);
+    } else if (count >= 4) {
+        copy(0, 4);
+        copy(count - 4, 4);
+    } else {
+        copy(0, 2);
+        copy(count - 2, 2);
+    }
+    return to + count;
 }
 
 }  // namespace
@@ -65,10 +96,13 @@ void AppendErrorLine(Text& report, int n, TextView s1, TextView s2, TextView s3,
     // of the views would read halves stored a moment before as one, which the processor
     // cannot take from its stores and waits for.
     const std::array<const TextView*, 7> parts = {&s1, &s2, &s3, &s4, &s5, &s6, &s7};
-    std::array<char16_t, 14> number{};  // the digits of n and ". "
+    // The digits of n and ". " end a block into number, and the block from their first
+    // digit on is copied whole: the line's buffer has a block's room past the line, and
+    // what the block holds past the number is written over by the parts or lies past it.
+    std::array<char16_t, 2 * kBlock> number{};
     size_t numberSize = 0;
     if (n > 0) {
-        char16_t* const end = number.data() + number.size() - 2;
+        char16_t* const end = number.data() + kBlock - 2;
         char16_t* digit = end;
         for (unsigned value = static_cast<unsigned>(n); value != 0; value /= 10) {
             *--digit = static_cast<char16_t>(u'0' + value % 10);
@@ -105,9 +139,10 @@ void AppendErrorLine(Text& report, int n, TextView s1, TextView s2, TextView s3,
     if (buffer.size() < size + kBlock) {
         buffer.resize(std::max(size + kBlock, 2 * buffer.size()));
     }
-    char16_t* to = std::copy_n(number.end() - numberSize, numberSize, buffer.data());
+    std::memcpy(buffer.data(), number.data() + kBlock - numberSize, kBlock * sizeof(char16_t));
+    char16_t* to = buffer.data() + numberSize;
     for (const TextView* const part : parts) {
-        to = std::copy(part->begin(), part->end(), to);
+        to = CopyPart(part->data(), part->size(), to);
     }
     const TextView text(buffer.data(), size);
 

@@ -105,5 +105,41 @@ TEST(AppendErrorLine, HoldsWhatComposeNumberedLineMakesOfEachLine) {
     }
 }
 
+// The parts are copied by their sizes, each size class with copies of its own that may
+// overlap: every size from none to past the longest class, in each place of the line, each
+// part's characters distinct and from storage of exactly its size, so a copy read past its
+// part, or one that overlapped out of place, shows; numbers of one to ten digits before.
+TEST(AppendErrorLine, HoldsEveryPartOfEverySize) {
+    ResetCardTextGlobals();
+    const CardWidthScope width(400);
+    Text report;
+    Text expected;
+    for (size_t place = 0; place < 7; ++place) {
+        for (size_t size = 0; size <= 40; ++size) {
+            std::vector<std::vector<char16_t>> storage(7);
+            std::vector<TextView> parts(7);
+            for (size_t k = 0; k < 7; ++k) {
+                storage[k].resize(k == place ? size : (k + size) % 3);
+                for (size_t i = 0; i < storage[k].size(); ++i) {
+                    storage[k][i] = static_cast<char16_t>(u'А' + (k * 7 + i) % 32);
+                }
+                parts[k] = TextView(storage[k].data(), storage[k].size());
+            }
+            static constexpr int kNumbers[] = {1, 12, 345, 6789, 1234567890};
+            const int n = kNumbers[(place + size) % 5];
+            Text line;
+            ComposeNumberedLine(n, 0, parts[0], parts[1], parts[2], parts[3], parts[4], parts[5],
+                                parts[6], kErrorLineFirstIndent, kErrorLineNextIndent, line);
+            if (!expected.empty()) {
+                expected += u"\r\n";
+            }
+            expected += line;
+            AppendErrorLine(report, n, parts[0], parts[1], parts[2], parts[3], parts[4], parts[5],
+                            parts[6]);
+            ASSERT_EQ(report, expected) << "part " << place << " of " << size;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vorlane
