@@ -134,17 +134,21 @@ void AppendErrorLine(Text& report, int n, TextView s1, TextView s2, TextView s3,
     if (size == 0) {
         return;
     }
-    // The buffer holds a block more than the line, for the search of a CR below.
+    // The buffer holds the first indent's blanks, then the line, then a block more, for
+    // the search of a CR below.
+    constexpr auto kIndent = static_cast<size_t>(kErrorLineFirstIndent);
     Text& buffer = g_recordCaches.errorLine;
-    if (buffer.size() < size + kBlock) {
-        buffer.resize(std::max(size + kBlock, 2 * buffer.size()));
+    if (buffer.size() < kIndent + size + kBlock) {
+        buffer.resize(std::max(kIndent + size + kBlock, 2 * buffer.size()));
     }
-    std::memcpy(buffer.data(), number.data() + kBlock - numberSize, kBlock * sizeof(char16_t));
-    char16_t* to = buffer.data() + numberSize;
+    std::fill_n(buffer.data(), kIndent, u' ');
+    char16_t* const line = buffer.data() + kIndent;
+    std::memcpy(line, number.data() + kBlock - numberSize, kBlock * sizeof(char16_t));
+    char16_t* to = line + numberSize;
     for (const TextView* const part : parts) {
         to = CopyPart(part->data(), part->size(), to);
     }
-    const TextView text(buffer.data(), size);
+    const TextView text(line, size);
 
     // Most lines fit the card's first line: they stand as they are, at the first indent,
     // trimmed of blanks as the wrapper trims them.
@@ -152,8 +156,9 @@ void AppendErrorLine(Text& report, int n, TextView s1, TextView s2, TextView s3,
     if (first != TextView::npos) {
         const TextView trimmed = text.substr(first, text.find_last_not_of(u' ') - first + 1);
         if (static_cast<long long>(trimmed.size()) + kErrorLineFirstIndent <= g_cardWidth) {
-            report.append(static_cast<size_t>(kErrorLineFirstIndent), u' ');
-            report += trimmed;
+            // Appended in one go with the indent's blanks before it in the buffer: all that
+            // lies before the trimmed line there is blank.
+            report.append(trimmed.data() - kIndent, kIndent + trimmed.size());
             return;
         }
         // A longer line is wrapped as it stands, trimmed already, and looked through for
