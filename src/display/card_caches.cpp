@@ -10,7 +10,10 @@ void CardCaches::Reset() {
     setNumbersKept = false;
     Text().swap(setOfNumbers);
     setNumbers = {};
-    RecordText().swap(spareRecord);
+    // Rooms still taken stay with their renderings.
+    for (size_t k = recordRoomsTaken; k < recordRooms.size(); ++k) {
+        recordRooms[k] = DecodingRoom();
+    }
     recordNumbers = {};
     Text().swap(classificationLine);
     // Texts still taken stay with their builders.

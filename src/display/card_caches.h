@@ -2,9 +2,9 @@
 // - the classification numbers of the set record asked for last, with its text (they
 //   depend on nothing else), since the card of each of a set's volumes asks for them in
 //   turn;
-// - the storage of a record shown before, which the next rendering decodes its record
-//   into: the decoding writes over it whole, and it keeps its length, since the decoders
-//   fill with zeros only what lies beyond the text they write over;
+// - the rooms the renderings decode their records into, one for a record shown by itself
+//   and one for a volume rendered inside its set's card (recordRoomsTaken are in use):
+//   a room only grows, so a decoding never first fills with zeros what it writes over;
 // - the storage of the record's own classification numbers and of one classification
 //   line, which every card writes over (nothing is kept in them from one card to the
 //   next but their room);
@@ -19,6 +19,7 @@
 #include <cstddef>
 
 #include "cardtext/classification.h"
+#include "record/record_decoding.h"
 #include "record/record_text.h"
 
 namespace vorlane {
@@ -27,7 +28,9 @@ struct CardCaches {
     bool setNumbersKept = false;
     Text setOfNumbers;
     std::array<Text, kCardClassificationLineCount> setNumbers;
-    RecordText spareRecord;
+    static constexpr size_t kRecordRooms = 2;
+    std::array<DecodingRoom, kRecordRooms> recordRooms;
+    size_t recordRoomsTaken = 0;
     std::array<Text, kCardClassificationLineCount> recordNumbers;
     Text classificationLine;
     // The texts of PooledText: the first pooledTextsTaken are taken, the rest spare. As

@@ -51,11 +51,32 @@ Text LineEnd() {
     return g_lineEndCr + g_lineEndLf;
 }
 
-// Storage for the next record a rendering decodes: the text of a record shown before,
-// which the decoding writes over whole, kept in the run's card caches.
-RecordText& SpareRecordStorage() {
-    return g_cardCaches.spareRecord;
-}
+// The room a rendering decodes its record into, taken from the run's card caches for the
+// rendering's time. A volume rendered inside its set's card takes another, since the set's
+// text is read again after it; a rendering nested deeper than the caches hold rooms for
+// decodes into a room of its own.
+class RenderingRoom {
+  public:
+    RenderingRoom() {
+        CardCaches& caches = g_cardCaches;
+        if (caches.recordRoomsTaken < caches.recordRooms.size()) {
+            room_ = &caches.recordRooms[caches.recordRoomsTaken++];
+        }
+    }
+    ~RenderingRoom() {
+        if (room_ != &own_) {
+            --g_cardCaches.recordRoomsTaken;
+        }
+    }
+    RenderingRoom(const RenderingRoom&) = delete;
+    RenderingRoom& operator=(const RenderingRoom&) = delete;
+
+    DecodingRoom& room() { return *room_; }
+
+  private:
+    DecodingRoom own_;
+    DecodingRoom* room_ = &own_;
+};
 
 int HierarchicalLevelOf(TextView record) {
     switch (CharAt(record, 9)) {
@@ -127,11 +148,11 @@ bool ShownAgainOnALaterSetsCard(TextView record, int recordNumber) {
 // another card is about to read again (a volume shown on its set's card, which is shown
 // next as a record of its own; a set, which each of its volumes reads; a record below
 // the top level shown by itself before its set, whose card shows it again) is kept for
-// it. decoded gets the text either way (the record shown).
+// it. The text is a view of the kept copy or of room, which serves while this stands.
 class RenderedRecordText {
   public:
     RenderedRecordText(const RawRecord& raw, int recordNumber, bool indexed, DisplayMode mode,
-                       int asVolume, RecordText& decoded) {
+                       int asVolume, DecodingRoom& room) {
         // Only cards read other records: the field layout and the error list keep nothing.
         LinkedCardCache* cache =
             indexed && mode == DisplayMode::Card ? ActiveLinkedCardCache() : nullptr;
@@ -140,13 +161,13 @@ class RenderedRecordText {
         }
         if (kept_ != nullptr) {
             keptParse_.emplace(kept_->parsed);
-            decoded.assign(kept_->text);
             text_ = kept_->text;
             return;
         }
         bytesParsed_.emplace(raw.bytes, raw.controlFree, false);
+        TextView decoded;
         const DecodingLearnt learnt =
-            DecodeForParse(raw.bytes, g_inputEncoding, *bytesParsed_, decoded);
+            DecodeForParse(raw.bytes, g_inputEncoding, *bytesParsed_, room, decoded);
         parsed_.emplace(decoded, learnt);
         text_ = decoded;
         if (cache != nullptr && (asVolume == 1 || CharAt(decoded, 9) == u'1' ||
@@ -335,24 +356,21 @@ void RenderRecordWith(Text& out, sys::InputFile& dataFile, DisplayMode mode, int
     Text text;
     text.swap(out);
     text.clear();
-    // The storage of a record shown before is lent to this decoding, which writes over it
-    // whole; a record decoded into fresh storage is first filled with zeros.
-    RecordText decoded;
-    decoded.swap(SpareRecordStorage());
+    RenderingRoom room;
     Text report;
     int rawState = kRawStructureSound;
     if (!KnownSound(recordNumber, indexed)) {
         CheckRawRecordStructure(g_linkIndex, raw.bytes, 0, report, recordNumber, 0, 0, rawState);
     }
     if (rawState != kRawStructureSound && rawState != kRawShortField) {
-        decoded.clear();
+        g_currentRecord.clear();
         text = Text(kStructureErrorText) + LineEnd() + report;
         g_recordHasErrors = 1;
         hierarchicalLevel = 0;
     } else {
         // Every field the card builders and the checks read of the record is looked up in
         // one parse of it.
-        const RenderedRecordText rendered(raw, recordNumber, indexed, mode, asVolume, decoded);
+        const RenderedRecordText rendered(raw, recordNumber, indexed, mode, asVolume, room.room());
         const TextView record = rendered.text();
         if (beforeRendering != nullptr) {
             (*beforeRendering)(raw, record);
@@ -414,13 +432,12 @@ void RenderRecordWith(Text& out, sys::InputFile& dataFile, DisplayMode mode, int
             default:
                 break;
         }
+        // The record shown outlives the room (or the kept copy) it was read from.
+        g_currentRecord.assign(record);
     }
 
     RemoveChars(text, kHiddenMarks, text);
     out.swap(text);
-    g_currentRecord.swap(decoded);
-    // The record shown before: its storage for the next decoding.
-    decoded.swap(SpareRecordStorage());
 }
 
 }  // namespace

@@ -343,6 +343,13 @@ DecodingLearnt DecodeForParse(RecordBytesView bytes, RecordEncoding encoding,
     return DecodeForParse(bytes, encoding, bytesParsed, decoded, g_recordCaches.decodedLayout);
 }
 
+DecodingLearnt DecodeForParse(RecordBytesView bytes, RecordEncoding encoding,
+                              RecordBytesParseScope& bytesParsed, DecodingRoom& room,
+                              TextView& decoded) {
+    return DecodeForParse(bytes, encoding, bytesParsed, room, g_recordCaches.decodedLayout,
+                          decoded);
+}
+
 void DecodeRecordBytes(RecordBytesView bytes, Text& out) {
     switch (g_inputEncoding) {
         case kEncodingCp866:

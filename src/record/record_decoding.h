@@ -75,6 +75,9 @@ DecodingLearnt DecodeForParse(RecordBytesView bytes, RecordEncoding encoding,
 // the thread.
 DecodingLearnt DecodeForParse(RecordBytesView bytes, RecordEncoding encoding,
                               RecordBytesParseScope& bytesParsed, RecordText& decoded);
+DecodingLearnt DecodeForParse(RecordBytesView bytes, RecordEncoding encoding,
+                              RecordBytesParseScope& bytesParsed, DecodingRoom& room,
+                              TextView& decoded);
 
 // out = the whole byte string decoded by g_inputEncoding (UTF-8 plainly, without
 // rebuilding a directory), for messages about records that cannot be parsed; out

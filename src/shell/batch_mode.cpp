@@ -529,11 +529,11 @@ class OutputPass {
         ScannedRecord scanned(raw);
         scanned.SetEncoding(encoding);
         g_recordLength = static_cast<int>(raw.length);
-        scanned.Decode(state, decoded_, layout_);
+        const TextView decoded = scanned.Decode(state, room_, layout_);
         g_recordEndWithoutFieldEnd = raw.endWithoutFieldEnd ? 1 : 0;
         LayoutInEntry inEntry;
         if (checked) {
-            ComposeCheckedEntry(decoded_, raw.bytes, state, number, entry_, report_, inEntry);
+            ComposeCheckedEntry(decoded, raw.bytes, state, number, entry_, report_, inEntry);
         }
         if (layout == nullptr) {
             return;
@@ -542,7 +542,7 @@ class OutputPass {
             // The entry holds the layout, built as the rendering builds it.
             ShowFieldLayout(TextView(entry_).substr(inEntry.from, inEntry.count), *layout);
         } else {
-            RenderFieldLayoutOf(decoded_, *layout);
+            RenderFieldLayoutOf(decoded, *layout);
         }
     }
 
@@ -553,7 +553,7 @@ class OutputPass {
     Text entry_;
     Text report_;  // of the record checked, after the head of its entry
     Text rendering_;
-    RecordText decoded_;
+    DecodingRoom room_;  // the record read as scanned, for that reading's time
     WrittenLayout layout_;
     RecordRendered rendered_;
     // The check of the record being rendered, handed the rendering's decoding of it.
