@@ -241,45 +241,11 @@ typename BasicFieldView<Char>::View BasicFieldView<Char>::SubfieldSpan(Char code
 }
 
 template <typename Char>
-BasicFieldView<Char> BasicFieldView<Char>::PieceFrom(size_t from, size_t count,
-                                                     const int* first) const {
-    const int low = base_ + static_cast<int>(from);
-    const int high = low + static_cast<int>(count);
-    const int* end = markers_ + markerCount_;
-    // A piece holds a few of the markers: they are stepped over rather than searched.
-    const int* last = first;
-    while (last != end && *last < high) {
-        ++last;
-    }
-    return BasicFieldView(View(text_.data() + from, count), first, static_cast<int>(last - first),
-                          low);
-}
-
-template <typename Char>
 BasicFieldView<Char> BasicFieldView<Char>::Slice(size_t from, size_t count) const {
     from = std::min(from, text_.size());
     count = std::min(count, text_.size() - from);
     const int low = base_ + static_cast<int>(from);
     return PieceFrom(from, count, std::lower_bound(markers_, markers_ + markerCount_, low));
-}
-
-template <typename Char>
-BasicFieldView<Char> BasicFieldView<Char>::Slice(size_t from, size_t count, int& cursor) const {
-    from = std::min(from, text_.size());
-    count = std::min(count, text_.size() - from);
-    const int low = base_ + static_cast<int>(from);
-    const int* const end = markers_ + markerCount_;
-    const int* first = markers_ + std::clamp(cursor, 0, markerCount_);
-    if (first != markers_ && first[-1] >= low) {
-        first = std::lower_bound(markers_, first, low);
-    }
-    // The next piece mostly starts a marker or two on.
-    while (first != end && *first < low) {
-        ++first;
-    }
-    const BasicFieldView piece = PieceFrom(from, count, first);
-    cursor = static_cast<int>(first - markers_) + piece.markerCount_;
-    return piece;
 }
 
 template <typename Char>

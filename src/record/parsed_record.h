@@ -116,11 +116,39 @@ class BasicFieldView {
     // field: the search for the piece's markers starts at the marker index cursor (where
     // a marker before it lies in the piece or after it, the markers are searched for as
     // above), and cursor is left after the piece's markers.
-    BasicFieldView Slice(size_t from, size_t count, int& cursor) const;
+    // Inline: the link check slices every embedded field.
+    BasicFieldView Slice(size_t from, size_t count, int& cursor) const {
+        from = std::min(from, text_.size());
+        count = std::min(count, text_.size() - from);
+        const int low = base_ + static_cast<int>(from);
+        const int* const end = markers_ + markerCount_;
+        const int* first = markers_ + std::clamp(cursor, 0, markerCount_);
+        if (first != markers_ && first[-1] >= low) {
+            first = std::lower_bound(markers_, first, low);
+        }
+        // The next piece mostly starts a marker or two on.
+        while (first != end && *first < low) {
+            ++first;
+        }
+        const BasicFieldView piece = PieceFrom(from, count, first);
+        cursor = static_cast<int>(first - markers_) + piece.markerCount_;
+        return piece;
+    }
 
   private:
     // The piece of from and count cut to the text, whose first marker is first.
-    BasicFieldView PieceFrom(size_t from, size_t count, const int* first) const;
+    BasicFieldView PieceFrom(size_t from, size_t count, const int* first) const {
+        const int low = base_ + static_cast<int>(from);
+        const int high = low + static_cast<int>(count);
+        const int* end = markers_ + markerCount_;
+        // A piece holds a few of the markers: they are stepped over rather than searched.
+        const int* last = first;
+        while (last != end && *last < high) {
+            ++last;
+        }
+        return BasicFieldView(View(text_.data() + from, count), first,
+                              static_cast<int>(last - first), low);
+    }
 
     View text_;
     const int* markers_ = nullptr;
