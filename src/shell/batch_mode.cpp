@@ -97,17 +97,25 @@ class BatchFile {
             return true;
         }
         if (file_.BeginPlacedWrites(end)) {
-            if (!markWaits_) {
-                return true;
-            }
-            // Nothing written yet: the mark is the first piece placed.
-            markWaits_ = false;
-            if (file_.WriteAt(end, kByteOrderMark)) {
-                end += kByteOrderMark.size();
-                return true;
-            }
+            return true;
         }
         Report(file_.Write({}), errors);  // a write that failed on the way is told
+        return false;
+    }
+    // Once both files take placed pieces: a mark still waiting (nothing written yet) is
+    // the first piece placed. Not before, since a file whose placed writes began goes on
+    // by appends when the other's cannot begin, and an append there starts at the file's
+    // end as it was, before a piece placed at it.
+    bool PlaceMark(std::uint64_t& end, std::ostream& errors) {
+        if (!used_ || !markWaits_) {
+            return true;
+        }
+        markWaits_ = false;
+        if (file_.WriteAt(end, kByteOrderMark)) {
+            end += kByteOrderMark.size();
+            return true;
+        }
+        Report(file_.Write({}), errors);
         return false;
     }
     // Bytes at their place, in a worker or here; the failure is told by EndPlaced, once,
@@ -597,7 +605,8 @@ bool RunOutputPass(BatchFile& protocol, BatchFile& output, OutputPass& pass, int
     };
     std::uint64_t places[2] = {0, 0};
     if (workers > 1 && protocol.BeginPlaced(places[0], errors) &&
-        output.BeginPlaced(places[1], errors)) {
+        output.BeginPlaced(places[1], errors) && protocol.PlaceMark(places[0], errors) &&
+        output.PlaceMark(places[1], errors)) {
         sys::PlacedResults placed;
         placed.parts = 2;
         placed.measure = [](std::string_view result, std::span<std::uint64_t> sizes) {

@@ -282,6 +282,28 @@ TEST_F(BatchModeTest, AnInputCutShortDuringTheRunLeavesTheEarlierFiles) {
 // A run that frees what it is done with behind it: the earlier files are replaced and no
 // name of theirs, nor of the work files, is left; the process that frees them ends by
 // itself. A run that fails keeps the earlier files as ever.
+// A device takes no placed pieces, so the workers' parts go to both files by appends: the
+// protocol, whose placed writes had begun, still starts with its mark and reads as when
+// one process writes it.
+TEST_F(BatchModeTest, AProtocolBesideAnOutputToADeviceKeepsItsMark) {
+    WriteInput(ThreeHundredRecords());
+    std::u16string alone;
+    for (const int workers : {1, 2}) {
+        SCOPED_TRACE(workers);
+        ASSERT_EQ(
+            Run({"-I" + Path("in.iso"), "-E" + Path("p.txt"), "-K/dev/null"}, InWorkers(workers)),
+            0)
+            << errors_.str();
+        const std::u16string protocol = ReadUtf16("p.txt");
+        if (workers == 1) {
+            alone = protocol;
+            EXPECT_GT(alone.size(), 300u * 10);
+        } else {
+            EXPECT_EQ(protocol, alone);
+        }
+    }
+}
+
 TEST_F(BatchModeTest, FilesFreedBehindTheRunLeaveNoNameBehind) {
     const std::string input = ThreeHundredRecords();
     WriteInput(input);
