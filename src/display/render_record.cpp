@@ -164,7 +164,7 @@ class RenderedRecordText {
             text_ = kept_->text;
             return;
         }
-        bytesParsed_.emplace(raw.bytes, raw.controlFree, false);
+        bytesParsed_.emplace(raw.bytes, raw.controlFree, false, raw.fieldEnds);
         TextView decoded;
         const DecodingLearnt learnt =
             DecodeForParse(raw.bytes, g_inputEncoding, *bytesParsed_, room, decoded);

@@ -313,7 +313,7 @@ void BasicParsedRecord<Char>::GroupInOrder() {
 }
 
 template <typename Char>
-void BasicParsedRecord<Char>::Parse(View record, Reading reading) {
+void BasicParsedRecord<Char>::Parse(View record, Reading reading, long long fieldEnds) {
     ClearTags();
     markerTotal_ = 0;
     wholeCount_ = 0;
@@ -342,8 +342,12 @@ void BasicParsedRecord<Char>::Parse(View record, Reading reading) {
     // Whether the entries, as the structure checks read them, name fields that lie end to
     // end from the start of the data area, each closed by its own terminator, with no
     // other terminator in the data (see fieldsEndToEnd()): as many terminators as whole
-    // entries, and one at the end of each field.
-    const auto terminators = [this] {
+    // entries, and one at the end of each field. Those the reader counted are the data
+    // area's and the directory's own, the first of the record.
+    const auto terminators = [this, fieldEnds]() -> size_t {
+        if (fieldEnds >= 0) {
+            return static_cast<size_t>(fieldEnds - 1);
+        }
         if constexpr (sizeof(Char) == 1) {
             return sys::simd::CountEqualLong(data_, Char{kFieldEnd});
         } else {
@@ -896,10 +900,12 @@ RecordParseScope::~RecordParseScope() {
 }
 
 RecordBytesParseScope::RecordBytesParseScope(std::string_view record, bool controlFree,
-                                             bool markers)
+                                             bool markers, long long fieldEnds)
     : parsed_(g_recordCaches.scopeBytesParses.Next()), outer_(t_innermostBytesScope) {
-    parsed_.Parse(record, markers ? ParsedRecordBytes::Reading::kMarkers
-                                  : ParsedRecordBytes::Reading::kLayout);
+    parsed_.Parse(
+        record,
+        markers ? ParsedRecordBytes::Reading::kMarkers : ParsedRecordBytes::Reading::kLayout,
+        fieldEnds);
     t_innermostBytesScope = this;
     parsed_.controlFree_ = controlFree;
 }

@@ -432,7 +432,9 @@ class BasicParsedRecord {
     // markers: for lookups of entries), also the field terminators of the data area (the
     // layout fieldsEndToEnd() tells of), or also the subfield markers.
     enum class Reading { kEntries, kLayout, kMarkers };
-    void Parse(View record, Reading reading);
+    // fieldEnds: how many field terminators stand in the record before its last character,
+    // when its reader counted them; -1 when not known (the parse counts them itself).
+    void Parse(View record, Reading reading, long long fieldEnds = -1);
     // Finds the subfield markers of a record parsed for its layout, as Parse(record)
     // would have found them.
     void ReadMarkers();
@@ -549,8 +551,10 @@ class RecordBytesParseScope {
     // controlFree: the reader found no byte but the last below 0x1D (RawRecord). Without
     // markers the parse reads the entries and the layout of the fields, not the subfield
     // markers, until ReadMarkers: for a record whose decoded text is parsed anew.
+    // fieldEnds: the bytes 0x1E before the record's last, when its reader counted them
+    // (RawRecord), else -1.
     explicit RecordBytesParseScope(std::string_view record, bool controlFree = false,
-                                   bool markers = true);
+                                   bool markers = true, long long fieldEnds = -1);
     ~RecordBytesParseScope();
     RecordBytesParseScope(const RecordBytesParseScope&) = delete;
     RecordBytesParseScope& operator=(const RecordBytesParseScope&) = delete;

@@ -79,14 +79,16 @@ RecordRead PassOverTooLong(sys::InputFile& file, std::int64_t limit, RawRecord& 
 // position just after its 0x1D, found within limit bytes and no further than a record
 // that is held may reach, with no byte before it that reading changes or that ends the
 // data (NUL, a CR LF pair, 0x1A). 0 when it cannot; lineFeedSeen tells of a LF inside,
-// controlSeen of any byte below 0x1D before the terminator.
+// controlSeen of any byte below 0x1D before the terminator, fieldEnds of the bytes 0x1E
+// before it (counted as the terminator is looked for).
 size_t StoredRecordEnd(std::string_view rest, std::int64_t limit, bool& lineFeedSeen,
-                       bool& controlSeen) {
+                       bool& controlSeen, std::int64_t& fieldEnds) {
     const size_t most = static_cast<size_t>(std::min<std::int64_t>(
         {limit, static_cast<std::int64_t>(rest.size()), kLongestRecordBytes + 1}));
     const auto* bytes = reinterpret_cast<const unsigned char*>(rest.data());
     // The first byte is stored as it is, whatever it is: the search begins after it.
     controlSeen = most > 0 && bytes[0] < kRecordTerminatorByte;
+    size_t ends = most > 0 && bytes[0] == kFieldTerminatorByte ? 1 : 0;
     // A byte at or below the terminator: the terminator itself, or one that needs a look
     // (the control characters the checks report among them). false: the record cannot
     // be taken as it is stored.
@@ -105,18 +107,22 @@ size_t StoredRecordEnd(std::string_view rest, std::int64_t limit, bool& lineFeed
         lineFeedSeen = lineFeedSeen || byte == '\n';
         return true;
     };
-    // The bytes at or below it are found by the blocks, many bytes at a time.
+    // The bytes at or below it are found by the blocks, many bytes at a time; the field
+    // terminators, above it, are counted on the way.
     for (size_t at = 1; at < most;) {
-        const size_t hit =
-            sys::simd::FindBelowLong(rest.substr(at, most - at), kRecordTerminatorByte + 1);
+        size_t passed = 0;
+        const size_t hit = sys::simd::FindBelowCountingLong(
+            rest.substr(at, most - at), kRecordTerminatorByte + 1, kFieldTerminatorByte, passed);
         if (hit == std::string_view::npos) {
             break;
         }
+        ends += passed;
         at += hit;
         if (!look(at)) {
             return 0;
         }
         if (ended) {
+            fieldEnds = static_cast<std::int64_t>(ends);
             return at + 1;
         }
         ++at;
@@ -183,6 +189,7 @@ RecordRead ReadBounded(sys::InputFile& file, std::int64_t limit, RawRecord& raw)
     raw.lineFeedSeen = false;
     raw.controlFree = false;
     raw.tooLong = false;
+    raw.fieldEnds = -1;
 
     int byte = file.ReadByte();
     while (byte == '\n' || byte == '\r') {
@@ -198,11 +205,14 @@ RecordRead ReadBounded(sys::InputFile& file, std::int64_t limit, RawRecord& raw)
     const std::string_view rest = file.Bytes().substr(static_cast<size_t>(raw.offset));
     bool lineFeedSeen = false;
     bool controlSeen = true;
-    if (const size_t end = StoredRecordEnd(rest, limit, lineFeedSeen, controlSeen); end > 0) {
+    std::int64_t fieldEnds = -1;
+    if (const size_t end = StoredRecordEnd(rest, limit, lineFeedSeen, controlSeen, fieldEnds);
+        end > 0) {
         raw.ViewContent(file.Content(), rest.substr(0, end));
         raw.length = static_cast<std::int64_t>(end);
         raw.lineFeedSeen = lineFeedSeen;
         raw.controlFree = !controlSeen;
+        raw.fieldEnds = fieldEnds;
         raw.endWithoutFieldEnd = end < 2 || rest[end - 2] != kFieldTerminatorByte;
         file.Skip(end - 1);
         file.ReadAhead();
@@ -224,6 +234,7 @@ RawRecord& RawRecord::operator=(const RawRecord& other) {
     endWithoutFieldEnd = other.endWithoutFieldEnd;
     lineFeedSeen = other.lineFeedSeen;
     controlFree = other.controlFree;
+    fieldEnds = other.fieldEnds;
     tooLong = other.tooLong;
     // A view of the other's copy becomes a view of this one's.
     bytes = other.bytes.data() == other.held_.data() ? RecordBytesView(held_) : other.bytes;
@@ -250,6 +261,7 @@ RecordRead ReadRecordBytesAt(sys::InputFile& file, std::int64_t offset, std::int
         raw.endWithoutFieldEnd = false;
         raw.lineFeedSeen = false;
         raw.controlFree = false;
+        raw.fieldEnds = -1;
         raw.tooLong = false;
         return RecordRead::kEndOfData;
     }

@@ -40,6 +40,10 @@ struct RawRecord {
     // No byte but the last is below 0x1D (no control character, no line feed); known only
     // of a record taken as it is stored, false for any other.
     bool controlFree = false;
+    // How many bytes 0x1E stand in bytes before the last (the field terminators, the
+    // directory's among them), counted as the record's end was looked for; known only of
+    // a record taken as it is stored, -1 for any other.
+    std::int64_t fieldEnds = -1;
     // Read up to its 0x1D, but longer than kLongestRecordBytes: bytes is empty, offset
     // and length say where it stands.
     bool tooLong = false;

@@ -543,7 +543,7 @@ ScanResult ScanInputFile(sys::InputFile& file, LinkIndex& index, const ScanHooks
 // the bytes and, for a code page, the parse of the decoded record, which alone needs the
 // subfield markers of the bytes.
 ScannedRecord::ScannedRecord(const RawRecord& raw)
-    : raw_(raw), bytesParsed_(raw.bytes, raw.controlFree, false) {}
+    : raw_(raw), bytesParsed_(raw.bytes, raw.controlFree, false, raw.fieldEnds) {}
 
 void ScannedRecord::SetEncoding(RecordEncoding encoding) {
     encoding_ = encoding;

@@ -351,45 +351,95 @@ __attribute__((target("avx2"))) void CopyReplacingLongAvx2(std::u16string_view t
     }
 }
 
-// The bytes of a block below limit (limit - 1 is bound), as the bits of a mask.
-__attribute__((target("avx2"), always_inline)) inline std::uint32_t BytesBelow(const char* at,
-                                                                               __m256i bound) {
-    const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-    // A byte is below limit exactly where it less bound, stopped at 0, is 0.
-    return static_cast<std::uint32_t>(_mm256_movemask_epi8(
-        _mm256_cmpeq_epi8(_mm256_subs_epu8(block, bound), _mm256_setzero_si256())));
+// Of the sixty-four bytes of two blocks, as the bits of a mask: those below limit (limit - 1
+// is bound), and those equal to pattern.
+__attribute__((target("avx2"), always_inline)) inline std::uint64_t BelowMask64(__m256i first,
+                                                                                __m256i second,
+                                                                                __m256i bound) {
+    const __m256i zero = _mm256_setzero_si256();
+    const auto low = static_cast<std::uint32_t>(
+        _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_subs_epu8(first, bound), zero)));
+    const auto high = static_cast<std::uint32_t>(
+        _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_subs_epu8(second, bound), zero)));
+    return low | static_cast<std::uint64_t>(high) << 32;
 }
 
-__attribute__((target("avx2,bmi"))) size_t FindBelowLongAvx2(std::string_view bytes,
-                                                             unsigned char limit) {
+__attribute__((target("avx2"), always_inline)) inline std::uint64_t EqualMask64(__m256i first,
+                                                                                __m256i second,
+                                                                                __m256i pattern) {
+    const auto low =
+        static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(first, pattern)));
+    const auto high =
+        static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(second, pattern)));
+    return low | static_cast<std::uint64_t>(high) << 32;
+}
+
+// The sum of a block's byte lanes.
+__attribute__((target("avx2"), always_inline)) inline size_t SumOfByteLanes(__m256i lanes) {
+    const __m256i sums = _mm256_sad_epu8(lanes, _mm256_setzero_si256());
+    return static_cast<size_t>(_mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) +
+                               _mm256_extract_epi64(sums, 2) + _mm256_extract_epi64(sums, 3));
+}
+
+// FindBelow of bytes sixty-four a step, and count := the bytes equal to counted before the
+// one found.
+__attribute__((target("avx2,bmi,bmi2,popcnt"))) size_t FindBelowCountingLongAvx2(
+    std::string_view bytes, unsigned char limit, char counted, size_t& count) {
     constexpr size_t npos = std::string_view::npos;
     const __m256i bound = _mm256_set1_epi8(static_cast<char>(limit - 1));
+    const __m256i pattern = _mm256_set1_epi8(counted);
+    const __m256i zero = _mm256_setzero_si256();
     const char* const data = bytes.data();
     const size_t size = bytes.size();
+    size_t total = 0;
     size_t at = 0;
-    // Sixty-four bytes a step: most runs hold nothing below limit until their end.
-    for (; at + 64 <= size; at += 64) {
-        const std::uint32_t first = BytesBelow(data + at, bound);
-        const std::uint32_t second = BytesBelow(data + at + 32, bound);
-        if ((first | second) != 0) {
-            return first != 0 ? at + _tzcnt_u32(first) : at + 32 + _tzcnt_u32(second);
+    while (size - at >= 64) {
+        // Each byte lane counts its hits (a match is -1, so taking it away adds one), two a
+        // step, summed before a lane could pass 255; the step that holds a byte below limit
+        // counts only the hits before it. A step is tested at once on the lesser of its two
+        // blocks' bytes.
+        const size_t end = at + std::min<size_t>((size - at) / 64, 127) * 64;
+        __m256i lanes = zero;
+        for (; at < end; at += 64) {
+            const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + at));
+            const __m256i second =
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + at + 32));
+            const __m256i least = _mm256_min_epu8(first, second);
+            if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_subs_epu8(least, bound), zero)) !=
+                0) {
+                const std::uint64_t stops = BelowMask64(first, second, bound);
+                const auto place = static_cast<unsigned>(_tzcnt_u64(stops));
+                count = total + SumOfByteLanes(lanes) +
+                        static_cast<size_t>(
+                            _mm_popcnt_u64(_bzhi_u64(EqualMask64(first, second, pattern), place)));
+                return at + place;
+            }
+            lanes = _mm256_sub_epi8(lanes, _mm256_add_epi8(_mm256_cmpeq_epi8(first, pattern),
+                                                           _mm256_cmpeq_epi8(second, pattern)));
         }
+        total += SumOfByteLanes(lanes);
     }
-    if (at + 32 <= size) {
-        if (const std::uint32_t hits = BytesBelow(data + at, bound); hits != 0) {
-            return at + _tzcnt_u32(hits);
-        }
-        at += 32;
+    if (at == size || size < 64) {
+        size_t rest = 0;
+        const size_t found =
+            plain::FindBelowCounting(bytes.substr(at), static_cast<char>(limit), counted, rest);
+        count = total + rest;
+        return found == npos ? npos : at + found;
     }
-    if (at == size) {
+    // The last sixty-four bytes, over bytes already looked at, which are masked off.
+    const size_t from = size - 64;
+    const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + from));
+    const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + from + 32));
+    const std::uint64_t fresh = ~std::uint64_t{0} << (at - from);
+    const std::uint64_t stops = BelowMask64(first, second, bound) & fresh;
+    const std::uint64_t hits = EqualMask64(first, second, pattern) & fresh;
+    if (stops == 0) {
+        count = total + static_cast<size_t>(_mm_popcnt_u64(hits));
         return npos;
     }
-    if (size < 32) {
-        return FindBelow(bytes, static_cast<char>(limit));
-    }
-    // The last block ends at the run's end, over bytes already found not below limit.
-    const std::uint32_t hits = BytesBelow(data + size - 32, bound);
-    return hits == 0 ? npos : size - 32 + _tzcnt_u32(hits);
+    const unsigned place = static_cast<unsigned>(_tzcnt_u64(stops));
+    count = total + static_cast<size_t>(_mm_popcnt_u64(_bzhi_u64(hits, place)));
+    return from + place;
 }
 
 __attribute__((target("avx2"), always_inline)) inline __m256i BytesEqual(const char* at,
@@ -470,13 +520,15 @@ const bool g_avx2Runs = Avx2Runs();
 
 }  // namespace
 
-size_t FindBelowLong(std::string_view bytes, char limit) {
+size_t FindBelowCountingLong(std::string_view bytes, char limit, char counted, size_t& count) {
 #if defined(VORLANE_SIMD_AVX2)
     if (g_avx2Runs && limit != '\0') {
-        return FindBelowLongAvx2(bytes, static_cast<unsigned char>(limit));
+        return FindBelowCountingLongAvx2(bytes, static_cast<unsigned char>(limit), counted, count);
     }
 #endif
-    return FindBelow(bytes, limit);
+    const size_t found = FindBelow(bytes, limit);
+    count = CountEqual(found == std::string_view::npos ? bytes : bytes.substr(0, found), counted);
+    return found;
 }
 
 size_t CountEqualLong(std::string_view bytes, char wanted) {

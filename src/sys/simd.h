@@ -126,6 +126,21 @@ inline size_t CountEqual(std::basic_string_view<Char> text, std::type_identity_t
     return count;
 }
 
+// FindBelow, and count := how many of the units before the one found (all, when none
+// is) are counted.
+template <typename Char>
+inline size_t FindBelowCounting(std::basic_string_view<Char> text, std::type_identity_t<Char> limit,
+                                std::type_identity_t<Char> counted, size_t& count) {
+    count = 0;
+    for (size_t at = 0; at < text.size(); ++at) {
+        if (UnitOf(text[at]) < UnitOf(limit)) {
+            return at;
+        }
+        count += text[at] == counted ? 1 : 0;
+    }
+    return std::basic_string_view<Char>::npos;
+}
+
 // Writes every place of wanted in text to out, in order, and gives the end of what it
 // wrote (the room, one place a unit, is the caller's).
 template <typename Char>
@@ -311,10 +326,12 @@ Utf8BlocksEnd DecodeUtf8Blocks(std::string_view bytes, size_t at, const char16_t
 // Not inline: for the long pieces of a layout, where the blocks save more than a call
 // costs.
 void CopyReplacingLong(std::u16string_view text, char16_t* to, char16_t was, char16_t now);
-// FindBelow of bytes, sixty-four bytes a step where the AVX2 blocks run (Avx2Runs), else by
-// the blocks of FindBelow. Not inline: for the long runs of a record's bytes read from the
-// file.
-size_t FindBelowLong(std::string_view bytes, char limit);
+// FindBelow of bytes, and count := how many of the bytes before the one found (all, when
+// none is) are counted: sixty-four bytes a step, counted in the same pass, where the AVX2
+// blocks run (Avx2Runs), else by the blocks of FindBelow and CountEqual. Not inline: for
+// the long runs of a record's bytes read from the file, whose end is found with its field
+// terminators counted.
+size_t FindBelowCountingLong(std::string_view bytes, char limit, char counted, size_t& count);
 // CountEqual of bytes, sixty-four bytes a step where the AVX2 blocks run, else by the blocks
 // of CountEqual; for a record's data area.
 size_t CountEqualLong(std::string_view bytes, char wanted);

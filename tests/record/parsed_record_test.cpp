@@ -12,11 +12,13 @@
 #include "record/record_bytes.h"
 #include "record/record_decoding.h"
 #include "record/record_encoding.h"
+#include "record/record_reader.h"
 #include "record/record_text.h"
 #include "support/mutated_records.h"
 #include "support/parse_description.h"
 #include "support/record_builder.h"
 #include "sys/code_pages.h"
+#include "sys/input_file.h"
 #include "sys/utf8.h"
 
 namespace vorlane {
@@ -792,6 +794,8 @@ TEST(ParsedRecord, ParsedAsThePlainReadingOnBrokenAndMutatedRecords) {
     // Both ways of placing the markers and of grouping the tags are taken, many times.
     size_t endToEnd = 0;
     size_t inOrder = 0;
+    size_t counted = 0;
+    size_t countedEndToEnd = 0;
     ParsedRecordBytes parsed;
     for (size_t k = 0; k < records.size(); ++k) {
         const std::string& bytes = records[k];
@@ -813,6 +817,21 @@ TEST(ParsedRecord, ParsedAsThePlainReadingOnBrokenAndMutatedRecords) {
             scope.ReadMarkers();
             ExpectParsedAsThePlainReading<char>(scope.parsed(), bytes, where + " in two steps");
         }
+        {
+            // As the scan reads them: told the field terminators the reader counted.
+            sys::InputFile file;
+            file.OpenBytes(bytes);
+            RawRecord raw;
+            if (ReadRecordBytes(file, raw) == RecordRead::kComplete && raw.fieldEnds >= 0) {
+                ++counted;
+                const ParsedRecordBytes alone(raw.bytes);
+                RecordBytesParseScope scope(raw.bytes, raw.controlFree, false, raw.fieldEnds);
+                EXPECT_EQ(scope.parsed().fieldsEndToEnd(), alone.fieldsEndToEnd()) << where;
+                countedEndToEnd += alone.fieldsEndToEnd() ? 1 : 0;
+                scope.ReadMarkers();
+                ExpectParsedAsThePlainReading<char>(scope.parsed(), raw.bytes, where + " as read");
+            }
+        }
         Text text;
         for (const char c : bytes) {
             text.push_back(static_cast<unsigned char>(c));
@@ -825,6 +844,8 @@ TEST(ParsedRecord, ParsedAsThePlainReadingOnBrokenAndMutatedRecords) {
     }
     EXPECT_GT(endToEnd, 100u);
     EXPECT_GT(records.size() - endToEnd, 100u);
+    EXPECT_GT(countedEndToEnd, 100u);
+    EXPECT_GT(counted - countedEndToEnd, 50u);
     EXPECT_GT(inOrder, 100u);
     EXPECT_GT(records.size() - inOrder, 50u);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -354,8 +355,14 @@ TEST(ReadRecordBytes, StoredRecordsAreViewsOfTheInputAndOutliveIt) {
     EXPECT_EQ(copies[2].bytes, third.bytes);
 }
 
+// The field terminators of a record's bytes but the last, as the reader counts them.
+std::int64_t FieldEndsOf(std::string_view bytes) {
+    return std::count(bytes.begin(), bytes.end() - 1, '\x1E');
+}
+
 // Every byte that reading looks at, at every place in a record: a record is taken as
-// it is stored only when none of them is inside it.
+// it is stored only when none of them is inside it, and then its field terminators are
+// counted wherever they stand (a copy made by reading has no count).
 // A long record too, whose bytes are searched many at a time.
 TEST(ReadRecordBytes, EachSpecialByteIsSeenWhereverItStands) {
     for (const std::string& sound : {Record(u"0123456789abcdefghij"), Record(Text(300, u'x'))}) {
@@ -363,6 +370,14 @@ TEST(ReadRecordBytes, EachSpecialByteIsSeenWhereverItStands) {
         const std::vector<Read> plain = ReadAll(sound);
         ASSERT_EQ(plain[0].result, RecordRead::kComplete);
         EXPECT_TRUE(plain[0].raw.controlFree);
+        EXPECT_EQ(plain[0].raw.fieldEnds, FieldEndsOf(sound));
+        for (size_t at = 0; at < end; ++at) {
+            std::string withFieldEnd = sound;
+            withFieldEnd[at] = '\x1E';
+            const std::vector<Read> ends = ReadAll(withFieldEnd);
+            ASSERT_EQ(ends[0].result, RecordRead::kComplete) << at;
+            EXPECT_EQ(ends[0].raw.fieldEnds, FieldEndsOf(withFieldEnd)) << at;
+        }
         for (size_t at = 1; at + 1 < end; ++at) {
             SCOPED_TRACE(at);
             std::string withControl = sound;
@@ -372,6 +387,7 @@ TEST(ReadRecordBytes, EachSpecialByteIsSeenWhereverItStands) {
             EXPECT_EQ(control[0].raw.bytes, withControl);
             EXPECT_FALSE(control[0].raw.controlFree);
             EXPECT_FALSE(control[0].raw.lineFeedSeen);
+            EXPECT_EQ(control[0].raw.fieldEnds, FieldEndsOf(withControl));
 
             std::string withNul = sound;
             withNul[at] = '\0';
@@ -379,6 +395,7 @@ TEST(ReadRecordBytes, EachSpecialByteIsSeenWhereverItStands) {
             ASSERT_EQ(nul[0].result, RecordRead::kComplete);
             EXPECT_EQ(nul[0].raw.bytes[at], ' ');
             EXPECT_EQ(nul[0].raw.bytes.size(), sound.size());
+            EXPECT_EQ(nul[0].raw.fieldEnds, -1);
 
             std::string withCrLf = sound;
             withCrLf.insert(at, "\r\n");
@@ -395,6 +412,7 @@ TEST(ReadRecordBytes, EachSpecialByteIsSeenWhereverItStands) {
             ASSERT_EQ(lf[0].result, RecordRead::kComplete);
             EXPECT_EQ(lf[0].raw.bytes, withLf);
             EXPECT_TRUE(lf[0].raw.lineFeedSeen);
+            EXPECT_EQ(lf[0].raw.fieldEnds, FieldEndsOf(withLf));
 
             std::string withEnd = sound;
             withEnd[at] = '\x1A';
@@ -407,6 +425,7 @@ TEST(ReadRecordBytes, EachSpecialByteIsSeenWhereverItStands) {
             const std::vector<Read> split = ReadAll(early);
             ASSERT_EQ(split[0].result, RecordRead::kComplete);
             EXPECT_EQ(split[0].raw.bytes, early.substr(0, at + 1));
+            EXPECT_EQ(split[0].raw.fieldEnds, FieldEndsOf(split[0].raw.bytes));
         }
     }
 }

@@ -254,8 +254,39 @@ const ByteCheck kByteChecks[] = {
          for (const int limit : {pair.sought + 1, int{pair.sought}, int{pair.filler}, 0, 0xFF}) {
              const auto c = static_cast<char>(limit);
              ASSERT_EQ(FindBelow(span, c), plain::FindBelow(span, c)) << where << " " << limit;
-             ASSERT_EQ(FindBelowLong(span, c), plain::FindBelow(span, c))
-                 << where << " " << limit << " (FindBelowLong)";
+             const size_t found = plain::FindBelow(span, c);
+             const std::string_view before = span.substr(0, found);
+             for (const unsigned char counted : {pair.sought, pair.filler}) {
+                 const auto d = static_cast<char>(counted);
+                 size_t count = 99;
+                 ASSERT_EQ(FindBelowCountingLong(span, c, d, count), found)
+                     << where << " " << limit << " (FindBelowCountingLong)";
+                 ASSERT_EQ(count, plain::CountEqual(before, d))
+                     << where << " " << limit << " " << int{counted} << " (counted)";
+                 ASSERT_EQ(plain::FindBelowCounting(span, c, d, count), found) << where;
+                 ASSERT_EQ(count, plain::CountEqual(before, d)) << where << " (plain counted)";
+             }
+         }
+         // The span over and over, longer than the steps whose counts a block holds at
+         // once, also where every byte is counted.
+         if (span.size() == kLongest || span.size() == kLongest - 1) {
+             std::string runs;
+             for (int k = 0; k < 400; ++k) {
+                 runs += span;
+             }
+             for (const std::string& run : {runs, runs + runs.substr(0, 37)}) {
+                 for (const int limit : {int{pair.sought}, 0x01}) {
+                     const auto c = static_cast<char>(limit);
+                     const size_t found = plain::FindBelow(std::string_view(run), c);
+                     size_t count = 0;
+                     ASSERT_EQ(FindBelowCountingLong(run, c, static_cast<char>(pair.sought), count),
+                               found)
+                         << where << " (runs)";
+                     ASSERT_EQ(count, plain::CountEqual(std::string_view(run).substr(0, found),
+                                                        static_cast<char>(pair.sought)))
+                         << where << " (runs counted)";
+                 }
+             }
          }
      }},
     {"FindInRange",
