@@ -10,6 +10,7 @@
 // from nothing kept. A batch worker, forked from the run, works on a copy of its own.
 #pragma once
 
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,36 @@
 
 namespace vorlane {
 
+// Finding lines of fixed texts, as AppendErrorLine composes them: a fixed message wraps
+// the same way for the same number under the same card width and line ends, and some
+// stand on thousands of fields of a file (the order of the numeric identifiers). A kept
+// line serves only while its number, its texts and those settings are the ones it was
+// composed with; else it is composed again.
+class KeptErrorLines {
+  public:
+    // Appends to report what AppendErrorLine(report, n, s1, s2) appends.
+    void Append(Text& report, int n, TextView s1, TextView s2 = {});
+    void Reset();
+
+  private:
+    struct Line {
+        bool made = false;
+        int n = 0;
+        int width = 0;
+        Text s1;
+        Text s2;
+        Text lineEndCr;
+        Text lineEndLf;
+        // The line as AppendErrorLine appends it to an empty report.
+        Text text;
+
+        bool Holds(int number, TextView part1, TextView part2) const;
+    };
+    std::array<Line, 8> lines_;
+    size_t last_ = 0;
+    size_t next_ = 0;
+};
+
 struct CheckCaches {
     // The profile's entries compiled, and the scope in force over them.
     CompiledProfile profile;
@@ -28,6 +59,8 @@ struct CheckCaches {
     AdjustedEmbeddedRules adjustedEmbeddedRules;
     // The mandatory and the non-repeatable fields' lists, split.
     SplitFieldLists fieldLists;
+    // The finding lines of fixed texts composed last.
+    KeptErrorLines errorLines;
 
     // The buffers, whose content serves one walk: the visits of the fields of a record
     // whose directory is not in tag order, the embedded fields of the link field checked

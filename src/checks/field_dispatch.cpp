@@ -8,13 +8,13 @@
 #include "checks/block0_checks.h"
 #include "checks/check_caches.h"
 #include "checks/check_report.h"
+#include "checks/check_state.h"
 #include "checks/coded_fields.h"
 #include "checks/field_presence.h"
 #include "checks/field_structure.h"
 #include "checks/link_field_check.h"
 #include "checks/subfield_rules.h"
 #include "checks/value_checks.h"
-#include "record/error_line.h"
 #include "record/lists.h"
 #include "record/record_text.h"
 
@@ -161,10 +161,11 @@ bool HasSubfield(TextView fieldText, const FieldView* field, char16_t code) {
     return false;
 }
 
-// A consistency rule: when it does not hold, its message becomes the next line.
+// A consistency rule: when it does not hold, its message becomes the next line. The
+// messages are fixed texts, whose composed lines the run keeps.
 void Rule(bool holds, TextView message, int& n, Text& out) {
     if (!holds) {
-        AppendErrorLine(out, ++n, message);
+        g_checkState.caches.errorLines.Append(out, ++n, message);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "checks/check_marks.h"
+#include "checks/check_state.h"
 #include "checks/coded_rules.h"
 #include "record/error_line.h"
 #include "record/subfields.h"
@@ -390,6 +391,12 @@ void CheckFieldStructureInFull(TextView record, TextView fieldText, TextView tag
         MarkFaultyRecord(markFlag, record, tag, recordNumber);
         CountFaultyRecord(countFlag, kind);
     };
+    // A finding of fixed texts, whose composed line the run keeps.
+    const auto fixedFinding = [&](CheckKind kind, TextView s1, TextView s2 = {}) {
+        g_checkState.caches.errorLines.Append(report, ++n, s1, s2);
+        MarkFaultyRecord(markFlag, record, tag, recordNumber);
+        CountFaultyRecord(countFlag, kind);
+    };
 
     if (CheckKindOn(CheckKind::Indicators)) {
         // The parse knows where the first marker is.
@@ -398,9 +405,9 @@ void CheckFieldStructureInFull(TextView record, TextView fieldText, TextView tag
                              : (field->MarkerCount() > 0 ? static_cast<size_t>(field->Marker(0))
                                                          : TextView::npos);
         if (firstMarker != 2) {
-            finding(CheckKind::Indicators,
-                    u"Две позиции до первого разделителя подполя должны быть отведены под "
-                    u"индикаторы"sv);
+            fixedFinding(CheckKind::Indicators,
+                         u"Две позиции до первого разделителя подполя должны быть отведены под "
+                         u"индикаторы"sv);
         }
         const char16_t ind1 = At(fieldText, 0);
         if (!rules.ind1Values.empty() && ind1 != 0 && !rules.ind1.Has(ind1)) {
@@ -479,9 +486,9 @@ void CheckFieldStructureInFull(TextView record, TextView fieldText, TextView tag
         const bool endBeforeLetters =
             !endGroup.empty && firstLetterPlace != 0 && firstEndPlace < firstLetterPlace;
         if (startAfterLetters || endBeforeLetters || startGroup.descending || endGroup.descending) {
-            finding(CheckKind::SubfieldOrder,
-                    u"Неправильное расположение подполей с цифровыми идентификаторами. "sv,
-                    u"Должно быть: $3, $6, $7 - начало поля, $2, $4, $5 - конец поля"sv);
+            fixedFinding(CheckKind::SubfieldOrder,
+                         u"Неправильное расположение подполей с цифровыми идентификаторами. "sv,
+                         u"Должно быть: $3, $6, $7 - начало поля, $2, $4, $5 - конец поля"sv);
         }
     }
 

@@ -6,8 +6,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "checks/subfield_rules.h"
+#include "record/error_line.h"
+#include "record/text_lines.h"
 #include "settings/settings.h"
 
 namespace vorlane {
@@ -90,6 +93,56 @@ TEST_F(CheckCachesTest, ABufferBorrowedTwiceStartsEmptyTheSecondTime) {
         EXPECT_EQ(caches_->recordReport, u"inner");
     }
     EXPECT_EQ(caches_->recordReport, Text(100, u'x'));
+}
+
+// A kept finding line appends what AppendErrorLine appends, whatever was kept before it:
+// over numbers, card widths and line ends changed between the calls, texts rewritten in
+// place, and reports empty or holding lines, through more lines than the kept ones.
+TEST(KeptErrorLinesTest, AppendAsAppendErrorLineDoes) {
+    const CardLines saved = g_cardLines;
+    KeptErrorLines kept;
+    const TextView order1 = u"Неправильное расположение подполей с цифровыми идентификаторами. ";
+    const TextView order2 = u"Должно быть: $3, $6, $7 - начало поля, $2, $4, $5 - конец поля";
+    Text rewritten = u"Две позиции до первого разделителя подполя должны быть отведены";
+    struct Case {
+        int n;
+        int width;
+        TextView cr;
+        TextView lf;
+        bool rewrite;  // the second text rewritten in place before the call
+        TextView report;
+    };
+    const Case cases[] = {
+        {1, 66, u"\r", u"\n", false, u""},    {1, 66, u"\r", u"\n", false, u"1. a"},
+        {2, 66, u"\r", u"\n", false, u""},    {1, 40, u"\r", u"\n", false, u""},
+        {1, 40, u"\n", u"\n", false, u"x"},   {1, 40, u"\n", u"", false, u"x"},
+        {1, 40, u"", u"", false, u"x"},       {1, 66, u"\r", u"\n", true, u""},
+        {1, 66, u"\r", u"\n", true, u"1. a"}, {10, 20, u"\r", u"\n", false, u"y"},
+        {123, 66, u"\r", u"\n", false, u""},  {3, 66, u"\r", u"\n", false, u""},
+        {4, 66, u"\r", u"\n", false, u""},    {5, 66, u"\r", u"\n", false, u""},
+        {6, 66, u"\r", u"\n", false, u""},    {7, 66, u"\r", u"\n", false, u""},
+        {8, 66, u"\r", u"\n", false, u""},    {9, 66, u"\r", u"\n", false, u""},
+        {1, 66, u"\r", u"\n", false, u"z"},   {1, 66, u"\r", u"\n", true, u""},
+        {1, 3, u"\r", u"\n", false, u""},
+    };
+    for (const Case& c : cases) {
+        g_cardWidth = c.width;
+        g_lineEndCr = c.cr;
+        g_lineEndLf = c.lf;
+        if (c.rewrite) {
+            rewritten.back() = rewritten.back() == u'ы' ? u'и' : u'ы';
+        }
+        for (const auto& [s1, s2] :
+             {std::pair{order1, order2}, std::pair{TextView(rewritten), TextView()},
+              std::pair{order1, TextView(rewritten)}}) {
+            Text expected(c.report);
+            AppendErrorLine(expected, c.n, s1, s2);
+            Text got(c.report);
+            kept.Append(got, c.n, s1, s2);
+            EXPECT_EQ(got, expected) << c.n << " " << c.width;
+        }
+    }
+    g_cardLines = saved;
 }
 
 }  // namespace
