@@ -1,5 +1,7 @@
 #include "sys/simd.h"
 
+#include <bit>
+
 #include "sys/utf8.h"
 
 #if defined(VORLANE_SIMD_SSE2) && defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -166,12 +168,15 @@ __attribute__((target("avx2"), always_inline)) inline __m128i HalfPlaces(unsigne
 // and gives the end of them; eight units are written for each eight places. The places of
 // each eight are moved to the front of their eight bytes, of low and high alike, and
 // paired into units.
-__attribute__((target("avx2"), always_inline)) inline char16_t* PutKeptUnits(
+__attribute__((target("avx2,bmi2"), always_inline)) inline char16_t* PutKeptUnits(
     const BlockUnits& units, std::uint32_t mask, char16_t* to) {
+    // Each eight places' byte of the mask, the upper two from the mask turned by sixteen,
+    // which leaves the mask as it was.
+    const std::uint32_t turned = std::rotr(mask, 16);
     const unsigned m0 = mask & 0xFF;
     const unsigned m1 = (mask >> 8) & 0xFF;
-    const unsigned m2 = (mask >> 16) & 0xFF;
-    const unsigned m3 = mask >> 24;
+    const unsigned m2 = turned & 0xFF;
+    const unsigned m3 = (turned >> 8) & 0xFF;
     const __m256i places =
         _mm256_inserti128_si256(_mm256_castsi128_si256(HalfPlaces(m0, m1)), HalfPlaces(m2, m3), 1);
     const __m256i low = _mm256_shuffle_epi8(units.low, places);
