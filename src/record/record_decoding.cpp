@@ -97,7 +97,8 @@ namespace {
 // how many it wrote.
 template <typename Room>
 size_t ConvertUtf8RecordInto(RecordBytesView bytes, Room room, WrittenLayout& layout) {
-    layout.fieldSizes.clear();
+    // The tables keep their size from the record before, so that a record decoded whole
+    // fills in only what lies past it; the sizes are set for each record in full.
     layout.markersFound = false;
     // The parse of the bytes, when the scan has made one, knows the directory, the data
     // area and each entry's numbers.
@@ -204,6 +205,7 @@ size_t ConvertUtf8RecordInto(RecordBytesView bytes, Room room, WrittenLayout& la
         }
     }
     if (!asWritten) {
+        layout.fieldSizes.clear();
         for (size_t k = 0; k < entries; ++k) {
             const auto [length, oldStart] = numbersOf(k);
             if (!inside(length, oldStart)) {
@@ -244,15 +246,20 @@ size_t ConvertUtf8RecordInto(RecordBytesView bytes, Room room, WrittenLayout& la
         // fields that end before the place 9999 (so that both their numbers are below 10000)
         // with an ASCII tag, are written at three stores each; from the first other one on,
         // each is written the long way, which gives the same for an entry of the usual kind.
+        // The ends rise from field to field: those before the place 9999 come first.
+        size_t usual = entries;
+        while (usual > 0 && ends[usual - 1] >= 9999) {
+            --usual;
+        }
         size_t k = 0;
         int lastEnd = -1;
-        for (; k < entries; ++k) {
+        for (; k < usual; ++k) {
             const int end = ends[k];
             std::uint32_t tagBytes = 0;
             std::memcpy(&tagBytes, tagOf(k), sizeof tagBytes);  // the tag and the next character
             // The next character, the length's first digit, is ASCII too in an entry as
             // written.
-            if (static_cast<unsigned>(end) >= 9999u || (tagBytes & 0x80808080u) != 0) {
+            if ((tagBytes & 0x80808080u) != 0) {
                 break;
             }
             // The tag's three units and the character after it, written over next.
