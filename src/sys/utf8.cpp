@@ -138,7 +138,8 @@ size_t DecodePortable(std::string_view bytes, char16_t* to) {
 }
 
 // Notes the units U+001F and U+001E among count units written at to, which stand base
-// units after the first: found's counts grow.
+// units after the first: found's counts grow. The units before to are the decoding's too
+// (base of them), so that a last step of sixteen may start among them.
 void NoteMarks(const char16_t* to, size_t count, int base, Utf8Marks& found) {
     int markCount = found.markCount;
     int endCount = found.endCount;
@@ -158,6 +159,15 @@ void NoteMarks(const char16_t* to, size_t count, int base, Utf8Marks& found) {
             note(at + static_cast<size_t>(__builtin_ctz(hits)));
             hits &= hits - 1;
         }
+    }
+    if (at < count && count + static_cast<size_t>(base) >= 16) {
+        // The sixteen units that end with the units; those before at are done.
+        auto hits = simd::EitherMask16(to + count - 16, 0x1E, 0x1F) >> (16 - (count - at));
+        while (hits != 0) {
+            note(at + static_cast<size_t>(__builtin_ctz(hits)));
+            hits &= hits - 1;
+        }
+        at = count;
     }
     for (; at < count; ++at) {
         if ((to[at] | 1) == 0x1F) {
