@@ -20,6 +20,9 @@ void CardCaches::Reset() {
     for (size_t k = pooledTextsTaken; k < pooledTexts.size(); ++k) {
         Text().swap(pooledTexts[k]);
     }
+    if (!volumeCardsTaken) {
+        std::vector<Text>().swap(volumeCards);
+    }
 }
 
 }  // namespace vorlane

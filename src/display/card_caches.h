@@ -9,7 +9,8 @@
 //   line, which every card writes over (nothing is kept in them from one card to the
 //   next but their room);
 // - the texts card builders write their blocks into before the blocks go into the card
-//   (PooledText), kept for their room alone.
+//   (PooledText), and those a set's volume cards are rendered into, kept for their room
+//   alone.
 // The run owns them (g_cardCaches), the window's as the batch run's; a batch worker,
 // forked from the run, works on a copy of its own. Reset() forgets them and gives their
 // memory back.
@@ -17,6 +18,7 @@
 
 #include <array>
 #include <cstddef>
+#include <vector>
 
 #include "cardtext/classification.h"
 #include "record/record_decoding.h"
@@ -38,6 +40,10 @@ struct CardCaches {
     static constexpr size_t kPooledTexts = 16;
     std::array<Text, kPooledTexts> pooledTexts;
     size_t pooledTextsTaken = 0;
+    // The texts a set's volume cards are rendered into while the set's card is put
+    // together (volumeCardsTaken while one is).
+    std::vector<Text> volumeCards;
+    bool volumeCardsTaken = false;
 
     void Reset();
 };

@@ -76,6 +76,19 @@ OrderKey OrderKeyOf(size_t k) {
     return {{}, filed};
 }
 
+// The keys of the set's cards being sorted, kept for their room.
+std::vector<OrderKey> g_orderKeys;
+
+// Once the cards are sorted the filed designations stand for nothing: each is emptied, not
+// let go, so the next set's volumes file their numbers in the room of these. An emptied
+// one orders a card as a designation never filed does (OrderKeyOf).
+void ForgetFiledDesignations() {
+    for (FiledDesignation& filed : g_filedDesignations) {
+        filed.filed = 0;
+        filed.numbers.clear();
+    }
+}
+
 }  // namespace
 
 void SetVolumeOrderAt(size_t k, int value) {
@@ -122,29 +135,40 @@ void SetVolumeDesignationAt(size_t k, TextView designation) {
     ++g_designationFilings;
 }
 
-Text JoinVolumeCardsInOrder(const std::vector<Text>& cards) {
+void AppendVolumeCardsInOrder(std::span<const Text> cards, Text& out) {
     const size_t count = cards.size();
     if (count == 0) {
-        return {};
+        return;
     }
     if (g_setVolumeOrder.size() < count + 1) {
         g_setVolumeOrder.resize(count + 1, 0);
     }
     // Number by number: "Т. 1, кн. 2" (1, 2) before "Т. 2" and "Т. 10"; a designation
-    // that is the start of another comes first; equal ones keep the order given.
-    std::vector<OrderKey> keys;
+    // that is the start of another comes first; equal ones keep the order given. The keys'
+    // room is kept for the next set.
+    std::vector<OrderKey>& keys = g_orderKeys;
+    keys.clear();
     keys.reserve(count);
     for (size_t k = 1; k <= count; ++k) {
         keys.push_back(OrderKeyOf(k));
     }
     const std::span<int> order(g_setVolumeOrder.data() + 1, count);
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&keys](int left, int right) {
+    // Equal keys are told apart by their place, which keeps them in the order given
+    // without the buffer a stable sort asks for.
+    std::sort(order.begin(), order.end(), [&keys](int left, int right) {
         const std::span<const int> a = keys[static_cast<size_t>(left)].View();
         const std::span<const int> b = keys[static_cast<size_t>(right)].View();
-        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end());
+        const auto [inA, inB] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+        if (inA != a.end() && inB != b.end()) {
+            return *inA < *inB;
+        }
+        if (inA != a.end() || inB != b.end()) {
+            return inA == a.end();  // the shorter, the start of the other, comes first
+        }
+        return left < right;
     });
-    g_filedDesignations.clear();
+    ForgetFiledDesignations();
     // The volumes listed for the view follow the cards (nothing lists them in batch mode).
     if (LinkListsRead()) {
         ApplyOrder(order, std::span<int>(g_multiVolumeLinks.data(), count),
@@ -152,18 +176,16 @@ Text JoinVolumeCardsInOrder(const std::vector<Text>& cards) {
     }
     // Each card after a blank line.
     const Text end = LineEnd();
-    size_t size = 0;
+    size_t size = out.size();
     for (const Text& card : cards) {
         size += 2 * end.size() + card.size();
     }
-    Text block;
-    block.reserve(size);
+    out.reserve(size);
     for (int from : order) {
-        block += end;
-        block += end;
-        block += cards[static_cast<size_t>(from)];
+        out += end;
+        out += end;
+        out += cards[static_cast<size_t>(from)];
     }
-    return block;
 }
 
 namespace {
@@ -235,33 +257,72 @@ void RenderVolumeCard(const VolumeLink& link, int ordinal, const VolumeCardsLoop
     }
 }
 
+// The texts a set's volume cards are rendered into, those the run's card caches keep for
+// their room while a set's cards are put together, or, inside another such loop, texts of
+// its own. The first of them, as many as Cards() gives, hold this set's cards.
+class VolumeCardTexts {
+  public:
+    VolumeCardTexts() {
+        CardCaches& caches = g_cardCaches;
+        if (!caches.volumeCardsTaken) {
+            caches.volumeCardsTaken = true;
+            texts_ = &caches.volumeCards;
+        }
+    }
+    ~VolumeCardTexts() {
+        if (texts_ != &own_) {
+            g_cardCaches.volumeCardsTaken = false;
+        }
+    }
+    VolumeCardTexts(const VolumeCardTexts&) = delete;
+    VolumeCardTexts& operator=(const VolumeCardTexts&) = delete;
+
+    // The text the next card is rendered into, emptied (its room kept).
+    Text& Next() {
+        if (texts_->size() == count_) {
+            texts_->emplace_back();
+        }
+        Text& text = (*texts_)[count_];
+        text.clear();
+        return text;
+    }
+    // Counts the text Next gave as one of the set's cards.
+    void TakeNext() { ++count_; }
+    std::span<const Text> Cards() const { return {texts_->data(), count_}; }
+
+  private:
+    std::vector<Text> own_;
+    std::vector<Text>* texts_ = &own_;
+    size_t count_ = 0;
+};
+
 }  // namespace
 
-Text SetVolumeCards(TextView record, const VolumeCardsLoop& loop) {
+void AppendSetVolumeCards(TextView record, const VolumeCardsLoop& loop, Text& out) {
     if (g_linkIndex == nullptr) {
-        return {};
+        return;
     }
-    const Text own = OwnIdentifier(record);
     const LinkIndex& index = *g_linkIndex;
-    const auto linking = index.EntriesLinkingTo(LinkFile::kSet, own);
-    std::vector<Text> cards;
-    cards.reserve(linking.size());
+    // The set's identifier is looked up once, while the set's text is read: the volumes
+    // are rendered into rooms of their own.
+    const std::int64_t own = index.IdOf(OwnIdentifierOf(record));
+    VolumeCardTexts cards;
     // A link's parts are read one at a time: its identifiers are never copied out.
-    for (size_t e : linking) {
+    index.ForEachEntryLinkingTo(LinkFile::kSet, own, [&](size_t e) {
         if (index.TagOf(LinkFile::kSet, e) != kVolumeSetLinkTag ||
             index.IdIs(index.TrimmedId2Of(LinkFile::kSet, e), kNoVolumeIdentifier)) {
-            continue;
+            return;
         }
         const VolumeLink link{index.RecordNumberOf(LinkFile::kSet, e),
                               index.PlaceOf(LinkFile::kSet, e)};
-        const size_t k = cards.size();
+        const size_t k = cards.Cards().size();
         if (LinkListsRead()) {
             SetLinkAt(g_multiVolumeLinks, k, link.recordNumber);
         }
         if (loop.clearsFiledNumberOfEachVolume) {
             SetVolumeOrderAt(k + 1, 0);
         }
-        Text volume;
+        Text& volume = cards.Next();
         {
             // The set's state that rendering the volume changes comes back when it is
             // done, but for what the volume's card files of the order. A volume renders
@@ -277,10 +338,16 @@ Text SetVolumeCards(TextView record, const VolumeCardsLoop& loop) {
             RenderVolumeCard(link, static_cast<int>(k) + 1, loop, volume);
         }
         if (!volume.empty()) {
-            cards.push_back(std::move(volume));
+            cards.TakeNext();
         }
-    }
-    return JoinVolumeCardsInOrder(cards);
+    });
+    AppendVolumeCardsInOrder(cards.Cards(), out);
+}
+
+Text SetVolumeCards(TextView record, const VolumeCardsLoop& loop) {
+    Text cards;
+    AppendSetVolumeCards(record, loop, cards);
+    return cards;
 }
 
 namespace {
@@ -491,9 +558,10 @@ void BuildRecordCard(TextView record, Text& out, int nested, int omitHostShelfMa
     const bool exchangeFund = OptionOn(ListOption::ExchangeFundForm);
     const bool departmentForm = OptionOn(ListOption::DepartmentForm);
 
-    Text volumeCards;
+    PooledText volumeCardsText;
+    Text& volumeCards = volumeCardsText.text();
     if (CharAt(record, 9) == u'1' && nested != 1 && OptionOn(ListOption::FullSetDescription)) {
-        volumeCards = SetVolumeCards(record, {g_displayMode, true, false});
+        AppendSetVolumeCards(record, {g_displayMode, true, false}, volumeCards);
     }
 
     // The record's analytics and reciprocal links, for what reads them (the view's link

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <vector>
 
 #include "display/render_record.h"
@@ -79,8 +80,8 @@ void DesignationNumbersInto(TextView designation, std::vector<int>& numbers);
 // numbers, a designation compared number by number with another, equal ones in the
 // order given, each after a blank line (two line ends). Elements 1..n then hold that
 // order and, where the link lists are read (LinkListsRead), the first n elements of
-// g_multiVolumeLinks are put in it too. No cards, no text.
-Text JoinVolumeCardsInOrder(const std::vector<Text>& cards);
+// g_multiVolumeLinks are put in it too. Appended to out; no cards, no text.
+void AppendVolumeCardsInOrder(std::span<const Text> cards, Text& out);
 
 // How the cards of a set's volumes are rendered: the view's and the export's differ
 // only in these.
@@ -100,6 +101,8 @@ struct VolumeCardsLoop {
 // indexed). g_multiVolumeLinks receives the volumes in the same order. The record
 // length, encodings, link lists, type code and heading tag of the set come back.
 Text SetVolumeCards(TextView record, const VolumeCardsLoop& loop);
+// The same appended to out.
+void AppendSetVolumeCards(TextView record, const VolumeCardsLoop& loop, Text& out);
 
 // Appends the card of the record to out (an empty record gives nothing). nested 1: the
 // card of a host or set inside another card: no subject block, no classification lines,

@@ -135,6 +135,12 @@ inline ShownRecord RenderState::Written::TakeShown(RenderScopeOptions options) {
         // Moved from, the record shown is left with empty buffers; it gets its values back.
         ShownRecord shown = std::move(g_shown);
         g_shown.values = shown.values;
+        if (options.keepsVolumeRecordAndErrorFlags) {
+            // Its text does not come back, so the render writes the volume's into its
+            // room, emptied.
+            g_shown.record.swap(shown.record);
+            g_shown.record.clear();
+        }
         return shown;
     }
     if (options.keepsVolumeRecordAndErrorFlags) {

@@ -103,6 +103,57 @@ TEST_F(LinkedCardsRenderTest, ASetOfThirtyVolumesShowsThemAll) {
     EXPECT_EQ(LinkedRecordNumbers(g_multiVolumeLinks), numbers);
 }
 
+// A set's card shown after another's: its volumes are rendered into the texts the other's
+// were rendered into, which were more and longer, and are ordered by the numbers they file, not by
+// those the other's filed at the same places.
+TEST_F(LinkedCardsRenderTest, ASetsVolumesAfterAnotherSetsCardAreTheirOwnInTheirOwnOrder) {
+    const Text big = RecordBuilder()
+                         .Leader(LeaderWith(u'm', u'1'))
+                         .Control("001", u"BIG")
+                         .Field("100", u"  ", {{'a', u"20000101d2000    u  y0rusy0189    ca"}})
+                         .Field("200", u"1 ", {{'a', u"Большое собрание"}})
+                         .BuildText();
+    const auto bigVolume = [](TextView id, TextView designation, TextView title) {
+        return RecordBuilder()
+            .Leader(LeaderWith(u'm', u'2'))
+            .Control("001", id)
+            .Field("100", u"  ", {{'a', u"20000101d2000    u  y0rusy0189    ca"}})
+            .Field("200", u"1 ", {{'a', Text(title)}})
+            .Field("461", u" 1",
+                   {Embedded("001", u"BIG"), Embedded("200", u"1 ", {{'v', Text(designation)}})})
+            .BuildText();
+    };
+    const Text longTitle =
+        u"Очень длинное заглавие тома, которое не помещается в одну строку карточки и "
+        u"переносится на следующие строки";
+    LoadedInput input(FileOf({big, bigVolume(u"B1", u"Т. 2, кн. 1", longTitle + u" (1)"),
+                              bigVolume(u"B2", u"Т. 1, кн. 3", longTitle + u" (2)"),
+                              bigVolume(u"B3", u"Т. 1, кн. 2", longTitle + u" (3)"),
+                              bigVolume(u"B4", u"Т. 3", longTitle + u" (4)"), Set(),
+                              Volume(u"V3", u"3", u"Третий"), Volume(u"V1", u"1", u"Первый"),
+                              Volume(u"V2", u"2", u"Второй")}));
+    g_listOptions[ListOption::FullSetDescription] = 1;
+    const Text bigVolumes = VolumeInSet(u"Т. 1, кн. 2", longTitle + u" (3)") +
+                            VolumeInSet(u"Т. 1, кн. 3", longTitle + u" (2)") +
+                            VolumeInSet(u"Т. 2, кн. 1", longTitle + u" (1)") +
+                            VolumeInSet(u"Т. 3", longTitle + u" (4)");
+    const Text volumes =
+        VolumeInSet(u"1", u"Первый") + VolumeInSet(u"2", u"Второй") + VolumeInSet(u"3", u"Третий");
+    const auto endsWith = [](const Text& card, const Text& end) {
+        return card.size() > end.size() && card.substr(card.size() - end.size()) == end;
+    };
+    const Text first = input.Show(6, DisplayMode::Card);
+    EXPECT_TRUE(endsWith(first, volumes)) << Narrow(first);
+    for (int round = 0; round < 2; ++round) {
+        const Text bigCard = input.Show(1, DisplayMode::Card);
+        EXPECT_TRUE(endsWith(bigCard, bigVolumes)) << round << Narrow(bigCard);
+        EXPECT_EQ(LinkedRecordNumbers(g_multiVolumeLinks), (std::vector<int>{4, 3, 2, 5}));
+        const Text card = input.Show(6, DisplayMode::Card);
+        EXPECT_EQ(Narrow(card), Narrow(first)) << round;
+        EXPECT_EQ(LinkedRecordNumbers(g_multiVolumeLinks), (std::vector<int>{8, 9, 7}));
+    }
+}
+
 // A volume's card takes the first of its set links that reaches a set of the file; a link
 // to a set the file does not hold is passed over, and so is a link to no record (NULL)
 // whose description gives nothing.
