@@ -505,11 +505,10 @@ TextView FirstEmbedded200Of(TextView linkFieldText) {
 void GetSetVolumeDesignation(TextView record, Text& out) {
     // Views into the record: the first 461 (empty without one), its 200, its $v.
     const TextView link = FieldOf(u"461", record, 1);
-    Text designation;
-    if (!link.empty()) {
-        designation.assign(SubfieldOf(u"v", FirstEmbedded200Of(link)));
-    }
-    out.swap(designation);
+    const TextView designation =
+        link.empty() ? TextView() : SubfieldOf(u"v", FirstEmbedded200Of(link));
+    // Written over in the room of out (a volume's kept body files it for every card).
+    out.assign(designation);
 }
 
 }  // namespace vorlane

@@ -205,7 +205,8 @@ LinkedCardCache::DecodedHold LinkedCardCache::KeepDecoded(int recordNumber, Reco
     }
     record->recordNumber = recordNumber;
     record->encoding = encoding;
-    record->volumeBody.reset();
+    // Not read by any card: the record was held by none.
+    record->volumeBody.hasBody = false;
     record->text.assign(text);
     record->parsed.Parse(record->text, {.copyOf = parsed});
     const size_t number = static_cast<size_t>(recordNumber);

@@ -112,18 +112,21 @@ class LinkedCardCache {
     // A record of the run's file as decoded by an encoding, with its parse, which looks
     // into the text kept here: both stay as they are while anyone holds them. A volume's
     // card keeps with it the part that its set's card and its own card share, with the
-    // inputs it was built under; a card reads it where it is kept, and holds it, as the
-    // record's slot may be read into again before the card is done.
+    // inputs it was built under (when hasBody); a card reads it where it is kept while it
+    // holds the record, and counts itself in bodyReaders, as no body read is built again
+    // in its place. Built again, a body is written over in the room of the last.
     struct KeptVolumeBody {
         LinkedCardInputs inputs;
         VolumeCardBody body;
+        bool hasBody = false;
+        int bodyReaders = 0;
     };
     struct DecodedRecord {
         int recordNumber = 0;
         RecordEncoding encoding = kEncodingUnknown;
         RecordText text;
         ParsedRecord parsed;
-        mutable std::shared_ptr<const KeptVolumeBody> volumeBody;
+        mutable KeptVolumeBody volumeBody;
         mutable int holds = 0;  // the DecodedHolds on it
     };
     // A hold on a kept record: while any is held, the record stays as it is, and its slot,

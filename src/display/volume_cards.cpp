@@ -4,7 +4,6 @@
 #include <array>
 #include <bit>
 #include <cstring>
-#include <memory>
 #include <optional>
 
 #include "cardtext/card_lists.h"
@@ -194,7 +193,7 @@ void FormatVolumeCardHeading(TextView record, bool standardsRecord, bool use509,
         }
     }
     if (Produced(result, heading)) {
-        out = Wrapped(heading, 4, 10);
+        AppendWrapped(out, heading, 4, 10);
     }
 }
 
@@ -301,9 +300,10 @@ void AppendClassificationLines(TextView record, TextView setRecord, Text& out) {
 
 namespace {
 
-// The designation, the heading and the body paragraph of a volume's card.
-VolumeCardBody BuildVolumeCardBody(TextView record, bool standards) {
-    VolumeCardBody shared;
+// The designation, the heading and the body paragraph of a volume's card, written over
+// shared in the room of what it held.
+void BuildVolumeCardBodyInto(TextView record, bool standards, VolumeCardBody& shared) {
+    shared.wrappedBody.clear();
     int result = kAreaAbsent;
     // The volume designation opens the title area.
     Text& designation = shared.designation;
@@ -377,29 +377,57 @@ VolumeCardBody BuildVolumeCardBody(TextView record, bool standards) {
         AppendWrapped(shared.wrappedBody, body, 7, 4);
     }
     shared.marked = marked;
-    return shared;
 }
 
-// BuildVolumeCardBody, or what the run's cache keeps of it for the record: built under
-// the same inputs, it is the same. What the cache keeps is not copied: held holds it for
-// the card. The body of a record the cache does not keep is built into built.
-const VolumeCardBody& SharedVolumeCardBody(
-    TextView record, bool standards, VolumeCardBody& built,
-    std::shared_ptr<const LinkedCardCache::KeptVolumeBody>& held) {
+// A card's reading of the body the run's cache keeps with a volume's record: while any
+// card reads it, it is not built again in its place.
+class VolumeBodyReading {
+  public:
+    VolumeBodyReading() = default;
+    VolumeBodyReading(const VolumeBodyReading&) = delete;
+    VolumeBodyReading& operator=(const VolumeBodyReading&) = delete;
+    ~VolumeBodyReading() {
+        if (kept_ != nullptr) {
+            --kept_->bodyReaders;
+        }
+    }
+    void Read(LinkedCardCache::KeptVolumeBody& kept) {
+        kept_ = &kept;
+        ++kept.bodyReaders;
+    }
+
+  private:
+    LinkedCardCache::KeptVolumeBody* kept_ = nullptr;
+};
+
+// The volume's card body as BuildVolumeCardBodyInto writes it, or what the run's cache
+// keeps of it for the record: built under the same inputs, it is the same. What the cache
+// keeps is not copied: reading reads it for the card, which holds the record. The body of
+// a record the cache does not keep, or whose kept body another card reads while it would
+// have to be built again, is built into built.
+const VolumeCardBody& SharedVolumeCardBody(TextView record, bool standards, VolumeCardBody& built,
+                                           VolumeBodyReading& reading) {
     const LinkedCardCache* cache = ActiveLinkedCardCache();
-    const LinkedCardCache::DecodedRecord* kept =
+    const LinkedCardCache::DecodedRecord* decoded =
         cache != nullptr ? cache->DecodedOf(record) : nullptr;
-    if (kept == nullptr) {
-        built = BuildVolumeCardBody(record, standards);
+    if (decoded == nullptr) {
+        BuildVolumeCardBodyInto(record, standards, built);
         return built;
     }
-    if (kept->volumeBody == nullptr || !kept->volumeBody->inputs.AreInForce()) {
-        kept->volumeBody =
-            std::make_shared<const LinkedCardCache::KeptVolumeBody>(LinkedCardCache::KeptVolumeBody{
-                LinkedCardInputs::InForce(), BuildVolumeCardBody(record, standards)});
+    LinkedCardCache::KeptVolumeBody& kept = decoded->volumeBody;
+    if (!kept.hasBody || !kept.inputs.AreInForce()) {
+        if (kept.bodyReaders > 0) {
+            BuildVolumeCardBodyInto(record, standards, built);
+            return built;
+        }
+        // Until it is whole, the kept body stands for nothing.
+        kept.hasBody = false;
+        kept.inputs = LinkedCardInputs::InForce();
+        BuildVolumeCardBodyInto(record, standards, kept.body);
+        kept.hasBody = true;
     }
-    held = kept->volumeBody;
-    return held->body;
+    reading.Read(kept);
+    return kept.body;
 }
 
 }  // namespace
@@ -439,8 +467,8 @@ void BuildMultiVolumeCard(TextView record, Text& out, int asVolume, int hasVolum
     // The designation, the heading and the body: the same on the set's card as on the
     // volume's own, so the run's cache keeps them with the record for the second.
     VolumeCardBody built;
-    std::shared_ptr<const LinkedCardCache::KeptVolumeBody> held;
-    const VolumeCardBody& shared = SharedVolumeCardBody(record, standards, built, held);
+    VolumeBodyReading reading;
+    const VolumeCardBody& shared = SharedVolumeCardBody(record, standards, built, reading);
     const bool marked = shared.marked;
     if (!shared.designation.empty() && volumeOrdinal >= 0) {
         // The volume's number is filed for the order of its set's cards.
