@@ -41,23 +41,23 @@ Text Number(int n) {
 
 class LinkedCardsRenderTest : public testing::RenderTest {
   protected:
-    static Text Set() {
+    static Text Set(TextView id = u"SET", TextView title = u"Собрание") {
         return RecordBuilder()
             .Leader(LeaderWith(u'm', u'1'))
-            .Control("001", u"SET")
+            .Control("001", id)
             .Field("100", u"  ", {{'a', u"20000101d2000    u  y0rusy0189    ca"}})
-            .Field("200", u"1 ", {{'a', u"Собрание"}})
+            .Field("200", u"1 ", {{'a', Text(title)}})
             .BuildText();
     }
-    // A volume of SET whose 461 gives the designation and whose title is title.
-    static Text Volume(TextView id, TextView designation, TextView title) {
+    // A volume of setId whose 461 gives the designation and whose title is title.
+    static Text Volume(TextView id, TextView designation, TextView title, TextView setId = u"SET") {
         return RecordBuilder()
             .Leader(LeaderWith(u'm', u'2'))
             .Control("001", id)
             .Field("100", u"  ", {{'a', u"20000101d2000    u  y0rusy0189    ca"}})
             .Field("200", u"1 ", {{'a', Text(title)}})
             .Field("461", u" 1",
-                   {Embedded("001", u"SET"), Embedded("200", u"1 ", {{'v', Text(designation)}})})
+                   {Embedded("001", setId), Embedded("200", u"1 ", {{'v', Text(designation)}})})
             .BuildText();
     }
     // The card of a volume inside its set's card: no heading, the designation and the
@@ -107,31 +107,18 @@ TEST_F(LinkedCardsRenderTest, ASetOfThirtyVolumesShowsThemAll) {
 // were rendered into, which were more and longer, and are ordered by the numbers they file, not by
 // those the other's filed at the same places.
 TEST_F(LinkedCardsRenderTest, ASetsVolumesAfterAnotherSetsCardAreTheirOwnInTheirOwnOrder) {
-    const Text big = RecordBuilder()
-                         .Leader(LeaderWith(u'm', u'1'))
-                         .Control("001", u"BIG")
-                         .Field("100", u"  ", {{'a', u"20000101d2000    u  y0rusy0189    ca"}})
-                         .Field("200", u"1 ", {{'a', u"Большое собрание"}})
-                         .BuildText();
     const auto bigVolume = [](TextView id, TextView designation, TextView title) {
-        return RecordBuilder()
-            .Leader(LeaderWith(u'm', u'2'))
-            .Control("001", id)
-            .Field("100", u"  ", {{'a', u"20000101d2000    u  y0rusy0189    ca"}})
-            .Field("200", u"1 ", {{'a', Text(title)}})
-            .Field("461", u" 1",
-                   {Embedded("001", u"BIG"), Embedded("200", u"1 ", {{'v', Text(designation)}})})
-            .BuildText();
+        return Volume(id, designation, title, u"BIG");
     };
     const Text longTitle =
         u"Очень длинное заглавие тома, которое не помещается в одну строку карточки и "
         u"переносится на следующие строки";
-    LoadedInput input(FileOf({big, bigVolume(u"B1", u"Т. 2, кн. 1", longTitle + u" (1)"),
-                              bigVolume(u"B2", u"Т. 1, кн. 3", longTitle + u" (2)"),
-                              bigVolume(u"B3", u"Т. 1, кн. 2", longTitle + u" (3)"),
-                              bigVolume(u"B4", u"Т. 3", longTitle + u" (4)"), Set(),
-                              Volume(u"V3", u"3", u"Третий"), Volume(u"V1", u"1", u"Первый"),
-                              Volume(u"V2", u"2", u"Второй")}));
+    LoadedInput input(FileOf(
+        {Set(u"BIG", u"Большое собрание"), bigVolume(u"B1", u"Т. 2, кн. 1", longTitle + u" (1)"),
+         bigVolume(u"B2", u"Т. 1, кн. 3", longTitle + u" (2)"),
+         bigVolume(u"B3", u"Т. 1, кн. 2", longTitle + u" (3)"),
+         bigVolume(u"B4", u"Т. 3", longTitle + u" (4)"), Set(), Volume(u"V3", u"3", u"Третий"),
+         Volume(u"V1", u"1", u"Первый"), Volume(u"V2", u"2", u"Второй")}));
     g_listOptions[ListOption::FullSetDescription] = 1;
     const Text bigVolumes = VolumeInSet(u"Т. 1, кн. 2", longTitle + u" (3)") +
                             VolumeInSet(u"Т. 1, кн. 3", longTitle + u" (2)") +
