@@ -185,6 +185,9 @@ void LinkIndex::WritePending(FileSlot& slot) {
 }
 
 void LinkIndex::WritePendingPart(FileSlot& slot, size_t count) {
+    if (error_.empty()) {
+        slot.room.Before(::fileno(slot.stream), static_cast<uint64_t>(slot.pendingAt) + count);
+    }
     if (error_.empty() && (std::fseek(slot.stream, slot.pendingAt, SEEK_SET) != 0 ||
                            std::fwrite(slot.pending.get(), 1, count, slot.stream) != count)) {
         error_ = "Ошибка записи рабочего файла " + slot.name + ": " +

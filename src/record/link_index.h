@@ -21,6 +21,7 @@
 #include "record/chunked_array.h"
 #include "record/parsed_record.h"
 #include "record/record_text.h"
+#include "sys/room_ahead.h"
 
 namespace vorlane {
 
@@ -204,6 +205,7 @@ class LinkIndex {
         std::unique_ptr<char[]> pending;
         size_t pendingSize = 0;
         long pendingAt = 0;
+        sys::RoomAhead room;
         long PendingEnd() const { return pendingAt + static_cast<long>(pendingSize); }
     };
 
