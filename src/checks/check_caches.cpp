@@ -9,57 +9,104 @@ namespace vorlane {
 
 namespace {
 
-// Whether two texts are equal, compared as bytes: the char16_t traits compare unit by unit.
+// Whether a text is equal to the count units at kept, compared as bytes: the char16_t
+// traits compare unit by unit. Short texts (a quote, a few codes) are compared in place.
+bool SameUnits(TextView text, const char16_t* kept) {
+    const size_t count = text.size();
+    if (count > 8) {
+        return std::memcmp(text.data(), kept, count * sizeof(char16_t)) == 0;
+    }
+    for (size_t k = 0; k < count; ++k) {
+        if (text[k] != kept[k]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool SameText(TextView a, TextView b) {
-    return a.size() == b.size() &&
-           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+    return a.size() == b.size() && SameUnits(a, b.data());
 }
 
 }  // namespace
 
-bool KeptErrorLines::Line::Holds(int number, TextView part1, TextView part2) const {
-    return made && n == number && width == g_cardWidth && SameText(s1, part1) &&
-           SameText(s2, part2) && SameText(lineEndCr, g_lineEndCr) &&
-           SameText(lineEndLf, g_lineEndLf);
+bool KeptErrorLines::Line::Holds(int number, const Parts& texts) const {
+    if (n != number) {
+        return false;
+    }
+    for (size_t k = 0; k < kParts; ++k) {
+        if (sizes[k] != texts[k].size()) {
+            return false;
+        }
+    }
+    const char16_t* kept = parts.data();
+    for (const TextView text : texts) {
+        if (!SameUnits(text, kept)) {
+            return false;
+        }
+        kept += text.size();
+    }
+    return true;
+}
+
+bool KeptErrorLines::SettingsHold() const {
+    return width_ == g_cardWidth && SameText(lineEndCr_, g_lineEndCr) &&
+           SameText(lineEndLf_, g_lineEndLf);
+}
+
+void KeptErrorLines::TakeSettings() {
+    Reset();
+    width_ = g_cardWidth;
+    lineEndCr_ = g_lineEndCr;
+    lineEndLf_ = g_lineEndLf;
 }
 
 void KeptErrorLines::Append(Text& report, int n, TextView s1, TextView s2) {
+    const Parts texts = {s1, s2};
+    if (!SettingsHold()) {
+        TakeSettings();
+    }
     // The line found last is mostly the one asked for again.
     size_t k = last_;
-    if (!lines_[k].Holds(n, s1, s2)) {
+    if (k >= count_ || !lines_[k].Holds(n, texts)) {
         k = 0;
-        while (k < lines_.size() && !lines_[k].Holds(n, s1, s2)) {
+        while (k < count_ && !lines_[k].Holds(n, texts)) {
             ++k;
         }
-        if (k == lines_.size()) {
-            k = next_++ % lines_.size();
+        if (k == count_) {
+            k = count_ < lines_.size() ? count_++ : next_++ % lines_.size();
             Line& line = lines_[k];
-            line.made = true;
             line.n = n;
-            line.width = g_cardWidth;
-            line.s1.assign(s1);
-            line.s2.assign(s2);
-            line.lineEndCr = g_lineEndCr;
-            line.lineEndLf = g_lineEndLf;
-            line.text.clear();
-            AppendErrorLine(line.text, n, s1, s2);
+            line.parts.clear();
+            for (size_t part = 0; part < kParts; ++part) {
+                line.sizes[part] = texts[part].size();
+                line.parts += texts[part];
+            }
+            // Composed alone, the line has no line end before it.
+            Text composed;
+            AppendErrorLine(composed, n, s1, s2);
+            line.text = lineEndCr_;
+            line.text += lineEndLf_;
+            line.text += composed;
         }
         last_ = k;
     }
-    // As AppendErrorLine goes on a report that holds a line already.
-    if (!report.empty()) {
-        report += g_lineEndCr;
-        report += g_lineEndLf;
-    }
-    report += lines_[k].text;
+    // The line end goes first on a report that holds a line already, as AppendErrorLine
+    // puts it.
+    const TextView text = lines_[k].text;
+    report += report.empty() ? text.substr(lineEndCr_.size() + lineEndLf_.size()) : text;
 }
 
 void KeptErrorLines::Reset() {
     for (Line& line : lines_) {
         line = Line();
     }
+    count_ = 0;
     last_ = 0;
     next_ = 0;
+    width_ = 0;
+    lineEndCr_.clear();
+    lineEndLf_.clear();
 }
 
 void CheckCaches::Reset() {

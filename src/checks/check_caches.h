@@ -33,22 +33,31 @@ class KeptErrorLines {
     void Reset();
 
   private:
+    static constexpr size_t kParts = 2;
+    using Parts = std::array<TextView, kParts>;
     struct Line {
-        bool made = false;
         int n = 0;
-        int width = 0;
-        Text s1;
-        Text s2;
-        Text lineEndCr;
-        Text lineEndLf;
-        // The line as AppendErrorLine appends it to an empty report.
+        std::array<size_t, kParts> sizes{};
+        // The parts one after the other.
+        Text parts;
+        // The line end, then the line as AppendErrorLine appends it to an empty report.
         Text text;
 
-        bool Holds(int number, TextView part1, TextView part2) const;
+        // Inline in Append, where each hit asks it.
+        [[gnu::always_inline]] inline bool Holds(int number, const Parts& texts) const;
     };
-    std::array<Line, 8> lines_;
+    // Whether the wrapping's settings are those the kept lines were composed under; when
+    // they are not, the lines are forgotten and the settings taken.
+    [[gnu::always_inline]] inline bool SettingsHold() const;
+    void TakeSettings();
+
+    std::array<Line, 16> lines_;
+    size_t count_ = 0;  // the lines made, from the first
     size_t last_ = 0;
     size_t next_ = 0;
+    int width_ = 0;
+    Text lineEndCr_;
+    Text lineEndLf_;
 };
 
 struct CheckCaches {

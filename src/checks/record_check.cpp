@@ -48,6 +48,12 @@ class RecordReport {
         text_.clear();
         lineEnd_ += g_lineEndCr;
         lineEnd_ += g_lineEndLf;
+        // A line end of two units (CR LF) as the findings show it, for two stores each.
+        if (lineEnd_.size() == 2) {
+            for (size_t k = 0; k < 2; ++k) {
+                shownEnd_[k] = lineEnd_[k] == kSubfieldMarker ? u'$' : lineEnd_[k];
+            }
+        }
     }
     // CR LF, whatever the report holds.
     void LineEnd() { text_ += lineEnd_; }
@@ -106,14 +112,23 @@ class RecordReport {
             }
             out += n;
         };
+        const auto putEnd = [&] {
+            if (end.size() == 2) {
+                out[0] = shownEnd_[0];
+                out[1] = shownEnd_[1];
+                out += 2;
+            } else {
+                put(end);
+            }
+        };
         if (at != 0) {
-            put(end);
+            putEnd();
         }
         put(tag);
         *out++ = u':';
         for (const TextView part : parts) {
             if (!part.empty()) {
-                put(end);
+                putEnd();
                 put(part);
             }
         }
@@ -121,8 +136,10 @@ class RecordReport {
 
   private:
     Text& text_;
-    // The line end, joined once for the record (nothing writes the settings meanwhile).
+    // The line end, joined once for the record (nothing writes the settings meanwhile),
+    // and a line end of two units as a field's findings show it.
     Text lineEnd_;
+    std::array<char16_t, 2> shownEnd_{};
     bool delimitersShown_ = false;
 };
 

@@ -14,6 +14,7 @@
 #include "checks/record_structure.h"
 #include "record/error_line.h"
 #include "record/shown_record.h"
+#include "record/text_lines.h"
 #include "support/indexed_records.h"
 #include "support/record_builder.h"
 #include "sys/code_pages.h"
@@ -469,6 +470,21 @@ TEST_F(RecordCheckTest, AReportTextKeptFromRecordToRecordGetsEachRecordsReportAl
             EXPECT_EQ(U8(kept), U8(expected[k])) << "room " << room << " record " << k;
         }
     }
+}
+
+// A line end that holds the subfield delimiter shows it as "$" wherever the report has
+// it: between the fields' findings and their parts as between the sections' lines.
+TEST_F(RecordCheckTest, ALineEndHoldingTheDelimiterShowsItInEveryFieldsFindings) {
+    const CardLines saved = g_cardLines;
+    g_lineEndCr = Text(1, kSubfieldMarker);
+    RecordBuilder builder = Rec(u'm', u'0', u"2");
+    builder.Field("010", u"  ", {{'a', u"5-A"}})
+        .Field("010", u"  ", {{'a', u"5-B"}})
+        .Field("200", u"1 ", {{'a', u"T"}});
+    const Text report = Check(builder.BuildText());
+    g_cardLines = saved;
+    EXPECT_EQ(report.find(kSubfieldMarker), Text::npos);
+    EXPECT_NE(report.find(u"$\n010:$\n"), Text::npos) << U8(report);
 }
 
 TEST_F(RecordCheckTest, ARecordWithoutFieldTerminatorHasNoFieldsToCheck) {
