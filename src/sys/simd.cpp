@@ -486,17 +486,6 @@ bool Avx2Runs() {
 #endif
 }
 
-Utf8BlocksEnd DecodeUtf8Blocks(std::string_view bytes, size_t at, const char16_t* first,
-                               char16_t*& to, Utf8Marks* found) {
-#if defined(VORLANE_SIMD_AVX2)
-    if (Avx2Runs()) {
-        return found != nullptr ? DecodeUtf8BlocksAvx2<true>(bytes, at, first, to, found)
-                                : DecodeUtf8BlocksAvx2<false>(bytes, at, first, to, found);
-    }
-#endif
-    return plain::DecodeUtf8Blocks(bytes, at, first, to, found);
-}
-
 namespace {
 
 // CopyReplacingLong where the AVX2 blocks do not run: apart, so that the call of the AVX2
@@ -519,11 +508,23 @@ __attribute__((noinline)) void CopyReplacingLongBy8(std::u16string_view text, ch
 
 #if defined(VORLANE_SIMD_AVX2)
 // Avx2Runs as the program starts, read with no guard of its first call on the way of each
-// copy or search. One made before it is set (none is) would take the narrower blocks.
+// copy, search or decoding. One made before it is set (none is) would take the narrower
+// blocks or the plain twin, which give the same.
 const bool g_avx2Runs = Avx2Runs();
 #endif
 
 }  // namespace
+
+Utf8BlocksEnd DecodeUtf8Blocks(std::string_view bytes, size_t at, const char16_t* first,
+                               char16_t*& to, Utf8Marks* found) {
+#if defined(VORLANE_SIMD_AVX2)
+    if (g_avx2Runs) {
+        return found != nullptr ? DecodeUtf8BlocksAvx2<true>(bytes, at, first, to, found)
+                                : DecodeUtf8BlocksAvx2<false>(bytes, at, first, to, found);
+    }
+#endif
+    return plain::DecodeUtf8Blocks(bytes, at, first, to, found);
+}
 
 size_t FindBelowCountingLong(std::string_view bytes, char limit, char counted, size_t& count) {
 #if defined(VORLANE_SIMD_AVX2)
