@@ -46,8 +46,9 @@ struct BatchRunOptions {
     sys::WorkerRunReport* outputPass = nullptr;
     // The scan of a file of splitScanFewestBytes or more, when it reads no record's text
     // (the checks wait for the output pass, or there is no protocol), is read in ranges of
-    // splitScanRangeBytes (0: 1 MiB) by as many processes as the output pass may use
-    // (ScanSplit); when set, scan tells how they ran.
+    // splitScanRangeBytes (0: each reader's first range 1 MiB, the later ones 4 MiB) by as
+    // many processes as the output pass may use (ScanSplit); when set, scan tells how they
+    // ran.
     std::int64_t splitScanFewestBytes = 8 << 20;
     std::int64_t splitScanRangeBytes = 0;
     sys::WorkerRunReport* scan = nullptr;

@@ -263,19 +263,49 @@ bool Take(std::string_view& in, T& value) {
     return true;
 }
 
+// Where the ranges of a split scan lie, from the place where the scan hands the rest of
+// the file over: each reader's first range small, so that every reader has its first
+// records ready soon after it is forked, and the later ones large. The scan takes the
+// ranges in turn and sets the length of the whole: each range costs it a message, a
+// mapping and a few calls more, which large ranges make few.
+struct RangePlan {
+    std::int64_t from = 0;
+    std::int64_t firstBytes = 0;  // of each of the first `firsts` ranges
+    int firsts = 0;
+    std::int64_t laterBytes = 0;
+    int count = 0;
+
+    RangePlan(const ScanSplit& split, std::int64_t from, std::int64_t rest) : from(from) {
+        // At most 64 K ranges, whatever the file's size.
+        const std::int64_t fewest = rest / 65536 + 1;
+        laterBytes = std::max(split.rangeBytes > 0 ? split.rangeBytes : 4 << 20, fewest);
+        firstBytes = split.firstRangeBytes > 0 ? split.firstRangeBytes
+                     : split.rangeBytes > 0    ? split.rangeBytes
+                                               : 1 << 20;
+        firstBytes = std::min(std::max(firstBytes, fewest), laterBytes);
+        const std::int64_t first = std::min(rest, firstBytes * std::max(split.readers, 1));
+        firsts = static_cast<int>((first + firstBytes - 1) / firstBytes);
+        count = firsts + static_cast<int>((rest - first + laterBytes - 1) / laterBytes);
+    }
+    // Where range k would begin were records no matter.
+    std::int64_t Start(int k) const {
+        return k <= firsts ? from + firstBytes * k
+                           : from + firstBytes * firsts + laterBytes * (k - firsts);
+    }
+};
+
 // Where the records of range k of a split scan begin: the first range where the scan
 // hands the rest of the file over (from), each later one after the first 0x1D at or after
 // its first byte, and a range after the last at the end of the file.
-std::int64_t RangeBegin(std::string_view bytes, std::int64_t from, std::int64_t rangeBytes, int k,
-                        int ranges) {
+std::int64_t RangeBegin(std::string_view bytes, const RangePlan& plan, int k) {
     const auto size = static_cast<std::int64_t>(bytes.size());
     if (k == 0) {
-        return from;
+        return plan.from;
     }
-    if (k >= ranges) {
+    if (k >= plan.count) {
         return size;
     }
-    const std::int64_t at = from + rangeBytes * k;
+    const std::int64_t at = std::min(plan.Start(k), size);
     const void* hit =
         std::memchr(bytes.data() + at, kRecordTerminatorByte, static_cast<size_t>(size - at));
     return hit == nullptr ? size : static_cast<const char*>(hit) - bytes.data() + 1;
@@ -424,10 +454,8 @@ Step ScanInRanges(sys::InputFile& file, LinkIndex& index, const ScanHooks& hooks
     if (rest <= 0) {
         return Step::kRecord;
     }
-    // At most 64 K ranges, whatever the file's size.
-    const std::int64_t rangeBytes =
-        std::max(hooks.split.rangeBytes > 0 ? hooks.split.rangeBytes : 1 << 20, rest / 65536 + 1);
-    const auto ranges = static_cast<int>((rest + rangeBytes - 1) / rangeBytes);
+    const RangePlan layout(hooks.split, from, rest);
+    const int ranges = layout.count;
     const std::string_view bytes = file.Bytes();
     sys::WorkerPlan plan;
     plan.workers = hooks.split.readers;
@@ -438,8 +466,7 @@ Step ScanInRanges(sys::InputFile& file, LinkIndex& index, const ScanHooks& hooks
     const sys::WorkerRunReport report = sys::RunChunksInWorkers(
         ranges, plan,
         [&](int k, std::string& out) {
-            ReadRange(file, RangeBegin(bytes, from, rangeBytes, k, ranges),
-                      RangeBegin(bytes, from, rangeBytes, k + 1, ranges), out);
+            ReadRange(file, RangeBegin(bytes, layout, k), RangeBegin(bytes, layout, k + 1), out);
         },
         [&](int, std::string_view in) {
             RangeHead head;

@@ -32,8 +32,10 @@ namespace vorlane {
 // their offsets and order, the index and what the hooks are told are those of a scan
 // read alone.
 struct ScanSplit {
-    int readers = 1;                     // 1 or fewer: the scan reads every record itself
-    std::int64_t rangeBytes = 0;         // 0: 1 MiB
+    int readers = 1;              // 1 or fewer: the scan reads every record itself
+    std::int64_t rangeBytes = 0;  // 0: 4 MiB
+    // Of each reader's first range; 0: 1 MiB when rangeBytes is 0, else rangeBytes.
+    std::int64_t firstRangeBytes = 0;
     std::int64_t fewestBytes = 8 << 20;  // a smaller file is read here alone
     // For the tests of a reader that fails: it is made to fail so.
     sys::WorkerFault fault = sys::WorkerFault::kNone;

@@ -157,7 +157,8 @@ class SplitScanTest : public ::testing::Test {
 
     // readers 1: the scan alone.
     Scanned Scan(const std::string& bytes, int readers, std::int64_t rangeBytes,
-                 sys::WorkerFault fault = sys::WorkerFault::kNone, int faultRange = -1) {
+                 sys::WorkerFault fault = sys::WorkerFault::kNone, int faultRange = -1,
+                 std::int64_t firstRangeBytes = 0) {
         ResetEncodingsForLoad();
         PrepareSettingsForFileLoad();
         g_multiVolumeLinks.clear();
@@ -187,6 +188,7 @@ class SplitScanTest : public ::testing::Test {
         hooks.split.readers = readers;
         hooks.split.fewestBytes = 0;
         hooks.split.rangeBytes = rangeBytes;
+        hooks.split.firstRangeBytes = firstRangeBytes;
         hooks.split.fault = fault;
         hooks.split.faultRange = faultRange;
         hooks.split.report = &scanned.report;
@@ -264,16 +266,39 @@ TEST_F(SplitScanTest, RangesCutAnywhereGiveTheScanReadAlone) {
         SCOPED_TRACE(c.what);
         const Scanned alone = Scan(c.bytes, 1, 0);
         EXPECT_EQ(alone.report.started, 0) << "a scan of one reader reads alone";
-        for (const std::int64_t range : {61, 397, 4096, 1 << 20}) {
-            SCOPED_TRACE(range);
-            const Scanned split = Scan(c.bytes, 3, range);
+        // Each reader's first range as large as the later ones, or smaller.
+        const struct {
+            std::int64_t first;
+            std::int64_t later;
+        } plans[] = {{0, 61}, {0, 397}, {0, 4096}, {0, 1 << 20}, {61, 397}, {397, 4096}};
+        for (const auto& plan : plans) {
+            SCOPED_TRACE(std::to_string(plan.first) + " then " + std::to_string(plan.later));
+            const Scanned split =
+                Scan(c.bytes, 3, plan.later, sys::WorkerFault::kNone, -1, plan.first);
             EXPECT_EQ(FirstDifference(split.text, alone.text), "");
             EXPECT_EQ(split.report.failed, 0);
-            if (static_cast<std::int64_t>(c.bytes.size()) > 4 * range && alone.records > 1) {
+            if (static_cast<std::int64_t>(c.bytes.size()) > 4 * plan.later && alone.records > 1) {
                 EXPECT_EQ(split.report.started, 3);
             }
         }
     }
+}
+
+// The ranges as a run lays them out when nothing is asked: a MiB for each reader's first
+// range, then ranges of 4 MiB, the last one short.
+TEST_F(SplitScanTest, TheRangesOfARunGiveTheScanReadAlone) {
+    std::string copy;
+    ASSERT_TRUE(sys::ReadWholeFile(testing::RealDataPath("nlr/TEST1.ISO"), copy).ok());
+    std::string bytes;
+    while (bytes.size() < (std::size_t{6} << 20)) {
+        bytes += copy;
+    }
+    const Scanned alone = Scan(bytes, 1, 0);
+    const Scanned split = Scan(bytes, 3, 0);
+    EXPECT_EQ(FirstDifference(split.text, alone.text), "");
+    EXPECT_EQ(split.report.failed, 0);
+    EXPECT_EQ(split.report.started, 3);
+    EXPECT_EQ(split.report.chunksByCaller, 0);
 }
 
 TEST_F(SplitScanTest, ARecordTooLongToHoldIsLeftToTheScan) {
