@@ -35,17 +35,36 @@ bool WriteAll(int descriptor, const std::string& bytes) {
     return true;
 }
 
+// A folder of the test's own, removed however the test ends.
+class RoomAheadTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/vorlane-room-ahead-test-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+        if (!dir_.empty()) {
+            fs::remove_all(dir_);
+        }
+    }
+
+    fs::path dir_;
+    int fd_ = -1;
+};
+
 // A file written as the link index writes its files (blocks of 256 KiB, a short tail and
 // writes of a few bytes) keeps, after every write, the size and the bytes written: the
 // room lies past its end. Where the file system gives room, it never holds more than
 // the file itself nor more than the largest piece (with the file system's own rounding).
-TEST(RoomAhead, TheFileKeepsItsSizeAndBytesAndTheRoomStaysBounded) {
-    char pattern[] = "/tmp/vorlane-room-ahead-test-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    const fs::path dir = pattern;
-    const std::string path = (dir / "ISOSPC.SMH").string();
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    ASSERT_GE(fd, 0);
+TEST_F(RoomAheadTest, TheFileKeepsItsSizeAndBytesAndTheRoomStaysBounded) {
+    const std::string path = (dir_ / "ISOSPC.SMH").string();
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(fd_, 0);
+    const int fd = fd_;
     RoomAhead room;
     std::string expected;
     const size_t sizes[] = {828, 3, RoomAhead::kLeastPiece, 1, RoomAhead::kLeastPiece - 828};
@@ -66,8 +85,6 @@ TEST(RoomAhead, TheFileKeepsItsSizeAndBytesAndTheRoomStaysBounded) {
     std::string back(expected.size(), '\0');
     ASSERT_EQ(::pread(fd, back.data(), back.size(), 0), static_cast<ssize_t>(back.size()));
     EXPECT_TRUE(back == expected);
-    ::close(fd);
-    fs::remove_all(dir);
 }
 
 }  // namespace
