@@ -467,7 +467,7 @@ void AppendFieldLayout(TextView record, int inputEncoding, Text& out) {
         const TextView field = parsed->Field(entry).text();
         if constexpr (std::endian::native == std::endian::little) {
             // Most lines: a three-digit tag and a field that fits the line.
-            if (entry.number >= 0 && entry.lengthText.data() == entry.tag.data() + 3 &&
+            if (entry.number >= 0 && entry.lengthText().data() == entry.tag.data() + 3 &&
                 kHeadRoom + field.size() <= limit) {
                 writer.Reserve(kHeadRoom + field.size() + lineEnd.size());
                 writer.PutDigitsHead(entry.tag.data());

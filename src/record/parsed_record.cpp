@@ -151,8 +151,6 @@ struct WrittenEntries {
             const int size = sizes[k];
             BasicDirectoryEntry<Char>& entry = entries[k];
             entry.tag = View(text, 3);
-            entry.lengthText = View(text + 3, 4);
-            entry.startText = View(text + 7, 5);
             entry.number = numberOf(k, entry.tag);
             entry.whole = true;
             entry.hasLength = true;
@@ -395,8 +393,6 @@ void BasicParsedRecord<Char>::Parse(View record, Reading reading, long long fiel
                 int start = 0;
                 ReadDigits(text, number, length, start);
                 entry.tag = View(text, 3);
-                entry.lengthText = View(text + 3, 4);
-                entry.startText = View(text + 7, 5);
                 entry.number = number;
                 entry.whole = true;
                 entry.hasLength = true;
@@ -451,22 +447,20 @@ void BasicParsedRecord<Char>::Parse(View record, Reading reading, long long fiel
             ReadDigitEntry(directory + at, number, length, start)) {
             // The usual entry: twelve characters, its numbers all digits.
             entry.tag = View(directory + at, 3);
-            entry.lengthText = View(directory + at + 3, 4);
-            entry.startText = View(directory + at + 7, 5);
             statedLength = length;
             statedStart = start;
         } else {
             const View text = directory_.substr(at, kEntrySize);
+            const View lengthText = Piece(text, 3, 4);
+            const View startText = Piece(text, 7, 5);
             entry.tag = Piece(text, 0, 3);
-            entry.lengthText = Piece(text, 3, 4);
-            entry.startText = Piece(text, 7, 5);
             number = DigitTagNumberOf(entry.tag);
             whole = text.size() == kEntrySize;
-            hasLength = !entry.lengthText.empty();
-            length = hasLength ? ReadDecimalOf(entry.lengthText) : 0;
-            start = hasLength ? ReadDecimalOf(entry.startText) : 0;
-            statedLength = ReadStatedNumber(entry.lengthText);
-            statedStart = ReadStatedNumber(entry.startText);
+            hasLength = !lengthText.empty();
+            length = hasLength ? ReadDecimalOf(lengthText) : 0;
+            start = hasLength ? ReadDecimalOf(startText) : 0;
+            statedLength = ReadStatedNumber(lengthText);
+            statedStart = ReadStatedNumber(startText);
         }
         entry.number = number;
         entry.whole = whole;
@@ -795,21 +789,13 @@ void BasicParsedRecord<Char>::ParseAlike(View record, const BasicParsedRecord<Fr
     // Through plain pointers: a store to an entry does not make the vectors be read again.
     const BasicDirectoryEntry<From>* const fromEntries = bytes.entries_.data();
     Entry* const entries = entries_.data();
-    // A whole entry's pieces are all there, at their places in its twelve characters.
+    // A whole entry's tag is there, at the start of its twelve characters.
     const Char* entryText = directory_.data();
     for (size_t k = 0; k < entryCount; ++k, entryText += kEntrySize) {
         const BasicDirectoryEntry<From>& from = fromEntries[k];
         Entry& entry = entries[k];
         static_cast<DirectoryEntryNumbers&>(entry) = from;
-        if (from.whole) {
-            entry.tag = View(entryText, 3);
-            entry.lengthText = View(entryText + 3, 4);
-            entry.startText = View(entryText + 7, 5);
-        } else {
-            entry.tag = same(from.tag);
-            entry.lengthText = same(from.lengthText);
-            entry.startText = same(from.startText);
-        }
+        entry.tag = from.whole ? View(entryText, 3) : same(from.tag);
     }
 }
 
@@ -825,8 +811,6 @@ void BasicParsedRecord<Char>::Rebase(View record) {
         Entry& entry = entries_[k];
         const size_t at = kLeader + k * kEntrySize;
         entry.tag = moved(entry.tag, at);
-        entry.lengthText = moved(entry.lengthText, at + 3);
-        entry.startText = moved(entry.startText, at + 7);
     }
 }
 

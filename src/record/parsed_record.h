@@ -161,7 +161,7 @@ class BasicFieldView {
 struct DirectoryEntryNumbers {
     int number = -1;         // the tag as a number when it is three digits, else -1
     bool whole = false;      // all twelve characters are there
-    bool hasLength = false;  // lengthText is there: the entry names a field
+    bool hasLength = false;  // lengthText() is there: the entry names a field
     // The length and the start as a C decimal conversion reads them (the field functions).
     int length = 0;
     int start = 0;
@@ -212,12 +212,22 @@ inline typename BasicFieldView<Char>::View BasicFieldView<Char>::Subfield(Char c
     return {};
 }
 
-// One directory entry as the directory states it.
+// One directory entry as the directory states it. Its length and start texts follow its
+// tag where they are there: they are not kept, so that an entry fills one cache line and
+// the parse stores a third less of it.
 template <typename Char>
 struct BasicDirectoryEntry : DirectoryEntryNumbers {
-    std::basic_string_view<Char> tag;         // the first three characters, empty when cut shorter
-    std::basic_string_view<Char> lengthText;  // characters 4-7, empty when not all there
-    std::basic_string_view<Char> startText;   // characters 8-12, empty when not all there
+    std::basic_string_view<Char> tag;  // the first three characters, empty when cut shorter
+    // Characters 4-7, empty when not all there.
+    std::basic_string_view<Char> lengthText() const {
+        return hasLength ? std::basic_string_view<Char>(tag.data() + 3, 4)
+                         : std::basic_string_view<Char>();
+    }
+    // Characters 8-12, empty when not all there.
+    std::basic_string_view<Char> startText() const {
+        return whole ? std::basic_string_view<Char>(tag.data() + 7, 5)
+                     : std::basic_string_view<Char>();
+    }
 };
 
 // What the writer of a record that lays it out itself tells of it (the UTF-8 decoder,

@@ -659,8 +659,11 @@ void ExpectParsedAsThePlainReading(const BasicParsedRecord<Char>& parsed,
         const View startText = piece(entry, 7, 5);
         ASSERT_EQ(got.tag, tag) << at;
         ASSERT_EQ(got.tag.data(), tag.empty() ? got.tag.data() : tag.data()) << at;
-        ASSERT_EQ(got.lengthText, lengthText) << at;
-        ASSERT_EQ(got.startText, startText) << at;
+        ASSERT_EQ(got.lengthText(), lengthText) << at;
+        ASSERT_EQ(got.startText(), startText) << at;
+        // Views of the entry's own characters.
+        ASSERT_TRUE(lengthText.empty() || got.lengthText().data() == lengthText.data()) << at;
+        ASSERT_TRUE(startText.empty() || got.startText().data() == startText.data()) << at;
         ASSERT_EQ(got.number, DigitTagNumberOf(tag)) << at;
         ASSERT_EQ(got.whole, entry.size() == 12) << at;
         ASSERT_EQ(got.hasLength, !lengthText.empty()) << at;
@@ -908,7 +911,7 @@ TEST(ParsedRecord, EntriesAsTheDirectoryStatesThem) {
     EXPECT_EQ(parsed.terminatorIndex(), kLeaderLength + 3 * 12 + 7);
     const DirectoryEntry& e005 = parsed.entries()[1];
     EXPECT_EQ(e005.tag, u"005");
-    EXPECT_EQ(e005.lengthText, u" +12");
+    EXPECT_EQ(e005.lengthText(), u" +12");
     EXPECT_EQ(e005.length, 12);       // a C conversion takes the sign
     EXPECT_EQ(e005.statedLength, 0);  // the checks stop at it
     const DirectoryEntry& a01 = parsed.entries()[2];
@@ -917,7 +920,7 @@ TEST(ParsedRecord, EntriesAsTheDirectoryStatesThem) {
     const DirectoryEntry& cut = parsed.entries()[3];
     EXPECT_FALSE(cut.whole);
     EXPECT_TRUE(cut.hasLength);
-    EXPECT_TRUE(cut.startText.empty());
+    EXPECT_TRUE(cut.startText().empty());
     EXPECT_EQ(parsed.Count(100), 1);
     EXPECT_EQ(parsed.WholeCount(100), 0);
     EXPECT_EQ(parsed.Count(1), 1);

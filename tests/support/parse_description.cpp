@@ -22,8 +22,8 @@ std::string DescribeParse(const ParsedRecord& parsed) {
                       Place(parsed.directory(), record) + " data " + Place(parsed.data(), record) +
                       " whole " + std::to_string(parsed.WholeEntryCount()) + "\n";
     for (const DirectoryEntry& entry : parsed.entries()) {
-        out += Place(entry.tag, record) + " " + Place(entry.lengthText, record) + " " +
-               Place(entry.startText, record) + " #" + std::to_string(entry.number) + " " +
+        out += Place(entry.tag, record) + " " + Place(entry.lengthText(), record) + " " +
+               Place(entry.startText(), record) + " #" + std::to_string(entry.number) + " " +
                std::to_string(entry.whole) + std::to_string(entry.hasLength) + " " +
                std::to_string(entry.length) + "/" + std::to_string(entry.start) + " stated " +
                std::to_string(entry.statedLength) + "/" + std::to_string(entry.statedStart) +
