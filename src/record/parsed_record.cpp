@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -372,14 +373,15 @@ void BasicParsedRecord<Char>::Parse(View record, Reading reading, long long fiel
     bool grouped = false;
     // The usual directory of bytes: whole entries of digits only. Each entry is read
     // without a test of its characters, and its numbers fit their fields. The tags are
-    // grouped as they are read, as GroupInOrder groups them, while they come in order:
-    // the tables are cleared and grouped anew when they do not.
+    // grouped as they are read, as GroupInOrder groups them, while they come in order: a
+    // tag goes on in order where it is the tag before or a higher one, and only where
+    // they all do is the directory order the grouping's order (written after the loop).
+    // The tables are cleared and grouped anew when they do not.
     if constexpr (sizeof(Char) == 1) {
         if (directorySize % kEntrySize == 0 && sys::simd::AllInRange(directory_, '0', '9')) {
             order_.resize(entryCount);
             used_.resize(entryCount);
             // Through plain pointers: a store to the tables does not make them be read again.
-            int* const order = order_.data();
             int* const used = used_.data();
             int* const count = count_.data();
             int* const begin = begin_.data();
@@ -400,15 +402,13 @@ void BasicParsedRecord<Char>::Parse(View record, Reading reading, long long fiel
                 entry.start = start;
                 entry.statedLength = length;
                 entry.statedStart = start;
-                order[k] = static_cast<int>(k);
                 if (number != groupOf) {
+                    inOrder = inOrder && number > groupOf;
                     used[usedCount++] = number;
                     begin[number] = static_cast<int>(k);
                     groupOf = number;
                 }
                 ++count[number];
-                inOrder = inOrder && number >= lastNumber;
-                lastNumber = number;
                 // The field's terminator is the data area's character at start + length - 1.
                 const long long fieldEnd = static_cast<long long>(start) + length - 1;
                 if (endToEnd) {
@@ -426,6 +426,7 @@ void BasicParsedRecord<Char>::Parse(View record, Reading reading, long long fiel
             entryCount = 0;  // the loop below has nothing left to read
             used_.resize(usedCount);
             if (inOrder) {
+                std::iota(order_.begin(), order_.end(), 0);
                 grouped = true;
             } else {
                 ClearTags();
@@ -591,14 +592,18 @@ void BasicParsedRecord<Char>::ParseWrittenWith(View record, std::span<const int>
     // Each start is the data before the field, at most the data before the last one.
     // Written without a branch or a maximum, so that the loop runs several sizes a step.
     // An empty field, or one too long, shows as a size of 0 or above 9998 less one; the
-    // rare record with one is told which it is after.
-    size_t dataSize = fieldCount;
-    bool oddSize = false;
+    // rare record with one is told which it is after. The sizes are summed in 32 bits, which
+    // the blocks add four at once: where no size is odd they are 9998 at most, and their
+    // sum could pass 32 bits only for a directory longer than any record.
+    unsigned sizeSum = 0;
+    unsigned odd = 0;
     for (size_t k = 0; k < fieldCount; ++k) {
         const auto size = static_cast<unsigned>(sizes[k]);
-        oddSize |= size - 1u >= 9998u;
-        dataSize += size;
+        odd |= size - 1u >= 9998u ? 1u : 0u;
+        sizeSum += size;
     }
+    const bool oddSize = odd != 0;
+    const size_t dataSize = fieldCount + sizeSum;
     bool tooLong = false;
     bool anyEmpty = false;
     for (size_t k = 0; oddSize && k < fieldCount; ++k) {
