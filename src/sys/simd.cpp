@@ -398,6 +398,44 @@ __attribute__((target("avx2,bmi,bmi2,popcnt"))) size_t FindBelowCountingLongAvx2
     const size_t size = bytes.size();
     size_t total = 0;
     size_t at = 0;
+    // A hundred and twenty-eight bytes a step, tested at once on the least of its four
+    // blocks' bytes and counted four hits a lane at most, summed before a lane could pass
+    // 255; the step that holds a byte below limit counts only the hits before it.
+    while (size - at >= 128) {
+        const size_t end = at + std::min<size_t>((size - at) / 128, 63) * 128;
+        __m256i lanes = zero;
+        for (; at < end; at += 128) {
+            const auto* block = reinterpret_cast<const __m256i*>(data + at);
+            const __m256i first = _mm256_loadu_si256(block);
+            const __m256i second = _mm256_loadu_si256(block + 1);
+            const __m256i third = _mm256_loadu_si256(block + 2);
+            const __m256i fourth = _mm256_loadu_si256(block + 3);
+            const __m256i least =
+                _mm256_min_epu8(_mm256_min_epu8(first, second), _mm256_min_epu8(third, fourth));
+            if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_subs_epu8(least, bound), zero)) !=
+                0) {
+                total += SumOfByteLanes(lanes);
+                const std::uint64_t hits = EqualMask64(first, second, pattern);
+                if (const std::uint64_t stops = BelowMask64(first, second, bound); stops != 0) {
+                    const auto place = static_cast<unsigned>(_tzcnt_u64(stops));
+                    count = total + static_cast<size_t>(_mm_popcnt_u64(_bzhi_u64(hits, place)));
+                    return at + place;
+                }
+                const auto place =
+                    static_cast<unsigned>(_tzcnt_u64(BelowMask64(third, fourth, bound)));
+                count = total + static_cast<size_t>(_mm_popcnt_u64(hits)) +
+                        static_cast<size_t>(
+                            _mm_popcnt_u64(_bzhi_u64(EqualMask64(third, fourth, pattern), place)));
+                return at + 64 + place;
+            }
+            lanes = _mm256_sub_epi8(
+                lanes, _mm256_add_epi8(_mm256_add_epi8(_mm256_cmpeq_epi8(first, pattern),
+                                                       _mm256_cmpeq_epi8(second, pattern)),
+                                       _mm256_add_epi8(_mm256_cmpeq_epi8(third, pattern),
+                                                       _mm256_cmpeq_epi8(fourth, pattern))));
+        }
+        total += SumOfByteLanes(lanes);
+    }
     while (size - at >= 64) {
         // Each byte lane counts its hits (a match is -1, so taking it away adds one), two a
         // step, summed before a lane could pass 255; the step that holds a byte below limit

@@ -254,17 +254,26 @@ const ByteCheck kByteChecks[] = {
          for (const int limit : {pair.sought + 1, int{pair.sought}, int{pair.filler}, 0, 0xFF}) {
              const auto c = static_cast<char>(limit);
              ASSERT_EQ(FindBelow(span, c), plain::FindBelow(span, c)) << where << " " << limit;
-             const size_t found = plain::FindBelow(span, c);
-             const std::string_view before = span.substr(0, found);
-             for (const unsigned char counted : {pair.sought, pair.filler}) {
-                 const auto d = static_cast<char>(counted);
-                 size_t count = 99;
-                 ASSERT_EQ(FindBelowCountingLong(span, c, d, count), found)
-                     << where << " " << limit << " (FindBelowCountingLong)";
-                 ASSERT_EQ(count, plain::CountEqual(before, d))
-                     << where << " " << limit << " " << int{counted} << " (counted)";
-                 ASSERT_EQ(plain::FindBelowCounting(span, c, d, count), found) << where;
-                 ASSERT_EQ(count, plain::CountEqual(before, d)) << where << " (plain counted)";
+             // The counting search also after 58 or 70 bytes of filler: each place of the
+             // four blocks of its longest steps and of the blocks after them.
+             for (const size_t lead : {size_t{0}, size_t{58}, size_t{70}}) {
+                 const std::string led =
+                     std::string(lead, static_cast<char>(pair.filler)) + std::string(span);
+                 const std::string_view text = led;
+                 const size_t found = plain::FindBelow(text, c);
+                 const std::string_view before = text.substr(0, found);
+                 for (const unsigned char counted : {pair.sought, pair.filler}) {
+                     const auto d = static_cast<char>(counted);
+                     size_t count = 99;
+                     ASSERT_EQ(FindBelowCountingLong(text, c, d, count), found)
+                         << where << " " << limit << " after " << lead
+                         << " (FindBelowCountingLong)";
+                     ASSERT_EQ(count, plain::CountEqual(before, d))
+                         << where << " " << limit << " " << int{counted} << " after " << lead
+                         << " (counted)";
+                     ASSERT_EQ(plain::FindBelowCounting(text, c, d, count), found) << where;
+                     ASSERT_EQ(count, plain::CountEqual(before, d)) << where << " (plain counted)";
+                 }
              }
          }
          // The span over and over, longer than the steps whose counts a block holds at
