@@ -34,6 +34,7 @@ DisplayMode g_displayMode = DisplayMode::None;
 namespace {
 
 std::span<const std::uint8_t> g_knownRawStates;
+bool g_recordShownRead = true;
 
 // Whether the scan found the record sound, as the bytes just read show it.
 bool KnownSound(int recordNumber, bool indexed) {
@@ -204,6 +205,14 @@ KnownRawStatesScope::KnownRawStatesScope(std::span<const std::uint8_t> states)
 
 KnownRawStatesScope::~KnownRawStatesScope() {
     g_knownRawStates = saved_;
+}
+
+RecordShownUnreadScope::RecordShownUnreadScope() : saved_(g_recordShownRead) {
+    g_recordShownRead = false;
+}
+
+RecordShownUnreadScope::~RecordShownUnreadScope() {
+    g_recordShownRead = saved_;
 }
 
 RecordRead ReadRecordHere(sys::InputFile& file, int recordNumber, RawRecord& raw, bool& indexed) {
@@ -433,7 +442,9 @@ void RenderRecordWith(Text& out, sys::InputFile& dataFile, DisplayMode mode, int
                 break;
         }
         // The record shown outlives the room (or the kept copy) it was read from.
-        g_currentRecord.assign(record);
+        if (g_recordShownRead) {
+            g_currentRecord.assign(record);
+        }
     }
 
     RemoveChars(text, kHiddenMarks, text);

@@ -64,6 +64,21 @@ class KnownRawStatesScope {
     std::span<const std::uint8_t> saved_;
 };
 
+// Within its time, nothing reads the record a rendering leaves shown (g_currentRecord,
+// which the window prints from): a rendering leaves it as it was, but for the empty text
+// of a record whose raw structure is broken, instead of copying out the record decoded.
+// A batch run, which writes each rendering out and goes on, holds one.
+class RecordShownUnreadScope {
+  public:
+    RecordShownUnreadScope();
+    ~RecordShownUnreadScope();
+    RecordShownUnreadScope(const RecordShownUnreadScope&) = delete;
+    RecordShownUnreadScope& operator=(const RecordShownUnreadScope&) = delete;
+
+  private:
+    bool saved_;
+};
+
 // The structure-error text that stands for a record whose raw structure is broken, in
 // every display mode; the structure check's message follows it after a line end.
 inline constexpr TextView kStructureErrorText = u"  ОШИБКА В СТРУКТУРЕ ЗАПИСИ!";

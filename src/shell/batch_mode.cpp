@@ -720,6 +720,8 @@ int RunBatchOrThrow(const CommandLine& line, std::ostream& errors, const BatchRu
     // No view shows a record of the run: the checks and the field layout need not list
     // the records linked to each.
     const LinkListsUnreadScope noSelectors;
+    // Nor is a rendering's record printed: it need not be copied out.
+    const RecordShownUnreadScope noPrinting;
     if (line.hasSettingsFile) {
         const SettingsFileOutcome settings =
             ReadBatchSettingsFile(std::filesystem::path(line.settingsFile));

@@ -251,6 +251,31 @@ TEST_F(RenderRecordTest, ABrokenRecordIsTheStructureErrorTextInEveryMode) {
     EXPECT_EQ(g_recordHasErrors, 0);
 }
 
+// Where nothing reads the record shown (a batch run), a rendering leaves it as it was, but
+// for the empty text of a broken record; the rendering itself and the values read from the
+// record are the same, and the record is left again once the scope ends.
+TEST_F(RenderRecordTest, WhereNothingReadsTheRecordShownTheRenderingLeavesItAsItWas) {
+    const Text record = Book(u"A").BuildText();
+    LoadedInput input(FileOf({record, BrokenRecord()}));
+    for (const DisplayMode mode : {DisplayMode::Card, DisplayMode::RusmarcFields}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        const Text shown = input.Show(1, mode);
+        ASSERT_EQ(g_currentRecord, record);
+        const Text broken = input.Show(2, mode);
+        {
+            const RecordShownUnreadScope noPrinting;
+            g_currentRecord = u"earlier";
+            EXPECT_EQ(Narrow(input.Show(1, mode)), Narrow(shown));
+            EXPECT_EQ(g_currentRecord, u"earlier");
+            EXPECT_EQ(g_recordLength, static_cast<int>(record.size()));
+            EXPECT_EQ(Narrow(input.Show(2, mode)), Narrow(broken));
+            EXPECT_EQ(g_currentRecord, u"");
+        }
+        input.Show(1, mode);
+        EXPECT_EQ(g_currentRecord, record);
+    }
+}
+
 TEST_F(RenderRecordTest, TheScansSoundStateSparesTheRawCheckOnlyForTheBytesItSaw) {
     const Text good = Book(u"GOOD").BuildText();
     LoadedInput input(FileOf({good, BrokenRecord()}));
