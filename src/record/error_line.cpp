@@ -39,7 +39,7 @@ bool HoldsCr(TextView text) {
 // through memmove each paid a call and memmove's choice of size for all the parts at once.
 // Here each size class has its own fixed copies, inline at the parts' loop. Nothing is
 // read past the part: a size between two classes is copied as two copies that overlap.
-char16_t* CopyPart(const char16_t* from, size_t count, char16_t* to) {
+[[gnu::always_inline]] inline char16_t* CopyPart(const char16_t* from, size_t count, char16_t* to) {
     const auto copy = [&](size_t at, size_t units) {
         std::memcpy(to + at, from + at, units * sizeof(char16_t));
     };
@@ -94,8 +94,8 @@ void AppendErrorLine(Text& report, int n, TextView s1, TextView s2, TextView s3,
     // as ComposeNumberedLine makes and wraps it. The parts are views of the callers' texts.
     // The parts are read where the call left them, each half of a view on its own: a copy
     // of the views would read halves stored a moment before as one, which the processor
-    // cannot take from its stores and waits for.
-    const std::array<const TextView*, 7> parts = {&s1, &s2, &s3, &s4, &s5, &s6, &s7};
+    // cannot take from its stores and waits for. Each is named on its own, with no array
+    // of them: the first two come in registers, which an array would store first.
     // The digits of n and ". " end a block into number, and the block from their first
     // digit on is copied whole: the line's buffer has a block's room past the line, and
     // what the block holds past the number is written over by the parts or lies past it.
@@ -111,10 +111,8 @@ void AppendErrorLine(Text& report, int n, TextView s1, TextView s2, TextView s3,
         end[1] = u' ';
         numberSize = static_cast<size_t>(end + 2 - digit);
     }
-    size_t size = numberSize;
-    for (const TextView* const part : parts) {
-        size += part->size();
-    }
+    const size_t size = numberSize + s1.size() + s2.size() + s3.size() + s4.size() + s5.size() +
+                        s6.size() + s7.size();
     // The room of the line at once, wrapped or not, and of a few more: a report grown one
     // line at a time was copied each time it grew.
     const size_t room = report.size() + 16 + size + size / 4 + kErrorLineNextIndent;
@@ -135,19 +133,23 @@ void AppendErrorLine(Text& report, int n, TextView s1, TextView s2, TextView s3,
         return;
     }
     // The buffer holds the first indent's blanks, then the line, then a block more, for
-    // the search of a CR below.
+    // the search of a CR below. The blanks are written as it grows: nothing writes over them.
     constexpr auto kIndent = static_cast<size_t>(kErrorLineFirstIndent);
     Text& buffer = g_recordCaches.errorLine;
     if (buffer.size() < kIndent + size + kBlock) {
         buffer.resize(std::max(kIndent + size + kBlock, 2 * buffer.size()));
+        std::fill_n(buffer.data(), kIndent, u' ');
     }
-    std::fill_n(buffer.data(), kIndent, u' ');
     char16_t* const line = buffer.data() + kIndent;
     std::memcpy(line, number.data() + kBlock - numberSize, kBlock * sizeof(char16_t));
     char16_t* to = line + numberSize;
-    for (const TextView* const part : parts) {
-        to = CopyPart(part->data(), part->size(), to);
-    }
+    to = CopyPart(s1.data(), s1.size(), to);
+    to = CopyPart(s2.data(), s2.size(), to);
+    to = CopyPart(s3.data(), s3.size(), to);
+    to = CopyPart(s4.data(), s4.size(), to);
+    to = CopyPart(s5.data(), s5.size(), to);
+    to = CopyPart(s6.data(), s6.size(), to);
+    to = CopyPart(s7.data(), s7.size(), to);
     const TextView text(line, size);
 
     // Most lines fit the card's first line: they stand as they are, at the first indent,
