@@ -104,8 +104,12 @@ void AppendErrorLine(Text& report, int n, TextView s1, TextView s2, TextView s3,
     if (n > 0) {
         char16_t* const end = number.data() + kBlock - 2;
         char16_t* digit = end;
-        for (unsigned value = static_cast<unsigned>(n); value != 0; value /= 10) {
-            *--digit = static_cast<char16_t>(u'0' + value % 10);
+        if (n < 10) {  // most lines of a report
+            *--digit = static_cast<char16_t>(u'0' + n);
+        } else {
+            for (unsigned value = static_cast<unsigned>(n); value != 0; value /= 10) {
+                *--digit = static_cast<char16_t>(u'0' + value % 10);
+            }
         }
         end[0] = u'.';
         end[1] = u' ';
