@@ -464,7 +464,13 @@ void AppendFieldLayout(TextView record, int inputEncoding, Text& out) {
         std::memcpy(&lineEndPair, lineEnd.data(), sizeof lineEndPair);
     }
     const auto putLine = [&](const DirectoryEntry& entry) {
-        const TextView field = parsed->Field(entry).text();
+        // The field as the parse's field view gives it, read from the entry: the parse
+        // gives a field only where it lies wholly inside the data area, and the view's
+        // checks of that cost each line more than the rest of its making.
+        const TextView field = entry.fieldBegin < 0
+                                   ? TextView{}
+                                   : TextView(parsed->data().data() + entry.fieldBegin,
+                                              static_cast<size_t>(entry.fieldSize));
         if constexpr (std::endian::native == std::endian::little) {
             // Most lines: a three-digit tag and a field that fits the line.
             if (entry.number >= 0 && entry.lengthText().data() == entry.tag.data() + 3 &&
