@@ -459,8 +459,11 @@ void AppendFieldLayout(TextView record, int inputEncoding, Text& out) {
     }
 
     LineHead head;
+    // The line end's size read once: the calls of each line could change it, for all the
+    // compiler knows, and it was read again after each.
+    const size_t lineEndSize = lineEnd.size();
     std::uint32_t lineEndPair = 0;  // the two units of a line end of two, in memory order
-    if (lineEnd.size() == 2) {
+    if (lineEndSize == 2) {
         std::memcpy(&lineEndPair, lineEnd.data(), sizeof lineEndPair);
     }
     const auto putLine = [&](const DirectoryEntry& entry) {
@@ -475,10 +478,10 @@ void AppendFieldLayout(TextView record, int inputEncoding, Text& out) {
             // Most lines: a three-digit tag and a field that fits the line.
             if (entry.number >= 0 && entry.lengthText().data() == entry.tag.data() + 3 &&
                 kHeadRoom + field.size() <= limit) {
-                writer.Reserve(kHeadRoom + field.size() + lineEnd.size());
+                writer.Reserve(kHeadRoom + field.size() + lineEndSize);
                 writer.PutDigitsHead(entry.tag.data());
                 writer.Put(field);
-                if (lineEnd.size() == 2) {
+                if (lineEndSize == 2) {
                     writer.PutPair(lineEndPair);
                 } else {
                     writer.PutShown(lineEnd);
