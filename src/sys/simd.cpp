@@ -336,8 +336,14 @@ __attribute__((target("avx2"), always_inline)) inline void CopyReplacing16(const
                         _mm256_add_epi16(v, _mm256_and_si256(_mm256_cmpeq_epi16(v, was), step)));
 }
 
+void CopyReplacingLongBy8(std::u16string_view text, char16_t* to, char16_t was, char16_t now);
+
 __attribute__((target("avx2"))) void CopyReplacingLongAvx2(std::u16string_view text, char16_t* to,
                                                            char16_t was, char16_t now) {
+    if (text.size() < 16) {  // no block to lay over the end of the ones before
+        CopyReplacingLongBy8(text, to, was, now);
+        return;
+    }
     const __m256i from = _mm256_set1_epi16(static_cast<short>(was));
     // A unit that is was becomes now by adding their difference (modulo 2^16).
     const __m256i step = _mm256_set1_epi16(static_cast<short>(now - was));
@@ -584,14 +590,20 @@ size_t CountEqualLong(std::string_view bytes, char wanted) {
     return CountEqual(bytes, wanted);
 }
 
-void CopyReplacingLong(std::u16string_view text, char16_t* to, char16_t was, char16_t now) {
+CopyReplacingFunction g_copyReplacingLong = CopyReplacingLongBy8;
+
+namespace {
+
 #if defined(VORLANE_SIMD_AVX2)
-    if (text.size() >= 16 && g_avx2Runs) {
-        CopyReplacingLongAvx2(text, to, was, now);
-        return;
+// The AVX2 blocks for CopyReplacingLong where they run, chosen as the program starts.
+const bool g_copyReplacingLongChosen = [] {
+    if (g_avx2Runs) {
+        g_copyReplacingLong = CopyReplacingLongAvx2;
     }
+    return true;
+}();
 #endif
-    CopyReplacingLongBy8(text, to, was, now);
-}
+
+}  // namespace
 
 }  // namespace vorlane::sys::simd

@@ -324,8 +324,14 @@ Utf8BlocksEnd DecodeUtf8Blocks(std::string_view bytes, size_t at, const char16_t
 // CopyReplacing, for a text of sixteen units or more sixteen units a block where the
 // AVX2 blocks run (Avx2Runs), else eight, the last block over the end of the ones before.
 // Not inline: for the long pieces of a layout, where the blocks save more than a call
-// costs.
-void CopyReplacingLong(std::u16string_view text, char16_t* to, char16_t was, char16_t now);
+// costs. The blocks are chosen once, at start-up (eight until then): the call goes to
+// them straight, with no choice on its way.
+using CopyReplacingFunction = void (*)(std::u16string_view text, char16_t* to, char16_t was,
+                                       char16_t now);
+extern CopyReplacingFunction g_copyReplacingLong;
+inline void CopyReplacingLong(std::u16string_view text, char16_t* to, char16_t was, char16_t now) {
+    g_copyReplacingLong(text, to, was, now);
+}
 // FindBelow of bytes, and count := how many of the bytes before the one found (all, when
 // none is) are counted: sixty-four bytes a step, counted in the same pass, where the AVX2
 // blocks run (Avx2Runs), else by the blocks of FindBelow and CountEqual. Not inline: for
