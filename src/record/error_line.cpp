@@ -87,36 +87,25 @@ void ComposeNumberedLine(int n, int /*encoding*/, TextView s1, TextView s2, Text
     out.swap(text);
 }
 
-void AppendErrorLine(Text& report, int n, TextView s1, TextView s2, TextView s3, TextView s4,
-                     TextView s5, TextView s6, TextView s7) {
+void AppendErrorLineOf(Text& report, int n, const std::array<TextView, 7>& parts) {
     // An error list holds a few lines a record, some thousands a file: each line is made
     // in a buffer the run keeps, which only grows, and wrapped at the end of the report,
-    // as ComposeNumberedLine makes and wraps it. The parts are views of the callers' texts.
-    // The parts are read where the call left them, each half of a view on its own: a copy
-    // of the views would read halves stored a moment before as one, which the processor
-    // cannot take from its stores and waits for. Each is named on its own, with no array
-    // of them: the first two come in registers, which an array would store first.
-    // The digits of n and ". " end a block into number, and the block from their first
-    // digit on is copied whole: the line's buffer has a block's room past the line, and
-    // what the block holds past the number is written over by the parts or lies past it.
-    std::array<char16_t, 2 * kBlock> number{};
-    size_t numberSize = 0;
+    // as ComposeNumberedLine makes and wraps it. The parts are views of the callers' texts,
+    // each read where the call laid it out, each half of a view on its own: a copy of the
+    // views would read halves stored a moment before as one, which the processor cannot
+    // take from its stores and waits for.
+    // The number, its digits and ". ", is written straight into the line: its digits are
+    // counted first.
+    size_t digits = 0;
     if (n > 0) {
-        char16_t* const end = number.data() + kBlock - 2;
-        char16_t* digit = end;
-        if (n < 10) {  // most lines of a report
-            *--digit = static_cast<char16_t>(u'0' + n);
-        } else {
-            for (unsigned value = static_cast<unsigned>(n); value != 0; value /= 10) {
-                *--digit = static_cast<char16_t>(u'0' + value % 10);
-            }
+        digits = 1;
+        for (unsigned value = static_cast<unsigned>(n); value >= 10; value /= 10) {
+            ++digits;
         }
-        end[0] = u'.';
-        end[1] = u' ';
-        numberSize = static_cast<size_t>(end + 2 - digit);
     }
-    const size_t size = numberSize + s1.size() + s2.size() + s3.size() + s4.size() + s5.size() +
-                        s6.size() + s7.size();
+    const size_t numberSize = digits == 0 ? 0 : digits + 2;
+    const size_t size = numberSize + parts[0].size() + parts[1].size() + parts[2].size() +
+                        parts[3].size() + parts[4].size() + parts[5].size() + parts[6].size();
     // The room of the line at once, wrapped or not, and of a few more: a report grown one
     // line at a time was copied each time it grew.
     const size_t room = report.size() + 16 + size + size / 4 + kErrorLineNextIndent;
@@ -145,15 +134,26 @@ void AppendErrorLine(Text& report, int n, TextView s1, TextView s2, TextView s3,
         std::fill_n(buffer.data(), kIndent, u' ');
     }
     char16_t* const line = buffer.data() + kIndent;
-    std::memcpy(line, number.data() + kBlock - numberSize, kBlock * sizeof(char16_t));
+    if (digits > 0) {
+        if (digits == 1) {  // most lines of a report
+            line[0] = static_cast<char16_t>(u'0' + n);
+        } else {
+            char16_t* digit = line + digits;
+            for (unsigned value = static_cast<unsigned>(n); value != 0; value /= 10) {
+                *--digit = static_cast<char16_t>(u'0' + value % 10);
+            }
+        }
+        line[digits] = u'.';
+        line[digits + 1] = u' ';
+    }
     char16_t* to = line + numberSize;
-    to = CopyPart(s1.data(), s1.size(), to);
-    to = CopyPart(s2.data(), s2.size(), to);
-    to = CopyPart(s3.data(), s3.size(), to);
-    to = CopyPart(s4.data(), s4.size(), to);
-    to = CopyPart(s5.data(), s5.size(), to);
-    to = CopyPart(s6.data(), s6.size(), to);
-    to = CopyPart(s7.data(), s7.size(), to);
+    to = CopyPart(parts[0].data(), parts[0].size(), to);
+    to = CopyPart(parts[1].data(), parts[1].size(), to);
+    to = CopyPart(parts[2].data(), parts[2].size(), to);
+    to = CopyPart(parts[3].data(), parts[3].size(), to);
+    to = CopyPart(parts[4].data(), parts[4].size(), to);
+    to = CopyPart(parts[5].data(), parts[5].size(), to);
+    to = CopyPart(parts[6].data(), parts[6].size(), to);
     const TextView text(line, size);
 
     // Most lines fit the card's first line: they stand as they are, at the first indent,

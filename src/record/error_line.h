@@ -2,6 +2,8 @@
 // wrapped as a paragraph. Every check composes its lines through this.
 #pragma once
 
+#include <array>
+
 #include "record/wide_string.h"
 
 namespace vorlane {
@@ -17,9 +19,18 @@ void ComposeNumberedLine(int n, int encoding, TextView s1, TextView s2, TextView
                          TextView s5, TextView s6, TextView s7, int firstIndent, int nextIndent,
                          Text& out);
 
+// AppendErrorLine of the parts s1..s7 as they lie in parts.
+void AppendErrorLineOf(Text& report, int n, const std::array<TextView, 7>& parts);
+
 // The common case of the checks: the next line of a report, numbered n, with the indents
-// 5 and 10, appended to report after a CR LF when report already holds a line.
-void AppendErrorLine(Text& report, int n, TextView s1, TextView s2 = {}, TextView s3 = {},
-                     TextView s4 = {}, TextView s5 = {}, TextView s6 = {}, TextView s7 = {});
+// 5 and 10, appended to report after a CR LF when report already holds a line. Inline: the
+// parts are laid out where the call is, and the line is made from them there. Passed one
+// by one, five of them came on the stack, and the line's making moved each to a place of
+// its own first.
+inline void AppendErrorLine(Text& report, int n, TextView s1, TextView s2 = {}, TextView s3 = {},
+                            TextView s4 = {}, TextView s5 = {}, TextView s6 = {},
+                            TextView s7 = {}) {
+    AppendErrorLineOf(report, n, {s1, s2, s3, s4, s5, s6, s7});
+}
 
 }  // namespace vorlane
