@@ -1,5 +1,6 @@
 #include "checks/check_caches.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "record/error_line.h"
@@ -31,7 +32,7 @@ bool SameText(TextView a, TextView b) {
 }  // namespace
 
 bool KeptErrorLines::Line::Holds(int number, const Parts& texts) const {
-    if (n != number) {
+    if (!made || n != number) {
         return false;
     }
     for (size_t k = 0; k < kParts; ++k) {
@@ -61,21 +62,28 @@ void KeptErrorLines::TakeSettings() {
     lineEndLf_ = g_lineEndLf;
 }
 
-void KeptErrorLines::Append(Text& report, int n, TextView s1, TextView s2) {
-    const Parts texts = {s1, s2};
+void KeptErrorLines::Append(Text& report, int n, TextView s1, TextView s2, TextView s3) {
+    const Parts texts = {s1, s2, s3};
     if (!SettingsHold()) {
         TakeSettings();
     }
-    // The line found last is mostly the one asked for again.
-    size_t k = last_;
-    if (k >= count_ || !lines_[k].Holds(n, texts)) {
-        k = 0;
-        while (k < count_ && !lines_[k].Holds(n, texts)) {
-            ++k;
+    // The pair of the line: its number, and the size and the two ends of each text, mixed.
+    std::uint32_t hash = static_cast<std::uint32_t>(n) * 0x9E3779B1U;
+    for (const TextView text : texts) {
+        hash = (hash ^ static_cast<std::uint32_t>(text.size())) * 0x85EBCA77U;
+        if (!text.empty()) {
+            hash = (hash ^ text.front() ^ (std::uint32_t{text.back()} << 16)) * 0xC2B2AE3DU;
         }
-        if (k == count_) {
-            k = count_ < lines_.size() ? count_++ : next_++ % lines_.size();
+    }
+    const size_t pair = hash >> 26;
+    static_assert(kPairs == 64, "the pair is the hash's top six bits");
+    size_t k = 2 * pair + recent_[pair];
+    if (!lines_[k].Holds(n, texts)) {
+        k ^= 1;
+        if (!lines_[k].Holds(n, texts)) {
+            // The slot that did not serve last takes the line.
             Line& line = lines_[k];
+            line.made = true;
             line.n = n;
             line.parts.clear();
             for (size_t part = 0; part < kParts; ++part) {
@@ -84,12 +92,12 @@ void KeptErrorLines::Append(Text& report, int n, TextView s1, TextView s2) {
             }
             // Composed alone, the line has no line end before it.
             Text composed;
-            AppendErrorLine(composed, n, s1, s2);
+            AppendErrorLine(composed, n, s1, s2, s3);
             line.text = lineEndCr_;
             line.text += lineEndLf_;
             line.text += composed;
         }
-        last_ = k;
+        recent_[pair] = static_cast<std::uint8_t>(k & 1);
     }
     // The line end goes first on a report that holds a line already, as AppendErrorLine
     // puts it.
@@ -101,9 +109,7 @@ void KeptErrorLines::Reset() {
     for (Line& line : lines_) {
         line = Line();
     }
-    count_ = 0;
-    last_ = 0;
-    next_ = 0;
+    recent_.fill(0);
     width_ = 0;
     lineEndCr_.clear();
     lineEndLf_.clear();

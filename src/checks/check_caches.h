@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -21,21 +22,26 @@
 
 namespace vorlane {
 
-// Finding lines of fixed texts, as AppendErrorLine composes them: a fixed message wraps
-// the same way for the same number under the same card width and line ends, and some
-// stand on thousands of fields of a file (the order of the numeric identifiers). A kept
-// line serves only while its number, its texts and those settings are the ones it was
-// composed with; else it is composed again.
+// Finding lines of a program's message and the few codes it quotes, as AppendErrorLine
+// composes them: such a line wraps the same way for the same number under the same card
+// width and line ends, and many stand on thousands of fields of a file (the order of the
+// numeric identifiers, a position of a coded field left blank). A kept line serves only
+// while its number, its texts and those settings are the ones it was composed with; else
+// it is composed again.
 class KeptErrorLines {
   public:
-    // Appends to report what AppendErrorLine(report, n, s1, s2) appends.
-    void Append(Text& report, int n, TextView s1, TextView s2 = {});
+    // Appends to report what AppendErrorLine(report, n, s1, s2, s3) appends.
+    void Append(Text& report, int n, TextView s1, TextView s2 = {}, TextView s3 = {});
     void Reset();
 
   private:
-    static constexpr size_t kParts = 2;
+    static constexpr size_t kParts = 3;
+    // Lines are kept in pairs of slots, each pair found from the line's number and the
+    // sizes and ends of its texts.
+    static constexpr size_t kPairs = 64;
     using Parts = std::array<TextView, kParts>;
     struct Line {
+        bool made = false;
         int n = 0;
         std::array<size_t, kParts> sizes{};
         // The parts one after the other.
@@ -51,10 +57,9 @@ class KeptErrorLines {
     [[gnu::always_inline]] inline bool SettingsHold() const;
     void TakeSettings();
 
-    std::array<Line, 16> lines_;
-    size_t count_ = 0;  // the lines made, from the first
-    size_t last_ = 0;
-    size_t next_ = 0;
+    std::array<Line, 2 * kPairs> lines_;
+    // Of each pair, the slot that served last (the other is made anew on a miss).
+    std::array<std::uint8_t, kPairs> recent_{};
     int width_ = 0;
     Text lineEndCr_;
     Text lineEndLf_;

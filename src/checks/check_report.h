@@ -56,6 +56,11 @@ class CheckReportBuilder {
              TextView s6 = {}, TextView s7 = {}) {
         AppendErrorLine(text_, ++number_, s1, s2, s3, s4, s5, s6, s7);
     }
+    // Add for a line of a program's message and the few codes it quotes: the run keeps
+    // such lines composed (KeptErrorLines), and the line is the one Add makes.
+    void AddKept(TextView s1, TextView s2 = {}, TextView s3 = {}) {
+        g_checkState.caches.errorLines.Append(text_, ++number_, s1, s2, s3);
+    }
     // Takes over the report of another check that numbered on from Number() and used
     // lastNumber last; an empty report changes nothing, not even the number.
     void Join(TextView lines, int lastNumber);

@@ -43,12 +43,13 @@ bool PairAdmitted(const PairRule& rule, TextView shown) {
 
 [[gnu::noinline]] void RefusePosition(const PositionRule& rule, TextView shown,
                                       CheckReportBuilder& report) {
-    report.Add(rule.head, shown, ChooseTail(rule.tail, rule.cyrillic, shown, rule.cyrillicTail));
+    report.AddKept(rule.head, shown,
+                   ChooseTail(rule.tail, rule.cyrillic, shown, rule.cyrillicTail));
 }
 
 [[gnu::noinline]] void RefusePair(const PairRule& rule, TextView shown,
                                   CheckReportBuilder& report) {
-    report.Add(rule.head, shown, ChooseTail(rule.tail, rule.cyrillic, shown));
+    report.AddKept(rule.head, shown, ChooseTail(rule.tail, rule.cyrillic, shown));
 }
 
 // ApplyPositionRule and ApplyPairRule, the verdict at hand.

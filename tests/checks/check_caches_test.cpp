@@ -4,9 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
-#include <utility>
+#include <vector>
 
 #include "checks/subfield_rules.h"
 #include "record/error_line.h"
@@ -130,15 +131,29 @@ TEST(KeptErrorLinesTest, AppendAsAppendErrorLineDoes) {
         g_lineEndCr = c.cr;
         g_lineEndLf = c.lf;
         if (c.rewrite) {
-            rewritten.back() = rewritten.back() == u'ы' ? u'и' : u'ы';
+            // In the middle, where only a compare of the whole text can see it.
+            char16_t& middle = rewritten[rewritten.size() / 2];
+            middle = middle == u'ы' ? u'и' : u'ы';
         }
-        for (const auto& [s1, s2] :
-             {std::pair{order1, order2}, std::pair{TextView(rewritten), TextView()},
-              std::pair{order1, TextView(rewritten)}}) {
+        const TextView tail =
+            u"' в поз.8 подполя '$a' недопустимо. Допустимы следующие значения: "
+            u"'abcdeuvz|'";
+        std::vector<std::array<TextView, 3>> messages = {
+            {order1, order2, {}},
+            {rewritten, {}, {}},
+            {order1, rewritten, {}},
+        };
+        // A coded position's line for many codes: some share a pair of slots.
+        const TextView codes = u"abcdefghijklmnopqrstuvwxyz0123456789| ";
+        for (size_t k = 0; k < codes.size(); ++k) {
+            messages.push_back({u"Значение кода '", codes.substr(k, 1), tail});
+            messages.push_back({u"Значение кода '", codes.substr(k, 2), tail});
+        }
+        for (const auto& [s1, s2, s3] : messages) {
             Text expected(c.report);
-            AppendErrorLine(expected, c.n, s1, s2);
+            AppendErrorLine(expected, c.n, s1, s2, s3);
             Text got(c.report);
-            kept.Append(got, c.n, s1, s2);
+            kept.Append(got, c.n, s1, s2, s3);
             EXPECT_EQ(got, expected) << c.n << " " << c.width;
         }
     }
