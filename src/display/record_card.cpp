@@ -159,14 +159,10 @@ void AppendVolumeCardsInOrder(std::span<const Text> cards, Text& out) {
     std::sort(order.begin(), order.end(), [&keys](int left, int right) {
         const std::span<const int> a = keys[static_cast<size_t>(left)].View();
         const std::span<const int> b = keys[static_cast<size_t>(right)].View();
-        const auto [inA, inB] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
-        if (inA != a.end() && inB != b.end()) {
-            return *inA < *inB;
-        }
-        if (inA != a.end() || inB != b.end()) {
-            return inA == a.end();  // the shorter, the start of the other, comes first
-        }
-        return left < right;
+        // Number by number; the shorter, the start of the other, comes first.
+        const auto compared =
+            std::lexicographical_compare_three_way(a.begin(), a.end(), b.begin(), b.end());
+        return compared != 0 ? compared < 0 : left < right;
     });
     ForgetFiledDesignations();
     // The volumes listed for the view follow the cards (nothing lists them in batch mode).

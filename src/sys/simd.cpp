@@ -510,9 +510,7 @@ __attribute__((target("avx2"))) size_t CountEqualLongAvx2(std::string_view bytes
             lanes = _mm256_sub_epi8(lanes, _mm256_add_epi8(BytesEqual(data + at, pattern),
                                                            BytesEqual(data + at + 32, pattern)));
         }
-        const __m256i sums = _mm256_sad_epu8(lanes, _mm256_setzero_si256());
-        count += static_cast<size_t>(_mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) +
-                                     _mm256_extract_epi64(sums, 2) + _mm256_extract_epi64(sums, 3));
+        count += SumOfByteLanes(lanes);
     }
     return count + CountEqual(bytes.substr(at), wanted);
 }
