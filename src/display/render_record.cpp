@@ -339,7 +339,7 @@ void RenderRecordWith(Text& out, sys::InputFile& dataFile, DisplayMode mode, int
         g_recordHasErrors = 0;
     }
 
-    RawRecord raw;
+    RawRecord raw(RawRecord::ContentHold::kBorrowed);
     bool indexed = false;
     const RecordRead read = ReadRecordHere(dataFile, recordNumber, raw, indexed);
     if (read == RecordRead::kTooLong) {

@@ -228,7 +228,15 @@ RawRecord& RawRecord::operator=(const RawRecord& other) {
         return *this;
     }
     content_ = other.content_;
-    held_ = other.held_;
+    if (other.borrows_ && !other.bytes.empty() && other.bytes.data() != other.held_.data()) {
+        // A view of content the other does not hold: copied, since this may outlive it.
+        held_.assign(other.bytes.data(), other.bytes.size());
+        bytes = held_;
+    } else {
+        held_ = other.held_;
+        // A view of the other's copy becomes a view of this one's.
+        bytes = other.bytes.data() == other.held_.data() ? RecordBytesView(held_) : other.bytes;
+    }
     offset = other.offset;
     length = other.length;
     endWithoutFieldEnd = other.endWithoutFieldEnd;
@@ -236,13 +244,11 @@ RawRecord& RawRecord::operator=(const RawRecord& other) {
     controlFree = other.controlFree;
     fieldEnds = other.fieldEnds;
     tooLong = other.tooLong;
-    // A view of the other's copy becomes a view of this one's.
-    bytes = other.bytes.data() == other.held_.data() ? RecordBytesView(held_) : other.bytes;
     return *this;
 }
 
 void RawRecord::ViewContent(const std::shared_ptr<const void>& content, RecordBytesView view) {
-    if (content_ != content) {
+    if (!borrows_ && content_ != content) {
         content_ = content;
     }
     bytes = view;
@@ -269,7 +275,7 @@ RecordRead ReadRecordBytesAt(sys::InputFile& file, std::int64_t offset, std::int
 }
 
 void ReadIsoRecord(RecordText& out, sys::InputFile& file) {
-    RawRecord raw;
+    RawRecord raw(RawRecord::ContentHold::kBorrowed);
     if (ReadRecordBytes(file, raw) != RecordRead::kComplete) {
         return;
     }
@@ -279,7 +285,7 @@ void ReadIsoRecord(RecordText& out, sys::InputFile& file) {
 bool ReadLinkedRecord(sys::InputFile& file, std::int64_t offset, std::int64_t length,
                       RecordEncoding encoding, RecordText& out) {
     const sys::InputPositionScope position(file);
-    RawRecord raw;
+    RawRecord raw(RawRecord::ContentHold::kBorrowed);
     if (ReadRecordBytesAt(file, offset, length, raw) != RecordRead::kComplete) {
         return false;
     }

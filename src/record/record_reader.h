@@ -48,7 +48,19 @@ struct RawRecord {
     // and length say where it stands.
     bool tooLong = false;
 
+    // Whether a view of the input's content keeps the content alive.
+    enum class ContentHold {
+        kKept,  // the record outlives a Close or another Open of its file
+        // The reader keeps the file open on the same content for the record's whole life
+        // (a rendering, which reads its record and lets it go before it returns): no
+        // count is taken and dropped on the content for each record, a locked one where
+        // threads have run. A copy of such a record holds its own copy of the bytes.
+        kBorrowed,
+    };
+
     RawRecord() = default;
+    explicit RawRecord(ContentHold hold) : borrows_(hold == ContentHold::kBorrowed) {}
+    // A copy keeps the content alive, whatever the record copied does.
     RawRecord(const RawRecord& other) { *this = other; }
     RawRecord& operator=(const RawRecord& other);
     // The own copy of the bytes; what bytes views when reading changed the record.
@@ -61,6 +73,7 @@ struct RawRecord {
   private:
     std::shared_ptr<const void> content_;
     RecordBytes held_;
+    bool borrows_ = false;
 };
 
 inline bool IsTooLong(const RawRecord& raw) {

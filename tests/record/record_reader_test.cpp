@@ -355,6 +355,48 @@ TEST(ReadRecordBytes, StoredRecordsAreViewsOfTheInputAndOutliveIt) {
     EXPECT_EQ(copies[2].bytes, third.bytes);
 }
 
+// A record read for a rendering borrows the input: it views the content as a kept one
+// does and takes no hold on it, and a copy of it, kept or borrowing, outlives the file.
+TEST(ReadRecordBytes, ABorrowingRecordTakesNoHoldAndItsCopiesOutliveTheFile) {
+    const std::string sound = Record(u"a");
+    std::string withNul = Record(u"b");
+    withNul[withNul.size() - 3] = '\0';
+    sys::InputFile file;
+    file.OpenBytes(sound + withNul + sound);
+    const std::string_view input = file.Bytes();
+    const long holds = file.Content().use_count();
+    RawRecord borrowing(RawRecord::ContentHold::kBorrowed);
+    ASSERT_EQ(ReadRecordBytes(file, borrowing), RecordRead::kComplete);
+    EXPECT_EQ(borrowing.bytes.data(), input.data());
+    EXPECT_EQ(borrowing.bytes, sound);
+    EXPECT_EQ(file.Content().use_count(), holds);
+
+    RawRecord other(RawRecord::ContentHold::kBorrowed);
+    RawRecord assigned;
+    assigned = borrowing;
+    other = borrowing;
+    const RawRecord copies[] = {borrowing, assigned, other};
+    EXPECT_EQ(file.Content().use_count(), holds);
+    // A copy of a record that reading changed views its own copy, as for a kept record.
+    ASSERT_EQ(ReadRecordBytes(file, borrowing), RecordRead::kComplete);
+    const RawRecord changed = borrowing;
+    EXPECT_NE(changed.bytes.data(), borrowing.bytes.data());
+    // The same record object kept for a later read takes its hold then.
+    RawRecord kept;
+    ASSERT_EQ(ReadRecordBytes(file, kept), RecordRead::kComplete);
+    EXPECT_EQ(file.Content().use_count(), holds + 1);
+
+    file.OpenBytes("other");
+    file.Close();
+    for (const RawRecord& copy : copies) {
+        EXPECT_EQ(copy.bytes, sound);
+        EXPECT_EQ(copy.length, static_cast<std::int64_t>(sound.size()));
+    }
+    EXPECT_EQ(changed.bytes.size(), withNul.size());
+    EXPECT_EQ(changed.bytes[withNul.size() - 3], ' ');
+    EXPECT_EQ(kept.bytes, sound);
+}
+
 // The field terminators of a record's bytes but the last, as the reader counts them.
 std::int64_t FieldEndsOf(std::string_view bytes) {
     return std::count(bytes.begin(), bytes.end() - 1, '\x1E');
