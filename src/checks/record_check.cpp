@@ -18,6 +18,7 @@
 #include "record/record_encoding.h"
 #include "record/shown_record.h"
 #include "record/text_lines.h"
+#include "record/text_room.h"
 #include "settings/default_format_profile.h"
 #include "settings/settings.h"
 #include "sys/simd.h"
@@ -94,7 +95,7 @@ class RecordReport {
             size += part.empty() ? 0 : end.size() + part.size();
         }
         const size_t at = text_.size();
-        text_.resize(at + size);
+        ResizeForOverwrite(text_, at + size);
         char16_t* out = text_.data() + at;
         // A line end or a tag is a few units, written one by one; a part is copied.
         const auto put = [&out](TextView piece) {

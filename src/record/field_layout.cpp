@@ -19,6 +19,7 @@
 #include "record/shown_record.h"
 #include "record/subfields.h"
 #include "record/text_lines.h"
+#include "record/text_room.h"
 #include "sys/memory_shortage.h"
 #include "sys/simd.h"
 
@@ -163,7 +164,7 @@ class LayoutWriter {
     // characters. The room of a block more is always left (Put, PutHead).
     void Reserve(size_t count) {
         if (size_ - at_ < count + kSlack) {
-            text_.resize(at_ + std::max(count + kSlack, kRoomStep));
+            ResizeForOverwrite(text_, at_ + std::max(count + kSlack, kRoomStep));
             data_ = text_.data();
             size_ = text_.size();
         }

@@ -9,6 +9,7 @@
 #include "record/parsed_record.h"
 #include "record/record_caches.h"
 #include "record/text_lines.h"
+#include "record/text_room.h"
 #include "sys/code_pages.h"
 #include "sys/simd.h"
 #include "sys/utf8.h"
@@ -292,12 +293,12 @@ size_t ConvertUtf8RecordInto(RecordBytesView bytes, Room room, WrittenLayout& la
 }  // namespace
 
 void ConvertUtf8RecordToWide(RecordBytesView bytes, RecordText& out, WrittenLayout& layout) {
-    // The storage is the caller's, reused from record to record, so only what lies beyond
-    // the text it held before is filled first.
+    // The storage is the caller's, reused from record to record; the decoder writes every
+    // unit it gives, so the room is made without a fill.
     out.resize(ConvertUtf8RecordInto(
         bytes,
         [&out](size_t units) {
-            out.resize(units);
+            ResizeForOverwrite(out, units);
             return out.data();
         },
         layout));

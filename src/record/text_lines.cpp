@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "record/char_search.h"
+#include "record/text_room.h"
 #include "sys/simd.h"
 #include "sys/utf8.h"
 
@@ -356,7 +357,7 @@ char16_t* PadLine(size_t indent, TextView content, int target, char16_t* to, siz
 // PadLine at the end of out, for a line without indent.
 void AppendPaddedLine(TextView line, int target, Text& out, size_t readable) {
     const size_t at = out.size();
-    out.resize(at + PaddedLineRoom(0, line, target));
+    ResizeForOverwrite(out, at + PaddedLineRoom(0, line, target));
     char16_t* const end = PadLine(0, line, target, out.data() + at, readable);
     out.resize(static_cast<size_t>(end - out.data()));
 }
@@ -432,9 +433,10 @@ void AppendWrappedAtOnce(TextView text, int firstIndent, int nextIndent, Text& o
     firstIndent = std::max(firstIndent, 0);
     nextIndent = std::max(nextIndent, 0);
     if (static_cast<long long>(text.size()) + firstIndent <= width) {
-        out.reserve(out.size() + text.size() + static_cast<size_t>(firstIndent));
-        out.append(static_cast<size_t>(firstIndent), u' ');
-        out.append(text);
+        const size_t from = out.size();
+        const auto indent = static_cast<size_t>(firstIndent);
+        ResizeForOverwrite(out, from + indent + text.size());
+        std::copy(text.begin(), text.end(), std::fill_n(out.data() + from, indent, u' '));
         return;
     }
     // The paragraph's room is made once, for about as many lines as it takes, and cut to
@@ -443,10 +445,10 @@ void AppendWrappedAtOnce(TextView text, int firstIndent, int nextIndent, Text& o
     const size_t guess = text.size() + text.size() / 4 +
                          static_cast<size_t>(std::max({firstIndent, nextIndent, width})) +
                          kPadSlack + 16;
-    out.resize(at + guess);
+    ResizeForOverwrite(out, at + guess);
     const auto makeRoom = [&](size_t count) {
         if (out.size() - at < count) {
-            out.resize(at + count + guess);
+            ResizeForOverwrite(out, at + count + guess);
         }
     };
     int lastIndent = 0;
