@@ -425,20 +425,32 @@ bool WrapsAtOnce(TextView text) {
     return WrapsAtOnceWithoutCr(text) && FindCharacter(text, u'\r') == TextView::npos;
 }
 
+// Whether a trimmed text takes one line at the first indent. Its lines are then the
+// indent and the text, by the line rules and then the justifier alike, whatever the text
+// holds and whatever the line ends: the justifier pads no line of a text that fits the card.
+bool TakesOneLine(TextView trimmed, int firstIndent) {
+    return static_cast<long long>(trimmed.size()) + std::max(firstIndent, 0) <= g_cardWidth;
+}
+
+// Appends the one line of a trimmed text that TakesOneLine, which lies outside out.
+void AppendOneLine(TextView trimmed, int firstIndent, Text& out) {
+    const size_t from = out.size();
+    const auto indent = static_cast<size_t>(std::max(firstIndent, 0));
+    ResizeForOverwrite(out, from + indent + trimmed.size());
+    std::copy(trimmed.begin(), trimmed.end(), std::fill_n(out.data() + from, indent, u' '));
+}
+
 // What the line rules and then the justifier give for a text that WrapsAtOnce, appended to
 // out: each line padded as it is cut, with no unjustified text in between to search for
 // its line ends. text lies outside out.
 void AppendWrappedAtOnce(TextView text, int firstIndent, int nextIndent, Text& out) {
     const int width = g_cardWidth;
-    firstIndent = std::max(firstIndent, 0);
-    nextIndent = std::max(nextIndent, 0);
-    if (static_cast<long long>(text.size()) + firstIndent <= width) {
-        const size_t from = out.size();
-        const auto indent = static_cast<size_t>(firstIndent);
-        ResizeForOverwrite(out, from + indent + text.size());
-        std::copy(text.begin(), text.end(), std::fill_n(out.data() + from, indent, u' '));
+    if (TakesOneLine(text, firstIndent)) {
+        AppendOneLine(text, firstIndent, out);
         return;
     }
+    firstIndent = std::max(firstIndent, 0);
+    nextIndent = std::max(nextIndent, 0);
     // The paragraph's room is made once, for about as many lines as it takes, and cut to
     // what was written at the end: a text sized line by line was filled and cut each line.
     size_t at = out.size();
@@ -498,7 +510,14 @@ void AppendWrappedParagraph(TextView text, Text& out, int firstIndent, int nextI
         return;
     }
     const TextView trimmed = TrimmedForWrapping(text);
-    if (!WrapsAtOnce(trimmed) || Overlaps(text, out)) {
+    const bool overlaps = Overlaps(text, out);
+    // Most paragraphs of a card take one line: neither the CR nor the line ends are
+    // looked for.
+    if (!overlaps && TakesOneLine(trimmed, firstIndent)) {
+        AppendOneLine(trimmed, firstIndent, out);
+        return;
+    }
+    if (overlaps || !WrapsAtOnce(trimmed)) {
         Text wrapped;
         WrapParagraphOf(text, wrapped, firstIndent, nextIndent);
         out += wrapped;

@@ -344,6 +344,9 @@ TEST_F(CardTextTest, WrappedAtOnceAsByTheLineRulesAndThenTheJustifier) {
         WrapParagraphOf(text, atOnce, 3, 1);
         WrapParagraphPlainly(text, plainly, 3, 1);
         ASSERT_EQ(sys::EncodeUtf8(atOnce), sys::EncodeUtf8(plainly)) << sys::EncodeUtf8(text);
+        Text onto = u"head";
+        AppendWrappedParagraph(text, onto, 3, 1);
+        ASSERT_EQ(onto, u"head" + (text.empty() ? Text() : plainly)) << sys::EncodeUtf8(text);
     }
 }
 
