@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "cardtext/classification.h"
@@ -25,6 +26,8 @@
 #include "record/record_text.h"
 
 namespace vorlane {
+
+class LinkIndex;
 
 struct CardCaches {
     bool setNumbersKept = false;
@@ -83,5 +86,34 @@ inline PooledText::~PooledText() {
         --g_cardCaches.pooledTextsTaken;
     }
 }
+
+// The number the link index knows a rendering's record's own identifier by (-1 for one it
+// has never met), looked up once for the rendering: its choice of card, the set of a
+// volume and the volumes of a set each ask for it. While the scope lives, record is the
+// text the rendering reads and stays as it is; Rebind names a copy of the same text that
+// the rendering reads from then on. A scope made inside another (a volume rendered on its
+// set's card) stands for its own record until it ends.
+class OwnIdLookupScope {
+  public:
+    explicit OwnIdLookupScope(TextView record);
+    ~OwnIdLookupScope();
+    OwnIdLookupScope(const OwnIdLookupScope&) = delete;
+    OwnIdLookupScope& operator=(const OwnIdLookupScope&) = delete;
+
+    void Rebind(TextView sameRecord) { record_ = sameRecord; }
+
+  private:
+    friend std::int64_t OwnIdNumberOf(const LinkIndex& index, TextView record);
+
+    TextView record_;
+    const LinkIndex* index_ = nullptr;  // the index number_ was looked up in, or none yet
+    std::int64_t number_ = -1;
+    OwnIdLookupScope* saved_;
+};
+
+// index.IdOf(OwnIdentifierOf(record)): looked up in the index once while the innermost
+// OwnIdLookupScope stands for this very text (the same characters at the same place),
+// else each time.
+std::int64_t OwnIdNumberOf(const LinkIndex& index, TextView record);
 
 }  // namespace vorlane

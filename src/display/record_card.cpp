@@ -301,7 +301,7 @@ void AppendSetVolumeCards(TextView record, const VolumeCardsLoop& loop, Text& ou
     const LinkIndex& index = *g_linkIndex;
     // The set's identifier is looked up once, while the set's text is read: the volumes
     // are rendered into rooms of their own.
-    const std::int64_t own = index.IdOf(OwnIdentifierOf(record));
+    const std::int64_t own = OwnIdNumberOf(index, record);
     VolumeCardTexts cards;
     // A link's parts are read one at a time: its identifiers are never copied out.
     index.ForEachEntryLinkingTo(LinkFile::kSet, own, [&](size_t e) {

@@ -126,7 +126,7 @@ bool ShownAgainOnALaterSetsCard(TextView record, int recordNumber) {
         return false;
     }
     const LinkIndex& index = *g_linkIndex;
-    const std::int64_t own = index.IdOf(OwnIdentifierOf(record));
+    const std::int64_t own = OwnIdNumberOf(index, record);
     bool later = false;
     if (own >= 0) {
         index.ForEachEntryFrom(LinkFile::kSet, own, [&](size_t k) {
@@ -163,6 +163,7 @@ class RenderedRecordText {
         if (kept_ != nullptr) {
             keptParse_.emplace(kept_->parsed);
             text_ = kept_->text;
+            ownId_.Rebind(text_);
             return;
         }
         bytesParsed_.emplace(raw.bytes, raw.controlFree, false, raw.fieldEnds);
@@ -171,6 +172,7 @@ class RenderedRecordText {
             DecodeForParse(raw.bytes, g_inputEncoding, *bytesParsed_, room, decoded);
         parsed_.emplace(decoded, learnt);
         text_ = decoded;
+        ownId_.Rebind(text_);
         if (cache != nullptr && (asVolume == 1 || CharAt(decoded, 9) == u'1' ||
                                  ShownAgainOnALaterSetsCard(decoded, recordNumber))) {
             // The card is built from the copy kept, as the next card that reads the record
@@ -179,6 +181,8 @@ class RenderedRecordText {
             if (kept_ != nullptr) {
                 keptParse_.emplace(kept_->parsed);
                 text_ = kept_->text;
+                // A copy of the decoded text: its identifier is the one looked up.
+                ownId_.Rebind(text_);
             }
         }
     }
@@ -194,6 +198,8 @@ class RenderedRecordText {
     // Put in scope after parsed_, and so left first.
     std::optional<ParsedRecordScope> keptParse_;
     TextView text_;
+    // Its own identifier, looked up once for every card builder that asks.
+    OwnIdLookupScope ownId_{TextView()};
 };
 
 }  // namespace
@@ -250,7 +256,7 @@ CardChoice ChooseCardBuilder(TextView record, int asVolume) {
         if (g_linkIndex != nullptr) {
             // Only the tags of the record's set links are read: no entry is built.
             const LinkIndex& index = *g_linkIndex;
-            const std::int64_t own = index.IdOf(OwnIdentifierOf(record));
+            const std::int64_t own = OwnIdNumberOf(index, record);
             if (own >= 0) {
                 index.ForEachEntryFrom(LinkFile::kSet, own, [&](size_t k) {
                     member = index.TagOf(LinkFile::kSet, k) == kSetLinkTag;

@@ -58,14 +58,14 @@ struct SetOfVolume {
     bool described = false;
 };
 
-void LookUpSet(TextView record, TextView own, SetOfVolume& set) {
+void LookUpSet(TextView record, SetOfVolume& set) {
     if (g_linkIndex == nullptr || CharAt(record, 9) != u'2') {
         return;
     }
     // The record's set links are read by their tags and identifiers: no entry is built
     // but the set's.
     const LinkIndex& index = *g_linkIndex;
-    const std::int64_t ownId = index.IdOf(own);
+    const std::int64_t ownId = OwnIdNumberOf(index, record);
     long h = -1;
     if (ownId >= 0) {
         index.ForEachEntryFrom(LinkFile::kSet, ownId, [&](size_t k) {
@@ -437,15 +437,13 @@ void BuildMultiVolumeCard(TextView record, Text& out, int asVolume, int hasVolum
     const RecordLengthScope keepLength(g_recordLength);
     const sys::InputPositionScope keepPosition(g_inputFile);
     const bool standards = IsStandardsRecord(record);
-    // A view of the record's identifier: the set is looked up by it before anything else
-    // is read or rendered.
-    const TextView own = OwnIdentifierOf(record);
     int result = kAreaAbsent;
 
     // The set and the link lists.
     SetOfVolume set;
     if (asVolume == 0) {
-        LookUpSet(record, own, set);
+        // Before anything else is read or rendered.
+        LookUpSet(record, set);
         if (hasVolumeNumber == 1) {
             Text text;
             FormatLinkedDescription(u"461", record, text, result);

@@ -1,6 +1,7 @@
 // The texts card builders write their blocks into: each builder alive at once holds a
 // text of its own, and a text given back serves the next builder with its room but none
-// of its characters.
+// of its characters. The own identifier a rendering looks up once answers as the index
+// does for the very text it stands for, and for no other.
 #include "display/card_caches.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,10 @@
 #include <algorithm>
 #include <memory>
 #include <vector>
+
+#include "record/link_index.h"
+#include "support/indexed_records.h"
+#include "support/record_builder.h"
 
 namespace vorlane {
 namespace {
@@ -82,6 +87,72 @@ TEST_F(PooledTextTest, ResetGivesTheRoomBack) {
     g_cardCaches.Reset();
     PooledText next;
     EXPECT_LT(next.text().capacity(), 200u);
+}
+
+// A set record: the scan keeps its identifier.
+Text RecordWithId(TextView id) {
+    return testing::RecordBuilder()
+        .Leader(testing::LeaderWith(u'm', u'1'))
+        .Control("001", id)
+        .Field("200", u"1 ", {{'a', u"Заглавие"}})
+        .BuildText();
+}
+
+TEST(OwnIdLookupTest, AnswersAsTheIndexDoesForTheTextItStandsForAndOnlyForIt) {
+    testing::IndexedRecords first;
+    testing::IndexedRecords second;
+    const Text a = RecordWithId(u"RU\\a");
+    const Text b = RecordWithId(u"RU\\b");
+    const Text unknown = RecordWithId(u"RU\\none");
+    first.Add(a);
+    first.Add(b);
+    second.Add(b);
+    second.Add(a);
+    const auto plain = [](const LinkIndex& index, TextView record) {
+        return index.IdOf(OwnIdentifierOf(record));
+    };
+    ASSERT_GE(plain(first.index(), a), 0);
+    ASSERT_NE(plain(first.index(), a), plain(second.index(), a));
+    ASSERT_EQ(plain(first.index(), unknown), -1);
+
+    const Text copyOfA = a;
+    Text room = unknown;
+    {
+        const OwnIdLookupScope scope(room);
+        // The scope's text, asked again and again, and in another index.
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(OwnIdNumberOf(first.index(), room), -1) << k;
+        }
+        EXPECT_EQ(OwnIdNumberOf(second.index(), room), -1);
+        // Other texts, a copy of the scope's and a part of its text among them.
+        EXPECT_EQ(OwnIdNumberOf(first.index(), a), plain(first.index(), a));
+        EXPECT_EQ(OwnIdNumberOf(first.index(), b), plain(first.index(), b));
+        EXPECT_EQ(OwnIdNumberOf(first.index(), TextView(room).substr(0, 30)),
+                  plain(first.index(), TextView(room).substr(0, 30)));
+        {
+            // A volume rendered inside: its own record while it lasts.
+            const OwnIdLookupScope inner(b);
+            EXPECT_EQ(OwnIdNumberOf(first.index(), b), plain(first.index(), b));
+            // A text as long at another place.
+            ASSERT_EQ(a.size(), b.size());
+            EXPECT_EQ(OwnIdNumberOf(first.index(), a), plain(first.index(), a));
+            EXPECT_EQ(OwnIdNumberOf(second.index(), b), plain(second.index(), b));
+            EXPECT_EQ(OwnIdNumberOf(first.index(), room), -1);
+        }
+        EXPECT_EQ(OwnIdNumberOf(first.index(), room), -1);
+    }
+    // Out of every scope, the room written over with another record at the same place.
+    room.replace(0, room.size(), a);
+    EXPECT_EQ(OwnIdNumberOf(first.index(), room), plain(first.index(), a));
+    {
+        OwnIdLookupScope scope(room);
+        EXPECT_EQ(OwnIdNumberOf(first.index(), room), plain(first.index(), a));
+        EXPECT_EQ(OwnIdNumberOf(second.index(), room), plain(second.index(), a));
+        // The rendering reads a copy from now on.
+        scope.Rebind(copyOfA);
+        EXPECT_EQ(OwnIdNumberOf(second.index(), copyOfA), plain(second.index(), a));
+        EXPECT_EQ(OwnIdNumberOf(first.index(), copyOfA), plain(first.index(), a));
+    }
 }
 
 }  // namespace
