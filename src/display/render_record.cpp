@@ -27,6 +27,8 @@
 #include "settings/settings.h"
 #include "sys/memory_shortage.h"
 
+using namespace std::string_view_literals;
+
 namespace vorlane {
 
 DisplayMode g_displayMode = DisplayMode::None;
@@ -404,7 +406,8 @@ void RenderRecordWith(Text& out, sys::InputFile& dataFile, DisplayMode mode, int
             g_recordHasErrors = 1;
         }
 
-        g_collectiveHeadingTag = GetFieldLength(u"740", record, 1) >= 0 ? u"740" : u"710";
+        // The tag's length as the compiler counted it.
+        g_collectiveHeadingTag = GetFieldLength(u"740"sv, record, 1) >= 0 ? u"740" : u"710";
 
         switch (mode) {
             case DisplayMode::Card: {
