@@ -354,6 +354,20 @@ constexpr TagList kNoteListTags{u"3373383203013023053113093133163173213223233243
 }  // namespace
 
 Text AnalyticTitles(TextView record) {
+    if (g_linkIndex == nullptr) {
+        return {};
+    }
+    // Most records are the host of no analytic: their walk, which gathers the entries that
+    // name the host, is not begun.
+    bool hosts = false;
+    g_linkIndex->ForEachEntryLinkingTo(LinkFile::kAnalytic, OwnIdNumberOf(*g_linkIndex, record),
+                                       [&hosts](size_t) {
+                                           hosts = true;
+                                           return false;
+                                       });
+    if (!hosts) {
+        return {};
+    }
     // A view of the record's own 001: only the link index is read while it is held.
     const TextView own = OwnIdentifierOf(record);
     Text titles, numbers, title;
