@@ -125,6 +125,23 @@ struct CopyTexts {
     }
 };
 
+// DepartmentSiglumOf(characters): worked out again only for characters other than those
+// asked for last (compared whole). Every card without the holdings field asks for it.
+const Text& SiglumOfDepartment(const Text& characters) {
+    struct Last {
+        bool known = false;
+        Text characters;
+        Text siglum;
+    };
+    static Last last;
+    if (!last.known || characters != last.characters) {
+        DepartmentSiglumOf(characters, last.siglum);
+        last.characters = characters;
+        last.known = true;
+    }
+    return last.siglum;
+}
+
 class ShelfMarkWalk {
   public:
     ShelfMarkWalk(TextView tag, Variant variant, TextView locationFilter, int includeMicroforms,
@@ -139,13 +156,12 @@ class ShelfMarkWalk {
     void Run(TextView record, Text& out, int& result) {
         const Text department = DepartmentCharacters();
         if (GetFieldLength(tag_, record, 1) == -1) {
-            Text siglum;
-            DepartmentSiglumOf(department, siglum);
+            const Text& siglum = SiglumOfDepartment(department);
             if (siglum.empty()) {
                 result = kAreaAbsent;
                 return;
             }
-            out.swap(siglum);
+            out = siglum;
             result = kAreaProduced;
             return;
         }

@@ -199,7 +199,8 @@ TEST_F(ShelfMarksTest, SiglumOfTheUsersDepartmentWithoutHoldings) {
         {PathWithDepartment(u"ZUG"), u"ЗУГ"},
         {PathWithDepartment(u"PEZ02"), u"Цэ"},
         {PathWithDepartment(u"PEZ01"), u""},
-        {u"", u""},  // batch mode
+        {u"", u""},                                  // batch mode
+        {PathWithDepartment(u"VD03/x.iso"), u"Дю"},  // again, after the others
     };
     const Text record = RecordBuilder().Control("001", u"x").BuildText();
     for (const Case& c : cases) {
