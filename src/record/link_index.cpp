@@ -298,13 +298,14 @@ void LinkIndex::WriteEntry(FileSlot& slot, size_t k, const Packed& entry) {
 }
 
 void LinkIndex::Encode(const Packed& entry, char* out) const {
-    // Each identifier's 400 bytes: its units (at most kLinkIdMax, as every text is
-    // kept), then zeros.
+    // Each identifier's 400 bytes: its units, then zeros. Both are cleared in one fixed
+    // clear, cheaper than two of the lengths left, and each identifier's units (at most
+    // kLinkIdMax, as every text is kept: 398 bytes) are then put over its own start.
     constexpr size_t kIdBytes = 400;
-    const size_t id1 = std::min(texts_.PutUtf16(entry.id1, out), kIdBytes);
-    std::memset(out + id1, 0, kIdBytes - id1);
-    const size_t id2 = std::min(texts_.PutUtf16(entry.id2, out + kIdBytes), kIdBytes);
-    std::memset(out + kIdBytes + id2, 0, kIdBytes - id2);
+    static_assert(2 * kLinkIdMax <= kIdBytes);
+    std::memset(out, 0, 2 * kIdBytes);
+    texts_.PutUtf16(entry.id1, out);
+    texts_.PutUtf16(entry.id2, out + kIdBytes);
     PutNumbers(out, entry.flag, entry.tag, entry.recordNumber, entry.offset, entry.length);
 }
 
@@ -416,7 +417,9 @@ bool LinkIndex::Texts::Equals(uint32_t number, TextView text) const {
 
 size_t LinkIndex::Texts::PutUtf16(uint32_t number, char* out) const {
     const Stored stored = StoredOf(number);
-    if (stored.wide != nullptr) {
+    if (stored.wide != nullptr && std::endian::native == std::endian::little) {
+        std::memcpy(out, stored.wide, 2 * size_t{stored.length});
+    } else if (stored.wide != nullptr) {
         for (size_t i = 0; i < stored.length; ++i) {
             out[2 * i] = static_cast<char>(stored.wide[i] & 0xFF);
             out[2 * i + 1] = static_cast<char>(stored.wide[i] >> 8);

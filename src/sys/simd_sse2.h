@@ -409,18 +409,45 @@ inline size_t WidenAscii(std::string_view bytes, char16_t* to) {
 }
 
 inline void WidenToUtf16Le(std::string_view bytes, char* out) {
-    // Sixteen bytes at a time, each byte followed by a zero byte.
+    // Sixteen bytes at a time, each byte followed by a zero byte; the last block, and a
+    // span shorter than one, read where they overlap the bytes before them (eight or four
+    // at a time): every unit written is that of its byte, and short identifiers, the
+    // usual span, take two steps.
     const __m128i zero = _mm_setzero_si128();
-    size_t at = 0;
-    for (; at + 16 <= bytes.size(); at += 16) {
+    const size_t size = bytes.size();
+    const auto sixteen = [&](size_t at) {
         const __m128i block = sse2::Load(bytes.data() + at);
         sse2::Store(out + 2 * at, _mm_unpacklo_epi8(block, zero));
         sse2::Store(out + 2 * at + 16, _mm_unpackhi_epi8(block, zero));
-    }
-    // The rest in the same loop: a call of the plain twin costs a short text more.
-    for (; at < bytes.size(); ++at) {
-        out[2 * at] = bytes[at];
-        out[2 * at + 1] = 0;
+    };
+    const auto eight = [&](size_t at) {
+        const __m128i block = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes.data() + at));
+        sse2::Store(out + 2 * at, _mm_unpacklo_epi8(block, zero));
+    };
+    const auto four = [&](size_t at) {
+        std::uint32_t word = 0;
+        std::memcpy(&word, bytes.data() + at, sizeof word);
+        const __m128i block = _mm_cvtsi32_si128(static_cast<int>(word));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 2 * at), _mm_unpacklo_epi8(block, zero));
+    };
+    if (size >= 16) {
+        for (size_t at = 0; at + 16 <= size; at += 16) {
+            sixteen(at);
+        }
+        if (size % 16 != 0) {
+            sixteen(size - 16);
+        }
+    } else if (size >= 8) {
+        eight(0);
+        eight(size - 8);
+    } else if (size >= 4) {
+        four(0);
+        four(size - 4);
+    } else {
+        for (size_t at = 0; at < size; ++at) {
+            out[2 * at] = bytes[at];
+            out[2 * at + 1] = 0;
+        }
     }
 }
 

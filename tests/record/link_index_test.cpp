@@ -631,7 +631,9 @@ TEST(LinkIndexPacking, EveryLookupAnswersAsAWalkOfTheEntries) {
                                    Text(u"\u4E2D") + Text(198, u'z'), Text(1, u'\0') + u"N",
                                    // Kept a byte a character, and written out 16 at a time.
                                    Text(u"\u00e9\u00ff") + Text(29, u'\u00a0') + u"\u0080end",
-                                   Text(16, u'q'), Text(15, u'r') + u" "};
+                                   Text(16, u'q'), Text(15, u'r') + u" ",
+                                   // Written in steps that overlap: 3, 9 and 11 units.
+                                   u"abc", u"\u00e9t\u00e9 2024", Text(11, u'k')};
     const std::vector<int32_t> numbers = {0, 1, -1, 461, 999, 65536, 70000, -70000};
     std::mt19937 rng(20261227);
     const auto pick = [&rng](size_t n) { return static_cast<size_t>(rng() % n); };
