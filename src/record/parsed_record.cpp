@@ -62,6 +62,24 @@ inline void ReadDigits(const char* text, int& tag, int& length, int& start) {
         static_cast<int>((d >> 56) * 10000 + (tailPairs & 0xFF) * 100 + ((tailPairs >> 16) & 0xFF));
 }
 
+// The same for an entry of the decoded text, a unit a lane: each lane's digit and the
+// next one's ten times it, as for the bytes.
+inline void ReadDigits(const char16_t* text, int& tag, int& length, int& start) {
+    std::uint64_t words[3] = {};
+    std::memcpy(words, text, 12 * sizeof(char16_t));
+    constexpr std::uint64_t kLow = 0x000F000F000F000FULL;
+    const std::uint64_t d0 = words[0] & kLow;
+    const std::uint64_t d1 = words[1] & kLow;
+    const std::uint64_t d2 = words[2] & kLow;
+    // Lane k of a pair word holds ten times digit k and digit k + 1 (99 at most).
+    const std::uint64_t p0 = d0 * 10 + (d0 >> 16);
+    const std::uint64_t p1 = d1 * 10 + (d1 >> 16);
+    const std::uint64_t p2 = d2 * 10 + (d2 >> 16);
+    tag = static_cast<int>((p0 & 0xFFFF) * 10 + ((d0 >> 32) & 0xF));
+    length = static_cast<int>((d0 >> 48) * 1000 + (p1 & 0xFFFF) * 10 + ((d1 >> 32) & 0xF));
+    start = static_cast<int>((d1 >> 48) * 10000 + (p2 & 0xFFFF) * 100 + ((p2 >> 32) & 0xFFFF));
+}
+
 bool ReadDigitEntry(const char* text, int& tag, int& length, int& start) {
     std::uint64_t head = 0;
     std::uint32_t tail = 0;
@@ -371,66 +389,64 @@ void BasicParsedRecord<Char>::Parse(View record, Reading reading, long long fiel
     Entry* const entries = entries_.data();
     // Whether the tag tables are filled already (the usual directory, in order).
     bool grouped = false;
-    // The usual directory of bytes: whole entries of digits only. Each entry is read
-    // without a test of its characters, and its numbers fit their fields. The tags are
-    // grouped as they are read, as GroupInOrder groups them, while they come in order: a
-    // tag goes on in order where it is the tag before or a higher one, and only where
-    // they all do is the directory order the grouping's order (written after the loop).
-    // The tables are cleared and grouped anew when they do not.
-    if constexpr (sizeof(Char) == 1) {
-        if (directorySize % kEntrySize == 0 && sys::simd::AllInRange(directory_, '0', '9')) {
-            order_.resize(entryCount);
-            used_.resize(entryCount);
-            // Through plain pointers: a store to the tables does not make them be read again.
-            int* const used = used_.data();
-            int* const count = count_.data();
-            int* const begin = begin_.data();
-            size_t usedCount = 0;
-            int groupOf = -1;  // the tag of the group being read
-            for (size_t k = 0; k < entryCount; ++k) {
-                const Char* const text = directory + k * kEntrySize;
-                Entry& entry = entries[k];
-                int number = 0;
-                int length = 0;
-                int start = 0;
-                ReadDigits(text, number, length, start);
-                entry.tag = View(text, 3);
-                entry.number = number;
-                entry.whole = true;
-                entry.hasLength = true;
-                entry.length = length;
-                entry.start = start;
-                entry.statedLength = length;
-                entry.statedStart = start;
-                if (number != groupOf) {
-                    inOrder = inOrder && number > groupOf;
-                    used[usedCount++] = number;
-                    begin[number] = static_cast<int>(k);
-                    groupOf = number;
-                }
-                ++count[number];
-                // The field's terminator is the data area's character at start + length - 1.
-                const long long fieldEnd = static_cast<long long>(start) + length - 1;
-                if (endToEnd) {
-                    endToEnd = start == nextStated && length >= 2 && fieldEnd < dataSize &&
-                               data[fieldEnd] == static_cast<Char>(kFieldEnd);
-                }
-                nextStated = fieldEnd + 1;
-                const bool inside = length >= 2 && fieldEnd <= dataSize;
-                entry.fieldBegin = inside ? start : -1;
-                entry.fieldSize = inside ? length - 1 : 0;
-                entry.firstMarker = 0;
-                entry.markerCount = 0;
+    // The usual directory: whole entries of digits only. Each entry is read without a
+    // test of its characters, and its numbers fit their fields. The tags are grouped as
+    // they are read, as GroupInOrder groups them, while they come in order: a tag goes on
+    // in order where it is the tag before or a higher one, and only where they all do is
+    // the directory order the grouping's order (written after the loop). The tables are
+    // cleared and grouped anew when they do not.
+    if (directorySize % kEntrySize == 0 && sys::simd::AllInRange(directory_, '0', '9')) {
+        order_.resize(entryCount);
+        used_.resize(entryCount);
+        // Through plain pointers: a store to the tables does not make them be read again.
+        int* const used = used_.data();
+        int* const count = count_.data();
+        int* const begin = begin_.data();
+        size_t usedCount = 0;
+        int groupOf = -1;  // the tag of the group being read
+        for (size_t k = 0; k < entryCount; ++k) {
+            const Char* const text = directory + k * kEntrySize;
+            Entry& entry = entries[k];
+            int number = 0;
+            int length = 0;
+            int start = 0;
+            ReadDigits(text, number, length, start);
+            entry.tag = View(text, 3);
+            entry.number = number;
+            entry.whole = true;
+            entry.hasLength = true;
+            entry.length = length;
+            entry.start = start;
+            entry.statedLength = length;
+            entry.statedStart = start;
+            if (number != groupOf) {
+                inOrder = inOrder && number > groupOf;
+                used[usedCount++] = number;
+                begin[number] = static_cast<int>(k);
+                groupOf = number;
             }
-            wholeCount = entryCount;
-            entryCount = 0;  // the loop below has nothing left to read
-            used_.resize(usedCount);
-            if (inOrder) {
-                std::iota(order_.begin(), order_.end(), 0);
-                grouped = true;
-            } else {
-                ClearTags();
+            ++count[number];
+            // The field's terminator is the data area's character at start + length - 1.
+            const long long fieldEnd = static_cast<long long>(start) + length - 1;
+            if (endToEnd) {
+                endToEnd = start == nextStated && length >= 2 && fieldEnd < dataSize &&
+                           data[fieldEnd] == static_cast<Char>(kFieldEnd);
             }
+            nextStated = fieldEnd + 1;
+            const bool inside = length >= 2 && fieldEnd <= dataSize;
+            entry.fieldBegin = inside ? start : -1;
+            entry.fieldSize = inside ? length - 1 : 0;
+            entry.firstMarker = 0;
+            entry.markerCount = 0;
+        }
+        wholeCount = entryCount;
+        entryCount = 0;  // the loop below has nothing left to read
+        used_.resize(usedCount);
+        if (inOrder) {
+            std::iota(order_.begin(), order_.end(), 0);
+            grouped = true;
+        } else {
+            ClearTags();
         }
     }
     // Each entry's numbers are worked out in locals and stored once.
