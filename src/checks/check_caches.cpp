@@ -128,6 +128,11 @@ void CheckCaches::Reset() {
     fieldParts = FieldCheckParts();
     Text().swap(linkLines);
     Text().swap(embeddedLines);
+    Text().swap(sectionLines);
+    Text().swap(undefinedTags);
+    Text().swap(missingFields);
+    Text().swap(presenceLines);
+    reportTexts.Reset();
 }
 
 }  // namespace vorlane

@@ -65,6 +65,40 @@ class KeptErrorLines {
     Text lineEndLf_;
 };
 
+// The texts the report builders write their lines in, kept with the room they have grown
+// to: a few, lent one at a time, for builders called from inside a builder to have
+// theirs too. A builder that finds something takes one, and Finish gives its caller's
+// text in exchange: the run's report texts change places instead of one being allocated
+// and one freed for each field with findings.
+class ReportTexts {
+  public:
+    // text (empty, with no room of its own) := a kept text, emptied, when one is left.
+    void Lend(Text& text) {
+        if (count_ != 0) {
+            text.swap(texts_[--count_]);
+            text.clear();
+        }
+    }
+    // Keeps a text that has room of its own (one beyond the few kept is freed).
+    void Give(Text& text) {
+        if (count_ < kKept && text.capacity() > kNoRoom) {
+            texts_[count_++] = std::move(text);
+        }
+    }
+    void Reset() {
+        texts_ = {};
+        count_ = 0;
+    }
+
+  private:
+    static constexpr size_t kKept = 4;
+    // The units a text holds in place, without room of its own (15 bytes in libstdc++;
+    // elsewhere a text of that room is kept, or one is not, at no cost to what is written).
+    static constexpr size_t kNoRoom = 15 / sizeof(char16_t);
+    std::array<Text, kKept> texts_;
+    size_t count_ = 0;
+};
+
 struct CheckCaches {
     // The profile's entries compiled, and the scope in force over them.
     CompiledProfile profile;
@@ -93,6 +127,17 @@ struct CheckCaches {
     FieldCheckParts fieldParts;
     Text linkLines;
     Text embeddedLines;
+    // The record-level sections' findings (one section at a time), and the lists of tags
+    // they quote: the undefined tags of the directory, the missing mandatory fields.
+    Text sectionLines;
+    Text undefinedTags;
+    Text missingFields;
+    Text presenceLines;
+    // The texts the report builders write in (CheckReportBuilder): a builder borrows one
+    // with its first line and gives back what it holds when it ends, which after Finish
+    // is the buffer of the report it replaced. Builders called from inside a builder take
+    // the next, so a few serve every depth the checks nest to.
+    ReportTexts reportTexts;
 
     // Empties everything kept, the buffers' memory given back. A ProfileRulesScope in
     // force stays in force.

@@ -37,19 +37,23 @@ Text FieldReportHeading(TextView tag) {
     return heading;
 }
 
-void CheckReportBuilder::Join(TextView lines, int lastNumber) {
-    if (lines.empty()) {
-        return;
-    }
+void CheckReportBuilder::JoinLines(TextView lines, int lastNumber) {
     if (!text_.empty()) {
         text_ += g_lineEndCr;
         text_ += g_lineEndLf;
+    } else {
+        TakeRoom();
     }
     text_ += lines;
     number_ = lastNumber;
 }
 
+void CheckReportBuilder::TakeKeptText() {
+    g_checkState.caches.reportTexts.Lend(text_);
+}
+
 void CheckReportBuilder::TakeLines(Text& out) {
+    // out's text, with its room, is what the builder gives back when it ends.
     out.swap(text_);
     text_.clear();
 }

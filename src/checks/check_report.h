@@ -49,21 +49,32 @@ Text FieldReportHeading(TextView tag);
 class CheckReportBuilder {
   public:
     explicit CheckReportBuilder(int errNo) : number_(errNo) {}
+    // The text it ends with goes back to the run's report texts (ReportTexts).
+    ~CheckReportBuilder() { g_checkState.caches.reportTexts.Give(text_); }
+    CheckReportBuilder(const CheckReportBuilder&) = delete;
+    CheckReportBuilder& operator=(const CheckReportBuilder&) = delete;
 
     // Inline, as Finish: the checks call both for most fields, and the call of a function
     // of its own cost more than what it does.
     void Add(TextView s1, TextView s2 = {}, TextView s3 = {}, TextView s4 = {}, TextView s5 = {},
              TextView s6 = {}, TextView s7 = {}) {
+        TakeRoom();
         AppendErrorLine(text_, ++number_, s1, s2, s3, s4, s5, s6, s7);
     }
     // Add for a line of a program's message and the few codes it quotes: the run keeps
     // such lines composed (KeptErrorLines), and the line is the one Add makes.
     void AddKept(TextView s1, TextView s2 = {}, TextView s3 = {}) {
+        TakeRoom();
         g_checkState.caches.errorLines.Append(text_, ++number_, s1, s2, s3);
     }
     // Takes over the report of another check that numbered on from Number() and used
     // lastNumber last; an empty report changes nothing, not even the number.
-    void Join(TextView lines, int lastNumber);
+    // Inline for the empty report, which most checks hand over.
+    void Join(TextView lines, int lastNumber) {
+        if (!lines.empty()) {
+            JoinLines(lines, lastNumber);
+        }
+    }
 
     int Number() const { return number_; }
     bool IsEmpty() const { return text_.empty(); }
@@ -82,6 +93,16 @@ class CheckReportBuilder {
     }
 
   private:
+    // Before the first line: one of the run's report texts, with its room. Out of line:
+    // most builders find nothing, and the checks that add lines inline Add.
+    void TakeRoom() {
+        if (text_.empty()) [[unlikely]] {
+            TakeKeptText();
+        }
+    }
+    [[gnu::noinline, gnu::cold]] void TakeKeptText();
+    // Join for lines that are there.
+    void JoinLines(TextView lines, int lastNumber);
     // out := the report, which this builder then no longer holds.
     void TakeLines(Text& out);
 

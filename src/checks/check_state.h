@@ -26,4 +26,20 @@ struct CheckState {
 };
 extern CheckState g_checkState;
 
+// A text for one check's lines that its caller joins into a report of its own: lent from
+// the run's report texts (ReportTexts) for the caller's step, and given back with the room
+// it then has, so that the lines a check hands over cost no allocation.
+class LentReportText {
+  public:
+    LentReportText() { g_checkState.caches.reportTexts.Lend(text_); }
+    ~LentReportText() { g_checkState.caches.reportTexts.Give(text_); }
+    LentReportText(const LentReportText&) = delete;
+    LentReportText& operator=(const LentReportText&) = delete;
+
+    Text& operator*() { return text_; }
+
+  private:
+    Text text_;
+};
+
 }  // namespace vorlane

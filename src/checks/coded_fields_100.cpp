@@ -297,9 +297,9 @@ void CheckField100Value(TextView record, TextView a, int errNo, int& errNoOut, T
     const TextView value(a);
 
     int last = 0;
-    Text lines;
-    CheckDate(value.substr(0, 8), report.Number(), 8, last, lines, 1950, CurrentUtcYear());
-    report.Join(lines, last);
+    LentReportText lines;
+    CheckDate(value.substr(0, 8), report.Number(), 8, last, *lines, 1950, CurrentUtcYear());
+    report.Join(*lines, last);
     if (!comparisonDate.empty() && comparisonDate != value.substr(0, 8)) {
         report.Add(
             u"Дата ввода записи в файл (символы 0-7 в $a) не совпадает с датой составления в 801 "
@@ -310,8 +310,8 @@ void CheckField100Value(TextView record, TextView a, int errNo, int& errNoOut, T
     CheckPublicationDates(value, report);
     ApplyRules(kTargetAudienceRules, value, report);
 
-    CheckLanguageCode(value.substr(22, 3), TextView(), report.Number(), last, lines);
-    report.Join(lines, last);
+    CheckLanguageCode(value.substr(22, 3), TextView(), report.Number(), last, *lines);
+    report.Join(*lines, last);
 
     ApplyRules(kTransliterationRules, value, report);
     ApplyRules(value.substr(26, 2) == u"50"sv

@@ -16,26 +16,28 @@ using namespace std::string_view_literals;
 
 void CheckField101(TextView fieldData, int errNo, int& errNoOut, Text& out) {
     CheckReportBuilder report(errNo);
+    // Each subfield's lines, replaced by the check of the next.
+    LentReportText lines;
     ForEachSubfieldStep(fieldData, [&](TextView code, TextView value) {
         int last = 0;
-        Text lines;
-        CheckLanguageCode(value, code, report.Number(), last, lines);
-        report.Join(lines, last);
+        CheckLanguageCode(value, code, report.Number(), last, *lines);
+        report.Join(*lines, last);
     });
     report.Finish(errNoOut, out);
 }
 
 void CheckField102(TextView fieldData, int errNo, int& errNoOut, Text& out) {
     CheckReportBuilder report(errNo);
+    // Each subfield's lines, replaced by the check of the next.
+    LentReportText lines;
     ForEachSubfieldStep(fieldData, [&](TextView code, TextView value) {
         // $b holds local codes of the region, $2 their source: only $a is a country.
         if (code != u"a"sv) {
             return;
         }
         int last = 0;
-        Text lines;
-        CheckCountryCode(value, code, report.Number(), last, lines);
-        report.Join(lines, last);
+        CheckCountryCode(value, code, report.Number(), last, *lines);
+        report.Join(*lines, last);
     });
     report.Finish(errNoOut, out);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "checks/check_marks.h"
+#include "checks/check_state.h"
 #include "checks/embedded_field_entries.h"
 #include "checks/subfield_walk.h"
 #include "record/error_line.h"
@@ -285,7 +286,9 @@ void CheckMandatoryFields(TextView record, const FieldList& listed, Text& out) {
     RecordKind kind(record);
 
     const DirectoryTagCounts present(record);
-    Text missing;
+    // The list is written in the run's kept text, which nothing called from here writes.
+    Text& missing = g_checkState.caches.missingFields;
+    missing.clear();
     const size_t listedCount = listed.tags.size();
     const int* const numbers = listed.numbers.data();
     // Most listed tags stand in the record: the counts of the parse in scope, read at
@@ -313,7 +316,10 @@ void CheckMandatoryFields(TextView record, const FieldList& listed, Text& out) {
     const bool has852 = listedAndPresent(852);
     const bool has899 = listedAndPresent(899);
 
-    Text lines;
+    // Into out at once when it is empty, as appending the lines would leave it; else in
+    // the run's kept text, then appended.
+    Text& lines = out.empty() ? out : g_checkState.caches.presenceLines;
+    lines.clear();
     int n = 0;
     if (!missing.empty()) {
         AppendErrorLine(lines, ++n, u"В записи отсутствуют следующие обязательные поля: "sv,
@@ -329,7 +335,9 @@ void CheckMandatoryFields(TextView record, const FieldList& listed, Text& out) {
                         u"Совместно используются поля 852 и 899 (устарело!). Поле 899 надо "
                         u"исключить из записи!"sv);
     }
-    out += lines;
+    if (&lines != &out) {
+        out += lines;
+    }
 }
 
 void CheckNonRepeatableFields(TextView record, TextView nonRepeatableFields, Text& out) {

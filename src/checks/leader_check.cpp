@@ -80,7 +80,8 @@ bool HasAgency801(TextView record) {
 
 class LeaderReport {
   public:
-    explicit LeaderReport(int errNo) : n_(errNo) {}
+    // Written in text (emptied), which holds no part of the record.
+    LeaderReport(int errNo, Text& text) : n_(errNo), text_(text) { text_.clear(); }
     void Add(TextView s1, TextView s2 = {}, TextView s3 = {}, TextView s4 = {}, TextView s5 = {}) {
         AppendErrorLine(text_, ++n_, s1, s2, s3, s4, s5);
     }
@@ -95,17 +96,17 @@ class LeaderReport {
                 : Text(u"', недопустимо. Допустимы следующие значения: '"sv) + Text(allowed) +
                       u"'");
     }
-    Text& text() { return text_; }
 
   private:
     int n_;
-    Text text_;
+    Text& text_;
 };
 
 }  // namespace
 
 void CheckLeader(TextView record, int errNo, Text& out) {
-    LeaderReport report(errNo);
+    // In out itself, which keeps its room from the records before.
+    LeaderReport report(errNo, out);
 
     if (LeaderNumber(Piece(record, 0, 5)) != g_recordLength) {
         report.Add(u"Длина записи, указанная в маркере, не соответствует реальной длине записи"sv);
@@ -189,8 +190,6 @@ void CheckLeader(TextView record, int errNo, Text& out) {
         report.Add(u"Позиции 20-23 маркера - план справочника - содержат недопустимые символы '"sv,
                    entryMap, u". Допустимы следующие значения: '450 '"sv);
     }
-
-    out.swap(report.text());
 }
 
 }  // namespace vorlane

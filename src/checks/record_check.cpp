@@ -190,7 +190,9 @@ void CheckSections(TextView record, const FormatProfileArguments& profile, Check
                    int recordNumber, int countFlag, int markFlag, FieldCheckRecordState& state,
                    RecordReport& report, TextView rawOffsetLine) {
     int stop = 0;
-    Text text;
+    // Each section's findings, in the run's kept text: every check below replaces it, and
+    // no check called from here writes it.
+    Text& text = caches.sectionLines;
 
     int found = 0;
     CheckLineBreak(record, 0, text, found);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "checks/check_marks.h"
+#include "checks/check_state.h"
 #include "checks/field_presence.h"
 #include "record/char_search.h"
 #include "record/error_line.h"
@@ -267,8 +268,13 @@ void CheckDirectory(TextView record, int errNo, Text& out, int recordNumber, int
         return;
     }
     int found = kDirectorySound;
-    Text report;
-    Text undefinedTags;
+    // The report is written in place (no caller's record lies in its output), and the
+    // undefined tags are listed in the run's kept text.
+    Text& report = out;
+    report.clear();
+    BorrowedBuffer<Text> keptTags(g_checkState.caches.undefinedTags);
+    Text& undefinedTags = *keptTags;
+    undefinedTags.clear();
     // The entries before the first with a finding add nothing: the walk starts there.
     for (const DirectoryEntry& entry : dir.entries.subspan(first)) {
         const int undefined = undefinedTag(entry);
@@ -299,7 +305,6 @@ void CheckDirectory(TextView record, int errNo, Text& out, int recordNumber, int
         CountFaultyRecord(countFlag, CheckKind::TagsDefined);
     }
     state = found;
-    out.swap(report);
 }
 
 namespace {

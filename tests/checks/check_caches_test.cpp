@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "checks/check_report.h"
+#include "checks/check_state.h"
 #include "checks/subfield_rules.h"
 #include "record/error_line.h"
 #include "record/text_lines.h"
@@ -94,6 +96,69 @@ TEST_F(CheckCachesTest, ABufferBorrowedTwiceStartsEmptyTheSecondTime) {
         EXPECT_EQ(caches_->recordReport, u"inner");
     }
     EXPECT_EQ(caches_->recordReport, Text(100, u'x'));
+}
+
+// The report builders write in the run's kept texts and hand them round: whatever the
+// depth they nest to (beyond the texts kept), a report and the lines a check hands over
+// are what the lines composed alone make, and a finished report stays as it was while
+// later builders write.
+TEST(ReportTextsTest, NestedBuildersReportAsTheLinesComposedAloneDo) {
+    g_checkState.caches.reportTexts.Reset();
+    const Text longText(200, u'w');
+    // The lines of a builder at one depth, as AppendErrorLine composes them alone.
+    const auto plain = [&](int depth, int first) {
+        Text lines;
+        AppendErrorLine(lines, first + 1, u"Depth ", Text(static_cast<size_t>(depth), u'd'));
+        AppendErrorLine(lines, first + 2, longText);
+        return lines;
+    };
+    // One builder at each depth: its own two lines, then the report of the one inside
+    // it, joined (handed over in a lent text or in a text of the caller's).
+    const auto build = [&](auto&& self, int depth, int errNo, Text& out) -> int {
+        CheckReportBuilder report(errNo);
+        report.Add(u"Depth ", Text(static_cast<size_t>(depth), u'd'));
+        report.Add(longText);
+        if (depth < 7) {
+            int last = 0;
+            if (depth % 2 == 0) {
+                LentReportText inner;
+                last = self(self, depth + 1, report.Number(), *inner);
+                report.Join(*inner, last);
+            } else {
+                Text inner;
+                last = self(self, depth + 1, report.Number(), inner);
+                report.Join(inner, last);
+            }
+        }
+        int last = 0;
+        report.Finish(last, out);
+        return last;
+    };
+    Text expected;
+    for (int depth = 1, n = 0; depth <= 7; ++depth, n += 2) {
+        if (!expected.empty()) {
+            expected += g_lineEndCr;
+            expected += g_lineEndLf;
+        }
+        expected += plain(depth, n);
+    }
+    std::vector<Text> reports(3, Text(300, u'o'));
+    for (Text& report : reports) {
+        EXPECT_EQ(build(build, 1, 0, report), 14);
+        EXPECT_EQ(report, expected);
+    }
+    for (const Text& report : reports) {
+        EXPECT_EQ(report, expected);
+    }
+    // Builders that find nothing leave their caller's text empty.
+    for (Text& report : reports) {
+        CheckReportBuilder nothing(5);
+        int last = 0;
+        nothing.Finish(last, report);
+        EXPECT_EQ(last, 5);
+        EXPECT_EQ(report, u"");
+    }
+    g_checkState.caches.reportTexts.Reset();
 }
 
 // A kept finding line appends what AppendErrorLine appends, whatever was kept before it:

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "checks/check_state.h"
 #include "checks/driver_test_support.h"
 #include "checks/field_presence.h"
 #include "checks/leader_check.h"
@@ -457,11 +458,15 @@ TEST_F(RecordCheckTest, AReportTextKeptFromRecordToRecordGetsEachRecordsReportAl
     const Text wrongIsbn = isbn.BuildText();
     const Text sound = Rec(u'm', u'0', u"3").Field("200", u"1 ", {{'a', u"T"}}).BuildText();
     const std::vector<Text> records = {faulty, wrongIsbn, sound, faulty, sound, wrongIsbn};
+    // Each record's report with nothing kept from a record before (the run's kept texts
+    // hold the findings of the records before when they are not emptied).
     std::vector<Text> expected;
     for (const Text& record : records) {
+        g_checkState.caches.Reset();
         expected.push_back(Check(record));
     }
     ASSERT_NE(expected[0], expected[1]);
+    ASSERT_NE(expected[0], expected[2]);
     for (const size_t room : {size_t{0}, size_t{16}, size_t{100000}}) {
         Text kept = u"what the caller held";
         kept.reserve(room);
