@@ -207,6 +207,7 @@ LinkedCardCache::DecodedHold LinkedCardCache::KeepDecoded(int recordNumber, Reco
     record->encoding = encoding;
     // Not read by any card: the record was held by none.
     record->volumeBody.hasBody = false;
+    record->volumeBody.hasNumbers = false;
     record->text.assign(text);
     record->parsed.Parse(record->text, {.copyOf = parsed});
     const size_t number = static_cast<size_t>(recordNumber);

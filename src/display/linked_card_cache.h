@@ -31,6 +31,7 @@
 #include <utility>
 #include <vector>
 
+#include "cardtext/classification.h"
 #include "display/render_record.h"
 #include "display/render_state.h"
 #include "record/parsed_record.h"
@@ -114,12 +115,16 @@ class LinkedCardCache {
     // card keeps with it the part that its set's card and its own card share, with the
     // inputs it was built under (when hasBody); a card reads it where it is kept while it
     // holds the record, and counts itself in bodyReaders, as no body read is built again
-    // in its place. Built again, a body is written over in the room of the last.
+    // in its place. Built again, a body is written over in the room of the last. The
+    // record's own classification numbers (when hasNumbers) depend on its text alone:
+    // worked out once, for its own card and its set's.
     struct KeptVolumeBody {
         LinkedCardInputs inputs;
         VolumeCardBody body;
         bool hasBody = false;
         int bodyReaders = 0;
+        bool hasNumbers = false;
+        std::array<Text, kCardClassificationLineCount> numbers;
     };
     struct DecodedRecord {
         int recordNumber = 0;

@@ -249,12 +249,17 @@ const std::array<Text, kCardClassificationLineCount>& SetClassificationNumbers(T
 }  // namespace
 
 void AppendClassificationLines(TextView record, TextView setRecord, Text& out) {
-    static const std::array<Text, kCardClassificationLineCount> kNoNumbers;
-    const std::array<Text, kCardClassificationLineCount>& ofSet =
-        setRecord.empty() ? kNoNumbers : SetClassificationNumbers(setRecord);
     // Written over for every card: their room is kept in the run's card caches.
     std::array<Text, kCardClassificationLineCount>& own = g_cardCaches.recordNumbers;
     CardClassificationNumbersInto(record, own);
+    AppendClassificationLinesOf(own, setRecord, out);
+}
+
+void AppendClassificationLinesOf(const std::array<Text, kCardClassificationLineCount>& own,
+                                 TextView setRecord, Text& out) {
+    static const std::array<Text, kCardClassificationLineCount> kNoNumbers;
+    const std::array<Text, kCardClassificationLineCount>& ofSet =
+        setRecord.empty() ? kNoNumbers : SetClassificationNumbers(setRecord);
     const Text end = LineEnd();
     // Room for every line, wrapped (a quarter more for the padding and the line ends, and
     // its indent), so out and the line, written for every card, are allocated once. Most
@@ -405,11 +410,10 @@ class VolumeBodyReading {
 // keeps is not copied: reading reads it for the card, which holds the record. The body of
 // a record the cache does not keep, or whose kept body another card reads while it would
 // have to be built again, is built into built.
-const VolumeCardBody& SharedVolumeCardBody(TextView record, bool standards, VolumeCardBody& built,
+const VolumeCardBody& SharedVolumeCardBody(TextView record,
+                                           const LinkedCardCache::DecodedRecord* decoded,
+                                           bool standards, VolumeCardBody& built,
                                            VolumeBodyReading& reading) {
-    const LinkedCardCache* cache = ActiveLinkedCardCache();
-    const LinkedCardCache::DecodedRecord* decoded =
-        cache != nullptr ? cache->DecodedOf(record) : nullptr;
     if (decoded == nullptr) {
         BuildVolumeCardBodyInto(record, standards, built);
         return built;
@@ -428,6 +432,23 @@ const VolumeCardBody& SharedVolumeCardBody(TextView record, bool standards, Volu
     }
     reading.Read(kept);
     return kept.body;
+}
+
+// The record's own classification numbers: kept with it when the run's cache keeps the
+// record, else written over in the room the run's card caches keep for them.
+const std::array<Text, kCardClassificationLineCount>& OwnClassificationNumbers(
+    TextView record, const LinkedCardCache::DecodedRecord* decoded) {
+    if (decoded == nullptr) {
+        std::array<Text, kCardClassificationLineCount>& own = g_cardCaches.recordNumbers;
+        CardClassificationNumbersInto(record, own);
+        return own;
+    }
+    LinkedCardCache::KeptVolumeBody& kept = decoded->volumeBody;
+    if (!kept.hasNumbers) {
+        CardClassificationNumbersInto(record, kept.numbers);
+        kept.hasNumbers = true;
+    }
+    return kept.numbers;
 }
 
 }  // namespace
@@ -464,9 +485,12 @@ void BuildMultiVolumeCard(TextView record, Text& out, int asVolume, int hasVolum
 
     // The designation, the heading and the body: the same on the set's card as on the
     // volume's own, so the run's cache keeps them with the record for the second.
+    const LinkedCardCache* cache = ActiveLinkedCardCache();
+    const LinkedCardCache::DecodedRecord* decoded =
+        cache != nullptr ? cache->DecodedOf(record) : nullptr;
     VolumeCardBody built;
     VolumeBodyReading reading;
-    const VolumeCardBody& shared = SharedVolumeCardBody(record, standards, built, reading);
+    const VolumeCardBody& shared = SharedVolumeCardBody(record, decoded, standards, built, reading);
     const bool marked = shared.marked;
     if (!shared.designation.empty() && volumeOrdinal >= 0) {
         // The volume's number is filed for the order of its set's cards.
@@ -501,7 +525,8 @@ void BuildMultiVolumeCard(TextView record, Text& out, int asVolume, int hasVolum
         if (set.kept != nullptr) {
             parsedSet.emplace(set.kept->parsed);
         }
-        AppendClassificationLines(record, set.found ? set.record : TextView(), classification);
+        AppendClassificationLinesOf(OwnClassificationNumbers(record, decoded),
+                                    set.found ? set.record : TextView(), classification);
     }
 
     // The card.

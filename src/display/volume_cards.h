@@ -10,6 +10,9 @@
 // the subject block and the classification lines.
 #pragma once
 
+#include <array>
+
+#include "cardtext/classification.h"
 #include "record/record_text.h"
 
 namespace vorlane {
@@ -70,5 +73,8 @@ Text CardSubjectText(TextView record, TextView setRecord, int setFound);
 // each non-empty line is the label and the numbers wrapped at 7 / 4, after a blank
 // line. Appended to out.
 void AppendClassificationLines(TextView record, TextView setRecord, Text& out);
+// The same with the record's own numbers given (CardClassificationNumbers of the record).
+void AppendClassificationLinesOf(const std::array<Text, kCardClassificationLineCount>& own,
+                                 TextView setRecord, Text& out);
 
 }  // namespace vorlane
