@@ -10,9 +10,9 @@
 #include <memory>
 #include <vector>
 
+#include "display/render_test_support.h"
 #include "record/link_index.h"
 #include "support/indexed_records.h"
-#include "support/record_builder.h"
 
 namespace vorlane {
 namespace {
@@ -89,21 +89,12 @@ TEST_F(PooledTextTest, ResetGivesTheRoomBack) {
     EXPECT_LT(next.text().capacity(), 200u);
 }
 
-// A set record: the scan keeps its identifier.
-Text RecordWithId(TextView id) {
-    return testing::RecordBuilder()
-        .Leader(testing::LeaderWith(u'm', u'1'))
-        .Control("001", id)
-        .Field("200", u"1 ", {{'a', u"Заглавие"}})
-        .BuildText();
-}
-
 TEST(OwnIdLookupTest, AnswersAsTheIndexDoesForTheTextItStandsForAndOnlyForIt) {
     testing::IndexedRecords first;
     testing::IndexedRecords second;
-    const Text a = RecordWithId(u"RU\\a");
-    const Text b = RecordWithId(u"RU\\b");
-    const Text unknown = RecordWithId(u"RU\\none");
+    const Text a = testing::SetRecord(u"RU\\a");
+    const Text b = testing::SetRecord(u"RU\\b");
+    const Text unknown = testing::SetRecord(u"RU\\none");
     first.Add(a);
     first.Add(b);
     second.Add(b);

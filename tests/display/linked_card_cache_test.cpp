@@ -373,15 +373,9 @@ TEST_F(LinkedCardCacheTest, EveryCardOfRepeatedCopiesOfARealFileIsTheSameWithThe
     ExpectTheSameWithTheCache(input, cache);
 }
 
-// A set record (Leader/08 "1") and a volume of the set setId (Leader/08 "2", its 461 with
-// the set's identifier and the volume's designation).
-Text SetRecord(TextView id) {
-    return testing::RecordBuilder()
-        .Leader(testing::LeaderWith(u'm', u'1'))
-        .Control("001", id)
-        .Field("200", u"1 ", {{'a', u"Собрание"}})
-        .BuildText();
-}
+// A volume of the set setId (Leader/08 "2", its 461 with the set's identifier and the
+// volume's designation), beside the sets of testing::SetRecord.
+using testing::SetRecord;
 Text VolumeRecord(TextView id, TextView setId, TextView designation) {
     return testing::RecordBuilder()
         .Leader(testing::LeaderWith(u'm', u'2'))

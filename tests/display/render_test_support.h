@@ -28,11 +28,21 @@
 #include "settings/default_format_profile.h"
 #include "settings/settings.h"
 #include "shell/file_scan.h"
+#include "support/indexed_records.h"
 #include "support/record_builder.h"
 
 namespace vorlane::testing {
 
 inline const Text kCrLf = u"\r\n";
+
+// A set record (Leader/08 "1") with the identifier id: the scan keeps the identifier.
+inline Text SetRecord(TextView id) {
+    return RecordBuilder()
+        .Leader(LeaderWith(u'm', u'1'))
+        .Control("001", id)
+        .Field("200", u"1 ", {{'a', u"Собрание"}})
+        .BuildText();
+}
 
 // The bytes of a file holding the records one after another.
 inline std::string FileOf(const std::vector<Text>& records,
