@@ -880,12 +880,14 @@ LinkIndex::Packed LinkIndex::HostPackedOf(size_t k) const {
 namespace {
 
 // What the indexers read of a record, read once: its identifier and its leader codes,
-// with the record's parse to find the link fields by tag.
+// with the record's parse to find the link fields by tag, or, for facts taken out of the
+// record where it was decoded (ExtractRecordLinks), the link identifiers taken with them.
 struct LinkFacts {
     const ParsedRecord* parsed = nullptr;
-    TextView ownUntrimmed;  // the first 001, at most 199 characters
-    TextView own;           // the same, trimmed of blanks
-    uint32_t ownHash = 0;   // its hash in the index's lookup
+    std::u16string_view extractedIds;  // when parsed is null: the items of ExtractRecordLinks
+    TextView ownUntrimmed;             // the first 001, at most 199 characters
+    TextView own;                      // the same, trimmed of blanks
+    uint32_t ownHash = 0;              // its hash in the index's lookup
     char16_t level = 0;
     char16_t hierarchy = 0;
     // The other link tags that some directory entry names, a bit each in the order of
@@ -918,7 +920,7 @@ const ParsedRecord& IndexParseOf(TextView record) {
     return ParseOf(record, *spare);
 }
 
-LinkFacts FactsOf(TextView record, const LinkIndex& index) {
+LinkFacts FactsOf(TextView record, const LinkIndex* index) {
     LinkFacts facts;
     facts.parsed = &IndexParseOf(record);
     facts.ownUntrimmed = facts.parsed->FieldMax(u"001", 1, 200);
@@ -926,7 +928,9 @@ LinkFacts FactsOf(TextView record, const LinkIndex& index) {
     // The record's identifier is added or looked up once its links are indexed: its slot
     // is asked for now, while the directory is walked.
     facts.ownHash = LinkIndex::HashOfId(facts.own);
-    index.PrefetchId(facts.ownHash);
+    if (index != nullptr) {
+        index->PrefetchId(facts.ownHash);
+    }
     facts.level = CharAt(record, 8);
     facts.hierarchy = CharAt(record, 9);
     std::uint32_t bits = 0;
@@ -987,6 +991,39 @@ void ForEachLinkId(const ParsedRecord& parsed, int tag, F&& f) {
     }
 }
 
+// Facts taken out of a record (ExtractRecordLinks), as units: its Leader/07 and Leader/08,
+// the other link tags' bits (two units, low first) and whether it names 423; the length of
+// its untrimmed identifier (at kExtractHead) and its units; then, for each link
+// identifier, the tag of its field, its length and its units, the identifiers of each tag
+// in the order ForEachLinkId gives them.
+constexpr size_t kExtractHead = 5;
+
+// The extracted facts' link identifiers of one tag, as ForEachLinkId gives them.
+template <typename F>
+void ForEachExtractedId(std::u16string_view items, int tag, F&& f) {
+    while (items.size() >= 2) {
+        const size_t length = items[1];
+        if (items[0] == tag) {
+            f(items.substr(2, length));
+        }
+        items.remove_prefix(2 + length);
+    }
+}
+
+// ForEachLinkId of the record the facts are of.
+template <typename F>
+void ForEachLinkIdOf(const LinkFacts& facts, int tag, F&& f) {
+    if (facts.parsed != nullptr) {
+        ForEachLinkId(*facts.parsed, tag, f);
+    } else {
+        ForEachExtractedId(facts.extractedIds, tag, f);
+    }
+}
+
+std::uint32_t TwoUnits(std::u16string_view units, size_t at) {
+    return static_cast<std::uint32_t>(units[at]) | static_cast<std::uint32_t>(units[at + 1]) << 16;
+}
+
 }  // namespace
 
 std::vector<Text> LinkIdentifiers(TextView record, TextView tag) {
@@ -1024,25 +1061,18 @@ class LinkIndexer {
         : index_(index), facts_(facts), recordNumber_(recordNumber) {}
 
     // The set links of a record with Leader/09 "2", and the set record a record with
-    // "1" is. Gives the status of IndexSetLinks.
-    int SetLinks() {
-        int status = 0;
-        if (facts_.hierarchy == u'2') {
-            if (facts_.level != u'a') {
-                ForEachLinkId(*facts_.parsed, 461, [&](TextView set) {
-                    const uint32_t id = index_.texts_.Add(set);
-                    index_.AppendPacked(LinkFile::kSet, Own(id, 461));
-                    RegisterSetLink(id);
-                });
-            }
-            if (facts_.parsed->FieldLength(u"461", 1) < 0) {
-                status = 2;
-            }
+    // "1" is.
+    void SetLinks() {
+        if (facts_.hierarchy == u'2' && facts_.level != u'a') {
+            ForEachLinkIdOf(facts_, 461, [&](TextView set) {
+                const uint32_t id = index_.texts_.Add(set);
+                index_.AppendPacked(LinkFile::kSet, Own(id, 461));
+                RegisterSetLink(id);
+            });
         }
         if (facts_.hierarchy == u'1') {
             RegisterSetRecord();
         }
-        return status;
     }
 
     // With repeated, the record's registration as a host is made again right after with
@@ -1050,7 +1080,7 @@ class LinkIndexer {
     // leave it.
     void AnalyticLinks(int tag, bool repeated = false) {
         if (facts_.level == u'a' && facts_.hierarchy == u'2') {
-            ForEachLinkId(*facts_.parsed, tag, [&](TextView host) {
+            ForEachLinkIdOf(facts_, tag, [&](TextView host) {
                 const uint32_t id = index_.texts_.Add(host);
                 index_.AppendPacked(LinkFile::kAnalytic, Own(id, 463));
                 RegisterAnalyticLink(id);
@@ -1065,7 +1095,7 @@ class LinkIndexer {
         // The tags named, in the order of kOtherLinkTags.
         for (std::uint32_t bits = facts_.otherLinks; bits != 0; bits &= bits - 1) {
             const int tag = kOtherLinkTagList[static_cast<size_t>(std::countr_zero(bits))];
-            ForEachLinkId(*facts_.parsed, tag, [&](TextView linked) {
+            ForEachLinkIdOf(facts_, tag, [&](TextView linked) {
                 LinkIndex::Packed entry = Own(index_.texts_.Add(linked), tag);
                 entry.id1 = OwnUntrimmedNumber();
                 index_.AppendPacked(LinkFile::kOther, entry);
@@ -1183,22 +1213,24 @@ class LinkIndexer {
 };
 
 void IndexSetLinks(LinkIndex& index, TextView record, int recordNumber, int& status) {
-    status = LinkIndexer(index, FactsOf(record, index), recordNumber).SetLinks();
+    const LinkFacts facts = FactsOf(record, &index);
+    LinkIndexer(index, facts, recordNumber).SetLinks();
+    status = facts.hierarchy == u'2' && facts.parsed->FieldLength(u"461", 1) < 0 ? 2 : 0;
 }
 
 void IndexAnalyticLinks(LinkIndex& index, TextView record, int recordNumber, TextView tag,
                         int& status) {
     status = 0;
-    LinkIndexer(index, FactsOf(record, index), recordNumber).AnalyticLinks(DigitTagNumber(tag));
+    LinkIndexer(index, FactsOf(record, &index), recordNumber).AnalyticLinks(DigitTagNumber(tag));
 }
 
 void IndexOtherLinks(LinkIndex& index, TextView record, int recordNumber, int& status) {
     status = 0;
-    LinkIndexer(index, FactsOf(record, index), recordNumber).OtherLinks();
+    LinkIndexer(index, FactsOf(record, &index), recordNumber).OtherLinks();
 }
 
-void IndexRecordLinks(LinkIndex& index, TextView record, int recordNumber) {
-    const LinkFacts facts = FactsOf(record, index);
+namespace {
+void IndexLinksOf(LinkIndex& index, const LinkFacts& facts, int recordNumber) {
     LinkIndexer indexer(index, facts, recordNumber);
     indexer.SetLinks();
     // The analytic links of 423 are all that could reach the record's host entry between
@@ -1208,6 +1240,71 @@ void IndexRecordLinks(LinkIndex& index, TextView record, int recordNumber) {
     indexer.AnalyticLinks(423);
     indexer.OtherLinks();
     indexer.RememberOwn();
+}
+}  // namespace
+
+void IndexRecordLinks(LinkIndex& index, TextView record, int recordNumber) {
+    IndexLinksOf(index, FactsOf(record, &index), recordNumber);
+}
+
+void ExtractRecordLinks(TextView record, std::u16string& out) {
+    const LinkFacts facts = FactsOf(record, nullptr);
+    out.clear();
+    out.push_back(facts.level);
+    out.push_back(facts.hierarchy);
+    out.push_back(static_cast<char16_t>(facts.otherLinks & 0xFFFF));
+    out.push_back(static_cast<char16_t>(facts.otherLinks >> 16));
+    out.push_back(facts.names423 ? u'1' : u'0');
+    out.push_back(static_cast<char16_t>(facts.ownUntrimmed.size()));
+    out.append(facts.ownUntrimmed);
+    // Every tag an indexer may walk, whatever the leader says: the indexers choose.
+    const auto keep = [&out](int tag) {
+        return [&out, tag](TextView id) {
+            out.push_back(static_cast<char16_t>(tag));
+            out.push_back(static_cast<char16_t>(id.size()));
+            out.append(id);
+        };
+    };
+    for (const int tag : {461, 463, 423}) {
+        ForEachLinkId(*facts.parsed, tag, keep(tag));
+    }
+    for (std::uint32_t bits = facts.otherLinks; bits != 0; bits &= bits - 1) {
+        const int tag = kOtherLinkTagList[static_cast<size_t>(std::countr_zero(bits))];
+        ForEachLinkId(*facts.parsed, tag, keep(tag));
+    }
+}
+
+bool ExtractedLinksWhole(std::u16string_view extracted) {
+    if (extracted.size() < kExtractHead + 1 || extracted[kExtractHead] > 200) {
+        return false;
+    }
+    std::u16string_view items = extracted.substr(kExtractHead + 1);
+    if (items.size() < extracted[kExtractHead]) {
+        return false;
+    }
+    items.remove_prefix(extracted[kExtractHead]);
+    while (!items.empty()) {
+        if (items.size() < 2 || items[1] > kLinkIdMax || items.size() - 2 < items[1]) {
+            return false;
+        }
+        items.remove_prefix(2 + size_t{items[1]});
+    }
+    return true;
+}
+
+void IndexExtractedLinks(LinkIndex& index, std::u16string_view extracted, int recordNumber) {
+    LinkFacts facts;
+    facts.level = extracted[0];
+    facts.hierarchy = extracted[1];
+    facts.otherLinks = TwoUnits(extracted, 2);
+    facts.names423 = extracted[4] == u'1';
+    const size_t ownLength = extracted[kExtractHead];
+    facts.ownUntrimmed = extracted.substr(kExtractHead + 1, ownLength);
+    facts.own = TrimmedBlanks(facts.ownUntrimmed);
+    facts.ownHash = LinkIndex::HashOfId(facts.own);
+    index.PrefetchId(facts.ownHash);
+    facts.extractedIds = extracted.substr(kExtractHead + 1 + ownLength);
+    IndexLinksOf(index, facts, recordNumber);
 }
 
 bool MayHaveLinksToIndex(std::string_view bytes, const ParsedRecordBytes& parsed) {

@@ -509,6 +509,15 @@ void IndexOtherLinks(LinkIndex& index, TextView record, int recordNumber, int& s
 // What the scan calls for each decoded record: the three indexers above, in that order
 // (the analytic links of 463, then of 423), with the record read once for all of them.
 void IndexRecordLinks(LinkIndex& index, TextView record, int recordNumber);
+// IndexRecordLinks in two steps, for a record decoded in one process and indexed in
+// another: out := what the indexers read of the record (its identifier, its leader codes,
+// which link tags it names and its link identifiers), made of the record alone; and the
+// index, given that and the record's number, is written as IndexRecordLinks writes it.
+// ExtractedLinksWhole tells whether units are such facts whole, as IndexExtractedLinks
+// must be given them.
+void ExtractRecordLinks(TextView record, std::u16string& out);
+bool ExtractedLinksWhole(std::u16string_view extracted);
+void IndexExtractedLinks(LinkIndex& index, std::u16string_view extracted, int recordNumber);
 // Whether IndexRecordLinks may write anything for a record, told from its bytes and their
 // parse before it is decoded: a record whose Leader/08 is neither "1" nor "2" and whose
 // directory names no field of block 4 adds no entry and registers nothing.

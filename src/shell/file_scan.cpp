@@ -25,7 +25,6 @@ struct ScanWork {
     RawRecord raw;
     DecodingRoom decoded;  // the record's text is a view of it
     WrittenLayout layout;
-    WrittenLayout linkedLayout;  // of what a reader kept of a record for the link index
     // The part of a record's bytes the link index reads, and its work space.
     std::string linkedBytes;
     std::vector<int> linkedSizes;
@@ -39,17 +38,25 @@ enum class Step {
     kFailed,  // a work file cannot be written: result says why
 };
 
+// Where the links of a record come from: the text of the record or of its linked part
+// (null for a record not decoded), or what a reader took out of it (ExtractRecordLinks).
+struct LinksOf {
+    const TextView* text = nullptr;
+    const TextView* extracted = nullptr;
+};
+
 // The rest of a record's scan, once its raw state is known and its text decoded: its
-// offset entry, its links (read from linked, the decoded text or what a reader kept of
-// it; null for a record not decoded), the hooks (decoded: null for a record not decoded,
-// or taken from a reader).
+// offset entry, its links, the hooks (decoded: null for a record not decoded, or taken
+// from a reader).
 Step IndexScanned(sys::InputFile& file, LinkIndex& index, const ScanHooks& hooks, ScanWork& work,
-                  const TextView* linked, const TextView* decoded, int number, int state,
+                  LinksOf links, const TextView* decoded, int number, int state,
                   RecordEncoding encoding, ScanResult& result) {
     // The offset entry first: the record's link entries carry its offset and length.
     index.AppendRecordOffset({work.raw.offset, work.raw.length}, static_cast<uint8_t>(encoding));
-    if (linked != nullptr) {
-        IndexRecordLinks(index, *linked, number);
+    if (links.text != nullptr) {
+        IndexRecordLinks(index, *links.text, number);
+    } else if (links.extracted != nullptr) {
+        IndexExtractedLinks(index, *links.extracted, number);
     }
     if (!index.ok()) {
         result.ok = false;
@@ -205,14 +212,14 @@ Step ScanNextRecord(sys::InputFile& file, LinkIndex& index, const ScanHooks& hoo
         const DecodingLearnt learnt = DecodeForParse(work.linkedBytes, encoding, linkedParsed,
                                                      work.decoded, work.layout, text);
         const RecordParseScope parsed(text, learnt);
-        return IndexScanned(file, index, hooks, work, &text, nullptr, number, state, encoding,
-                            result);
+        return IndexScanned(file, index, hooks, work, {.text = &text}, nullptr, number, state,
+                            encoding, result);
     }
     TextView text;
     if (decodes || state == kRawLengthError) {
         text = scanned.Decode(state, work.decoded, work.layout);
     }
-    return IndexScanned(file, index, hooks, work, decodes ? &text : nullptr,
+    return IndexScanned(file, index, hooks, work, {.text = decodes ? &text : nullptr},
                         decodes ? &text : nullptr, number, state, encoding, result);
 }
 
@@ -228,15 +235,15 @@ struct RangeHead {
 };
 // A record: where its read began and ended (after its 0x1D), its offset and length, and,
 // for one the reader took whole (kTaken), what the scan needs of it; after it, of one
-// decoded (kDecoded), the units of what the link index reads of its text (LinkedPart),
-// then the size of each of its fields (int32).
+// decoded (kDecoded), the units of what the link index reads of it (ExtractRecordLinks
+// of what LinkedPart keeps of its text, as the scan would index that).
 struct RangeRecord {
     std::int64_t readFrom = 0;
     std::int64_t readTo = 0;
     std::int64_t offset = 0;
     std::int64_t length = 0;
     std::uint32_t units = 0;
-    std::uint32_t fields = 0;
+    std::uint32_t unused0 = 0;
     std::uint8_t flags = 0;
     std::uint8_t encoding = 0;
     std::uint16_t unused = 0;
@@ -345,7 +352,8 @@ void ReadRange(sys::InputFile& file, std::int64_t begin, std::int64_t end, std::
     RecordText decoded;
     WrittenLayout layout;
     Text linked;
-    std::vector<int> sizes;
+    WrittenLayout linkedLayout;
+    Text extracted;
     while (file.Tell() < end) {
         RangeRecord record;
         record.readFrom = file.Tell();
@@ -389,25 +397,32 @@ void ReadRange(sys::InputFile& file, std::int64_t begin, std::int64_t end, std::
         scanned.SetEncoding(encoding);
         g_recordLength = RecordLengthOf(raw.length);
         scanned.Decode(kRawStructureSound, decoded, layout);
-        if (!LinkedPart(scanned.textParsed(), linked, &sizes)) {
+        if (!LinkedPart(scanned.textParsed(), linked, &linkedLayout.fieldSizes)) {
             record.flags = 0;
             Put(record, out);
             continue;
         }
+        {
+            // Parsed as it was laid out, as the scan parses what it indexes.
+            DecodingLearnt learnt;
+            learnt.layout = &linkedLayout;
+            const RecordParseScope parsed(linked, learnt);
+            ExtractRecordLinks(linked, extracted);
+        }
         record.flags |= kDecoded;
-        record.units = static_cast<std::uint32_t>(linked.size());
-        record.fields = static_cast<std::uint32_t>(sizes.size());
+        record.units = static_cast<std::uint32_t>(extracted.size());
         Put(record, out);
-        out.append(reinterpret_cast<const char*>(linked.data()), linked.size() * sizeof(char16_t));
-        out.append(reinterpret_cast<const char*>(sizes.data()), sizes.size() * sizeof(int));
+        out.append(reinterpret_cast<const char*>(extracted.data()),
+                   extracted.size() * sizeof(char16_t));
     }
     head.end = file.Tell();
     std::memcpy(out.data(), &head, sizeof head);
 }
 
-// The scan of a record a reader took whole: as ScanNextRecord, with what the reader found.
+// The scan of a record a reader took whole: as ScanNextRecord, with what the reader found
+// (extracted: what it took out of the record for the link index).
 Step ScanTaken(sys::InputFile& file, LinkIndex& index, const ScanHooks& hooks, ScanWork& work,
-               const RangeRecord& record, std::u16string_view text, ScanResult& result) {
+               const RangeRecord& record, std::u16string_view extracted, ScanResult& result) {
     RawRecord& raw = work.raw;
     raw.ViewContent(file.Content(), file.Bytes().substr(static_cast<size_t>(record.offset),
                                                         static_cast<size_t>(record.length)));
@@ -425,15 +440,8 @@ Step ScanTaken(sys::InputFile& file, LinkIndex& index, const ScanHooks& hooks, S
     if (hooks.rawStructureSound) {
         hooks.rawStructureSound(raw, number);
     }
-    if ((record.flags & kDecoded) == 0) {
-        return IndexScanned(file, index, hooks, work, nullptr, nullptr, number, kRawStructureSound,
-                            encoding, result);
-    }
-    // Parsed as the layout it was written in tells, which answers as a parse of the text.
-    DecodingLearnt learnt;
-    learnt.layout = &work.linkedLayout;
-    const RecordParseScope parsed(text, learnt);
-    return IndexScanned(file, index, hooks, work, &text, nullptr, number, kRawStructureSound,
+    const LinksOf links{.extracted = (record.flags & kDecoded) != 0 ? &extracted : nullptr};
+    return IndexScanned(file, index, hooks, work, links, nullptr, number, kRawStructureSound,
                         encoding, result);
 }
 
@@ -478,24 +486,20 @@ Step ScanInRanges(sys::InputFile& file, LinkIndex& index, const ScanHooks& hooks
                 if (!Take(in, record) || record.readFrom != joined) {
                     return false;
                 }
-                std::u16string_view text;
+                std::u16string_view extracted;
                 if ((record.flags & kDecoded) != 0) {
                     const size_t size = size_t{record.units} * sizeof(char16_t);
                     if (in.size() < size) {
                         return false;
                     }
-                    text = {reinterpret_cast<const char16_t*>(in.data()), record.units};
+                    extracted = {reinterpret_cast<const char16_t*>(in.data()), record.units};
                     in.remove_prefix(size);
-                    if (in.size() / sizeof(int) < record.fields) {
+                    if (!ExtractedLinksWhole(extracted)) {
                         return false;
                     }
-                    std::vector<int>& sizes = work.linkedLayout.fieldSizes;
-                    sizes.resize(record.fields);
-                    std::memcpy(sizes.data(), in.data(), sizes.size() * sizeof(int));
-                    in.remove_prefix(sizes.size() * sizeof(int));
                 }
                 if ((record.flags & kTaken) != 0) {
-                    step = ScanTaken(file, index, hooks, work, record, text, result);
+                    step = ScanTaken(file, index, hooks, work, record, extracted, result);
                     joined = record.readTo;
                 } else {
                     file.Seek(record.readFrom);

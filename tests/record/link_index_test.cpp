@@ -622,6 +622,104 @@ TEST(LinkIndexInMemory, AnswersAsTheIndexOfTheWorkFilesAndMakesNoFile) {
     EXPECT_TRUE(cwd.Empty());
 }
 
+// Records of every leader and link shape: each pair of Leader/07 and Leader/08, a link of
+// every kind and repeated (461, 463, 423 twice, other tags in and out of their order, one
+// with two identifiers and one with none, an empty occurrence before a later one), own
+// identifiers and link identifiers with blanks, beyond U+00FF and longer than kept.
+std::vector<RecordText> LinkShapes() {
+    std::vector<RecordText> records;
+    const Text ids[] = {u"ID1", u" ID 2 ", u"\u0418\u0414-3", Text(230, u'L') + u"4", u"   "};
+    int n = 0;
+    for (const char16_t level : {u'a', u'm', u'c'}) {
+        for (const char16_t hierarchy : {u'0', u'1', u'2', u' '}) {
+            for (const Text& own : ids) {
+                const Text link = ids[static_cast<size_t>(++n) % std::size(ids)];
+                RecordBuilder b = Rec(level, hierarchy, own);
+                b.Field("488", u" 0", {Embedded("001", link + u"-488")});
+                b.Field("461", u" 0", {Embedded("001", link)});
+                b.Field("461", u" 0", {Embedded("001", u"S2"), {'1', u"001S3"}, {'1', u"200x"}});
+                b.Field("463", u" 0", {Embedded("001", link + u"-463")});
+                b.Field("423", u" 0", {Embedded("001", u"W1")});
+                b.Field("423", u" 0", {Embedded("001", link + u"-423")});
+                b.Field("451", u" 0", {{'a', u"no link"}});
+                b.Field("451", u" 0", {Embedded("001", Text(250, u'O'))});
+                b.Field("470", u" 0", {});
+                b.Field("470", u" 0", {Embedded("001", u"after an empty one")});
+                b.Field("421", u" 0", {Embedded("001", u"")});
+                records.push_back(b.BuildText());
+                records.push_back(LinkTo("461", link, Rec(level, hierarchy, own)));
+                records.push_back(Rec(level, hierarchy, own).BuildText());
+            }
+        }
+    }
+    return records;
+}
+
+// A record's links indexed in two steps, taken out of the record and then applied where
+// the index is, write what the record indexed at once writes: the same entries, lookups and
+// work files, after every record of every real file and of every link shape. Facts cut
+// short are not whole.
+TEST(LinkIndexExtracted, IndexAsTheRecordIndexedAtOnce) {
+    std::vector<RecordText> records = LinkingRecords();
+    for (RecordText& shape : LinkShapes()) {
+        records.push_back(std::move(shape));
+    }
+    testing::IndexedRecords atOnce;
+    testing::IndexedRecords inTwoSteps;
+    std::u16string facts;
+    size_t withLinks = 0;
+    int32_t offset = 0;
+    for (size_t k = 0; k < records.size(); ++k) {
+        const int number = static_cast<int>(k) + 1;
+        IndexInto(atOnce.index(), records[k], number, offset);
+        inTwoSteps.index().AppendRecordOffset({offset, static_cast<int32_t>(records[k].size())},
+                                              static_cast<uint8_t>(number % 3 == 0 ? 50 : 89));
+        offset += static_cast<int32_t>(records[k].size());
+        ExtractRecordLinks(records[k], facts);
+        ASSERT_TRUE(ExtractedLinksWhole(facts)) << "record " << number;
+        // Cut inside its head or own identifier, or inside its last link identifier.
+        ASSERT_GE(facts.size(), 6u);
+        const size_t head = 6 + size_t{facts[5]};
+        for (size_t cut = 0; cut < std::min(head, facts.size()); ++cut) {
+            ASSERT_FALSE(ExtractedLinksWhole(std::u16string_view(facts).substr(0, cut))) << cut;
+        }
+        if (facts.size() > head) {
+            ++withLinks;
+            EXPECT_FALSE(
+                ExtractedLinksWhole(std::u16string_view(facts).substr(0, facts.size() - 1)));
+        }
+        IndexExtractedLinks(inTwoSteps.index(), facts, number);
+    }
+    EXPECT_GT(withLinks, 100u);
+    const LinkIndex& expected = atOnce.index();
+    const LinkIndex& got = inTwoSteps.index();
+    for (const LinkFile file :
+         {LinkFile::kSet, LinkFile::kAnalytic, LinkFile::kOther, LinkFile::kHost}) {
+        const auto want = expected.Entries(file);
+        const auto have = got.Entries(file);
+        ASSERT_EQ(have.size(), want.size());
+        for (size_t k = 0; k < want.size(); ++k) {
+            ASSERT_EQ(Describe(have[k]), Describe(want[k])) << "entry " << k;
+        }
+    }
+    for (const RecordText& record : records) {
+        const Text own = OwnIdentifier(record);
+        EXPECT_EQ(got.FindHostEntry(own), expected.FindHostEntry(own));
+        for (const LinkFile file : {LinkFile::kSet, LinkFile::kAnalytic, LinkFile::kOther}) {
+            EXPECT_EQ(got.EntriesLinkingTo(file, own), expected.EntriesLinkingTo(file, own));
+            EXPECT_EQ(got.EntriesFrom(file, own), expected.EntriesFrom(file, own));
+        }
+    }
+    atOnce.index().Flush();
+    inTwoSteps.index().Flush();
+    for (const char* name :
+         {"ISOCNV.SMH", "ISOSPC.SMH", "ISOOSH.SMH", "ISO464.SMH", "ISOANL.SMH", "ISODRG.SMH"}) {
+        EXPECT_EQ(FileBytes(inTwoSteps.folder() + "/" + name),
+                  FileBytes(atOnce.folder() + "/" + name))
+            << name;
+    }
+}
+
 // Entries of every shape (identifiers with blanks, beyond U+00FF, longer than kept, shared
 // by many entries; flags and tags of every size; offsets that are and are not those of the
 // record) go in at random, with lookups between them.
