@@ -244,6 +244,10 @@ class LayoutWriter {
         at_ += count;
     }
 
+    // Where the next piece goes; a later Rewind(At()) drops what was written after it.
+    size_t At() const { return at_; }
+    void Rewind(size_t at) { at_ = at; }
+
     // Cuts the text to what was written.
     void Finish() { text_.resize(at_); }
 
@@ -436,29 +440,6 @@ void AppendFieldLayout(TextView record, int inputEncoding, Text& out) {
     const auto valueOf = [](const DirectoryEntry& entry) {
         return entry.number >= 0 ? entry.number : ReadDecimal(entry.tag);
     };
-    // Most directories are in tag order already: their entries are written as they
-    // stand, with no order built.
-    size_t inOrder = 0;
-    for (int previous = INT_MIN; inOrder < entries.size(); ++inOrder) {
-        const int value = valueOf(entries[inOrder]);
-        if (value < previous) {
-            break;
-        }
-        previous = value;
-    }
-    const bool sorted = inOrder == entries.size();
-    // Else each tag's value read once; sorting by value, then by place, keeps directory
-    // order among equal values.
-    std::vector<std::pair<int, size_t>>& order = g_recordCaches.layoutOrder;
-    order.clear();
-    if (!sorted) {
-        order.reserve(entries.size());
-        for (size_t k = 0; k < entries.size(); ++k) {
-            order.emplace_back(valueOf(entries[k]), k);
-        }
-        std::sort(order.begin(), order.end());
-    }
-
     LineHead head;
     // The line end's size read once: the calls of each line could change it, for all the
     // compiler knows, and it was read again after each.
@@ -497,11 +478,31 @@ void AppendFieldLayout(TextView record, int inputEncoding, Text& out) {
         }
         PutFieldLine(writer, head, field, limit, lineEnd);
     };
-    if (sorted) {
-        for (const DirectoryEntry& entry : entries) {
-            putLine(entry);
+    // Most directories are in tag order already: their entries are written as they stand
+    // while their order is checked, with no order built. At the first entry out of order
+    // the lines written are dropped, and each tag's value is read once; sorting by value,
+    // then by place, keeps directory order among equal values.
+    const size_t linesFrom = writer.At();
+    bool sorted = true;
+    int previous = INT_MIN;
+    for (const DirectoryEntry& entry : entries) {
+        const int value = valueOf(entry);
+        if (value < previous) {
+            sorted = false;
+            break;
         }
-    } else {
+        previous = value;
+        putLine(entry);
+    }
+    if (!sorted) {
+        writer.Rewind(linesFrom);
+        std::vector<std::pair<int, size_t>>& order = g_recordCaches.layoutOrder;
+        order.clear();
+        order.reserve(entries.size());
+        for (size_t k = 0; k < entries.size(); ++k) {
+            order.emplace_back(valueOf(entries[k]), k);
+        }
+        std::sort(order.begin(), order.end());
         for (const auto& [value, k] : order) {
             putLine(entries[k]);
         }

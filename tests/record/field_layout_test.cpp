@@ -307,11 +307,19 @@ TEST_F(FieldLayoutTest, AppendedToATextTheLayoutIsTheOneWrittenAlone) {
     for (int n = 0; n < 120; ++n) {
         manyFields.Field("3" + std::to_string(10 + n % 90), u"  ", {{'a', Pattern(n % 40)}});
     }
+    // Lines in segments, enough to grow the text, written before the last entry shows the
+    // directory out of order: what was written of them is dropped.
+    RecordBuilder lateOutOfOrder;
+    for (int n = 0; n < 60; ++n) {
+        lateOutOfOrder.Field("3" + std::to_string(10 + n), u"  ", {{'a', Pattern(100 + n)}});
+    }
+    lateOutOfOrder.Raw("001", u"ID");
     const Case cases[] = {
         {"a short record", RecordBuilder().Control("001", u"ID").BuildText(), kCp1251, -1},
         {"many short lines", manyFields.BuildText(), kUtf8, -1},
         {"long lines in segments", RecordBuilder().Control("300", Pattern(20000)).BuildText(),
          kCp1251, -1},
+        {"out of order at its last entry", lateOutOfOrder.BuildText(), kCp1251, -1},
         {"cut to ten times the length",
          RecordBuilder().Control("001", u"ID").Control("300", Pattern(60)).BuildText(), kCp1251, 3},
     };
@@ -327,6 +335,13 @@ TEST_F(FieldLayoutTest, AppendedToATextTheLayoutIsTheOneWrittenAlone) {
         EXPECT_EQ(status, kFieldLayoutDone);
         EXPECT_EQ(Narrow(out), Narrow(before + alone));
     }
+    // The directory out of order at its last entry shows what the same fields in order show.
+    RecordBuilder inOrder;
+    inOrder.Raw("001", u"ID");
+    for (int n = 0; n < 60; ++n) {
+        inOrder.Field("3" + std::to_string(10 + n), u"  ", {{'a', Pattern(100 + n)}});
+    }
+    EXPECT_EQ(Narrow(Layout(lateOutOfOrder.BuildText())), Narrow(Layout(inOrder.BuildText())));
 }
 
 TEST_F(FieldLayoutTest, WithoutALoadedFileTheLinkListsStayAsTheyAre) {
