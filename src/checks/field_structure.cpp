@@ -361,6 +361,20 @@ bool HasZLinkNine(TextView text, const FieldView& field) {
     return false;
 }
 
+bool NoLinksAndInOrder(TextView tag, TextView text, const FieldView& field, std::uint64_t seenLow) {
+    // The link subfields: a $6, or a $9 that begins with "z".
+    if (((seenLow & LowBit(u'6')) != 0 ||
+         ((seenLow & LowBit(u'9')) != 0 && HasZLinkNine(text, field))) &&
+        CheckKindOn(CheckKind::LinkSubfields)) {
+        return false;
+    }
+    // Link fields carry their embedded fields in $1 and have no order of their own.
+    return !((seenLow & kGroupCodes) != 0 && CheckKindOn(CheckKind::SubfieldOrder) &&
+             !(!tag.empty() && tag[0] == u'4') &&
+             !(tag.size() == 3 && tag[0] == u'6' && tag[1] == u'0' && tag[2] == u'4') &&
+             GroupsOutOfOrder(text, field));
+}
+
 }  // namespace field_structure_detail
 
 void CheckFieldStructure(TextView record, TextView fieldText, TextView tag, int occurrence,

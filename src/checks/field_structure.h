@@ -74,6 +74,12 @@ constexpr std::uint64_t kGroupCodes =
 bool GroupsOutOfOrder(TextView text, const FieldView& field);
 // Whether a $9 of the field begins with "z" (a link subfield), under the same terms.
 bool HasZLinkNine(TextView text, const FieldView& field);
+// The last part of FieldStructureSurelyClean, for a field that has a $6, a $9 or a numeric
+// identifier of the order ($2 to $7) among the codes seen (seenLow): whether it has no
+// link subfield to follow and its numeric identifiers stand in order, as far as the
+// switches in force ask. Out of line, and called last: most fields have none of these codes,
+// and the walk before it then keeps nothing for a call.
+bool NoLinksAndInOrder(TextView tag, TextView text, const FieldView& field, std::uint64_t seenLow);
 
 }  // namespace field_structure_detail
 
@@ -144,19 +150,6 @@ inline bool FieldStructureSurelyClean(TextView tag, const SubfieldRules& rules,
             return false;
         }
     }
-    // The link subfields: a $6, or a $9 that begins with "z".
-    if (((seenLow & LowBit(u'6')) != 0 ||
-         ((seenLow & LowBit(u'9')) != 0 && field_structure_detail::HasZLinkNine(text, field))) &&
-        CheckKindOn(CheckKind::LinkSubfields)) {
-        return false;
-    }
-    // Link fields carry their embedded fields in $1 and have no order of their own.
-    if ((seenLow & field_structure_detail::kGroupCodes) != 0 &&
-        CheckKindOn(CheckKind::SubfieldOrder) && !(!tag.empty() && tag[0] == u'4') &&
-        !(tag.size() == 3 && tag[0] == u'6' && tag[1] == u'0' && tag[2] == u'4') &&
-        field_structure_detail::GroupsOutOfOrder(text, field)) {
-        return false;
-    }
     const std::array<std::uint64_t, 2> seen = {seenLow, seenHigh};
     const bool checkAllowed = !rules.allowedSubfields.empty();
     if (checkAllowed && CheckKindOn(CheckKind::SubfieldCodes) && !rules.allowed.HasAll(seen, {})) {
@@ -170,7 +163,15 @@ inline bool FieldStructureSurelyClean(TextView tag, const SubfieldRules& rules,
         rules.nonRepeatable.AnyOf({twiceLow, twiceHigh})) {
         return false;
     }
-    return !(checkAllowed && anyEmpty && CheckKindOn(CheckKind::EmptySubfields));
+    if (checkAllowed && anyEmpty && CheckKindOn(CheckKind::EmptySubfields)) {
+        return false;
+    }
+    // The link subfields and the order last (each part above only tells whether the field
+    // may have a finding, so their order does not change the answer).
+    constexpr std::uint64_t kLinkOrGroupCodes =
+        LowBit(u'6') | LowBit(u'9') | field_structure_detail::kGroupCodes;
+    return (seenLow & kLinkOrGroupCodes) == 0 ||
+           field_structure_detail::NoLinksAndInOrder(tag, text, field, seenLow);
 }
 
 }  // namespace vorlane
