@@ -812,9 +812,9 @@ void DispatchRecordFields(TextView record, const ParsedRecord& parsed,
                           const FormatProfileArguments& profile, CheckCaches& caches,
                           int recordNumber, int countFlag, int markFlag,
                           FieldCheckRecordState& state, FieldFindingsSink& sink) {
-    // The kept parts, emptied: they have room from the fields before.
-    BorrowedBuffer<FieldCheckParts> keptParts(caches.fieldParts);
-    FieldCheckParts& parts = *keptParts;
+    // The kept parts, emptied: they have room from the fields before (no check called from
+    // here walks a record's fields).
+    FieldCheckParts& parts = caches.fieldParts;
     parts.consistency.clear();
     parts.structure.clear();
     parts.content.clear();

@@ -97,11 +97,9 @@ void CheckLinkField(int errNo, int& errNoOut, TextView tag, TextView record, Tex
     const char16_t hierarchy = CharAt(record, 9);
     int linkNumber = errNo;
     // The lines on the link field as a whole, and those on its embedded fields, in the
-    // kept buffers.
-    BorrowedBuffer<Text> keptLinkPart(caches.linkLines);
-    BorrowedBuffer<Text> keptEmbeddedPart(caches.embeddedLines);
-    Text& linkPart = *keptLinkPart;
-    Text& embeddedPart = *keptEmbeddedPart;
+    // run's kept texts: no check called from here checks a link field.
+    Text& linkPart = caches.linkLines;
+    Text& embeddedPart = caches.embeddedLines;
     linkPart.clear();
     embeddedPart.clear();
 

@@ -343,9 +343,9 @@ void CheckRecordWith(const LinkIndex* links, TextView record, int recordNumber,
                                        profile.allowedSubfields, profile.mandatorySubfields,
                                        profile.nonRepeatableSubfields);
     FieldCheckRecordState state;
-    // Written in the kept buffer, which has room from the records before.
-    BorrowedBuffer<Text> reportBuffer(caches.recordReport);
-    RecordReport report(*reportBuffer);
+    // Written in the kept buffer, which has room from the records before (no check called
+    // from here checks a record).
+    RecordReport report(caches.recordReport);
     if (!IsUncheckedRecordType(record)) {
         CheckSections(record, profile, caches, recordNumber, countFlag, markFlag, state, report,
                       rawOffsetLine);
