@@ -640,13 +640,10 @@ bool CheckEmbeddedField(EmbeddedFieldContext& context, TextView tag, TextView fi
         rules.Finish(last, block.ruleLines);
     }
 
-    // Most embedded fields have nothing to report, which the parse's markers tell at once
-    // (the block's structure lines are emptied above).
-    if (!isField005 &&
-        (field == nullptr || !FieldStructureSurelyClean(tag, strings.Rules(), *field))) {
-        CheckFieldStructureInFull(context.record, fieldData, tag, 1, n, last, strings.Rules(),
-                                  block.structureLines, context.recordNumber, context.countFlag,
-                                  context.markFlag, field);
+    if (!isField005) {
+        CheckFieldStructure(context.record, fieldData, tag, 1, n, last, strings.Rules(),
+                            block.structureLines, context.recordNumber, context.countFlag,
+                            context.markFlag, field);
         n = last;
     }
 

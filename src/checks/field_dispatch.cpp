@@ -687,12 +687,9 @@ constexpr TextView kLanguageSubfieldCode(&kLanguageSubfieldCodeChar, 1);
     static const SubfieldRules kLinkRules(u" "sv, u"01"sv, u""sv, u"1"sv, u""sv);
     static const SubfieldRules kLink604Rules(u" "sv, u" "sv, u""sv, u"1"sv, u""sv);
     int n = 0;
-    // As for the other fields: the parts are empty when the dispatch begins.
-    const SubfieldRules& rules = tag == 604 ? kLink604Rules : kLinkRules;
-    if (field == nullptr || !FieldStructureSurelyClean(tagText, rules, *field)) {
-        CheckFieldStructureInFull(record, fieldText, tagText, occurrence, 0, n, rules,
-                                  parts.structure, recordNumber, countFlag, markFlag, field);
-    }
+    CheckFieldStructure(record, fieldText, tagText, occurrence, 0, n,
+                        tag == 604 ? kLink604Rules : kLinkRules, parts.structure, recordNumber,
+                        countFlag, markFlag, field);
     int last = n;
     // Split at the first link field of the record: nothing writes the settings while it
     // is checked, and nothing else splits a list meanwhile.
@@ -757,13 +754,10 @@ TextView TagDigits(int tag) {
             route.adjusts
                 ? RulesOfField(record, tag, fieldText, field, tagRules, caches.adjustedFieldRules)
                 : tagRules;
-        // Most fields have nothing to report, which the parse's markers tell at once.
-        if (field == nullptr || !FieldStructureSurelyClean(tagText, rules, *field)) {
-            int last = n;
-            CheckFieldStructureInFull(record, fieldText, tagText, occurrence, n, last, rules,
-                                      parts.structure, recordNumber, countFlag, markFlag, field);
-            n = last;
-        }
+        int last = n;
+        CheckFieldStructure(record, fieldText, tagText, occurrence, n, last, rules, parts.structure,
+                            recordNumber, countFlag, markFlag, field);
+        n = last;
     }
     if (route.content != ContentWay::None) {
         CheckContent(record, tag, route.content, fieldText, field, state, n, parts.content);

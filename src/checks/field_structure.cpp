@@ -377,19 +377,6 @@ bool NoLinksAndInOrder(TextView tag, TextView text, const FieldView& field, std:
 
 }  // namespace field_structure_detail
 
-void CheckFieldStructure(TextView record, TextView fieldText, TextView tag, int occurrence,
-                         int errNo, int& errNoOut, const SubfieldRules& rules, Text& out,
-                         int recordNumber, int countFlag, int markFlag, const FieldView* field) {
-    // Most fields have nothing to report: decided from the parse's markers alone.
-    if (field != nullptr && FieldStructureSurelyClean(tag, rules, *field)) {
-        out.clear();
-        errNoOut = errNo;
-        return;
-    }
-    CheckFieldStructureInFull(record, fieldText, tag, occurrence, errNo, errNoOut, rules, out,
-                              recordNumber, countFlag, markFlag, field);
-}
-
 void CheckFieldStructureInFull(TextView record, TextView fieldText, TextView tag, int occurrence,
                                int errNo, int& errNoOut, const SubfieldRules& rules, Text& out,
                                int recordNumber, int countFlag, int markFlag,

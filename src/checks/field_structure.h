@@ -26,11 +26,12 @@ void CheckFieldStructure(TextView record, TextView fieldText, TextView tag, int 
                          TextView nonRepeatableSubfields, Text& out, int recordNumber,
                          int countFlag, int markFlag);
 // The same against rules compiled beforehand; field, when given, is fieldText's view
-// in the record's parse, whose subfield markers are then read instead of sought.
-void CheckFieldStructure(TextView record, TextView fieldText, TextView tag, int occurrence,
-                         int errNo, int& errNoOut, const SubfieldRules& rules, Text& out,
-                         int recordNumber, int countFlag, int markFlag,
-                         const FieldView* field = nullptr);
+// in the record's parse, whose subfield markers are then read instead of sought. Inline
+// (below), with the shortcut it asks first: the checks call it for every field.
+inline void CheckFieldStructure(TextView record, TextView fieldText, TextView tag, int occurrence,
+                                int errNo, int& errNoOut, const SubfieldRules& rules, Text& out,
+                                int recordNumber, int countFlag, int markFlag,
+                                const FieldView* field = nullptr);
 
 // Whether the structure check of the field (its view in the record's parse, tag its
 // three characters) against the rules writes nothing under the switches in force: one
@@ -43,7 +44,7 @@ inline bool FieldStructureSurelyClean(TextView tag, const SubfieldRules& rules,
                                       const FieldView& field);
 
 // CheckFieldStructure against compiled rules without the shortcut above: the check
-// itself, for the tests that hold the shortcut to it.
+// itself, which the tests hold the shortcut to.
 void CheckFieldStructureInFull(TextView record, TextView fieldText, TextView tag, int occurrence,
                                int errNo, int& errNoOut, const SubfieldRules& rules, Text& out,
                                int recordNumber, int countFlag, int markFlag,
@@ -172,6 +173,20 @@ inline bool FieldStructureSurelyClean(TextView tag, const SubfieldRules& rules,
         LowBit(u'6') | LowBit(u'9') | field_structure_detail::kGroupCodes;
     return (seenLow & kLinkOrGroupCodes) == 0 ||
            field_structure_detail::NoLinksAndInOrder(tag, text, field, seenLow);
+}
+
+inline void CheckFieldStructure(TextView record, TextView fieldText, TextView tag, int occurrence,
+                                int errNo, int& errNoOut, const SubfieldRules& rules, Text& out,
+                                int recordNumber, int countFlag, int markFlag,
+                                const FieldView* field) {
+    // Most fields have nothing to report: decided from the parse's markers alone.
+    if (field != nullptr && FieldStructureSurelyClean(tag, rules, *field)) {
+        out.clear();
+        errNoOut = errNo;
+        return;
+    }
+    CheckFieldStructureInFull(record, fieldText, tag, occurrence, errNo, errNoOut, rules, out,
+                              recordNumber, countFlag, markFlag, field);
 }
 
 }  // namespace vorlane

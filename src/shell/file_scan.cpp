@@ -243,12 +243,11 @@ struct RangeRecord {
     std::int64_t offset = 0;
     std::int64_t length = 0;
     std::uint32_t units = 0;
-    std::uint32_t unused0 = 0;
     std::uint8_t flags = 0;
     std::uint8_t encoding = 0;
-    std::uint16_t unused = 0;
-    std::uint32_t unused2 = 0;  // no byte of it left unset
+    std::uint16_t unused = 0;  // no byte of it left unset
 };
+static_assert(sizeof(RangeRecord) == 40, "a record's head has no padding");
 constexpr std::uint8_t kTaken = 1;  // else the scan reads the record itself
 constexpr std::uint8_t kDecoded = 2;
 constexpr std::uint8_t kEndWithoutFieldEnd = 4;
