@@ -6,8 +6,8 @@
 # the input file's size, less what a run of the first 81 records needs beyond its own
 # input, divided by the record count), then the table of the speed bounds.
 # Usage: tools/batch_bench.sh VORLANE_BINARY [records per file, default 100000]
-# The benchmark program is the batch_bench of the same build (build-bench/bench beside
-# build-bench/src/vorlane).
+# The benchmark program is the batch_bench of the same build (BUILD/bench beside
+# BUILD/src/vorlane, as tools/pgo_build.sh BUILD -DVORLANE_BENCH=ON makes them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 vorlane=$(realpath "$1")
