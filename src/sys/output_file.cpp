@@ -416,7 +416,7 @@ bool OutputFile::WriteBehind(std::uint64_t from, std::uint64_t to, std::uint64_t
         }
         return result == 0;
     };
-    if (!range(from, to, SYNC_FILE_RANGE_WRITE)) {
+    if (from < to && !range(from, to, SYNC_FILE_RANGE_WRITE)) {
         return false;
     }
     if (settleFrom < settleTo) {
@@ -452,7 +452,8 @@ bool OutputFile::BeginPlacedWrites(std::uint64_t& end) {
         return false;
     }
     end = static_cast<std::uint64_t>(size);
-    placedBefore_ = {end, end};
+    placedOnTheirWay_.clear();
+    placedBytesOnTheirWay_ = 0;
     return true;
 }
 
@@ -476,11 +477,21 @@ IoResult OutputFile::WriteAt(std::uint64_t at, std::string_view bytes) {
         at += static_cast<std::uint64_t>(n);
     }
     // As the appends: each piece goes to the disk from now on, beside the others, not all
-    // at once in Finish; the piece this writer placed before, on its way since then, is
-    // waited for and leaves the page cache, whose pages the next pieces take again.
-    if (failure_ && writesBehind_ && count > 0 &&
-        WriteBehind(from, from + count, placedBefore_.first, placedBefore_.second)) {
-        placedBefore_ = {from, from + count};
+    // at once in Finish, and the pieces this writer placed before, on their way since
+    // then, are waited for and leave the page cache, whose pages the next pieces take
+    // again. But only those more than kWrittenBehindBytes behind, as the appends wait:
+    // the disk takes the pieces of all the writers by turns, and a writer that waited for
+    // its last piece alone would mostly stand idle while the others' were written.
+    if (failure_ && writesBehind_ && count > 0) {
+        placedOnTheirWay_.emplace_back(from, from + count);
+        placedBytesOnTheirWay_ += count;
+        bool behind = WriteBehind(from, from + count, 0, 0);
+        while (behind && placedBytesOnTheirWay_ - count > kWrittenBehindBytes) {
+            const auto [settleFrom, settleTo] = placedOnTheirWay_.front();
+            behind = WriteBehind(0, 0, settleFrom, settleTo);
+            placedBytesOnTheirWay_ -= settleTo - settleFrom;
+            placedOnTheirWay_.pop_front();
+        }
     }
     return failure_;
 }
@@ -494,6 +505,8 @@ IoResult OutputFile::EndPlacedWrites(std::uint64_t end) {
     }
     // The pieces placed are their writers' to put on disk (Finish waits for them all);
     // the appends are put on disk from here on.
+    placedOnTheirWay_.clear();
+    placedBytesOnTheirWay_ = 0;
     written_ = end;
     started_ = end;
     settled_ = end;

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <span>
@@ -123,9 +124,9 @@ class OutputFile {
     friend struct OutputCommit;
 
     void SettleWritten();
-    // Starts the writeback of from..to, waits for that of settleFrom..settleTo (started
-    // before) and drops its pages; false when the file system could not (a write error
-    // it reports is kept as a failed write).
+    // Starts the writeback of from..to (none when empty), waits for that of
+    // settleFrom..settleTo (started before) and drops its pages; false when the file
+    // system could not (a write error it reports is kept as a failed write).
     bool WriteBehind(std::uint64_t from, std::uint64_t to, std::uint64_t settleFrom,
                      std::uint64_t settleTo);
     void StartBlockWrites(int fd);
@@ -151,8 +152,10 @@ class OutputFile {
     std::uint64_t started_ = 0;
     std::uint64_t settled_ = 0;
     bool writesBehind_ = false;
-    // The piece this process placed last (WriteAt), on its way to disk.
-    std::pair<std::uint64_t, std::uint64_t> placedBefore_{0, 0};
+    // The pieces this process placed (WriteAt) that are on their way to disk and still in
+    // the page cache, the oldest first, and their bytes.
+    std::deque<std::pair<std::uint64_t, std::uint64_t>> placedOnTheirWay_;
+    std::uint64_t placedBytesOnTheirWay_ = 0;
     Writing writing_;
     // The bytes gathered for the next write, aligned as a disk wants them for direct I/O,
     // and how many it holds; null when no memory was given for it (the stream's buffer

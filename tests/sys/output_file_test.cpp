@@ -231,11 +231,13 @@ TEST_F(OutputFileTest, AddTellsAFailedWriteAsWriteDoes) {
 }
 
 // Pieces placed by several processes at once, each its own in no order, between appends
-// before and after: every byte is in its place, the pieces on disk and out of memory as
-// the next of the same process comes, and the appends go on after the last piece.
+// before and after: every byte is in its place, each process's pieces put on disk and out
+// of memory once more than kWrittenBehindBytes of its own came after them, and the appends
+// go on after the last piece.
 TEST_F(OutputFileTest, PiecesPlacedByManyProcessesHoldEveryByteAndTheAppendsFollow) {
     const size_t piece = 1048573;
-    const int pieces = 12;
+    // Each writer places three pieces more than its kWrittenBehindBytes hold.
+    const int pieces = 3 * static_cast<int>(OutputFile::kWrittenBehindBytes / piece + 3);
     std::string placed(piece * pieces, '\0');
     for (size_t at = 0; at < placed.size(); ++at) {
         placed[at] = static_cast<char>((at * 131 + at / 4093) % 251);
