@@ -190,6 +190,9 @@ class LinkedCardCache {
     // over parsed, a parse of text, or when that is null is made anew.
     DecodedHold KeepDecoded(int recordNumber, RecordEncoding encoding, TextView text,
                             const ParsedRecord* parsed);
+    // Room for the parse of a record read to be kept, which KeepDecoded then takes over:
+    // its tables keep their size from record to record.
+    ParsedRecord& ParseRoom() { return parseRoom_; }
 
     size_t volumeCardsKept() const { return volumes_.size(); }
     size_t nestedCardsKept() const { return nested_.size(); }
@@ -247,6 +250,7 @@ class LinkedCardCache {
     size_t nextDecodedSlot_ = 0;
     std::vector<uint8_t> decodedSlotOf_;  // by record number: its slot + 1, or 0
     mutable size_t lastDecodedSlot_ = 0;  // the slot found or kept last, looked at first
+    ParsedRecord parseRoom_;
 };
 
 // The cache of the batch pass in progress, or null.

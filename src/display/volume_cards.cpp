@@ -104,11 +104,15 @@ void LookUpSet(TextView record, SetOfVolume& set) {
         set.kept = cache->FindDecoded(setNumber, encoding);
     }
     bool fetched = set.kept != nullptr;
-    if (!fetched && g_linkIndex->ReadRecord(setNumber, place, set.read)) {
-        fetched = true;
-        if (cache != nullptr) {
-            set.kept = cache->KeepDecoded(setNumber, encoding, set.read, nullptr);
+    if (!fetched && cache != nullptr) {
+        // Parsed from what its decoding learnt, and kept with that parse.
+        ParsedRecord& parsed = cache->ParseRoom();
+        fetched = index.ReadRecord(setNumber, place, set.read, parsed);
+        if (fetched) {
+            set.kept = cache->KeepDecoded(setNumber, encoding, set.read, &parsed);
         }
+    } else if (!fetched) {
+        fetched = index.ReadRecord(setNumber, place, set.read);
     }
     if (fetched) {
         set.record = set.kept != nullptr ? TextView(set.kept->text) : TextView(set.read);

@@ -65,6 +65,10 @@ extern const std::vector<int> kOtherLinkTags;
 // scans; the readers below read the records of an index through its own.
 using RecordFetcher =
     std::function<bool(int32_t recordNumber, const RecordOffsetEntry& entry, RecordText& out)>;
+// The same, parsing what it read into parsed from what its decoding learnt of it: parsed
+// answers as parsed.Parse(out) would.
+using ParsingRecordFetcher = std::function<bool(
+    int32_t recordNumber, const RecordOffsetEntry& entry, RecordText& out, ParsedRecord& parsed)>;
 
 class LinkIndex {
   public:
@@ -113,7 +117,10 @@ class LinkIndex {
     void SetEncodingOf(int32_t recordNumber, uint8_t encoding);
 
     // How the records of the index are read from their input (null: none is read).
-    void SetRecordFetcher(RecordFetcher fetcher) { fetcher_ = std::move(fetcher); }
+    void SetRecordFetcher(RecordFetcher fetcher, ParsingRecordFetcher parsing = {}) {
+        fetcher_ = std::move(fetcher);
+        parsingFetcher_ = std::move(parsing);
+    }
     // Reads record recordNumber, which lies at entry (its offset entry, or the offset and
     // length a link entry carries), through the index's fetcher into out; false when the
     // index has no fetcher or the fetcher cannot read it.
@@ -124,6 +131,20 @@ class LinkIndex {
         }
         PrefetchOwnIdOf(recordNumber);
         return fetcher_(recordNumber, entry, out);
+    }
+    // The same, with the record's parse into parsed (as parsed.Parse(out) makes it): made
+    // by the parsing fetcher from what it learnt as it decoded, else made anew.
+    bool ReadRecord(int32_t recordNumber, const RecordOffsetEntry& entry, RecordText& out,
+                    ParsedRecord& parsed) const {
+        if (!parsingFetcher_) {
+            if (!ReadRecord(recordNumber, entry, out)) {
+                return false;
+            }
+            parsed.Parse(out);
+            return true;
+        }
+        PrefetchOwnIdOf(recordNumber);
+        return parsingFetcher_(recordNumber, entry, out, parsed);
     }
 
     // The entries of a link file, in the order written (the host table as it stands).
@@ -450,6 +471,7 @@ class LinkIndex {
     std::string folder_;
     std::string error_;
     RecordFetcher fetcher_;
+    ParsingRecordFetcher parsingFetcher_;
     FileSlot offsetFile_, setFile_, hostFile_, file464_, analyticFile_, otherFile_;
     // The offset entries: the offset's low 32 bits, and the length when it fits 16 bits
     // (a record is at most 99,999 bytes by the format, rarely more than a few thousand);

@@ -294,4 +294,17 @@ bool ReadLinkedRecord(sys::InputFile& file, std::int64_t offset, std::int64_t le
     return true;
 }
 
+bool ReadLinkedRecord(sys::InputFile& file, std::int64_t offset, std::int64_t length,
+                      RecordEncoding encoding, RecordText& out, ParsedRecord& parsed) {
+    const sys::InputPositionScope position(file);
+    RawRecord raw(RawRecord::ContentHold::kBorrowed);
+    if (ReadRecordBytesAt(file, offset, length, raw) != RecordRead::kComplete) {
+        return false;
+    }
+    const InputEncodingScope decodeBy(encoding);
+    RecordBytesParseScope bytesParsed(raw.bytes, raw.controlFree, false, raw.fieldEnds);
+    parsed.Parse(out, DecodeForParse(raw.bytes, encoding, bytesParsed, out));
+    return true;
+}
+
 }  // namespace vorlane

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "record/parsed_record.h"
 #include "record/record_bytes.h"
 #include "record/record_encoding.h"
 #include "record/record_text.h"
@@ -108,5 +109,9 @@ void ReadIsoRecord(RecordText& out, sys::InputFile& file);
 // out left as it was, when no complete record stands there.
 bool ReadLinkedRecord(sys::InputFile& file, std::int64_t offset, std::int64_t length,
                       RecordEncoding encoding, RecordText& out);
+// The same, parsing what it read into parsed from what its decoding learnt of it (as
+// the scan and the renderings parse their records): parsed answers as parsed.Parse(out).
+bool ReadLinkedRecord(sys::InputFile& file, std::int64_t offset, std::int64_t length,
+                      RecordEncoding encoding, RecordText& out, ParsedRecord& parsed);
 
 }  // namespace vorlane

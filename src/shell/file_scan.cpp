@@ -633,6 +633,11 @@ void InstallRecordFetcher(sys::InputFile& file, LinkIndex& index) {
         [&file, &index](int32_t number, const RecordOffsetEntry& entry, RecordText& out) {
             return ReadLinkedRecord(file, entry.offset, entry.length,
                                     EncodingForReading(index.EncodingOf(number)), out);
+        },
+        [&file, &index](int32_t number, const RecordOffsetEntry& entry, RecordText& out,
+                        ParsedRecord& parsed) {
+            return ReadLinkedRecord(file, entry.offset, entry.length,
+                                    EncodingForReading(index.EncodingOf(number)), out, parsed);
         });
 }
 

@@ -496,6 +496,82 @@ TEST_F(FileScanTest, AScanPutsItsLinksIntoTheIndexItIsGivenAndNoOther) {
     EXPECT_EQ(other->RecordCount(), 4);
 }
 
+// A linked record read with its parse (a set, read for the card of each of its volumes) is
+// the text read alone and parsed anew, field for field: over every record of the real files
+// at its offset and at each place a host entry gives, and over records of the three
+// encodings that a parse from what the decoding learnt cannot take (entries over a
+// terminator, out of the data or cut short, fields in another order than their entries,
+// an empty field, an ill-formed UTF-8 sequence, a terminator in the directory).
+TEST_F(FileScanTest, ARecordReadWithItsParseAsReadAndParsedAnew) {
+    std::string file = testing::ReadFileBytes(testing::RealDataPath("nlr/TEST1.ISO"));
+    for (const std::string& name : testing::RealRecordFiles()) {
+        file += testing::ReadFileBytes(testing::RealDataPath(name));
+    }
+    for (const FixtureEncoding enc :
+         {FixtureEncoding::kCp1251, FixtureEncoding::kCp866, FixtureEncoding::kUtf8}) {
+        RecordBuilder set;
+        set.Leader(LeaderWith(u'm', u'1')).Control("001", u"S");
+        set.Field("100", u"  ", {{'a', Field100For(CharacterSetCodeOf(enc))}});
+        set.Field("200", u"1 ", {{'a', u"Набор"}, {'e', u"сведения"}});
+        set.Field("700", u" 1", {{'a', u"Автор"}});
+        file += set.BuildBytes(enc);
+        file += RecordBuilder(set).OverrideLength(2, "0099").BuildBytes(enc);
+        file += RecordBuilder(set).OverrideStart(3, "09999").BuildBytes(enc);
+        file += RecordBuilder(set).OverrideLength(1, " 041").BuildBytes(enc);
+        file += RecordBuilder(set).AppendToDirectory("70").BuildBytes(enc);
+        file += RecordBuilder(set).Raw("300", u"").BuildBytes(enc);
+        file += WithDataMovedToTheEnd(set.BuildBytes(enc), {0, 2});
+        std::string inDirectory = set.BuildBytes(enc);
+        inDirectory[24 + 12 + 3] = '\x1E';
+        file += inDirectory;
+        if (enc == FixtureEncoding::kUtf8) {
+            std::string ill = set.BuildBytes(enc);
+            const size_t a = ill.find("\xD0\x90");  // "А" of the 700
+            ASSERT_NE(a, std::string::npos);
+            ill[a + 1] = '\xD0';
+            file += ill;
+        }
+    }
+    ASSERT_TRUE(Scan(file).ok);
+
+    const auto expectAlike = [this](int32_t number, const RecordOffsetEntry& place,
+                                    const std::string& where) {
+        RecordText alone;
+        const bool readAlone = index_->ReadRecord(number, place, alone);
+        ParsedRecord anew;
+        anew.Parse(alone);
+        RecordText read;
+        ParsedRecord parsed;
+        ASSERT_EQ(index_->ReadRecord(number, place, read, parsed), readAlone) << where;
+        ASSERT_EQ(read, alone) << where;
+        EXPECT_EQ(parsed.record().data(), read.data()) << where;
+        EXPECT_EQ(DescribeParse(parsed), DescribeParse(anew)) << where;
+        // What the decoding learnt may vouch for less than a parse anew finds, never more.
+        EXPECT_TRUE(!parsed.fieldsEndToEnd() || anew.fieldsEndToEnd()) << where;
+    };
+    ParsedRecord reused;  // each parse into the tables of the one before
+    for (int32_t n = 1; n <= index_->RecordCount(); ++n) {
+        const std::string where = "record " + std::to_string(n);
+        expectAlike(n, index_->OffsetOf(n), where);
+        RecordText read;
+        ASSERT_TRUE(index_->ReadRecord(n, index_->OffsetOf(n), read, reused)) << where;
+        ParsedRecord anew;
+        anew.Parse(read);
+        EXPECT_EQ(DescribeParse(reused), DescribeParse(anew)) << where << " reused";
+    }
+    const LinkIndex::EntryList hosts = index_->Entries(LinkFile::kHost);
+    int sets = 0;
+    for (size_t k = 0; k < hosts.size(); ++k) {
+        const LinkIndexEntry host = hosts[k];
+        if (host.recordNumber > 0) {
+            sets += host.tag == kHostEntrySet ? 1 : 0;
+            expectAlike(host.recordNumber, {host.offset, host.length},
+                        "host entry " + std::to_string(k));
+        }
+    }
+    EXPECT_GT(sets, 3);
+}
+
 TEST_F(FileScanTest, RealFileIndexesEveryRecord) {
     const ScanResult result = Scan(testing::ReadFileBytes(testing::RealDataPath("nlr/TEST1.ISO")));
     EXPECT_EQ(result.recordCount, 81);
