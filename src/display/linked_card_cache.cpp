@@ -64,17 +64,17 @@ void LinkedCardCache::NoteVolumeShown(int recordNumber) {
     volumeShown_[number] = true;
 }
 
-const Text* LinkedCardCache::FindNested(const NestedKey& key, const LinkedCardInputs& before,
-                                        LinkedCardInputs& after) {
+size_t LinkedCardCache::FoundNestedSlot(const NestedKey& key, const LinkedCardInputs* before) {
     if (key.setRecordNumber >= 0 &&
         (static_cast<size_t>(key.setRecordNumber) >= nestedSlotsOfSet_.size() ||
          nestedSlotsOfSet_[static_cast<size_t>(key.setRecordNumber)] == 0)) {
-        return nullptr;
+        return nested_.size();
     }
     // The card used last is the one most often asked for again (a set's volumes follow
     // each other): it is looked at first.
     const auto found = [&](size_t slot) {
-        return nestedKeys_[slot] == key && nested_[slot].before == before;
+        return nestedKeys_[slot] == key && (before != nullptr ? nested_[slot].before == *before
+                                                              : nested_[slot].before.AreInForce());
     };
     size_t slot = lastNestedSlot_;
     if (slot >= nestedKeys_.size() || !found(slot)) {
@@ -83,13 +83,31 @@ const Text* LinkedCardCache::FindNested(const NestedKey& key, const LinkedCardIn
             ++slot;
         }
         if (slot == nestedKeys_.size()) {
-            return nullptr;
+            return nested_.size();
         }
     }
     lastNestedSlot_ = slot;
     nestedUsed_[slot] = ++nestedUses_;
-    after = nested_[slot].after;
     ++nestedFound_;
+    return slot;
+}
+
+const Text* LinkedCardCache::FindNested(const NestedKey& key, const LinkedCardInputs& before,
+                                        LinkedCardInputs& after) {
+    const size_t slot = FoundNestedSlot(key, &before);
+    if (slot == nested_.size()) {
+        return nullptr;
+    }
+    after = nested_[slot].after;
+    return &nested_[slot].text;
+}
+
+const Text* LinkedCardCache::FindNestedInForce(const NestedKey& key) {
+    const size_t slot = FoundNestedSlot(key, nullptr);
+    if (slot == nested_.size()) {
+        return nullptr;
+    }
+    nested_[slot].after.PutInForce();
     return &nested_[slot].text;
 }
 

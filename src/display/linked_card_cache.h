@@ -105,6 +105,9 @@ class LinkedCardCache {
     // KeepNested), with what building it left into after; or null when it has to be built.
     const Text* FindNested(const NestedKey& key, const LinkedCardInputs& before,
                            LinkedCardInputs& after);
+    // The same for the inputs in force now, told without copying them: what building the
+    // card left is put in force.
+    const Text* FindNestedInForce(const NestedKey& key);
     // A nested set card just built under before, handed over: gives it back where it is
     // kept. When every slot is taken, the least recently used one is written over.
     const Text& KeepNested(const NestedKey& key, const LinkedCardInputs& before, Text text,
@@ -221,6 +224,9 @@ class LinkedCardCache {
         size_t textSize = 0;
     };
 
+    // The slot of the nested card of key built under before (under the inputs in force
+    // when null), counted as used; nested_.size() when none is kept.
+    size_t FoundNestedSlot(const NestedKey& key, const LinkedCardInputs* before);
     // Moves the count of nested slots of that set by by.
     void CountNestedSlot(int setRecordNumber, int by);
     // The slot of a kept record, or kDecodedRecordSlots.

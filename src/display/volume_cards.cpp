@@ -134,12 +134,11 @@ const Text& NestedSetCard(const SetOfVolume& set, int omitShelfMarks, Text& buil
     // The card's fields are looked up in the parse kept with the set's text.
     const ParsedRecordScope parsedSet(set.kept->parsed);
     const LinkedCardCache::NestedKey key{set.recordNumber, omitShelfMarks, g_displayMode};
-    const LinkedCardInputs before = LinkedCardInputs::InForce();
-    LinkedCardInputs after;
-    if (const Text* kept = cache->FindNested(key, before, after)) {
-        after.PutInForce();
+    // The inputs are copied only for a card built here, to be kept.
+    if (const Text* kept = cache->FindNestedInForce(key)) {
         return *kept;
     }
+    const LinkedCardInputs before = LinkedCardInputs::InForce();
     BuildRecordCard(set.record, built, 1, omitShelfMarks);
     return cache->KeepNested(key, before, std::move(built), LinkedCardInputs::InForce());
 }

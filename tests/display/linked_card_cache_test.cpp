@@ -151,6 +151,25 @@ TEST_F(LinkedCardCacheTest, NestedSetCardsAreTheMostRecentlyUsedOnes) {
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(*text, u"new");
     EXPECT_EQ(found.numbering.tracingNumber, 9);
+
+    // Found for the inputs in force, as for those given, with what building it left put
+    // in force.
+    EXPECT_EQ(cache.FindNestedInForce({1000, 0, DisplayMode::Card}), nullptr);
+    text = cache.FindNestedInForce({1, 0, DisplayMode::Card});
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(*text, u"set 1");
+    EXPECT_TRUE(after.AreInForce());
+    EXPECT_EQ(cache.FindNestedInForce({1, 0, DisplayMode::Card}), nullptr)
+        << "built under other inputs than those it left";
+    before.PutInForce();
+    EXPECT_EQ(cache.FindNestedInForce({1, 1, DisplayMode::Card}), nullptr);
+    otherInputs.PutInForce();
+    text = cache.FindNestedInForce({1000, 0, DisplayMode::Card});
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(*text, u"new");
+    EXPECT_TRUE(afterNew.AreInForce());
+    EXPECT_EQ(cache.FindNestedInForce({1, 0, DisplayMode::Card}), nullptr);
+    before.PutInForce();
 }
 
 TEST_F(LinkedCardCacheTest, ASetsNestedCardIsFoundWhileAnySlotHoldsOneOfItsCards) {
