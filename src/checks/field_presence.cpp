@@ -33,9 +33,29 @@ std::vector<Text> SplitTagList(TextView list) {
 
 }  // namespace
 
+// Whether a listed tag (its number; -1 for one that is not three digits) is never named
+// missing, whatever the record.
+constexpr bool NeverReportedWhenMissing(int tag) {
+    switch (tag) {
+        case 229:
+        case 239:
+        case 679:
+        case 686:
+        case 852:
+        case 856:
+        case 899:
+            return true;
+        default:
+            return false;
+    }
+}
+
 FieldList::FieldList(TextView list) : tags(SplitTagList(list)) {
     for (const Text& tag : tags) {
         const int number = DigitTagNumber(tag);
+        if (!NeverReportedWhenMissing(number)) {
+            mayBeMissing.push_back(numbers.size());
+        }
         numbers.push_back(number);
         if (number >= 0) {
             listed[static_cast<size_t>(number)] = true;
@@ -196,6 +216,9 @@ class RecordKind {
 // Whether a listed tag (its number; -1 for one that is not three digits) that the record
 // lacks is reported.
 bool ReportedWhenMissing(int tag, RecordKind& k) {
+    if (NeverReportedWhenMissing(tag)) {
+        return false;
+    }
     switch (tag) {
         case 29: {
             const char16_t form = At(k.codes105(), 4);
@@ -228,14 +251,6 @@ bool ReportedWhenMissing(int tag, RecordKind& k) {
             // A remote electronic resource may carry its access in 856 instead; neither of
             // the two is demanded of it.
             return k.electronic() && k.hierarchy() != u'2' && !k.remoteAccess();
-        case 856:
-        case 229:
-        case 239:
-        case 679:
-        case 686:
-        case 852:
-        case 899:
-            return false;
         case 801:
             return g_ownHoldingsRecord != 1;
         default:
@@ -289,13 +304,13 @@ void CheckMandatoryFields(TextView record, const FieldList& listed, Text& out) {
     // The list is written in the run's kept text, which nothing called from here writes.
     Text& missing = g_checkState.caches.missingFields;
     missing.clear();
-    const size_t listedCount = listed.tags.size();
     const int* const numbers = listed.numbers.data();
     // Most listed tags stand in the record: the counts of the parse in scope, read at
     // once, tell them; a tag's text is only read when it is missing or not three digits.
+    // The tags never named missing are not looked for (most records lack them).
     const int* const counts = present.Counts();
     const int cutNumber = present.CutNumber();
-    for (size_t k = 0; k < listedCount; ++k) {
+    for (const size_t k : listed.mayBeMissing) {
         const int number = numbers[k];
         if (counts != nullptr && number >= 0 &&
             counts[number] - (number == cutNumber ? 1 : 0) > 0) {

@@ -24,6 +24,9 @@ struct FieldList {
     std::vector<int> numbers;  // each tag's number, -1 for a tag that is not three digits
     std::array<bool, 1000> listed{};
     bool listsOtherTags = false;  // a listed tag that is not three digits
+    // The places in tags of those a missing-field check may name: all but the tags never
+    // named missing, whatever the record (856 and the obsolete fields).
+    std::vector<size_t> mayBeMissing;
 
     FieldList() = default;
     // The list's text split into its tags.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -269,26 +270,65 @@ TEST_F(FieldPresenceTest, EmbeddedRepetitionsNamedEachTime) {
 
 // The checks answer from the parse in scope as they do from the record itself: every
 // record of the real files and copies of them broken at random (cut entries, tags out of
-// order, entries that point anywhere), a list with a tag that is not three digits too.
+// order, entries that point anywhere). The mandatory lists: one with a tag that is not
+// three digits, the default one, one with the last tags of the real records (whose
+// entries the mutations cut) and one out of order with a tag twice.
 TEST_F(FieldPresenceTest, InScopeAsWithoutOnMutatedRealRecords) {
-    const Text mandatory = u"001,100,101,200,210,215,300,801,A01";
+    const std::array<Text, 4> mandatoryLists = {
+        u"001,100,101,200,210,215,300,801,A01", kDefaultMandatoryFields,
+        u"001,100,101,200,210,215,300,700,801,852,901,979", u"979,801,100,001,100,901"};
     const Text nonRepeatable = u"001,100,101,200,210,215,300,700,801,A01";
     for (const std::string& bytes : testing::MutatedRealRecords()) {
         Text record;
         for (const char c : bytes) {
             record.push_back(static_cast<unsigned char>(c));
         }
-        Text plainMissing;
+        std::array<Text, 4> plainMissing;
         Text plainRepeated;
-        CheckMandatoryFields(record, mandatory, plainMissing);
+        for (size_t k = 0; k < mandatoryLists.size(); ++k) {
+            CheckMandatoryFields(record, mandatoryLists[k], plainMissing[k]);
+        }
         CheckNonRepeatableFields(record, nonRepeatable, plainRepeated);
         const RecordParseScope scope(record);
-        Text missing;
+        for (size_t k = 0; k < mandatoryLists.size(); ++k) {
+            Text missing;
+            CheckMandatoryFields(record, mandatoryLists[k], missing);
+            ASSERT_EQ(missing, plainMissing[k]) << k << ": " << bytes;
+        }
         Text repeated;
-        CheckMandatoryFields(record, mandatory, missing);
         CheckNonRepeatableFields(record, nonRepeatable, repeated);
-        ASSERT_EQ(missing, plainMissing) << bytes;
         ASSERT_EQ(repeated, plainRepeated) << bytes;
+    }
+}
+
+// A last entry cut short names no field: its tag is missing unless a whole entry has it
+// too, in scope as without, in a list in the order of its numbers or not.
+TEST_F(FieldPresenceTest, ALastEntryCutShortLeavesItsTagMissing) {
+    for (const int copies : {1, 2}) {
+        RecordBuilder builder = Rec(u"nam ");
+        Add(Add(builder, "200"), "700");
+        for (int k = 0; k < copies; ++k) {
+            Add(builder, "979");
+        }
+        Text record = builder.BuildText();
+        // The last entry loses its last five characters; the data area stays where it is.
+        const size_t directoryEnd = record.find(u'\x1E');
+        record.erase(directoryEnd - 5, 5);
+        for (const char16_t* list : {u"001200700979", u"979700200001"}) {
+            for (const bool inScope : {false, true}) {
+                std::optional<RecordParseScope> scope;
+                if (inScope) {
+                    scope.emplace(record);
+                }
+                Text out;
+                CheckMandatoryFields(record, list, out);
+                EXPECT_EQ(out, copies == 1 ? Line(1,
+                                                  u"В записи отсутствуют следующие обязательные "
+                                                  u"поля: 979")
+                                           : Text())
+                    << copies << (inScope ? " in scope" : " alone");
+            }
+        }
     }
 }
 
