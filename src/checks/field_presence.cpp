@@ -94,7 +94,7 @@ class DirectoryTagCounts {
     explicit DirectoryTagCounts(TextView record) : record_(record) {
         if (const ParsedRecord* scoped = ScopedParseOf(record); scoped != nullptr) {
             // The parse in scope stays while the check runs: its counts are read at once.
-            counts_ = scoped->TagCounts();
+            tags_ = scoped->TagSlots();
             // The only entry that can be cut short is the last: its tag counts one less.
             const auto& entries = scoped->entries();
             if (!entries.empty() && !entries.back().whole && entries.back().number >= 0) {
@@ -104,14 +104,14 @@ class DirectoryTagCounts {
         }
     }
     int CountOf(int number) const {
-        return counts_ != nullptr ? counts_[number] - (number == cutNumber_ ? 1 : 0)
-                                  : KeptCountOf(number);
+        return tags_ != nullptr ? tags_[number].count - (number == cutNumber_ ? 1 : 0)
+                                : KeptCountOf(number);
     }
     // Whether a three-digit tag stands in a complete entry.
     bool Has(int number) const { return CountOf(number) > 0; }
-    // The counts of the parse in scope by tag number (nullptr without one), and the
+    // The tag table of the parse in scope by tag number (nullptr without one), and the
     // number whose count is one too many there (no tag's number when none is).
-    const int* Counts() const { return counts_; }
+    const TagSlot* Slots() const { return tags_; }
     int CutNumber() const { return cutNumber_; }
     int Count(TextView tag) const {
         const int number = DigitTagNumber(tag);
@@ -130,7 +130,7 @@ class DirectoryTagCounts {
     // Whether no three-digit tag of listed stands twice or more: known from the parse in
     // scope, whose tags are few; false when it cannot tell.
     bool NoneTwice(const std::array<bool, 1000>& listed) const {
-        if (counts_ == nullptr) {
+        if (tags_ == nullptr) {
             return false;
         }
         for (const int number : used_) {
@@ -152,7 +152,7 @@ class DirectoryTagCounts {
         return parsed == nullptr ? 0 : parsed->WholeCount(number);
     }
     TextView record_;
-    const int* counts_ = nullptr;
+    const TagSlot* tags_ = nullptr;
     // The three-digit tag of a last entry cut short in the parse; no tag's number otherwise.
     int cutNumber_ = -2;
     std::span<const int> used_;
@@ -308,12 +308,12 @@ void CheckMandatoryFields(TextView record, const FieldList& listed, Text& out) {
     // Most listed tags stand in the record: the counts of the parse in scope, read at
     // once, tell them; a tag's text is only read when it is missing or not three digits.
     // The tags never named missing are not looked for (most records lack them).
-    const int* const counts = present.Counts();
+    const TagSlot* const tags = present.Slots();
     const int cutNumber = present.CutNumber();
     for (const size_t k : listed.mayBeMissing) {
         const int number = numbers[k];
-        if (counts != nullptr && number >= 0 &&
-            counts[number] - (number == cutNumber ? 1 : 0) > 0) {
+        if (tags != nullptr && number >= 0 &&
+            tags[number].count - (number == cutNumber ? 1 : 0) > 0) {
             continue;
         }
         const Text& tag = listed.tags[k];

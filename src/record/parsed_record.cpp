@@ -268,7 +268,7 @@ BasicFieldView<Char> BasicFieldView<Char>::Slice(size_t from, size_t count) cons
 template <typename Char>
 void BasicParsedRecord<Char>::ClearTags() {
     for (const int number : used_) {
-        count_[static_cast<size_t>(number)] = 0;
+        tags_[static_cast<size_t>(number)].count = 0;
     }
     used_.clear();
     // order_ keeps its size: the grouping writes every place it reads.
@@ -277,27 +277,29 @@ void BasicParsedRecord<Char>::ClearTags() {
 template <typename Char>
 void BasicParsedRecord<Char>::GroupByTag() {
     for (const Entry& entry : entries_) {
-        if (entry.number >= 0 && count_[static_cast<size_t>(entry.number)]++ == 0) {
+        if (entry.number >= 0 && tags_[static_cast<size_t>(entry.number)].count++ == 0) {
             used_.push_back(entry.number);
         }
     }
     // The entries grouped by tag, each group in directory order.
     int next = 0;
     for (const int number : used_) {
-        begin_[static_cast<size_t>(number)] = next;
-        next += count_[static_cast<size_t>(number)];
+        TagSlot& slot = tags_[static_cast<size_t>(number)];
+        slot.begin = next;
+        next += slot.count;
     }
     order_.resize(static_cast<size_t>(next));
-    // begin_ runs ahead as the entries are placed, then is put back.
+    // A tag's begin runs ahead as its entries are placed, then is put back.
     for (size_t k = 0; k < entries_.size(); ++k) {
         const int number = entries_[k].number;
         if (number >= 0) {
-            order_[static_cast<size_t>(begin_[static_cast<size_t>(number)]++)] =
+            order_[static_cast<size_t>(tags_[static_cast<size_t>(number)].begin++)] =
                 static_cast<int>(k);
         }
     }
     for (const int number : used_) {
-        begin_[static_cast<size_t>(number)] -= count_[static_cast<size_t>(number)];
+        TagSlot& slot = tags_[static_cast<size_t>(number)];
+        slot.begin -= slot.count;
     }
 }
 
@@ -312,8 +314,7 @@ void BasicParsedRecord<Char>::GroupInOrder() {
     const Entry* const entries = entries_.data();
     int* const order = order_.data();
     int* const used = used_.data();
-    int* const count = count_.data();
-    int* const begin = begin_.data();
+    TagSlot* const tags = tags_.data();
     size_t usedCount = 0;
     int last = -1;
     for (int k = 0; k < size; ++k) {
@@ -321,10 +322,10 @@ void BasicParsedRecord<Char>::GroupInOrder() {
         order[k] = k;
         if (number != last) {
             used[usedCount++] = number;
-            begin[number] = k;
+            tags[number].begin = k;
             last = number;
         }
-        ++count[number];
+        ++tags[number].count;
     }
     used_.resize(usedCount);
 }
@@ -400,8 +401,7 @@ void BasicParsedRecord<Char>::Parse(View record, Reading reading, long long fiel
         used_.resize(entryCount);
         // Through plain pointers: a store to the tables does not make them be read again.
         int* const used = used_.data();
-        int* const count = count_.data();
-        int* const begin = begin_.data();
+        TagSlot* const tags = tags_.data();
         size_t usedCount = 0;
         int groupOf = -1;  // the tag of the group being read
         for (size_t k = 0; k < entryCount; ++k) {
@@ -422,10 +422,10 @@ void BasicParsedRecord<Char>::Parse(View record, Reading reading, long long fiel
             if (number != groupOf) {
                 inOrder = inOrder && number > groupOf;
                 used[usedCount++] = number;
-                begin[number] = static_cast<int>(k);
+                tags[number].begin = static_cast<int>(k);
                 groupOf = number;
             }
-            ++count[number];
+            ++tags[number].count;
             // The field's terminator is the data area's character at start + length - 1.
             const long long fieldEnd = static_cast<long long>(start) + length - 1;
             if (endToEnd) {
@@ -712,8 +712,7 @@ void BasicParsedRecord<Char>::ParseWrittenWith(View record, std::span<const int>
     }
     used_.Assign(bytes->used_);
     for (const int number : used_) {
-        count_[static_cast<size_t>(number)] = bytes->count_[static_cast<size_t>(number)];
-        begin_[static_cast<size_t>(number)] = bytes->begin_[static_cast<size_t>(number)];
+        tags_[static_cast<size_t>(number)] = bytes->tags_[static_cast<size_t>(number)];
     }
     order_.Assign(bytes->order_);
 }
@@ -787,8 +786,7 @@ void BasicParsedRecord<Char>::ParseAlike(View record, const BasicParsedRecord<Fr
     ClearTags();
     used_.Assign(bytes.used_);
     for (const int number : used_) {
-        count_[static_cast<size_t>(number)] = bytes.count_[static_cast<size_t>(number)];
-        begin_[static_cast<size_t>(number)] = bytes.begin_[static_cast<size_t>(number)];
+        tags_[static_cast<size_t>(number)] = bytes.tags_[static_cast<size_t>(number)];
     }
     order_.Assign(bytes.order_);
     markersRead_ = true;

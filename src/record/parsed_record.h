@@ -250,6 +250,14 @@ struct WrittenLayout {
 template <typename Char>
 class BasicParsedRecord;
 
+// What a parse keeps of a three-digit tag: how many entries have it, and where they begin
+// in the entries grouped by tag. Side by side, so that a lookup by tag reads one line of
+// the table, not one in each of two tables 4 KB apart.
+struct TagSlot {
+    int count = 0;
+    int begin = 0;
+};
+
 // A table of the record parsed last (its entries, its tag tables), in storage kept from
 // record to record: a vector's resize would make every item past a shorter record's anew
 // (each set to its defaults) for the next longer one, while the parse sets every item it
@@ -387,7 +395,7 @@ class BasicParsedRecord {
     // How many entries have that three-digit tag; WholeCount only those of twelve
     // characters (the structure checks' and presence checks' count).
     int Count(int number) const {
-        return number >= 0 && number < 1000 ? count_[static_cast<size_t>(number)] : 0;
+        return number >= 0 && number < 1000 ? tags_[static_cast<size_t>(number)].count : 0;
     }
     int WholeCount(int number) const {
         const int count = Count(number);
@@ -397,16 +405,21 @@ class BasicParsedRecord {
         }
         return count;
     }
-    // The counts of Count by tag number, 0 to 999, read without a range check; and the
-    // three-digit tags that have entries, each once, in the order of their first entries.
-    const int* TagCounts() const { return count_.data(); }
+    // The tag table by tag number, 0 to 999, read without a range check (a slot's count
+    // is Count's); and the three-digit tags that have entries, each once, in the order of
+    // their first entries.
+    const TagSlot* TagSlots() const { return tags_.data(); }
     std::span<const int> UsedTags() const { return used_; }
     // The index in entries() of the n-th entry of a three-digit tag, -1 when none.
     int IndexOf(int number, int n = 1) const {
-        if (n < 1 || n > Count(number)) {
+        if (number < 0 || number >= 1000) {
             return -1;
         }
-        return order_[static_cast<size_t>(begin_[static_cast<size_t>(number)] + n - 1)];
+        const TagSlot& slot = tags_[static_cast<size_t>(number)];
+        if (n < 1 || n > slot.count) {
+            return -1;
+        }
+        return order_[static_cast<size_t>(slot.begin + n - 1)];
     }
 
     // The field an entry names (empty when it lies outside the data area).
@@ -502,11 +515,11 @@ class BasicParsedRecord {
     bool markersRead_ = false;
     bool controlFree_ = false;
     bool endToEnd_ = false;
-    // The entries of each three-digit tag: order_[begin_[t] .. begin_[t] + count_[t]).
+    // The entries of each three-digit tag t: order_[tags_[t].begin ..
+    // tags_[t].begin + tags_[t].count).
     KeptTable<int> order_;
     KeptTable<int> used_;  // the tag numbers with entries, to clear the tables
-    std::array<int, 1000> count_{};
-    std::array<int, 1000> begin_{};
+    std::array<TagSlot, 1000> tags_{};
 };
 
 using ParsedRecord = BasicParsedRecord<char16_t>;
