@@ -85,10 +85,15 @@ class InputFile {
     // order only the bytes not asked for after the record before are asked for (records
     // are mostly shorter than kAheadBytes); a move elsewhere asks for all of them again.
     static constexpr size_t kAheadBytes = 4096;
+    // After a move elsewhere (most often to a linked record, read alone) only the lines
+    // right after the record are asked for; a reader that goes on from there asks for the
+    // rest after its next record.
+    static constexpr size_t kAheadAfterMoveBytes = 256;
     // Inlined always: a call of it, which gives and writes nothing, could be left out
     // whole by the optimizer.
     [[gnu::always_inline]] void ReadAhead() {
-        const size_t end = size_ - at_ < kAheadBytes ? size_ : at_ + kAheadBytes;
+        const size_t ahead = aheadTo_ == 0 ? kAheadAfterMoveBytes : kAheadBytes;
+        const size_t end = size_ - at_ < ahead ? size_ : at_ + ahead;
         const size_t from = aheadTo_ > at_ ? aheadTo_ : at_;
         // Line by line: the first line asked for is the one that holds from.
         const auto first = reinterpret_cast<std::uintptr_t>(bytes_ + from) & ~(kCacheLineBytes - 1);
