@@ -271,16 +271,22 @@ void BasicParsedRecord<Char>::ClearTags() {
         tags_[static_cast<size_t>(number)].count = 0;
     }
     used_.clear();
+    tagsInOrder_ = false;
     // order_ keeps its size: the grouping writes every place it reads.
 }
 
 template <typename Char>
 void BasicParsedRecord<Char>::GroupByTag() {
+    bool inOrder = true;
+    int last = 0;
     for (const Entry& entry : entries_) {
+        inOrder = inOrder && entry.number >= last;
+        last = entry.number;
         if (entry.number >= 0 && tags_[static_cast<size_t>(entry.number)].count++ == 0) {
             used_.push_back(entry.number);
         }
     }
+    tagsInOrder_ = inOrder;
     // The entries grouped by tag, each group in directory order.
     int next = 0;
     for (const int number : used_) {
@@ -328,6 +334,7 @@ void BasicParsedRecord<Char>::GroupInOrder() {
         ++tags[number].count;
     }
     used_.resize(usedCount);
+    tagsInOrder_ = true;
 }
 
 template <typename Char>
@@ -346,6 +353,7 @@ void BasicParsedRecord<Char>::Parse(View record, Reading reading, long long fiel
     controlFree_ = false;
     if (!valid_) {
         entries_.clear();
+        tagsInOrder_ = true;  // no entry is out of order
         markersRead_ = reading == Reading::kMarkers;
         return;
     }
@@ -444,6 +452,7 @@ void BasicParsedRecord<Char>::Parse(View record, Reading reading, long long fiel
         used_.resize(usedCount);
         if (inOrder) {
             std::iota(order_.begin(), order_.end(), 0);
+            tagsInOrder_ = true;
             grouped = true;
         } else {
             ClearTags();
@@ -715,6 +724,7 @@ void BasicParsedRecord<Char>::ParseWrittenWith(View record, std::span<const int>
         tags_[static_cast<size_t>(number)] = bytes->tags_[static_cast<size_t>(number)];
     }
     order_.Assign(bytes->order_);
+    tagsInOrder_ = bytes->tagsInOrder_;
 }
 
 template <typename Char>
@@ -789,6 +799,7 @@ void BasicParsedRecord<Char>::ParseAlike(View record, const BasicParsedRecord<Fr
         tags_[static_cast<size_t>(number)] = bytes.tags_[static_cast<size_t>(number)];
     }
     order_.Assign(bytes.order_);
+    tagsInOrder_ = bytes.tagsInOrder_;
     markersRead_ = true;
     controlFree_ = bytes.controlFree_;
     endToEnd_ = false;

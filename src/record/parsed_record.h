@@ -410,6 +410,11 @@ class BasicParsedRecord {
     // their first entries.
     const TagSlot* TagSlots() const { return tags_.data(); }
     std::span<const int> UsedTags() const { return used_; }
+    // Whether the entries are grouped in directory order: every entry's tag is three
+    // digits, none below the one before (so the n-th entry of a tag is its n-th in the
+    // directory, and the whole entries' tags never descend either). Known from the
+    // grouping, which every way of parsing does or takes over.
+    bool TagsInOrder() const { return tagsInOrder_; }
     // The index in entries() of the n-th entry of a three-digit tag, -1 when none.
     int IndexOf(int number, int n = 1) const {
         if (number < 0 || number >= 1000) {
@@ -520,6 +525,7 @@ class BasicParsedRecord {
     KeptTable<int> order_;
     KeptTable<int> used_;  // the tag numbers with entries, to clear the tables
     std::array<TagSlot, 1000> tags_{};
+    bool tagsInOrder_ = false;
 };
 
 using ParsedRecord = BasicParsedRecord<char16_t>;

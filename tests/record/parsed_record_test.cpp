@@ -716,6 +716,13 @@ void ExpectParsedAsThePlainReading(const BasicParsedRecord<Char>& parsed,
                 << where << " " << number << " #" << n + 1;
         }
     }
+    // The tags in order: three digits each, none below the one before.
+    bool inOrder = true;
+    for (size_t k = 0; k < parsed.entries().size(); ++k) {
+        const int number = parsed.entries()[k].number;
+        inOrder = inOrder && number >= 0 && (k == 0 || number >= parsed.entries()[k - 1].number);
+    }
+    ASSERT_EQ(parsed.TagsInOrder(), inOrder) << where;
     // The tags with entries, each once, in the order of their first entries.
     std::vector<int> used;
     for (const auto& entry : parsed.entries()) {

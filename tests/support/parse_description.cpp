@@ -20,7 +20,8 @@ std::string DescribeParse(const ParsedRecord& parsed) {
     std::string out = "valid " + std::to_string(parsed.valid()) + " end " +
                       std::to_string(parsed.terminatorIndex()) + " directory " +
                       Place(parsed.directory(), record) + " data " + Place(parsed.data(), record) +
-                      " whole " + std::to_string(parsed.WholeEntryCount()) + "\n";
+                      " whole " + std::to_string(parsed.WholeEntryCount()) + " in order " +
+                      std::to_string(parsed.TagsInOrder()) + "\n";
     for (const DirectoryEntry& entry : parsed.entries()) {
         out += Place(entry.tag, record) + " " + Place(entry.lengthText(), record) + " " +
                Place(entry.startText(), record) + " #" + std::to_string(entry.number) + " " +
