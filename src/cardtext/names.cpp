@@ -1,5 +1,7 @@
 #include "cardtext/names.h"
 
+#include <array>
+
 #include "cardtext/punctuation.h"
 #include "cardtext/uniform_titles.h"
 #include "record/shown_record.h"
@@ -132,6 +134,67 @@ void FormatCorporateOccurrence(TextView record, TextView tag, int occurrence,
     result = kAreaProduced;
 }
 
+// What a personal name is made of, as SubfieldOf finds each: the first $a, $d, $g, $b
+// and $f, and (when additionsTaken) the $c up to the first empty one.
+struct PersonalNameParts {
+    TextView name;
+    TextView date;
+    TextView forenames;
+    TextView initials;
+    TextView dates;
+    std::array<TextView, 8> additions;
+    size_t additionCount = 0;
+    bool additionsTaken = false;
+};
+
+// The parts taken in one walk of the subfields. False when the walk cannot stand for the
+// searches: a marker that is the code of the marker before it is passed over by the walk
+// but seen by the searches. More additions than are kept are left to be sought.
+bool TakePersonalNameParts(TextView field, PersonalNameParts& parts) {
+    // The codes of which the first value is taken, and where each goes.
+    constexpr TextView kFirstCodes = u"adgbf";
+    const std::array<TextView*, kFirstCodes.size()> firsts = {
+        &parts.name, &parts.date, &parts.forenames, &parts.initials, &parts.dates};
+    std::array<bool, kFirstCodes.size()> seen{};
+    bool additionsEnded = false;
+    parts.additionsTaken = true;
+    for (const auto& [code, value] : SubfieldsOf(field)) {
+        if (code == kSubfieldMarker) {
+            return false;
+        }
+        if (code == u'c') {
+            if (additionsEnded || !parts.additionsTaken) {
+                continue;
+            }
+            if (value.empty()) {
+                additionsEnded = true;
+            } else if (parts.additionCount == parts.additions.size()) {
+                parts.additionsTaken = false;
+            } else {
+                parts.additions[parts.additionCount++] = value;
+            }
+            continue;
+        }
+        const size_t which = kFirstCodes.find(code);
+        if (which != TextView::npos && !seen[which]) {
+            *firsts[which] = value;
+            seen[which] = true;
+        }
+    }
+    return true;
+}
+
+// The parts sought one by one; the additions are left to be sought.
+void SeekPersonalNameParts(TextView field, PersonalNameParts& parts) {
+    parts.name = SubfieldOf(u"a", field, 1);
+    parts.date = SubfieldOf(u"d", field, 1);
+    parts.forenames = SubfieldOf(u"g", field, 1);
+    parts.initials = SubfieldOf(u"b", field, 1);
+    parts.dates = SubfieldOf(u"f", field, 1);
+    parts.additionCount = 0;
+    parts.additionsTaken = false;
+}
+
 void FormatFirstPersonalHeading(TextView tag, TextView record, Text& out, int& result) {
     if (GetFieldLength(tag, record, 1) < 0) {
         result = kAreaAbsent;
@@ -171,21 +234,32 @@ void AppendForenamePart(TextView field, Text& name) {
 }
 
 void FormatPersonalName(TextView field, Text& out) {
+    // The subfields are taken in one walk, or sought one by one where the walk cannot
+    // stand for the searches.
+    PersonalNameParts parts;
+    if (!TakePersonalNameParts(field, parts)) {
+        SeekPersonalNameParts(field, parts);
+    }
     // Written in one text, from views of the field's values: room for the whole field
     // and the separators, so the name is allocated once.
     Text name;
     name.reserve(field.size() + kOpenStartRoom.size() + kOpenEndRoom.size() + 8);
-    name += SubfieldOf(u"a", field, 1);
-    const TextView date = SubfieldOf(u"d", field, 1);
+    name += parts.name;
     const char16_t secondIndicator = CharAt(field, 2);
-    if (!date.empty()) {
+    if (!parts.date.empty()) {
         // A regnal number or the like belongs to a name in direct order only.
         if (secondIndicator == u'0' || secondIndicator == u'|') {
             name += u" ";
-            name += date;
+            name += parts.date;
         }
     } else if (secondIndicator > u'0') {
-        AppendForenamePart(field, name);
+        // The initials are printed as they stand, stops and all ("В. З."): a card reads
+        // them as the cataloguer wrote them.
+        const TextView forename = !parts.forenames.empty() ? parts.forenames : parts.initials;
+        if (!forename.empty()) {
+            name += u", ";
+            name += forename;
+        }
     }
 
     // The additions go in parentheses after the name: written there, and the " (" taken
@@ -198,17 +272,25 @@ void FormatPersonalName(TextView field, Text& out) {
             name += u" ; ";
         }
     };
-    for (int n = 1;; ++n) {
-        const TextView addition = SubfieldOf(u"c", field, n);
-        if (addition.empty()) {
-            break;
-        }
+    const auto addition = [&](TextView value) {
         separate();
-        name += addition;
+        name += value;
+    };
+    if (parts.additionsTaken) {
+        for (size_t k = 0; k < parts.additionCount; ++k) {
+            addition(parts.additions[k]);
+        }
+    } else {
+        for (int n = 1;; ++n) {
+            const TextView value = SubfieldOf(u"c", field, n);
+            if (value.empty()) {
+                break;
+            }
+            addition(value);
+        }
     }
-    const TextView dates = SubfieldOf(u"f", field, 1);
-    if (!dates.empty()) {
-        const TextView trimmed = TrimmedBlanks(dates);
+    if (!parts.dates.empty()) {
+        const TextView trimmed = TrimmedBlanks(parts.dates);
         const bool openStart = !trimmed.empty() && trimmed.front() == u'-';
         const bool openEnd = !trimmed.empty() && trimmed.back() == u'-';
         separate();

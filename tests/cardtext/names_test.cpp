@@ -1,9 +1,16 @@
 #include "cardtext/names.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
+#include "record/parsed_record.h"
 #include "record/shown_record.h"
+#include "record/wide_string.h"
 #include "support/record_builder.h"
+#include "sys/utf8.h"
 
 namespace vorlane {
 namespace {
@@ -28,6 +35,84 @@ struct FieldCase {
     Text field;
     Text expected;
 };
+
+// The name as each of its subfields is sought in the field: the one walk that takes
+// them all must give the same.
+Text PersonalNameBySearches(TextView field) {
+    Text name(SubfieldOf(u"a", field, 1));
+    const TextView date = SubfieldOf(u"d", field, 1);
+    const char16_t secondIndicator = CharAt(field, 2);
+    if (!date.empty()) {
+        if (secondIndicator == u'0' || secondIndicator == u'|') {
+            name += u" ";
+            name += date;
+        }
+    } else if (secondIndicator > u'0') {
+        AppendForenamePart(field, name);
+    }
+    Text additions;
+    for (int n = 1; !SubfieldOf(u"c", field, n).empty(); ++n) {
+        additions += (additions.empty() ? u"" : u" ; ") + Text(SubfieldOf(u"c", field, n));
+    }
+    const TextView dates = TrimmedBlanks(SubfieldOf(u"f", field, 1));
+    if (!SubfieldOf(u"f", field, 1).empty()) {
+        additions += additions.empty() ? u"" : u" ; ";
+        additions += (!dates.empty() && dates.front() == u'-' ? Blanks(5) : Text()) + Text(dates) +
+                     (!dates.empty() && dates.back() == u'-' ? Blanks(4) : Text());
+    }
+    return additions.empty() ? name : name + u" (" + additions + u")";
+}
+
+// Over every field of the real files (each record's bytes widened one to one) and over
+// fields the walk hands back to the searches or stops in: a marker as the code of the
+// marker before it, an empty $c before others, more $c than the walk keeps, repeated
+// subfields, a field without subfields and one ending in a marker.
+TEST(PersonalNameTest, OneWalkGivesTheNameAsTheSearches) {
+    std::vector<Text> fields = {
+        FieldData(u" 1", {{'a', u"А"}, {'c', u""}, {'c', u"после пустого"}, {'f', u"1900"}}),
+        FieldData(u" 1", {{'a', u"А"},
+                          {'a', u"второе"},
+                          {'b', u"Б."},
+                          {'b', u"В."},
+                          {'g', u""},
+                          {'g', u"Г"},
+                          {'d', u""},
+                          {'d', u"II"},
+                          {'f', u" "},
+                          {'f', u"1900-"}}),
+        Text(u" 1\x1F\x1F") + u"aскрытое" + Subfields({{'c', u"c1"}, {'f', u"-1950"}}),
+        Text(u" 0\x1F") + u"aПетр\x1F\x1F" + u"dI",
+        Text(u" 1"),
+        Text(u" 1\x1F") + u"aИмя\x1F",
+        Text(u"\x1F") + u"aбез индикаторов" + Subfields({{'b', u"Б."}}),
+    };
+    Text many = FieldData(u" 1", {{'a', u"Много"}});
+    for (int k = 1; k <= 12; ++k) {
+        many += Subfields({{'c', u"c" + FromAscii(std::to_string(k))}});
+    }
+    fields.push_back(many + Subfields({{'f', u"1800-1850"}}));
+    for (const std::string& file : testing::RealRecordFiles()) {
+        const std::string all = testing::ReadFileBytes(testing::RealDataPath(file));
+        for (size_t from = 0; from < all.size();) {
+            const size_t end = std::min(all.find('\x1D', from), all.size() - 1) + 1;
+            Text record;
+            for (const char c : all.substr(from, end - from)) {
+                record.push_back(static_cast<unsigned char>(c));
+            }
+            const ParsedRecord parsed(record);
+            for (const DirectoryEntry& entry : parsed.entries()) {
+                fields.emplace_back(parsed.Field(entry).text());
+            }
+            from = end;
+        }
+    }
+    ASSERT_GT(fields.size(), 1000u);
+    for (const Text& field : fields) {
+        Text name;
+        FormatPersonalName(field, name);
+        EXPECT_EQ(name, PersonalNameBySearches(field)) << sys::EncodeUtf8(field);
+    }
+}
 
 TEST(PersonalNameTest, Rule) {
     const FieldCase cases[] = {
