@@ -852,13 +852,17 @@ void DispatchRecordFields(TextView record, const ParsedRecord& parsed,
     // A directory mostly lists its tags in order, each of three digits: then the n-th
     // visit of a tag is its n-th entry in the directory, the entry a lookup of the tag
     // and occurrence finds, and the entries are visited as they stand.
-    // (A tag that is not three digits has the number -1, below every other.)
-    bool plain = true;
+    // (A tag that is not three digits has the number -1, below every other.) The parse
+    // tells when it grouped all its entries in that order: the whole ones come first.
+    bool plain = parsed.TagsInOrder();
     int previous = 0;
-    for (size_t k = 0; k < whole; ++k) {
-        const int number = entries[k].number;
-        plain = plain && number >= previous;
-        previous = number;
+    if (!plain) {
+        plain = true;
+        for (size_t k = 0; k < whole; ++k) {
+            const int number = entries[k].number;
+            plain = plain && number >= previous;
+            previous = number;
+        }
     }
     if (plain) {
         int occurrence = 0;
