@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <type_traits>
@@ -20,6 +21,7 @@
 #include "sys/file_io.h"
 #include "sys/simd.h"
 #include "sys/utf8.h"
+#include "sys/worker_processes.h"
 
 namespace vorlane {
 
@@ -132,6 +134,10 @@ LinkIndexEntry DecodeLinkEntry(const char* bytes) {
 std::unique_ptr<LinkIndex> LinkIndex::Create(const std::string& folder, std::string& error) {
     std::unique_ptr<LinkIndex> index(new LinkIndex());
     index->folder_ = folder;
+    index->writer_ = std::make_unique<sys::BlockWriter>(kPendingRoom);
+    // On one processor a thread of the writer's could only take turns with the scan:
+    // the blocks are written in place, from the one room each file keeps.
+    index->writesBehind_ = sys::UsableProcessorCount() > 1;
     struct Named {
         FileSlot* slot;
         const char* name;
@@ -149,7 +155,14 @@ std::unique_ptr<LinkIndex> LinkIndex::Create(const std::string& folder, std::str
             return nullptr;
         }
         std::setvbuf(f.slot->stream, nullptr, _IONBF, 0);
-        f.slot->pending = std::make_unique_for_overwrite<char[]>(kPendingRoom);
+        f.slot->pending = index->writer_->TakeBlock();
+        if (f.slot->pending == nullptr) {
+            throw std::bad_alloc();
+        }
+    }
+    const auto slots = index->Slots();
+    for (size_t k = 0; k < slots.size(); ++k) {
+        slots[k]->tag = static_cast<int>(k);
     }
     index->AddMarks();
     return index;
@@ -168,12 +181,37 @@ void LinkIndex::AddMarks() {
 }
 
 LinkIndex::~LinkIndex() {
-    for (FileSlot* slot :
-         {&offsetFile_, &setFile_, &hostFile_, &file464_, &analyticFile_, &otherFile_}) {
+    for (FileSlot* slot : Slots()) {
         if (slot->stream != nullptr) {
             WritePending(*slot);
+        }
+    }
+    if (writer_ != nullptr) {
+        writer_->Drain();
+    }
+    for (FileSlot* slot : Slots()) {
+        if (slot->stream != nullptr) {
             std::fclose(slot->stream);
         }
+        if (writer_ != nullptr) {
+            writer_->GiveBack(slot->pending);
+        }
+    }
+}
+
+std::array<LinkIndex::FileSlot*, 6> LinkIndex::Slots() {
+    return {&offsetFile_, &setFile_, &hostFile_, &file464_, &analyticFile_, &otherFile_};
+}
+
+void LinkIndex::WaitForWriter() {
+    if (!writesBehind_) {
+        return;
+    }
+    writer_->Wait();
+    if (const sys::BlockWriter::Failure failure = writer_->failure();
+        failure.error != 0 && error_.empty()) {
+        error_ = "Ошибка записи рабочего файла " + Slots()[static_cast<size_t>(failure.tag)]->name +
+                 ": " + sys::EncodeUtf8(sys::DescribeSystemError(failure.error));
     }
 }
 
@@ -185,15 +223,29 @@ void LinkIndex::WritePending(FileSlot& slot) {
 }
 
 void LinkIndex::WritePendingPart(FileSlot& slot, size_t count) {
-    if (error_.empty()) {
-        slot.room.Before(::fileno(slot.stream), static_cast<uint64_t>(slot.pendingAt) + count);
+    if (char* next = error_.empty() && writesBehind_ ? writer_->TakeBlock() : nullptr;
+        next != nullptr) {
+        // The part goes to the writer in its block; what follows it waits at the start of
+        // a fresh one.
+        std::memcpy(next, slot.pending + count, slot.pendingSize - count);
+        writer_->Queue(::fileno(slot.stream), static_cast<uint64_t>(slot.pendingAt), slot.pending,
+                       count, &slot.room, slot.tag);
+        slot.pending = next;
+        if (const sys::BlockWriter::Failure failure = writer_->failure(); failure.error != 0) {
+            WaitForWriter();
+        }
+    } else {
+        WaitForWriter();
+        if (error_.empty()) {
+            slot.room.Before(::fileno(slot.stream), static_cast<uint64_t>(slot.pendingAt) + count);
+        }
+        if (error_.empty() && (std::fseek(slot.stream, slot.pendingAt, SEEK_SET) != 0 ||
+                               std::fwrite(slot.pending, 1, count, slot.stream) != count)) {
+            error_ = "Ошибка записи рабочего файла " + slot.name + ": " +
+                     sys::EncodeUtf8(sys::DescribeSystemError(errno));
+        }
+        std::memmove(slot.pending, slot.pending + count, slot.pendingSize - count);
     }
-    if (error_.empty() && (std::fseek(slot.stream, slot.pendingAt, SEEK_SET) != 0 ||
-                           std::fwrite(slot.pending.get(), 1, count, slot.stream) != count)) {
-        error_ = "Ошибка записи рабочего файла " + slot.name + ": " +
-                 sys::EncodeUtf8(sys::DescribeSystemError(errno));
-    }
-    std::memmove(slot.pending.get(), slot.pending.get() + count, slot.pendingSize - count);
     slot.pendingSize -= count;
     slot.pendingAt += static_cast<long>(count);
 }
@@ -204,7 +256,7 @@ char* LinkIndex::AppendRoom(FileSlot& slot, size_t count) {
     if (slot.pendingSize + count > kPendingRoom) {
         WritePending(slot);
     }
-    return slot.pending.get() + slot.pendingSize;
+    return slot.pending + slot.pendingSize;
 }
 
 void LinkIndex::WriteWholeBlock(FileSlot& slot) {
@@ -249,20 +301,22 @@ void LinkIndex::Write(FileSlot& slot, long position, std::string_view bytes) {
     }
     if (position >= slot.pendingAt && position + static_cast<long>(bytes.size()) <= pendingEnd) {
         // An entry rewritten before it has gone out.
-        std::memcpy(slot.pending.get() + (position - slot.pendingAt), bytes.data(), bytes.size());
+        std::memcpy(slot.pending + (position - slot.pendingAt), bytes.data(), bytes.size());
         return;
     }
     if (position >= 0 && position + static_cast<long>(bytes.size()) <= slot.pendingAt) {
         // An entry rewritten after it has gone out (a host entry named again later): put
-        // where it stands, and what waits goes on waiting for its whole block, instead of
-        // going out in part before it.
-        if (!PutAt(slot, position, bytes) && error_.empty()) {
+        // where it stands once its block is written, and what waits goes on waiting for
+        // its whole block, instead of going out in part before it.
+        WaitForWriter();
+        if (error_.empty() && !PutAt(slot, position, bytes)) {
             error_ = "Ошибка записи рабочего файла " + slot.name + ": " +
                      sys::EncodeUtf8(sys::DescribeSystemError(errno));
         }
         return;
     }
     WritePending(slot);
+    WaitForWriter();
     if (error_.empty() &&
         (std::fseek(slot.stream, position, SEEK_SET) != 0 ||
          std::fwrite(bytes.data(), 1, bytes.size(), slot.stream) != bytes.size())) {
@@ -289,7 +343,7 @@ void LinkIndex::WriteEntry(FileSlot& slot, size_t k, const Packed& entry) {
         return;
     }
     if (position >= slot.pendingAt && position + kLinkEntrySize <= pendingEnd) {
-        Encode(entry, slot.pending.get() + (position - slot.pendingAt));
+        Encode(entry, slot.pending + (position - slot.pendingAt));
         return;
     }
     char bytes[kLinkEntrySize];
@@ -310,11 +364,18 @@ void LinkIndex::Encode(const Packed& entry, char* out) const {
 }
 
 void LinkIndex::Flush() {
-    for (FileSlot* slot :
-         {&offsetFile_, &setFile_, &hostFile_, &file464_, &analyticFile_, &otherFile_}) {
+    for (FileSlot* slot : Slots()) {
         if (slot->stream != nullptr) {
             WritePending(*slot);
         }
+    }
+    WaitForWriter();
+    if (writer_ != nullptr) {
+        // No thread of the writer's outlives the scan: the processes forked after it copy
+        // none.
+        writer_->Drain();
+    }
+    for (FileSlot* slot : Slots()) {
         if (slot->stream != nullptr && std::fflush(slot->stream) != 0 && error_.empty()) {
             error_ = "Ошибка записи рабочего файла " + slot->name + ": " +
                      sys::EncodeUtf8(sys::DescribeSystemError(errno));
@@ -381,7 +442,7 @@ uint32_t HashText(TextView text) {
 }
 }  // namespace
 
-LinkIndex::Texts::Stored LinkIndex::Texts::StoredOf(uint32_t number) const {
+inline LinkIndex::Texts::Stored LinkIndex::Texts::StoredOf(uint32_t number) const {
     // The length stands first, in the same place as the characters it counts.
     const uint32_t where = where_[number];
     const size_t at = where & ~kWide;

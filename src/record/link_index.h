@@ -8,6 +8,7 @@
 // files from their start would, at every point of the scan.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -21,6 +22,7 @@
 #include "record/chunked_array.h"
 #include "record/parsed_record.h"
 #include "record/record_text.h"
+#include "sys/block_writer.h"
 #include "sys/room_ahead.h"
 
 namespace vorlane {
@@ -220,13 +222,16 @@ class LinkIndex {
     struct FileSlot {
         std::string name;
         std::FILE* stream = nullptr;
-        // Room for the bytes not written yet, made with the file: a block and an entry
-        // (a block goes out as soon as its last byte is there). pendingSize of them hold
-        // bytes, which begin at pendingAt in the file.
-        std::unique_ptr<char[]> pending;
+        // Room for the bytes not written yet, a block of the writer's: a block and an
+        // entry (a block goes out as soon as its last byte is there, and what follows it
+        // waits in a fresh one). pendingSize of them hold bytes, which begin at pendingAt
+        // in the file.
+        char* pending = nullptr;
         size_t pendingSize = 0;
         long pendingAt = 0;
+        // The writer's while a block of the file is on its way (see BlockWriter::Queue).
         sys::RoomAhead room;
+        int tag = 0;  // the slot's place in Slots()
         long PendingEnd() const { return pendingAt + static_cast<long>(pendingSize); }
     };
 
@@ -451,6 +456,11 @@ class LinkIndex {
     void WritePending(FileSlot& slot);
     // Writes the first count pending bytes, and keeps the rest.
     void WritePendingPart(FileSlot& slot, size_t count);
+    // Waits until the writer has written every block given to it (what is written at a
+    // place of a file afterwards is not written over), and takes its failure.
+    void WaitForWriter();
+    // The six slots, in the order of their tags.
+    std::array<FileSlot*, 6> Slots();
     // Where count bytes appended at the file's end go in pending (count at most
     // kLinkEntrySize); they are its bytes once pendingSize counts them.
     char* AppendRoom(FileSlot& slot, size_t count);
@@ -470,6 +480,10 @@ class LinkIndex {
 
     std::string folder_;
     std::string error_;
+    // Writes the work files' blocks while the scan goes on (null in memory), where the
+    // run has more than one processor (writesBehind_); it keeps the files' rooms either way.
+    std::unique_ptr<sys::BlockWriter> writer_;
+    bool writesBehind_ = false;
     RecordFetcher fetcher_;
     ParsingRecordFetcher parsingFetcher_;
     FileSlot offsetFile_, setFile_, hostFile_, file464_, analyticFile_, otherFile_;

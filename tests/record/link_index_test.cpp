@@ -1,5 +1,6 @@
 #include "record/link_index.h"
 
+#include <sched.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 
@@ -425,6 +426,64 @@ TEST_F(LinkIndexTest, EntriesReachTheirFilesAcrossTheBlocksTheyGoOutIn) {
     ExpectFilesHoldTheEntries(*index_, folder_);
     EXPECT_EQ(Host(set(10)).tag, kHostEntrySet);
     EXPECT_EQ(Host(set(1000)).tag, kHostEntrySet);
+}
+
+// The records of the blocks test indexed twice: by a run with several processors, whose
+// blocks go out through the writer's thread, and by one restricted to a single
+// processor, which writes them in place. The six files are the same byte for byte, at a
+// flush halfway and at the end, and host entries rewritten just after their block went
+// to the writer are found in both.
+TEST(LinkIndexWriter, TheFilesAreTheSameWrittenBehindOrInPlace) {
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    if (CPU_COUNT(&all) < 2) {
+        GTEST_SKIP() << "one processor: every index writes in place";
+    }
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &all)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    }
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    auto inPlace = std::make_unique<testing::IndexedRecords>();
+    ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+    testing::IndexedRecords behind;
+    const auto set = [](int k) { return FromAscii("S" + std::to_string(k)); };
+    const auto expectSameFiles = [&] {
+        inPlace->index().Flush();
+        behind.index().Flush();
+        ASSERT_TRUE(inPlace->index().ok()) << inPlace->index().error();
+        ASSERT_TRUE(behind.index().ok()) << behind.index().error();
+        for (const char* name :
+             {"ISOCNV.SMH", "ISOSPC.SMH", "ISOOSH.SMH", "ISO464.SMH", "ISOANL.SMH", "ISODRG.SMH"}) {
+            SCOPED_TRACE(name);
+            const std::string a = FileBytes(inPlace->folder() + "/" + name);
+            const std::string b = FileBytes(behind.folder() + "/" + name);
+            ASSERT_EQ(a.size(), b.size());
+            EXPECT_TRUE(a == b);
+        }
+    };
+    constexpr int kRecords = 4000;
+    for (int k = 0; k < kRecords; ++k) {
+        Text record;
+        if (k % 5 == 4) {
+            const int met = k % 2 == 0 ? k - 4 : k - 300 - k % 40;  // near, or blocks behind
+            record = Rec(u'm', u'1', set(met)).BuildText();
+        } else {
+            record = LinkTo("461", set(k), Rec(u'm', u'2', FromAscii("V" + std::to_string(k))));
+        }
+        inPlace->Add(record);
+        behind.Add(record);
+        if (k == 2001) {
+            expectSameFiles();
+        }
+    }
+    ASSERT_GT(behind.index().Entries(LinkFile::kHost).size() * kLinkEntrySize, size_t{3} << 20);
+    expectSameFiles();
+    ExpectFilesHoldTheEntries(behind.index(), behind.folder());
 }
 
 // A work file that cannot take its bytes is reported, naming the file, by the time the
