@@ -208,10 +208,15 @@ void LinkIndex::WaitForWriter() {
         return;
     }
     writer_->Wait();
-    if (const sys::BlockWriter::Failure failure = writer_->failure();
-        failure.error != 0 && error_.empty()) {
-        error_ = "Ошибка записи рабочего файла " + Slots()[static_cast<size_t>(failure.tag)]->name +
-                 ": " + sys::EncodeUtf8(sys::DescribeSystemError(failure.error));
+    if (const sys::BlockWriter::Failure failure = writer_->failure(); failure.error != 0) {
+        NoteWriteFailure(*Slots()[static_cast<size_t>(failure.tag)], failure.error);
+    }
+}
+
+void LinkIndex::NoteWriteFailure(const FileSlot& slot, int error) {
+    if (error_.empty()) {
+        error_ = "Ошибка записи рабочего файла " + slot.name + ": " +
+                 sys::EncodeUtf8(sys::DescribeSystemError(error));
     }
 }
 
@@ -241,8 +246,7 @@ void LinkIndex::WritePendingPart(FileSlot& slot, size_t count) {
         }
         if (error_.empty() && (std::fseek(slot.stream, slot.pendingAt, SEEK_SET) != 0 ||
                                std::fwrite(slot.pending, 1, count, slot.stream) != count)) {
-            error_ = "Ошибка записи рабочего файла " + slot.name + ": " +
-                     sys::EncodeUtf8(sys::DescribeSystemError(errno));
+            NoteWriteFailure(slot, errno);
         }
         std::memmove(slot.pending, slot.pending + count, slot.pendingSize - count);
     }
@@ -310,8 +314,7 @@ void LinkIndex::Write(FileSlot& slot, long position, std::string_view bytes) {
         // its whole block, instead of going out in part before it.
         WaitForWriter();
         if (error_.empty() && !PutAt(slot, position, bytes)) {
-            error_ = "Ошибка записи рабочего файла " + slot.name + ": " +
-                     sys::EncodeUtf8(sys::DescribeSystemError(errno));
+            NoteWriteFailure(slot, errno);
         }
         return;
     }
@@ -320,8 +323,7 @@ void LinkIndex::Write(FileSlot& slot, long position, std::string_view bytes) {
     if (error_.empty() &&
         (std::fseek(slot.stream, position, SEEK_SET) != 0 ||
          std::fwrite(bytes.data(), 1, bytes.size(), slot.stream) != bytes.size())) {
-        error_ = "Ошибка записи рабочего файла " + slot.name + ": " +
-                 sys::EncodeUtf8(sys::DescribeSystemError(errno));
+        NoteWriteFailure(slot, errno);
     }
     if (std::fseek(slot.stream, 0, SEEK_END) == 0) {
         const long end = std::ftell(slot.stream);
@@ -376,9 +378,8 @@ void LinkIndex::Flush() {
         writer_->Drain();
     }
     for (FileSlot* slot : Slots()) {
-        if (slot->stream != nullptr && std::fflush(slot->stream) != 0 && error_.empty()) {
-            error_ = "Ошибка записи рабочего файла " + slot->name + ": " +
-                     sys::EncodeUtf8(sys::DescribeSystemError(errno));
+        if (slot->stream != nullptr && std::fflush(slot->stream) != 0) {
+            NoteWriteFailure(*slot, errno);
         }
     }
 }

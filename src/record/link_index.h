@@ -459,6 +459,9 @@ class LinkIndex {
     // Waits until the writer has written every block given to it (what is written at a
     // place of a file afterwards is not written over), and takes its failure.
     void WaitForWriter();
+    // Keeps the failure of a write to slot's file (its errno) as the index's error, unless
+    // one is kept already: the first failure is the one reported.
+    void NoteWriteFailure(const FileSlot& slot, int error);
     // The six slots, in the order of their tags.
     std::array<FileSlot*, 6> Slots();
     // Where count bytes appended at the file's end go in pending (count at most
