@@ -222,14 +222,28 @@ class LayoutWriter {
     // right after it: the four units from the tag on loaded and stored at once, the fourth
     // replaced by ":", and the blank after them, in the room Reserve leaves.
     void PutDigitsHead(const char16_t* tag) {
-        static_assert(std::endian::native == std::endian::little);
-        std::uint64_t four = 0;
-        std::memcpy(&four, tag, sizeof four);
-        four = (four & 0x0000FFFFFFFFFFFFu) | std::uint64_t{u':'} << 48;
-        char16_t* const to = data_ + at_;
-        std::memcpy(to, &four, sizeof four);
-        to[4] = kBlank;
+        PutDigitsHeadAt(tag, data_ + at_);
         at_ += kHeadRoom;
+    }
+
+    // The line of most fields, in the room Reserve made: the head of a three-digit tag
+    // (PutDigitsHead), the field and a line end of two units (PutPair). A long field's
+    // blocks are a call (CopyReplacingLong) that could change the writer's place for all the
+    // compiler knows: the place is taken once, before it, and the line end stored from it.
+    [[gnu::always_inline]] void PutDigitsLine(const char16_t* tag, TextView field,
+                                              std::uint32_t pair) {
+        if (!sys::simd::kBlocksBuilt || field.size() < kLongPiece) {
+            PutDigitsHead(tag);
+            Put(field);
+            PutPair(pair);
+            return;
+        }
+        char16_t* const to = data_ + at_;
+        const size_t size = field.size();
+        at_ += kHeadRoom + size + 2;
+        PutDigitsHeadAt(tag, to);
+        sys::simd::CopyReplacingLong(field, to + kHeadRoom, kSubfieldMarker, u'$');
+        std::memcpy(to + kHeadRoom + size, &pair, sizeof pair);
     }
 
     // A line end of two units (CR LF), stored at once; pair holds them as one 32-bit value
@@ -252,6 +266,15 @@ class LayoutWriter {
     void Finish() { text_.resize(at_); }
 
   private:
+    static void PutDigitsHeadAt(const char16_t* tag, char16_t* to) {
+        static_assert(std::endian::native == std::endian::little);
+        std::uint64_t four = 0;
+        std::memcpy(&four, tag, sizeof four);
+        four = (four & 0x0000FFFFFFFFFFFFu) | std::uint64_t{u':'} << 48;
+        std::memcpy(to, &four, sizeof four);
+        to[4] = kBlank;
+    }
+
     static constexpr size_t kRoomStep = 1024;
     static constexpr size_t kBlock = 8;  // the characters of one block of sys/simd.h
     // A field at least this long goes in the blocks of sixteen (most fields of a record).
@@ -461,11 +484,11 @@ void AppendFieldLayout(TextView record, int inputEncoding, Text& out) {
             if (entry.number >= 0 && entry.lengthText().data() == entry.tag.data() + 3 &&
                 kHeadRoom + field.size() <= limit) {
                 writer.Reserve(kHeadRoom + field.size() + lineEndSize);
-                writer.PutDigitsHead(entry.tag.data());
-                writer.Put(field);
                 if (lineEndSize == 2) {
-                    writer.PutPair(lineEndPair);
+                    writer.PutDigitsLine(entry.tag.data(), field, lineEndPair);
                 } else {
+                    writer.PutDigitsHead(entry.tag.data());
+                    writer.Put(field);
                     writer.PutShown(lineEnd);
                 }
                 return;
