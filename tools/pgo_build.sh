@@ -5,8 +5,9 @@
 #      tests) that counts its own branches and calls.
 #   2. The training: that program checks files of the repo as the benchmark runs it, in a
 #      private folder removed at the end, and leaves its counts in BUILD_DIR/profile.
-#   3. BUILD_DIR, built from those counts (VORLANE_PROFILE=USE) with the extra cmake
-#      arguments: -DVORLANE_BENCH=ON gives the benchmarks beside the program.
+#   3. BUILD_DIR, built from those counts (VORLANE_PROFILE=USE, which also optimises the
+#      program whole at the link) with the extra cmake arguments: -DVORLANE_BENCH=ON gives
+#      the benchmarks beside the program.
 # The training's inputs are written by tools/make_bench_files.py (cp1251, UTF-8 and the
 # real UTF-8 records of tests/data/real, 3,000 records each) and samples/TEST1.ISO; every
 # file is checked with -E, with -E -K -FFRMDUL and with -E -K -FPROVERF on one processor,
@@ -16,7 +17,8 @@
 # the program just built is run. Any run that fails stops the build: there is no quiet
 # fallback to a build without the profile.
 # Usage: tools/pgo_build.sh BUILD_DIR [extra cmake args...]
-# (CMAKE_BUILD_PARALLEL_LEVEL sets the build's jobs, as for any cmake --build.)
+# (CMAKE_BUILD_PARALLEL_LEVEL sets the build's jobs, as for any cmake --build, and the
+# link's optimisation jobs too.)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ $# -ge 1 ] || { echo "usage: $0 BUILD_DIR [extra cmake args...]" >&2; exit 2; }
@@ -86,6 +88,7 @@ echo "pgo_build.sh: $(find "$profile" -name '*.gcda' | wc -l) profiles in $profi
 
 # 3. The optimised build.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@" \
-  -DVORLANE_PROFILE=USE -DVORLANE_PROFILE_DIR="$profile" >/dev/null
+  -DVORLANE_PROFILE=USE -DVORLANE_PROFILE_DIR="$profile" \
+  -DVORLANE_LTO_JOBS="${CMAKE_BUILD_PARALLEL_LEVEL:-auto}" >/dev/null
 cmake --build "$build"
 echo "pgo_build.sh: the profile-guided program is $build/src/vorlane"
