@@ -742,6 +742,13 @@ int RunBatchOrThrow(const CommandLine& line, std::ostream& errors, const BatchRu
         (line.hasOutputFile && !output.Create(line.outputFile, errors))) {
         return 2;
     }
+    // Synced as they grow, so that the syncs before their renames at the end find the
+    // disk holding nearly all of them already.
+    sys::SyncBehind durable(options.syncBehind);
+    {
+        sys::OutputFile* const growing[] = {protocol.file(), output.file()};
+        durable.Start(growing);
+    }
 
     // On one processor the field layouts of the output file are written as the scan holds
     // each record, read by the encoding the output pass would read it by: a layout needs
@@ -908,6 +915,7 @@ int RunBatchOrThrow(const CommandLine& line, std::ostream& errors, const BatchRu
         return 2;
     }
     ThrowIfMemoryWasShort();
+    durable.Stop();
     if (!protocol.Finish(errors) || !output.Finish(errors)) {
         return 2;
     }

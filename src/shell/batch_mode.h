@@ -18,6 +18,7 @@
 #include <string>
 
 #include "shell/command_line.h"
+#include "sys/sync_behind.h"
 #include "sys/worker_processes.h"
 
 namespace vorlane {
@@ -65,6 +66,9 @@ struct BatchRunOptions {
     // process's number, or -1 when none was made.
     bool freeBehind = false;
     pid_t* freeingBehind = nullptr;
+    // How the files are made durable as they grow (sys::SyncBehind); for the tests of a
+    // sync that fails on the way.
+    sys::SyncBehind::Options syncBehind;
 };
 
 // Both files are written under temporary names and take the place of any earlier files

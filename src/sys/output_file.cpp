@@ -533,6 +533,41 @@ IoResult OutputFile::Finish() {
     return failure_;
 }
 
+int OutputFile::OpenAgain() const {
+    if (stream_ == nullptr || direct_ || temp_.empty()) {
+        return -1;
+    }
+    struct stat own {};
+    if (::fstat(::fileno(stream_), &own) != 0) {
+        return -1;
+    }
+    // Whichever way the user may open it; the file is only synced through it.
+    for (const int mode : {O_RDONLY, O_WRONLY}) {
+        int fd = -1;
+        do {
+            fd = ::open(temp_.c_str(), mode | O_CLOEXEC | O_NOFOLLOW);
+        } while (fd < 0 && errno == EINTR);
+        if (fd < 0) {
+            continue;
+        }
+        // The temporary name is this run's, but a file put there in its place is not.
+        struct stat opened {};
+        if (::fstat(fd, &opened) == 0 && opened.st_dev == own.st_dev &&
+            opened.st_ino == own.st_ino) {
+            return fd;
+        }
+        ::close(fd);
+        return -1;
+    }
+    return -1;
+}
+
+void OutputFile::KeepSyncFailure(int error) {
+    if (failure_) {
+        failure_ = Failure(u"Ошибка записи в файл", path_, error);
+    }
+}
+
 IoResult OutputFile::Commit() {
     OutputFile* const self[] = {this};
     return CommitOutputs(self);

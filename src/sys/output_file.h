@@ -122,6 +122,13 @@ class OutputFile {
 
   private:
     friend struct OutputCommit;
+    friend class SyncBehind;
+
+    // For SyncBehind: a descriptor of the temporary file of its own (an open file of its
+    // own, not a copy of this one's), -1 for a device or a pipe or when none can be had.
+    int OpenAgain() const;
+    // A sync behind the writes that failed with error: kept as a failed write is.
+    void KeepSyncFailure(int error);
 
     void SettleWritten();
     // Starts the writeback of from..to (none when empty), waits for that of

@@ -4,9 +4,13 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +18,7 @@
 #include "shell/shell_test_support.h"
 #include "shell/start_up.h"
 #include "support/record_builder.h"
+#include "sys/file_io.h"
 #include "sys/utf8.h"
 #include "sys/work_folder.h"
 
@@ -347,6 +352,49 @@ TEST_F(BatchModeTest, FilesFreedBehindTheRunLeaveNoNameBehind) {
     EXPECT_EQ(freeing, 0);
     std::ifstream output(Path("o.txt"), std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(output), {}), "earlier output");
+}
+
+// The files are synced by a thread of their own as they grow: a sync of theirs that fails
+// on the way fails the run with its cause, as a write does, and the earlier files stay as
+// they were, in one process and in workers alike.
+TEST_F(BatchModeTest, ASyncThatFailsBehindTheWritesLeavesTheEarlierFiles) {
+    WriteInput(ThreeHundredRecords());
+    for (const int workers : {1, 2}) {
+        SCOPED_TRACE(workers);
+        WriteEarlierFiles();
+        BatchRunOptions options = InWorkers(workers);
+        std::atomic<bool> synced{false};
+        options.syncBehind.everyBytes = 0;
+        options.syncBehind.every = std::chrono::milliseconds(1);
+        options.syncBehind.sync = [&synced](int) {
+            synced = true;
+            errno = EIO;
+            return -1;
+        };
+        // The pass begins once the thread has met the failure.
+        options.beforeOutputPass = [&synced] {
+            for (int i = 0; i < 20000 && !synced; ++i) {
+                std::this_thread::sleep_for(std::chrono::microseconds(500));
+            }
+        };
+        EXPECT_EQ(Run({"-I" + Path("in.iso"), "-E" + Path("p.txt"), "-K" + Path("o.txt")}, options),
+                  2);
+        ASSERT_TRUE(synced);
+        EXPECT_NE(errors_.str().find("vorlane: Ошибка записи в файл «" + Path("p.txt") +
+                                     "»: " + sys::EncodeUtf8(sys::DescribeSystemError(EIO))),
+                  std::string::npos)
+            << errors_.str();
+        std::ifstream protocol(Path("p.txt"), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(protocol), {}), "earlier protocol");
+        std::ifstream output(Path("o.txt"), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(output), {}), "earlier output");
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"in.iso", "o.txt", "p.txt"}));
+    }
 }
 
 }  // namespace
