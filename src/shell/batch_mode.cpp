@@ -379,8 +379,12 @@ void ThrowIfMemoryWasShort() {
 // need nothing of the link index, so they can wait for it to be whole), and its part of
 // the output file: each record's rendering and three line feeds, and the structure block
 // of a record whose raw structure is not sound. The two parts are handed back as one
-// result: the protocol part's byte count (eight bytes, host order), the protocol part,
-// the output part.
+// result: a head of eight bytes (host order), the part written into the result as the
+// run is made, and the other part, which waited beside it and is copied after it. The
+// head holds the first part's byte count, with its top bit set when that part is the
+// output file's. The larger part of the run before goes first: the cards of a file are
+// many times its protocol, a protocol with the field layouts a few times its cards, and
+// the bytes copied once more are then the fewer.
 class OutputPass {
   public:
     OutputPass(ScanOutcomes& outcomes, BatchForm form, bool checks)
@@ -390,19 +394,26 @@ class OutputPass {
         // A count no result holds, until the run is whole.
         const std::uint64_t unfinished = ~std::uint64_t{0};
         result.append(reinterpret_cast<const char*>(&unfinished), sizeof unfinished);
-        // The output part waits here while the protocol part grows before it.
-        std::string& output = output_;
-        output.clear();
+        // The other part waits here while the first grows in the result.
+        std::string& second = secondPart_;
+        second.clear();
+        const bool outputFirst = outputFirst_;
         for (int number = run.first; number <= run.last; ++number) {
-            MakeRecord(number, ResultPart{result}, ResultPart{output});
+            if (outputFirst) {
+                MakeRecord(number, ResultPart{second}, ResultPart{result});
+            } else {
+                MakeRecord(number, ResultPart{result}, ResultPart{second});
+            }
         }
         ThrowIfMemoryWasShort();
         if (outcomes_.failed()) {
             return;  // a block could not be read back: the result is not whole
         }
-        const std::uint64_t protocolBytes = result.size() - sizeof protocolBytes;
-        std::memcpy(result.data(), &protocolBytes, sizeof protocolBytes);
-        result += output;
+        const std::uint64_t firstBytes = result.size() - sizeof firstBytes;
+        const std::uint64_t head = outputFirst ? firstBytes | kOutputFirst : firstBytes;
+        std::memcpy(result.data(), &head, sizeof head);
+        result += second;
+        outputFirst_ = outputFirst ? firstBytes >= second.size() : second.size() > firstBytes;
     }
 
     // The pass made in this process alone: each record's parts go straight into the
@@ -421,21 +432,27 @@ class OutputPass {
     // The two parts of a result; false when it is not what MakeRun makes.
     static bool TakeParts(std::string_view result, std::string_view& protocol,
                           std::string_view& output) {
-        std::uint64_t protocolBytes = 0;
-        if (result.size() < sizeof protocolBytes) {
+        std::uint64_t head = 0;
+        if (result.size() < sizeof head) {
             return false;
         }
-        std::memcpy(&protocolBytes, result.data(), sizeof protocolBytes);
-        result.remove_prefix(sizeof protocolBytes);
-        if (protocolBytes > result.size() || protocolBytes % 2 != 0 || result.size() % 2 != 0) {
+        std::memcpy(&head, result.data(), sizeof head);
+        result.remove_prefix(sizeof head);
+        const std::uint64_t firstBytes = head & ~kOutputFirst;
+        if (firstBytes > result.size() || firstBytes % 2 != 0 || result.size() % 2 != 0) {
             return false;
         }
-        protocol = result.substr(0, static_cast<size_t>(protocolBytes));
-        output = result.substr(static_cast<size_t>(protocolBytes));
+        const std::string_view first = result.substr(0, static_cast<size_t>(firstBytes));
+        const std::string_view second = result.substr(static_cast<size_t>(firstBytes));
+        protocol = (head & kOutputFirst) != 0 ? second : first;
+        output = (head & kOutputFirst) != 0 ? first : second;
         return true;
     }
 
   private:
+    // The head's bit that tells the output part first.
+    static constexpr std::uint64_t kOutputFirst = std::uint64_t{1} << 63;
+
     // Where the pass writes a part of a record: a run's result, in UTF-16LE ...
     struct ResultPart {
         std::string& bytes;
@@ -557,7 +574,8 @@ class OutputPass {
     ScanOutcomes& outcomes_;
     BatchForm form_;
     bool checks_;
-    std::string output_;
+    std::string secondPart_;   // of the run being made
+    bool outputFirst_ = true;  // in the next run's result
     Text entry_;
     Text report_;  // of the record checked, after the head of its entry
     Text rendering_;

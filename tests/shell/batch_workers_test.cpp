@@ -189,6 +189,59 @@ TEST_F(BatchWorkersTest, LinkedRecordsCutAcrossChunksGiveTheOneProcessOutput) {
     }
 }
 
+// A record whose protocol entry is many times its card: the checks find fault with each
+// of its many fields.
+std::string Faulty(TextView id) {
+    RecordBuilder record;
+    record.Leader(LeaderWith(u'm', u'0'))
+        .Control("001", id)
+        .Field("100", u"  ", {{'a', u"20200101d2020    k  y0rusy0189    ca"}})
+        .Field("200", u"1 ", {{'a', u"Т"}});
+    for (int k = 0; k < 40; ++k) {
+        record.Field("200", u"9Z", {{'a', u"Т"}, {'a', u"Т"}});
+    }
+    return record.BuildBytes(FixtureEncoding::kCp1251);
+}
+
+// A record the checks find no fault in, whose card is long.
+std::string Clean(TextView id) {
+    Text title;
+    for (int k = 0; k < 60; ++k) {
+        title += u"Длинное заглавие ";
+    }
+    return RecordBuilder()
+        .Leader(LeaderWith(u'm', u'0'))
+        .Control("001", id)
+        .Field("100", u"  ", {{'a', u"20200101d2020    k  y0rusy0189    ca"}})
+        .Field("200", u"1 ", {{'a', title}})
+        .BuildBytes(FixtureEncoding::kCp1251);
+}
+
+TEST_F(BatchWorkersTest, RunsWhoseLargerPartChangesGiveTheOneProcessOutput) {
+    // Each run's result holds the part larger in the run before first: with records whose
+    // protocol entry outweighs their card and records the other way round, the order
+    // changes from run to run, and each worker's runs come in both orders.
+    std::string bytes;
+    for (const TextView id : {u"F1", u"C1", u"C2", u"F2", u"F3", u"C3", u"F4", u"C4", u"C5"}) {
+        bytes += id[0] == u'F' ? Faulty(id) : Clean(id);
+    }
+    const std::string input = WriteInput(bytes);
+    for (const char* form : kForms) {
+        SCOPED_TRACE(form);
+        BatchRunOptions one;
+        one.workers = 1;
+        one.fewestRecords = 0;
+        const std::string expected = Outputs(input, form, one);
+        ASSERT_GT(protocol_.size(), 20000u) << "the faulty records fill the protocol";
+        for (const int chunkRecords : {1, 2, 3}) {
+            SCOPED_TRACE(chunkRecords);
+            EXPECT_EQ(InWorkers(input, form, 2, chunkRecords), expected);
+            EXPECT_EQ(report_.failed, 0);
+            EXPECT_EQ(report_.chunksByCaller, 0);
+        }
+    }
+}
+
 TEST_F(BatchWorkersTest, EveryRealFileGivesTheOneProcessOutput) {
     // And three copies of TEST1 one after the other: the identifiers repeat, so each set
     // shows the volumes of all three copies, and a volume's card is kept for its later
