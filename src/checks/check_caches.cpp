@@ -50,6 +50,18 @@ bool KeptErrorLines::Line::Holds(int number, const Parts& texts) const {
     return true;
 }
 
+bool KeptErrorLines::Line::HoldsFixed(int number, const Parts& texts) const {
+    if (!made || n != number) {
+        return false;
+    }
+    for (size_t k = 0; k < kParts; ++k) {
+        if (sizes[k] != texts[k].size() || (!texts[k].empty() && from[k] != texts[k].data())) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool KeptErrorLines::SettingsHold() const {
     return width_ == g_cardWidth && SameText(lineEndCr_, g_lineEndCr) &&
            SameText(lineEndLf_, g_lineEndLf);
@@ -63,7 +75,18 @@ void KeptErrorLines::TakeSettings() {
 }
 
 void KeptErrorLines::Append(Text& report, int n, TextView s1, TextView s2, TextView s3) {
-    const Parts texts = {s1, s2, s3};
+    AppendLine<false>(report, n, {s1, s2, s3});
+}
+
+void KeptErrorLines::AppendFixed(Text& report, int n, TextView s1, TextView s2) {
+    AppendLine<true>(report, n, {s1, s2, {}});
+}
+
+template <bool kFixed>
+void KeptErrorLines::AppendLine(Text& report, int n, const Parts& texts) {
+    const auto holds = [&](const Line& line) {
+        return kFixed ? line.HoldsFixed(n, texts) : line.Holds(n, texts);
+    };
     if (!SettingsHold()) {
         TakeSettings();
     }
@@ -78,9 +101,9 @@ void KeptErrorLines::Append(Text& report, int n, TextView s1, TextView s2, TextV
     const size_t pair = hash >> 26;
     static_assert(kPairs == 64, "the pair is the hash's top six bits");
     size_t k = 2 * pair + recent_[pair];
-    if (!lines_[k].Holds(n, texts)) {
+    if (!holds(lines_[k])) {
         k ^= 1;
-        if (!lines_[k].Holds(n, texts)) {
+        if (!holds(lines_[k])) {
             // The slot that did not serve last takes the line.
             Line& line = lines_[k];
             line.made = true;
@@ -88,11 +111,12 @@ void KeptErrorLines::Append(Text& report, int n, TextView s1, TextView s2, TextV
             line.parts.clear();
             for (size_t part = 0; part < kParts; ++part) {
                 line.sizes[part] = texts[part].size();
+                line.from[part] = texts[part].data();
                 line.parts += texts[part];
             }
             // Composed alone, the line has no line end before it.
             Text composed;
-            AppendErrorLine(composed, n, s1, s2, s3);
+            AppendErrorLine(composed, n, texts[0], texts[1], texts[2]);
             line.text = lineEndCr_;
             line.text += lineEndLf_;
             line.text += composed;

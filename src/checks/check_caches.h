@@ -32,6 +32,9 @@ class KeptErrorLines {
   public:
     // Appends to report what AppendErrorLine(report, n, s1, s2, s3) appends.
     void Append(Text& report, int n, TextView s1, TextView s2 = {}, TextView s3 = {});
+    // The same for texts that never change while the program runs (literals): a kept line
+    // made of the same texts, where they lie, is theirs, with no unit compared.
+    void AppendFixed(Text& report, int n, TextView s1, TextView s2 = {});
     void Reset();
 
   private:
@@ -44,6 +47,8 @@ class KeptErrorLines {
         bool made = false;
         int n = 0;
         std::array<size_t, kParts> sizes{};
+        // Where the texts lay that the line was made of.
+        std::array<const char16_t*, kParts> from{};
         // The parts one after the other.
         Text parts;
         // The line end, then the line as AppendErrorLine appends it to an empty report.
@@ -51,11 +56,15 @@ class KeptErrorLines {
 
         // Inline in Append, where each hit asks it.
         [[gnu::always_inline]] inline bool Holds(int number, const Parts& texts) const;
+        // Holds for texts that never change: the same texts are the same places.
+        [[gnu::always_inline]] inline bool HoldsFixed(int number, const Parts& texts) const;
     };
     // Whether the wrapping's settings are those the kept lines were composed under; when
     // they are not, the lines are forgotten and the settings taken.
     [[gnu::always_inline]] inline bool SettingsHold() const;
     void TakeSettings();
+    template <bool kFixed>
+    void AppendLine(Text& report, int n, const Parts& texts);
 
     std::array<Line, 2 * kPairs> lines_;
     // Of each pair, the slot that served last (the other is made anew on a miss).

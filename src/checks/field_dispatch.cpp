@@ -165,7 +165,7 @@ bool HasSubfield(TextView fieldText, const FieldView* field, char16_t code) {
 // messages are fixed texts, whose composed lines the run keeps.
 void Rule(bool holds, TextView message, int& n, Text& out) {
     if (!holds) {
-        g_checkState.caches.errorLines.Append(out, ++n, message);
+        g_checkState.caches.errorLines.AppendFixed(out, ++n, message);
     }
 }
 

@@ -394,7 +394,7 @@ void CheckFieldStructureInFull(TextView record, TextView fieldText, TextView tag
     };
     // A finding of fixed texts, whose composed line the run keeps.
     const auto fixedFinding = [&](CheckKind kind, TextView s1, TextView s2 = {}) {
-        g_checkState.caches.errorLines.Append(report, ++n, s1, s2);
+        g_checkState.caches.errorLines.AppendFixed(report, ++n, s1, s2);
         MarkFaultyRecord(markFlag, record, tag, recordNumber);
         CountFaultyRecord(countFlag, kind);
     };

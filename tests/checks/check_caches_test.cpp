@@ -163,7 +163,8 @@ TEST(ReportTextsTest, NestedBuildersReportAsTheLinesComposedAloneDo) {
 
 // A kept finding line appends what AppendErrorLine appends, whatever was kept before it:
 // over numbers, card widths and line ends changed between the calls, texts rewritten in
-// place, and reports empty or holding lines, through more lines than the kept ones.
+// place, and reports empty or holding lines, through more lines than the kept ones; and
+// for texts that never change, found by where they lie, among those rewritten.
 TEST(KeptErrorLinesTest, AppendAsAppendErrorLineDoes) {
     const CardLines saved = g_cardLines;
     KeptErrorLines kept;
@@ -220,6 +221,24 @@ TEST(KeptErrorLinesTest, AppendAsAppendErrorLineDoes) {
             Text got(c.report);
             kept.Append(got, c.n, s1, s2, s3);
             EXPECT_EQ(got, expected) << c.n << " " << c.width;
+        }
+        // Texts that never change, whose kept lines are found by where the texts lie: a
+        // line kept from the text rewritten in place, of the same sizes and ends as the
+        // twin, is never the twin's, nor the other way round.
+        const TextView twin = u"Две позиции до первого разделителя подполя должны быть отведены";
+        const std::array<TextView, 2> fixed[] = {
+            {order1, order2}, {twin, {}}, {order1, twin}, {u"Значение кода '", codes.substr(0, 1)}};
+        for (const auto& [s1, s2] : fixed) {
+            Text expected(c.report);
+            AppendErrorLine(expected, c.n, s1, s2);
+            Text got(c.report);
+            kept.AppendFixed(got, c.n, s1, s2);
+            EXPECT_EQ(got, expected) << c.n << " " << c.width;
+            Text again(c.report);
+            kept.Append(again, c.n, rewritten);
+            Text rewrittenExpected(c.report);
+            AppendErrorLine(rewrittenExpected, c.n, rewritten);
+            EXPECT_EQ(again, rewrittenExpected) << c.n << " " << c.width;
         }
     }
     g_cardLines = saved;
