@@ -5,12 +5,12 @@ namespace {
 
 constexpr std::size_t kTagLength = 3;
 
-Text& ListOf(FieldList list) {
-    return list == FieldList::Mandatory ? g_mandatoryFields : g_nonRepeatableFields;
+Text& ListOf(ProfileFieldList list) {
+    return list == ProfileFieldList::Mandatory ? g_mandatoryFields : g_nonRepeatableFields;
 }
 
-DialogLayout MakeLayout(FieldList list) {
-    const bool mandatory = list == FieldList::Mandatory;
+DialogLayout MakeLayout(ProfileFieldList list) {
+    const bool mandatory = list == ProfileFieldList::Mandatory;
     DialogLayout layout;
     layout.templateId = mandatory ? FieldListDialog::kMandatoryTemplateId
                                   : FieldListDialog::kNonRepeatableTemplateId;
@@ -52,13 +52,14 @@ Text FieldListFromEdit(TextView text) {
     return list;
 }
 
-const DialogLayout& FieldListDialog::Layout(FieldList list) {
-    static const DialogLayout mandatory = MakeLayout(FieldList::Mandatory);
-    static const DialogLayout nonRepeatable = MakeLayout(FieldList::NonRepeatable);
-    return list == FieldList::Mandatory ? mandatory : nonRepeatable;
+const DialogLayout& FieldListDialog::Layout(ProfileFieldList list) {
+    static const DialogLayout mandatory = MakeLayout(ProfileFieldList::Mandatory);
+    static const DialogLayout nonRepeatable = MakeLayout(ProfileFieldList::NonRepeatable);
+    return list == ProfileFieldList::Mandatory ? mandatory : nonRepeatable;
 }
 
-FieldListDialog::FieldListDialog(FieldList list) : SettingsDialog(Layout(list)), list_(list) {
+FieldListDialog::FieldListDialog(ProfileFieldList list)
+    : SettingsDialog(Layout(list)), list_(list) {
     Load();
 }
 

@@ -10,7 +10,9 @@
 
 namespace vorlane {
 
-enum class FieldList {
+// Which of the two lists a dialog edits (the checks' FieldList is the list itself, as
+// they read it).
+enum class ProfileFieldList {
     Mandatory,      // g_mandatoryFields
     NonRepeatable,  // g_nonRepeatableFields
 };
@@ -31,16 +33,16 @@ class FieldListDialog : public SettingsDialog {
     // What a settings file keeps of a list; the commas the edit shows do not count.
     static constexpr int kMaxListLength = 199;
 
-    static const DialogLayout& Layout(FieldList list);
-    static int EditOf(FieldList list) {
-        return list == FieldList::Mandatory ? kMandatoryEdit : kNonRepeatableEdit;
+    static const DialogLayout& Layout(ProfileFieldList list);
+    static int EditOf(ProfileFieldList list) {
+        return list == ProfileFieldList::Mandatory ? kMandatoryEdit : kNonRepeatableEdit;
     }
 
-    explicit FieldListDialog(FieldList list);
+    explicit FieldListDialog(ProfileFieldList list);
 
     void Load() override;
 
-    FieldList list() const { return list_; }
+    ProfileFieldList list() const { return list_; }
     // What the edit holds.
     const Text& EditedText() const { return texts_[0]; }
     // The edit's new text; false, and nothing changed, when the list it stands for would
@@ -51,7 +53,7 @@ class FieldListDialog : public SettingsDialog {
     void Store() override;
 
   private:
-    FieldList list_;
+    ProfileFieldList list_;
     // The text the edit was given: OK without an edit keeps the list as it stood, even a
     // list that a settings file brought with commas of its own.
     Text shown_;

@@ -59,9 +59,9 @@ const DialogLayout* SettingsDialogLayout(int templateId) {
         case ListFormDialog::kTemplateId:
             return &ListFormDialog::Layout();
         case FieldListDialog::kMandatoryTemplateId:
-            return &FieldListDialog::Layout(FieldList::Mandatory);
+            return &FieldListDialog::Layout(ProfileFieldList::Mandatory);
         case FieldListDialog::kNonRepeatableTemplateId:
-            return &FieldListDialog::Layout(FieldList::NonRepeatable);
+            return &FieldListDialog::Layout(ProfileFieldList::NonRepeatable);
         case DisplayEncodingDialog::kTemplateId:
             return &DisplayEncodingDialog::Layout();
         case AnalyticDisplayDialog::kTemplateId:
@@ -84,9 +84,9 @@ std::unique_ptr<SettingsDialog> MakeSettingsDialog(int templateId) {
         case ListFormDialog::kTemplateId:
             return std::make_unique<ListFormDialog>();
         case FieldListDialog::kMandatoryTemplateId:
-            return std::make_unique<FieldListDialog>(FieldList::Mandatory);
+            return std::make_unique<FieldListDialog>(ProfileFieldList::Mandatory);
         case FieldListDialog::kNonRepeatableTemplateId:
-            return std::make_unique<FieldListDialog>(FieldList::NonRepeatable);
+            return std::make_unique<FieldListDialog>(ProfileFieldList::NonRepeatable);
         case DisplayEncodingDialog::kTemplateId:
             return std::make_unique<DisplayEncodingDialog>();
         case AnalyticDisplayDialog::kTemplateId:

@@ -30,7 +30,7 @@ TEST(FieldListForEdit, GroupsOfThreeJoinedByCommasWithTheTailShown) {
 }
 
 TEST_F(SettingsTest, TheDefaultMandatoryListShowsItsTagsJoinedByCommas) {
-    FieldListDialog dialog(FieldList::Mandatory);
+    FieldListDialog dialog(ProfileFieldList::Mandatory);
     const Text& shown = dialog.EditedText();
     EXPECT_EQ(shown.substr(0, 16), u"001,029,039,100,");
     EXPECT_EQ(shown.substr(shown.size() - 8), u",856,899");
@@ -38,10 +38,11 @@ TEST_F(SettingsTest, TheDefaultMandatoryListShowsItsTagsJoinedByCommas) {
     EXPECT_EQ(dialog.EditText(FieldListDialog::kMandatoryEdit), shown);
 }
 
-class FieldListTest : public SettingsTest, public ::testing::WithParamInterface<FieldList> {
+class FieldListTest : public SettingsTest, public ::testing::WithParamInterface<ProfileFieldList> {
   protected:
     Text& List() const {
-        return GetParam() == FieldList::Mandatory ? g_mandatoryFields : g_nonRepeatableFields;
+        return GetParam() == ProfileFieldList::Mandatory ? g_mandatoryFields
+                                                         : g_nonRepeatableFields;
     }
 };
 
@@ -109,15 +110,16 @@ TEST_P(FieldListTest, CancelStoresNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLists, FieldListTest,
-                         ::testing::Values(FieldList::Mandatory, FieldList::NonRepeatable),
-                         [](const ::testing::TestParamInfo<FieldList>& param) {
-                             return param.param == FieldList::Mandatory ? "Mandatory"
-                                                                        : "NonRepeatable";
+                         ::testing::Values(ProfileFieldList::Mandatory,
+                                           ProfileFieldList::NonRepeatable),
+                         [](const ::testing::TestParamInfo<ProfileFieldList>& param) {
+                             return param.param == ProfileFieldList::Mandatory ? "Mandatory"
+                                                                               : "NonRepeatable";
                          });
 
 TEST(FieldListLayout, HeadingsAndEdits) {
-    const DialogLayout& mandatory = FieldListDialog::Layout(FieldList::Mandatory);
-    const DialogLayout& nonRepeatable = FieldListDialog::Layout(FieldList::NonRepeatable);
+    const DialogLayout& mandatory = FieldListDialog::Layout(ProfileFieldList::Mandatory);
+    const DialogLayout& nonRepeatable = FieldListDialog::Layout(ProfileFieldList::NonRepeatable);
     EXPECT_EQ(mandatory.caption, u"Dialog");
     EXPECT_EQ(mandatory.controls[0].label, u"Обязат. поля");
     EXPECT_EQ(nonRepeatable.controls[0].label, u"Неповторяющиеся поля");
