@@ -293,7 +293,7 @@ bool LinkIndex::PutAt(FileSlot& slot, long position, std::string_view bytes) {
 }
 
 void LinkIndex::Write(FileSlot& slot, long position, std::string_view bytes) {
-    if (!error_.empty() || slot.stream == nullptr) {
+    if (!error_.empty() || slot.stream == nullptr || filesLater_) {
         return;
     }
     const long pendingEnd = slot.PendingEnd();
@@ -332,7 +332,7 @@ void LinkIndex::Write(FileSlot& slot, long position, std::string_view bytes) {
 }
 
 void LinkIndex::WriteEntry(FileSlot& slot, size_t k, const Packed& entry) {
-    if (!error_.empty() || slot.stream == nullptr) {
+    if (!error_.empty() || slot.stream == nullptr || filesLater_) {
         return;
     }
     const long position = static_cast<long>(k) * kLinkEntrySize;
@@ -380,6 +380,61 @@ void LinkIndex::Flush() {
     for (FileSlot* slot : Slots()) {
         if (slot->stream != nullptr && std::fflush(slot->stream) != 0) {
             NoteWriteFailure(*slot, errno);
+        }
+    }
+}
+
+template <typename Encoder>
+bool LinkIndex::WriteWhole(FileSlot& slot, size_t count, size_t size, char* block,
+                           Encoder&& encode) {
+    // In the blocks of the scan's writes, each beginning and ending on the file's block
+    // boundaries: the tail of a block's last entry begins the next.
+    const int fd = ::fileno(slot.stream);
+    long at = 0;
+    size_t held = 0;
+    const auto put = [&](size_t bytes) {
+        slot.room.Before(fd, static_cast<uint64_t>(at) + bytes);
+        if (!PutAt(slot, at, std::string_view(block, bytes))) {
+            NoteWriteFailure(slot, errno);
+            return false;
+        }
+        std::memmove(block, block + bytes, held - bytes);
+        held -= bytes;
+        at += static_cast<long>(bytes);
+        return true;
+    };
+    for (size_t k = 0; k < count; ++k) {
+        encode(k, block + held);
+        held += size;
+        if (held >= kWriteBlock && !put(kWriteBlock)) {
+            return false;
+        }
+    }
+    return held == 0 || put(held);
+}
+
+void LinkIndex::WriteHeldFiles() {
+    if (!error_.empty() || offsetFile_.stream == nullptr) {
+        return;
+    }
+    const auto block = std::make_unique_for_overwrite<char[]>(kPendingRoom);
+    const auto records = static_cast<size_t>(RecordCount());
+    const bool offsets =
+        WriteWhole(offsetFile_, records, kOffsetEntrySize, block.get(), [&](size_t k, char* out) {
+            const RecordOffsetEntry entry = OffsetOf(static_cast<int32_t>(k + 1));
+            PutLittleEndian<int64_t>(out, entry.offset);
+            PutLittleEndian<int64_t>(out + 8, entry.length);
+        });
+    if (!offsets) {
+        return;
+    }
+    // In the order of the slots; ISO464.SMH stays empty.
+    for (const LinkFile which :
+         {LinkFile::kSet, LinkFile::kHost, LinkFile::kAnalytic, LinkFile::kOther}) {
+        const EntryFile& file = FileOf(which);
+        if (!WriteWhole(SlotOf(which), file.size(), kLinkEntrySize, block.get(),
+                        [&](size_t k, char* out) { Encode(PackedAt(file, k), out); })) {
+            return;
         }
     }
 }
@@ -932,11 +987,11 @@ void LinkIndex::RewriteHostPacked(size_t k, const Packed& entry) {
     Keep(host_, k, entry);
 }
 
-LinkIndex::Packed LinkIndex::HostPackedOf(size_t k) const {
-    const Kind& kind = KindOf(host_, k);
-    const RecordOffsetEntry place = PlaceIn(host_, k);
-    return {host_.id1[k],          kind.id2,     kind.flag,   kind.tag,
-            host_.recordNumber[k], place.offset, place.length};
+LinkIndex::Packed LinkIndex::PackedAt(const EntryFile& file, size_t k) const {
+    const Kind& kind = KindOf(file, k);
+    const RecordOffsetEntry place = PlaceIn(file, k);
+    return {file.id1[k],          Id2Of(file, k), kind.flag,   kind.tag,
+            file.recordNumber[k], place.offset,   place.length};
 }
 
 namespace {

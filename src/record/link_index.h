@@ -109,6 +109,15 @@ class LinkIndex {
     const std::string& folder() const { return folder_; }
     // Writes what is buffered to the files (the end of a scan); a failure goes to error().
     void Flush();
+    // From here on the work files are not written as the entries come: WriteHeldFiles
+    // writes them whole once the scan is over (a run on many processors writes them
+    // beside its output pass, in a process of their own). Asked before the first entry.
+    void WriteFilesLater() { filesLater_ = true; }
+    bool filesLater() const { return filesLater_; }
+    // Writes each work file whole from the entries the index holds, the bytes the scan
+    // would have left in it, from its start; the first failure goes to error(). Reads the
+    // index and changes nothing of it but error().
+    void WriteHeldFiles();
 
     // The record offset index, with the encoding the scan decided for each record.
     void AppendRecordOffset(const RecordOffsetEntry& entry, uint8_t encoding);
@@ -450,8 +459,13 @@ class LinkIndex {
     Packed PackedOf(const LinkIndexEntry& entry);
     void AppendPacked(LinkFile file, const Packed& entry);
     void RewriteHostPacked(size_t k, const Packed& entry);
-    // Host entry k as it stands.
-    Packed HostPackedOf(size_t k) const;
+    // Entry k of a file as it stands.
+    Packed PackedAt(const EntryFile& file, size_t k) const;
+    Packed HostPackedOf(size_t k) const { return PackedAt(host_, k); }
+    // Writes count entries of size bytes, entry k encoded by encode(k, out), to the slot's
+    // file from its start; false (the failure noted) when it cannot.
+    template <typename Encoder>
+    bool WriteWhole(FileSlot& slot, size_t count, size_t size, char* block, Encoder&& encode);
     // Writes the slot's pending bytes to its file.
     void WritePending(FileSlot& slot);
     // Writes the first count pending bytes, and keeps the rest.
@@ -487,6 +501,7 @@ class LinkIndex {
     // run has more than one processor (writesBehind_); it keeps the files' rooms either way.
     std::unique_ptr<sys::BlockWriter> writer_;
     bool writesBehind_ = false;
+    bool filesLater_ = false;  // WriteFilesLater
     RecordFetcher fetcher_;
     ParsingRecordFetcher parsingFetcher_;
     FileSlot offsetFile_, setFile_, hostFile_, file464_, analyticFile_, otherFile_;

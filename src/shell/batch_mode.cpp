@@ -42,6 +42,7 @@
 #include "sys/memory_shortage.h"
 #include "sys/output_file.h"
 #include "sys/scratch_file.h"
+#include "sys/side_work.h"
 #include "sys/utf8.h"
 #include "sys/worker_processes.h"
 
@@ -814,6 +815,10 @@ int RunBatchOrThrow(const CommandLine& line, std::ostream& errors, const BatchRu
     hooks.split.fewestBytes = options.splitScanFewestBytes;
     hooks.split.rangeBytes = options.splitScanRangeBytes;
     hooks.split.report = options.scan;
+    // On more than one processor the link index's work files, which nothing of the run
+    // reads, are written beside the output pass, in a process of their own, and not by
+    // the scan, whose indexing is the part of the run no other processor shares.
+    hooks.linkFilesLater = line.hasOutputFile && !outputInScan && MostWorkers(options) > 1;
     // Unless the scan checks it or writes its layout, a record is decoded in the scan only
     // for the link index.
     hooks.afterRecordReadsText = (line.hasErrorProtocol && !checksAfterScan) || outputInScan;
@@ -896,6 +901,15 @@ int RunBatchOrThrow(const CommandLine& line, std::ostream& errors, const BatchRu
         errors << "vorlane: предупреждение: " << sys::EncodeUtf8(EndOfFileWarning(scan)) << "\n";
     }
 
+    sys::SideWork linkFiles;
+    if (g_linkIndex->filesLater()) {
+        linkFiles.Start(
+            [] {
+                g_linkIndex->WriteHeldFiles();
+                return g_linkIndex->error();
+            },
+            options.linkFilesInProcess);
+    }
     bool whole = true;
     if (line.hasOutputFile && !outputInScan) {
         if (options.beforeOutputPass) {
@@ -908,6 +922,15 @@ int RunBatchOrThrow(const CommandLine& line, std::ostream& errors, const BatchRu
         OutputPass pass(outcomes, form, checksAfterScan);
         whole = RunOutputPass(protocol, output, pass, scan.recordCount,
                               WorkerCount(options, scan.recordCount), options, errors);
+    }
+    if (const std::string failed = linkFiles.Finish(); !failed.empty()) {
+        // The message of a scan that could not write them.
+        errors << "vorlane: " << failed << "\n";
+        CloseLoadedFile();
+        return 2;
+    }
+    if (options.linkFilesAside != nullptr) {
+        *options.linkFilesAside = linkFiles.ranAside();
     }
     if (outcomes.failed()) {
         errors << "vorlane: " << sys::EncodeUtf8(outcomes.failure()) << "\n";

@@ -69,6 +69,13 @@ struct BatchRunOptions {
     // How the files are made durable as they grow (sys::SyncBehind); for the tests of a
     // sync that fails on the way.
     sys::SyncBehind::Options syncBehind;
+    // A run whose output pass may use more than one processor leaves the link index's
+    // work files to a process of its own, which writes them whole beside the output pass
+    // (sys::SideWork); linkFilesInProcess has this process write them there instead (as
+    // when no process can be had). When set, linkFilesAside := whether a process of its
+    // own wrote them.
+    bool linkFilesInProcess = false;
+    bool* linkFilesAside = nullptr;
 };
 
 // Both files are written under temporary names and take the place of any earlier files

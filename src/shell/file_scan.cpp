@@ -540,6 +540,9 @@ ScanResult ScanInputFile(sys::InputFile& file, LinkIndex& index, const ScanHooks
     if (const std::string_view start = file.Buffered(); start.substr(0, 3) == "\xEF\xBB\xBF") {
         file.Skip(3);
     }
+    if (hooks.linkFilesLater) {
+        index.WriteFilesLater();
+    }
     ScanWork work;
     work.textRead = hooks.afterRecord && hooks.afterRecordReadsText;
     Step step = Step::kRecord;

@@ -66,6 +66,9 @@ struct ScanHooks {
     // progress; otherwise the scan reads every record itself.
     std::function<void(const RawRecord& raw, int recordNumber)> rawStructureSound;
     ScanSplit split;
+    // The link index's work files are left to be written after the scan
+    // (LinkIndex::WriteFilesLater): the caller writes them.
+    bool linkFilesLater = false;
 };
 
 struct ScanResult {

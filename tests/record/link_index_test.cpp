@@ -486,6 +486,80 @@ TEST(LinkIndexWriter, TheFilesAreTheSameWrittenBehindOrInPlace) {
     ExpectFilesHoldTheEntries(behind.index(), behind.folder());
 }
 
+// The records of the blocks test, and of every kind of link, indexed twice: by an index
+// that writes its files as the entries come, and by one that writes them whole after the
+// scan. The later one has written nothing before it is asked to; then its six files are
+// those of the other byte for byte: host entries rewritten near and far behind, offsets
+// past 4 GiB, entries with an offset and length of their own, identifiers with blanks.
+TEST(LinkIndexWriter, TheFilesWrittenAfterTheScanAreThoseWrittenAsItGoes) {
+    testing::IndexedRecords asItGoes;
+    testing::IndexedRecords later;
+    later.index().WriteFilesLater();
+    EXPECT_TRUE(later.index().filesLater());
+    EXPECT_FALSE(asItGoes.index().filesLater());
+    const char* const names[] = {"ISOCNV.SMH", "ISOSPC.SMH", "ISOOSH.SMH",
+                                 "ISO464.SMH", "ISOANL.SMH", "ISODRG.SMH"};
+    const auto id = [](int k) {
+        return FromAscii("R" + std::to_string(k) + (k % 7 == 0 ? " " : ""));
+    };
+    std::mt19937 rng(38);
+    const auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    constexpr int kRecords = 4000;
+    for (int k = 0; k < kRecords; ++k) {
+        Text record;
+        switch (k % 10) {
+            case 4:
+            case 9:
+                record = Rec(u'm', u'1', id(k % 2 == 0 ? k - 4 : k - 300 - k % 40)).BuildText();
+                break;
+            case 2:
+                record =
+                    LinkTo(pick(2) ? "463" : "423", id(pick(kRecords)), Rec(u'a', u'2', id(k)));
+                break;
+            case 6:
+                record = LinkTo("452", id(pick(kRecords)), Rec(u'm', u'0', id(k)));
+                break;
+            default:
+                record = LinkTo("461", id(k), Rec(u'm', u'2', id(k + kRecords)));
+        }
+        for (testing::IndexedRecords* files : {&asItGoes, &later}) {
+            files->Add(record);
+            if (k == kRecords / 2) {
+                files->PassOver(std::int64_t{5} << 30);
+                LinkIndexEntry own;
+                own.id1 = u"OWN";
+                own.id2 = u"SET ";
+                own.tag = 461;
+                own.recordNumber = k;
+                own.offset = 12345;
+                own.length = 678;
+                files->index().AppendLink(LinkFile::kSet, own);
+                files->index().AppendHostEntry(own);
+                own.length = 9;
+                files->index().RewriteHostEntry(files->index().Entries(LinkFile::kHost).size() - 1,
+                                                own);
+            }
+        }
+    }
+    ASSERT_GT(later.index().Entries(LinkFile::kHost).size() * kLinkEntrySize, size_t{3} << 20);
+    asItGoes.index().Flush();
+    later.index().Flush();
+    ASSERT_TRUE(asItGoes.index().ok()) << asItGoes.index().error();
+    for (const char* name : names) {
+        EXPECT_EQ(FileBytes(later.folder() + "/" + name), "") << name;
+    }
+    later.index().WriteHeldFiles();
+    ASSERT_TRUE(later.index().ok()) << later.index().error();
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const std::string a = FileBytes(asItGoes.folder() + "/" + name);
+        const std::string b = FileBytes(later.folder() + "/" + name);
+        ASSERT_EQ(a.size(), b.size());
+        EXPECT_TRUE(a == b);
+    }
+    ExpectFilesHoldTheEntries(later.index(), later.folder());
+}
+
 // A work file that cannot take its bytes is reported, naming the file, by the time the
 // index is flushed (at the end of a scan).
 TEST_F(LinkIndexTest, AWorkFileThatCannotBeWrittenIsReported) {
@@ -508,6 +582,31 @@ TEST_F(LinkIndexTest, AWorkFileThatCannotBeWrittenIsReported) {
     EXPECT_TRUE(error.find("ISOSPC.SMH: ") != std::string::npos ||
                 error.find("ISOOSH.SMH: ") != std::string::npos)
         << error;
+}
+
+// The same of the files written whole after the scan: the first file that cannot take
+// its bytes is named, and what follows it is not written.
+TEST(LinkIndexWriter, AFileWrittenAfterTheScanThatCannotBeWrittenIsReported) {
+    testing::IndexedRecords later;
+    later.index().WriteFilesLater();
+    for (int k = 0; k < 800; ++k) {
+        later.Add(LinkTo("461", u"SET", Rec(u'm', u'2', FromAscii("V" + std::to_string(k)))));
+    }
+    struct rlimit before {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = before;
+    small.rlim_cur = 256 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    later.index().WriteHeldFiles();
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previousSignal);
+    ASSERT_FALSE(later.index().ok());
+    EXPECT_EQ(later.index().error().rfind(
+                  "Ошибка записи рабочего файла " + later.folder() + "/ISOSPC.SMH: ", 0),
+              0u)
+        << later.index().error();
+    EXPECT_EQ(FileBytes(later.folder() + "/ISOOSH.SMH"), "");
 }
 
 // The scan reads each record once for all its links: what it indexes is what a walk of

@@ -1,7 +1,10 @@
 #include "shell/batch_mode.h"
 
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <atomic>
@@ -17,6 +20,7 @@
 #include "settings/settings.h"
 #include "shell/shell_test_support.h"
 #include "shell/start_up.h"
+#include "support/indexed_records.h"
 #include "support/record_builder.h"
 #include "sys/file_io.h"
 #include "sys/utf8.h"
@@ -394,6 +398,73 @@ TEST_F(BatchModeTest, ASyncThatFailsBehindTheWritesLeavesTheEarlierFiles) {
         }
         std::sort(names.begin(), names.end());
         EXPECT_EQ(names, (std::vector<std::string>{"in.iso", "o.txt", "p.txt"}));
+    }
+}
+
+// A link index's work file that cannot be written fails the run with the scan's message,
+// naming the file, and leaves the earlier files as they were: written in the scan (one
+// processor), in a process of its own beside the output pass, or, when none can be had,
+// here. The outputs of the same run are the same whoever writes the work files.
+TEST_F(BatchModeTest, AWorkFileThatCannotBeWrittenFailsTheRunWhoeverWritesIt) {
+    // 100 volumes of one set, each naming it 50 times: 4 MB of set links, outputs of a
+    // few kilobytes a record.
+    std::string input;
+    for (int i = 1; i <= 100; ++i) {
+        RecordBuilder volume = Sound(u"V" + sys::DecodeUtf8(std::to_string(i)));
+        volume.Leader(testing::LeaderWith(u'm', u'2'));
+        for (int k = 0; k < 50; ++k) {
+            volume.Field("461", u" 0", {testing::Embedded("001", u"SET")});
+        }
+        input += volume.BuildBytes(FixtureEncoding::kCp1251);
+    }
+    WriteInput(input);
+    struct Case {
+        int workers;
+        bool inProcess;
+        bool aside;
+    };
+    const Case cases[] = {{1, false, false}, {2, false, true}, {2, true, false}};
+    std::u16string protocol;
+    std::u16string output;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.workers << " " << c.inProcess);
+        BatchRunOptions options = InWorkers(c.workers);
+        options.linkFilesInProcess = c.inProcess;
+        bool aside = !c.aside;
+        options.linkFilesAside = &aside;
+        ASSERT_EQ(Run({"-I" + Path("in.iso"), "-E" + Path("p.txt"), "-K" + Path("o.txt")}, options),
+                  0)
+            << errors_.str();
+        EXPECT_EQ(aside, c.aside && c.workers > 1);
+        if (c.workers == 1) {
+            protocol = ReadUtf16("p.txt");
+            output = ReadUtf16("o.txt");
+        } else {
+            EXPECT_EQ(ReadUtf16("p.txt"), protocol);
+            EXPECT_EQ(ReadUtf16("o.txt"), output);
+        }
+        ASSERT_LT(output.size() * 2, size_t{1} << 20);
+
+        WriteEarlierFiles();
+        struct rlimit before {};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+        const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = before;
+        small.rlim_cur = 1 << 20;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const int failed =
+            Run({"-I" + Path("in.iso"), "-E" + Path("p.txt"), "-K" + Path("o.txt")}, options);
+        setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, previousSignal);
+        EXPECT_EQ(failed, 2);
+        const std::string said = errors_.str();
+        EXPECT_EQ(said.rfind("vorlane: Ошибка записи рабочего файла ", 0), 0u) << said;
+        EXPECT_NE(said.find("/ISOSPC.SMH: "), std::string::npos) << said;
+        std::ifstream earlierProtocol(Path("p.txt"), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(earlierProtocol), {}),
+                  "earlier protocol");
+        std::ifstream earlierOutput(Path("o.txt"), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(earlierOutput), {}), "earlier output");
     }
 }
 

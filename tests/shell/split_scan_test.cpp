@@ -192,6 +192,7 @@ class SplitScanTest : public ::testing::Test {
         hooks.split.fault = fault;
         hooks.split.faultRange = faultRange;
         hooks.split.report = &scanned.report;
+        hooks.linkFilesLater = filesLater_;
         const ScanResult result = ScanInputFile(file, *index, hooks);
         scanned.records = result.recordCount;
         std::ostringstream out;
@@ -226,6 +227,11 @@ class SplitScanTest : public ::testing::Test {
             out << ' ' << link;
         }
         out << '\n';
+        if (filesLater_) {
+            EXPECT_TRUE(index->filesLater());
+            index->WriteHeldFiles();
+            EXPECT_TRUE(index->ok()) << index->error();
+        }
         index.reset();  // the work files closed, whole
         for (const auto& entry : std::filesystem::directory_iterator(folder)) {
             std::string content;
@@ -239,6 +245,8 @@ class SplitScanTest : public ::testing::Test {
 
     std::string folder_;
     int scans_ = 0;
+    // The scans leave the work files to be written after them (ScanHooks::linkFilesLater).
+    bool filesLater_ = false;
 };
 
 TEST_F(SplitScanTest, RangesCutAnywhereGiveTheScanReadAlone) {
@@ -280,6 +288,30 @@ TEST_F(SplitScanTest, RangesCutAnywhereGiveTheScanReadAlone) {
             if (static_cast<std::int64_t>(c.bytes.size()) > 4 * plan.later && alone.records > 1) {
                 EXPECT_EQ(split.report.started, 3);
             }
+        }
+    }
+}
+
+// A split scan that leaves the work files to be written after it leaves the same index,
+// and its files written then are those of the scan read alone, which writes them as it
+// goes.
+TEST_F(SplitScanTest, TheWorkFilesWrittenAfterASplitScanAreThoseOfTheScanReadAlone) {
+    std::string copies;
+    ASSERT_TRUE(sys::ReadWholeFile(testing::RealDataPath("nlr/TEST1.ISO"), copies).ok());
+    std::vector<std::string> files = {MixedFile(), copies + copies + copies};
+    for (const std::string& name : testing::RealRecordFiles()) {
+        std::string bytes;
+        ASSERT_TRUE(sys::ReadWholeFile(testing::RealDataPath(name), bytes).ok());
+        files.push_back(bytes);
+    }
+    for (size_t k = 0; k < files.size(); ++k) {
+        SCOPED_TRACE(k);
+        filesLater_ = false;
+        const Scanned alone = Scan(files[k], 1, 0);
+        filesLater_ = true;
+        for (const int readers : {1, 3}) {
+            const Scanned later = Scan(files[k], readers, 397);
+            EXPECT_EQ(FirstDifference(later.text, alone.text), "") << readers;
         }
     }
 }
