@@ -811,11 +811,13 @@ LinkIndex::EntryNumbers LinkIndex::Lookup(LinkFile which, TextView id, bool byId
 }
 
 void LinkIndex::AppendRecordOffset(const RecordOffsetEntry& entry, uint8_t encoding) {
-    char bytes[kOffsetEntrySize];
-    PutLittleEndian<int64_t>(bytes, entry.offset);
-    PutLittleEndian<int64_t>(bytes + 8, entry.length);
-    Write(offsetFile_, static_cast<long>(offsetLows_.size()) * kOffsetEntrySize,
-          std::string_view(bytes, kOffsetEntrySize));
+    if (!filesLater_) {
+        char bytes[kOffsetEntrySize];
+        PutLittleEndian<int64_t>(bytes, entry.offset);
+        PutLittleEndian<int64_t>(bytes + 8, entry.length);
+        Write(offsetFile_, static_cast<long>(offsetLows_.size()) * kOffsetEntrySize,
+              std::string_view(bytes, kOffsetEntrySize));
+    }
     const auto k = static_cast<int32_t>(offsetLows_.size());
     const auto offset = static_cast<uint64_t>(entry.offset);
     offsetLows_.push_back(static_cast<uint32_t>(offset));
@@ -895,7 +897,9 @@ void LinkIndex::AppendLink(LinkFile file, LinkIndexEntry entry) {
 void LinkIndex::AppendPacked(LinkFile file, const Packed& entry) {
     EntryFile& entries = FileOf(file);
     const size_t k = entries.size();
-    WriteEntry(SlotOf(file), k, entry);
+    if (!filesLater_) {
+        WriteEntry(SlotOf(file), k, entry);
+    }
     Keep(entries, k, entry);
     entries.byId1.Add(texts_.TrimmedOf(entry.id1), k);
     if (file != LinkFile::kHost) {
@@ -982,7 +986,9 @@ void LinkIndex::RewriteHostEntry(size_t k, const LinkIndexEntry& entry) {
 }
 
 void LinkIndex::RewriteHostPacked(size_t k, const Packed& entry) {
-    WriteEntry(hostFile_, k, entry);
+    if (!filesLater_) {
+        WriteEntry(hostFile_, k, entry);
+    }
     // The entry stays where its first id1 put it in the lookups.
     Keep(host_, k, entry);
 }
