@@ -398,12 +398,24 @@ class OutputPass {
         // The other part waits here while the first grows in the result.
         std::string& second = secondPart_;
         second.clear();
-        const bool outputFirst = outputFirst_;
+        bool outputFirst = outputFirst_;
         for (int number = run.first; number <= run.last; ++number) {
             if (outputFirst) {
                 MakeRecord(number, ResultPart{second}, ResultPart{result});
             } else {
                 MakeRecord(number, ResultPart{result}, ResultPart{second});
+            }
+            if (!orderTaken_) {
+                // The first run of this process has no run before it: the first record
+                // tells the order, its parts changing places if it tells the other one.
+                orderTaken_ = true;
+                if (second.size() > result.size() - sizeof unfinished) {
+                    swapped_.assign(result, sizeof unfinished);
+                    result.resize(sizeof unfinished);
+                    result += second;
+                    second.swap(swapped_);
+                    outputFirst = !outputFirst;
+                }
             }
         }
         ThrowIfMemoryWasShort();
@@ -577,6 +589,8 @@ class OutputPass {
     bool checks_;
     std::string secondPart_;   // of the run being made
     bool outputFirst_ = true;  // in the next run's result
+    bool orderTaken_ = false;  // from a run before, or the first record
+    std::string swapped_;      // the first record's part that changes places
     Text entry_;
     Text report_;  // of the record checked, after the head of its entry
     Text rendering_;
