@@ -2,9 +2,6 @@
 
 #include <sched.h>
 #include <stdlib.h>
-#include <sys/resource.h>
-
-#include <csignal>
 
 #include <algorithm>
 #include <filesystem>
@@ -22,6 +19,7 @@
 #include "record/record_reader.h"
 #include "record/shown_record.h"
 #include "settings/settings.h"
+#include "support/file_size_limit_scope.h"
 #include "support/indexed_records.h"
 #include "support/record_builder.h"
 #include "sys/utf8.h"
@@ -563,18 +561,14 @@ TEST(LinkIndexWriter, TheFilesWrittenAfterTheScanAreThoseWrittenAsItGoes) {
 // A work file that cannot take its bytes is reported, naming the file, by the time the
 // index is flushed (at the end of a scan).
 TEST_F(LinkIndexTest, AWorkFileThatCannotBeWrittenIsReported) {
-    struct rlimit before {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-    const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = before;
-    small.rlim_cur = 256 * 1024;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    for (int k = 0; k < 800; ++k) {
-        Scan(LinkTo("461", u"SET", Rec(u'm', u'2', FromAscii("V" + std::to_string(k)))));
+    {
+        const testing::FileSizeLimitScope limit(256 * 1024);
+        ASSERT_TRUE(limit.ok());
+        for (int k = 0; k < 800; ++k) {
+            Scan(LinkTo("461", u"SET", Rec(u'm', u'2', FromAscii("V" + std::to_string(k)))));
+        }
+        index_->Flush();
     }
-    index_->Flush();
-    setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, previousSignal);
     EXPECT_FALSE(index_->ok());
     // The set file and the host table (each volume is registered too) pass the limit.
     const std::string& error = index_->error();
@@ -592,15 +586,11 @@ TEST(LinkIndexWriter, AFileWrittenAfterTheScanThatCannotBeWrittenIsReported) {
     for (int k = 0; k < 800; ++k) {
         later.Add(LinkTo("461", u"SET", Rec(u'm', u'2', FromAscii("V" + std::to_string(k)))));
     }
-    struct rlimit before {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-    const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = before;
-    small.rlim_cur = 256 * 1024;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    later.index().WriteHeldFiles();
-    setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, previousSignal);
+    {
+        const testing::FileSizeLimitScope limit(256 * 1024);
+        ASSERT_TRUE(limit.ok());
+        later.index().WriteHeldFiles();
+    }
     ASSERT_FALSE(later.index().ok());
     EXPECT_EQ(later.index().error().rfind(
                   "Ошибка записи рабочего файла " + later.folder() + "/ISOSPC.SMH: ", 0),

@@ -1,10 +1,7 @@
 #include "shell/batch_mode.h"
 
 #include <stdlib.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
-
-#include <csignal>
 
 #include <algorithm>
 #include <atomic>
@@ -20,6 +17,7 @@
 #include "settings/settings.h"
 #include "shell/shell_test_support.h"
 #include "shell/start_up.h"
+#include "support/file_size_limit_scope.h"
 #include "support/indexed_records.h"
 #include "support/record_builder.h"
 #include "sys/file_io.h"
@@ -53,6 +51,13 @@ class BatchModeTest : public ::testing::Test {
     void WriteEarlierFiles() const {
         std::ofstream(Path("p.txt"), std::ios::binary) << "earlier protocol";
         std::ofstream(Path("o.txt"), std::ios::binary) << "earlier output";
+    }
+    // Both files as WriteEarlierFiles left them: the run replaced neither.
+    void ExpectEarlierFilesKept() const {
+        std::ifstream protocol(Path("p.txt"), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(protocol), {}), "earlier protocol");
+        std::ifstream output(Path("o.txt"), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(output), {}), "earlier output");
     }
     // A run's output pass in one process (1) or in workers, whatever the record count.
     static BatchRunOptions InWorkers(int workers) {
@@ -281,10 +286,7 @@ TEST_F(BatchModeTest, AnInputCutShortDuringTheRunLeavesTheEarlierFiles) {
                                      "» изменился во время чтения; результаты неполны\n"),
                   std::string::npos)
             << errors_.str();
-        std::ifstream protocol(Path("p.txt"), std::ios::binary);
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(protocol), {}), "earlier protocol");
-        std::ifstream output(Path("o.txt"), std::ios::binary);
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(output), {}), "earlier output");
+        ExpectEarlierFilesKept();
     }
 }
 
@@ -388,10 +390,7 @@ TEST_F(BatchModeTest, ASyncThatFailsBehindTheWritesLeavesTheEarlierFiles) {
                                      "»: " + sys::EncodeUtf8(sys::DescribeSystemError(EIO))),
                   std::string::npos)
             << errors_.str();
-        std::ifstream protocol(Path("p.txt"), std::ios::binary);
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(protocol), {}), "earlier protocol");
-        std::ifstream output(Path("o.txt"), std::ios::binary);
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(output), {}), "earlier output");
+        ExpectEarlierFilesKept();
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
             names.push_back(entry.path().filename().string());
@@ -446,25 +445,18 @@ TEST_F(BatchModeTest, AWorkFileThatCannotBeWrittenFailsTheRunWhoeverWritesIt) {
         ASSERT_LT(output.size() * 2, size_t{1} << 20);
 
         WriteEarlierFiles();
-        struct rlimit before {};
-        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-        const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit small = before;
-        small.rlim_cur = 1 << 20;
-        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-        const int failed =
-            Run({"-I" + Path("in.iso"), "-E" + Path("p.txt"), "-K" + Path("o.txt")}, options);
-        setrlimit(RLIMIT_FSIZE, &before);
-        std::signal(SIGXFSZ, previousSignal);
+        int failed = 0;
+        {
+            const testing::FileSizeLimitScope limit(1 << 20);
+            ASSERT_TRUE(limit.ok());
+            failed =
+                Run({"-I" + Path("in.iso"), "-E" + Path("p.txt"), "-K" + Path("o.txt")}, options);
+        }
         EXPECT_EQ(failed, 2);
         const std::string said = errors_.str();
         EXPECT_EQ(said.rfind("vorlane: Ошибка записи рабочего файла ", 0), 0u) << said;
         EXPECT_NE(said.find("/ISOSPC.SMH: "), std::string::npos) << said;
-        std::ifstream earlierProtocol(Path("p.txt"), std::ios::binary);
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(earlierProtocol), {}),
-                  "earlier protocol");
-        std::ifstream earlierOutput(Path("o.txt"), std::ios::binary);
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(earlierOutput), {}), "earlier output");
+        ExpectEarlierFilesKept();
     }
 }
 
