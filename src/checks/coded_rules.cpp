@@ -144,7 +144,7 @@ struct RuleApplier {
                 AppendJoined(refused, v);
             }
         }
-        report.Add(rule.head, refused, ChooseTail(rule.tail, rule.cyrillic, refused));
+        report.AddKept(rule.head, refused, ChooseTail(rule.tail, rule.cyrillic, refused));
     }
 
     void operator()(const FillDependency& rule) const {
@@ -152,13 +152,13 @@ struct RuleApplier {
         const int last = rule.dependents.last;
         if (IsFillAt(value, rule.head.pos)) {
             if (!AllFill(first, last)) {
-                report.Add(rule.fillRequired);
+                report.AddKept(rule.fillRequired);
             }
             return;
         }
         const bool headAdmitted = ApplyPositionAt(rule.head);
         if (headAdmitted && AnyFill(first, last)) {
-            report.Add(rule.fillForbidden);
+            report.AddKept(rule.fillForbidden);
         }
         (*this)(rule.dependents);
     }
@@ -177,7 +177,7 @@ struct RuleApplier {
             }
         }
         if (any) {
-            report.Add(rule.head, refused, ChooseTail(rule.tail, rule.cyrillic, refused));
+            report.AddKept(rule.head, refused, ChooseTail(rule.tail, rule.cyrillic, refused));
         }
     }
 
@@ -185,13 +185,13 @@ struct RuleApplier {
         const int head = rule.head.pos;
         if (IsFillAt(value, head)) {
             if (!AllFill(head + 1, rule.lastDependent)) {
-                report.Add(rule.fillRequired);
+                report.AddKept(rule.fillRequired);
             }
             return;
         }
         const bool headAdmitted = ApplyPairAt(rule.head, head);
         if (headAdmitted && AnyFill(head + 1, rule.lastDependent)) {
-            report.Add(rule.fillForbidden);
+            report.AddKept(rule.fillForbidden);
         }
         (*this)(rule.dependents);
     }
@@ -216,9 +216,9 @@ struct RuleApplier {
             return;
         }
         if (!rule.plainMessage.empty()) {
-            report.Add(rule.plainMessage);
+            report.AddKept(rule.plainMessage);
         } else {
-            report.Add(rule.head, v, rule.tail);
+            report.AddKept(rule.head, v, rule.tail);
         }
     }
 
@@ -229,7 +229,7 @@ struct RuleApplier {
                 continue;
             }
             if (v.empty() || FindSubstring(rule.stopChars, v) < 0) {
-                report.Add(rule.head, v, rule.tail);
+                report.AddKept(rule.head, v, rule.tail);
             }
             return;
         }

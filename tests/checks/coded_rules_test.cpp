@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "check_test_support.h"
+#include "checks/check_state.h"
 #include "sys/clock.h"
 
 // The rules below name only the members that differ from their defaults; GCC 12 takes that
@@ -306,6 +307,35 @@ TEST_F(CodedRulesTest, TheRulesOfEveryTableReportAsTheirPlainReading) {
             }
         }
     }
+}
+
+// A rule's line is composed once and then kept (KeptErrorLines) while its texts are the
+// same: the report of every value is the one made with nothing kept, also right after
+// lines of other values of the same sizes, and wrapped.
+TEST_F(CodedRulesTest, TheLinesOfEveryTableAreTheSameKeptOrMadeAnew) {
+    g_cardWidth = 60;
+    for (const CodedSubfieldTable& table : CodedSubfieldTables()) {
+        const CodedSubfield& subfield = *table.subfield;
+        const std::vector<Text> values = ValuesFor(subfield, 200);
+        std::vector<Text> made;
+        for (const Text& value : values) {
+            g_checkState.caches.errorLines.Reset();
+            CheckReportBuilder report(3);
+            ApplyRules(subfield.rules, value, report);
+            made.push_back(report.Lines());
+        }
+        g_checkState.caches.errorLines.Reset();
+        for (int round = 0; round < 2; ++round) {
+            for (size_t k = 0; k < values.size(); ++k) {
+                CheckReportBuilder report(3);
+                ApplyRules(subfield.rules, values[k], report);
+                ASSERT_EQ(testing::U8(report.Lines()), testing::U8(made[k]))
+                    << testing::U8(table.tag) << " $" << static_cast<char>(subfield.code)
+                    << " round " << round << " value '" << testing::U8(values[k]) << "'";
+            }
+        }
+    }
+    g_checkState.caches.errorLines.Reset();
 }
 
 constexpr TextView kTail = u"' в поз.0 недопустимо. Допустимы следующие значения: 'ab|'";
