@@ -158,17 +158,27 @@ class LayoutWriter {
           size_(text.size()),
           at_(text.size()),
           readable_(readable) {}
+    // Writes into room from at on, the characters before at kept: a layout composed where
+    // its reader wants it, with no copy. A layout that does not fit goes on in spill, which
+    // is given room's first at characters and what was written after them (InRoom false).
+    LayoutWriter(std::span<char16_t> room, size_t at, Text& spill, TextView readable)
+        : text_(spill),
+          data_(room.data()),
+          size_(room.size()),
+          at_(at),
+          readable_(readable),
+          inRoom_(true) {}
 
     // Room for count more characters, made a kilo-character at least at a time: a line
     // of a layout is a few dozen, and the room of one line at a time cost more than its
     // characters. The room of a block more is always left (Put, PutHead).
     void Reserve(size_t count) {
         if (size_ - at_ < count + kSlack) {
-            ResizeForOverwrite(text_, at_ + std::max(count + kSlack, kRoomStep));
-            data_ = text_.data();
-            size_ = text_.size();
+            Grow(count);
         }
     }
+
+    bool InRoom() const { return inRoom_; }
 
     void Put(TextView piece) {
         char16_t* const to = data_ + at_;
@@ -262,10 +272,27 @@ class LayoutWriter {
     size_t At() const { return at_; }
     void Rewind(size_t at) { at_ = at; }
 
-    // Cuts the text to what was written.
-    void Finish() { text_.resize(at_); }
+    // Cuts the text to what was written; a layout in its room is left as it is.
+    void Finish() {
+        if (!inRoom_) {
+            text_.resize(at_);
+        }
+    }
 
   private:
+    void Grow(size_t count) {
+        const size_t size = at_ + std::max(count + kSlack, kRoomStep);
+        if (inRoom_) {
+            ResizeForOverwrite(text_, size);
+            std::copy_n(data_, at_, text_.data());
+            inRoom_ = false;
+        } else {
+            ResizeForOverwrite(text_, size);
+        }
+        data_ = text_.data();
+        size_ = text_.size();
+    }
+
     static void PutDigitsHeadAt(const char16_t* tag, char16_t* to) {
         static_assert(std::endian::native == std::endian::little);
         std::uint64_t four = 0;
@@ -297,6 +324,7 @@ class LayoutWriter {
     size_t size_;
     size_t at_;
     TextView readable_;
+    bool inRoom_ = false;
 };
 
 // Writes one line of the layout, the entry's head and then its field, broken into
@@ -435,15 +463,13 @@ void CollectReciprocalLinks(const LinkIndex* links, TextView record, int& status
     }
 }
 
-void AppendFieldLayout(TextView record, int inputEncoding, Text& out) {
+namespace {
+
+// The layout of AppendFieldLayout, written by writer from where it stands, before its
+// cut to 10 x g_recordLength.
+void WriteFieldLayout(TextView record, int inputEncoding, LayoutWriter& writer) {
     const Text lineEnd = Shown(g_lineEndCr + g_lineEndLf);
     const auto limit = static_cast<size_t>(FieldLineLimit(inputEncoding));
-
-    const size_t start = out.size();
-    // The layout drops the directory and adds less than it to each field: about as long
-    // as the record, grown once at most.
-    out.reserve(start + record.size() + record.size() / 8 + 64);
-    LayoutWriter writer(out, record);
     const TextView leader = record.substr(0, std::min(record.size(), size_t{kLeaderLength}));
     writer.Reserve(5 + leader.size() + lineEnd.size());
     writer.PutShown(u"000: ");
@@ -531,10 +557,31 @@ void AppendFieldLayout(TextView record, int inputEncoding, Text& out) {
         }
     }
     writer.Finish();
+}
 
-    const long long keep = std::max(0LL, 10LL * g_recordLength);
-    if (static_cast<long long>(out.size() - start) > keep) {
-        out.resize(start + static_cast<size_t>(keep));
+size_t KeptLayoutSize() {
+    return static_cast<size_t>(std::max(0LL, 10LL * g_recordLength));
+}
+
+void CollectLinkLists(const LinkIndex* links, TextView record) {
+    if (LinkListsRead()) {
+        CollectVolumeAndAnalyticLinks(links, record);
+        int linkStatus = 0;
+        CollectReciprocalLinks(links, record, linkStatus);
+    }
+}
+
+}  // namespace
+
+void AppendFieldLayout(TextView record, int inputEncoding, Text& out) {
+    const size_t start = out.size();
+    // The layout drops the directory and adds less than it to each field: about as long
+    // as the record, grown once at most.
+    out.reserve(start + record.size() + record.size() / 8 + 64);
+    LayoutWriter writer(out, record);
+    WriteFieldLayout(record, inputEncoding, writer);
+    if (out.size() - start > KeptLayoutSize()) {
+        out.resize(start + KeptLayoutSize());
     }
 }
 
@@ -548,11 +595,7 @@ void AppendBuiltFieldLayout(const LinkIndex* links, TextView record, Text& out, 
                             int inputEncoding) {
     const size_t start = out.size();
     try {
-        if (LinkListsRead()) {
-            CollectVolumeAndAnalyticLinks(links, record);
-            int linkStatus = 0;
-            CollectReciprocalLinks(links, record, linkStatus);
-        }
+        CollectLinkLists(links, record);
         AppendFieldLayout(record, inputEncoding, out);
         status = kFieldLayoutDone;
     } catch (const std::bad_alloc&) {
@@ -560,6 +603,31 @@ void AppendBuiltFieldLayout(const LinkIndex* links, TextView record, Text& out, 
         sys::NoteMemoryShortage();
         status = kFieldLayoutNoMemory;
     }
+}
+
+bool WriteBuiltFieldLayout(const LinkIndex* links, TextView record, std::span<char16_t> room,
+                           size_t& at, Text& spill, int& status, int inputEncoding) {
+    const size_t start = at;
+    LayoutWriter writer(room, start, spill, record);
+    try {
+        CollectLinkLists(links, record);
+        WriteFieldLayout(record, inputEncoding, writer);
+        const size_t end = std::min(writer.At(), start + KeptLayoutSize());
+        if (writer.InRoom()) {
+            at = end;
+        } else {
+            spill.resize(end);
+        }
+        status = kFieldLayoutDone;
+    } catch (const std::bad_alloc&) {
+        // Only spill grows: it keeps the room's first characters, and no layout.
+        if (!writer.InRoom()) {
+            spill.resize(std::min(spill.size(), start));
+        }
+        sys::NoteMemoryShortage();
+        status = kFieldLayoutNoMemory;
+    }
+    return writer.InRoom();
 }
 
 void BuildFieldLayout(const LinkIndex* links, TextView record, Text& out, int& status,

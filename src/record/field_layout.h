@@ -8,6 +8,9 @@
 // record check follows too, unless nothing reads them (LinkListsUnreadScope).
 #pragma once
 
+#include <cstddef>
+#include <span>
+
 #include "record/record_text.h"
 
 namespace vorlane {
@@ -44,6 +47,14 @@ void BuildFieldLayout(const LinkIndex* links, TextView record, Text& out, int& s
 // out is as it was.
 void AppendBuiltFieldLayout(const LinkIndex* links, TextView record, Text& out, int& status,
                             int inputEncoding);
+
+// The same layout written into room from at on, where its reader wants it (the room's
+// first at characters are the caller's and kept): at := the layout's end, and true. What
+// is written past at may also reach into the room beyond the layout. A layout that does
+// not fit is written with the room's first at characters into spill instead (its content
+// replaced), and false. When memory runs out status is 1 and neither holds a layout.
+bool WriteBuiltFieldLayout(const LinkIndex* links, TextView record, std::span<char16_t> room,
+                           size_t& at, Text& spill, int& status, int inputEncoding);
 
 // The layout text alone, without the link lists; the same text BuildFieldLayout
 // writes. Throws std::bad_alloc when memory runs out.

@@ -84,6 +84,16 @@ class BatchFile {
         return !used_ ||
                (WriteMark(errors) && (file_.AddUtf16Le(text) || Report(file_.failure(), errors)));
     }
+    // Room for text composed where the file gathers its bytes (OutputFile::RoomUtf16Le),
+    // after the mark; empty when the file takes none or has failed.
+    std::span<char16_t> Room(std::ostream& errors) {
+        if (!used_ || !WriteMark(errors)) {
+            return {};
+        }
+        return file_.RoomUtf16Le();
+    }
+    // The first units of Room, written there.
+    void Added(size_t units) { file_.AddedUtf16Le(units); }
     // Text already in UTF-16LE bytes (the output of a run of records).
     bool WriteEncoded(std::string_view bytes, std::ostream& errors) {
         return !used_ || (WriteMark(errors) && Report(file_.Write(bytes), errors));
@@ -206,6 +216,29 @@ struct LayoutInEntry {
     size_t count = 0;
 };
 
+// The first characters of a protocol entry's head: the record's number and the label that
+// follows it, made in a buffer and written at once.
+struct NumberedLabel {
+    std::array<char16_t, 16 + kIdentifierLabel.size()> units{};
+    size_t size = 0;
+
+    explicit NumberedLabel(int number) {
+        std::array<char, 16> digits{};
+        const char* const digitsEnd = std::to_chars(digits.begin(), digits.end(), number).ptr;
+        char16_t* const labelAt =
+            std::copy(digits.cbegin(), static_cast<const char*>(digitsEnd), units.begin());
+        size = static_cast<size_t>(
+            std::copy(kIdentifierLabel.begin(), kIdentifierLabel.end(), labelAt) - units.data());
+    }
+    TextView View() const { return {units.data(), size}; }
+};
+
+// The record's identifier as the entry's head shows it, read where the record holds it,
+// neither copied nor trimmed in a text of its own.
+TextView EntryIdentifier(TextView record) {
+    return TrimmedBlanks(FieldMaxOf(u"001", record, 1, 200));
+}
+
 // Writes into entry (whose storage serves one record after another) the head of the
 // protocol entry of a record whose check found errors: number, identifier, the field
 // layout when the protocol form asks for it and the heading of the error list. The report
@@ -213,20 +246,11 @@ struct LayoutInEntry {
 // entry's three final line feeds.
 void ComposeProtocolEntry(TextView record, int number, Text& entry, LayoutInEntry& layout) {
     layout = {};
-    // Read where the record holds it, neither copied nor trimmed in a text of its own.
-    const TextView id = TrimmedBlanks(FieldMaxOf(u"001", record, 1, 200));
+    const TextView id = EntryIdentifier(record);
     entry.clear();
     // The layout is about as long as the record: the entry is written in room made once.
     entry.reserve(record.size() + record.size() / 8 + id.size() + 96);
-    // The number and the label that follows it, made in a buffer and appended at once.
-    std::array<char, 16> digits{};
-    const char* const digitsEnd = std::to_chars(digits.begin(), digits.end(), number).ptr;
-    std::array<char16_t, 16 + kIdentifierLabel.size()> numbered{};
-    char16_t* const labelAt =
-        std::copy(digits.cbegin(), static_cast<const char*>(digitsEnd), numbered.begin());
-    const char16_t* const numberedEnd =
-        std::copy(kIdentifierLabel.begin(), kIdentifierLabel.end(), labelAt);
-    entry.append(numbered.data(), static_cast<size_t>(numberedEnd - numbered.data()));
+    entry += NumberedLabel(number).View();
     entry += id;
     if (g_protocolLayout == 1) {
         int status = 0;
@@ -238,6 +262,34 @@ void ComposeProtocolEntry(TextView record, int number, Text& entry, LayoutInEntr
         }
     }
     entry += kErrorListHeadingLines;
+}
+
+// The entry ComposeProtocolEntry writes, written into room, where the protocol gathers
+// its bytes, with no copy made of it: the characters written, or 0 when the room does not
+// hold it, the entry then being in entry as ComposeProtocolEntry leaves it.
+size_t ComposeProtocolEntryIn(std::span<char16_t> room, TextView record, int number, Text& entry) {
+    const TextView id = EntryIdentifier(record);
+    const NumberedLabel numbered(number);
+    const size_t tail = kErrorListHeadingLines.size();
+    if (room.size() < numbered.size + id.size() + kTwoCrLf.size() + tail) {
+        LayoutInEntry layout;
+        ComposeProtocolEntry(record, number, entry, layout);
+        return 0;
+    }
+    char16_t* const at = std::copy(id.begin(), id.end(),
+                                   std::copy_n(numbered.units.data(), numbered.size, room.data()));
+    size_t end = static_cast<size_t>(at - room.data());
+    if (g_protocolLayout == 1) {
+        end = static_cast<size_t>(std::copy(kTwoCrLf.begin(), kTwoCrLf.end(), at) - room.data());
+        int status = 0;
+        if (!WriteBuiltFieldLayout(g_linkIndex, record, room.first(room.size() - tail), end, entry,
+                                   status, g_inputEncoding)) {
+            entry += kErrorListHeadingLines;
+            return 0;
+        }
+    }
+    std::copy(kErrorListHeadingLines.begin(), kErrorListHeadingLines.end(), room.data() + end);
+    return end + tail;
 }
 
 // What the scan leaves of the records for the output file, written after the scan: the
@@ -319,17 +371,23 @@ class ScanOutcomes {
     std::u16string failure_;
 };
 
+// Writes into report the report of the check of a decoded record: empty when the check found
+// nothing. Its storage is reused from record to record.
+void CheckForReport(TextView decoded, RecordBytesView raw, int state, int number, Text& report) {
+    // A record the checks leave out is given no report: none is left of the one before.
+    report.clear();
+    int status = 0;
+    CheckRecordAfterRawCheck(g_linkIndex, decoded, raw, state, number, ProfileInForce(), report, 0,
+                             0, status);
+}
+
 // Writes into entry the head of the protocol entry of a decoded record whose check found
 // errors (ComposeProtocolEntry) and into report its report, which follows the head; clears
 // both when the check found nothing. The storage of both is reused from record to record.
 void ComposeCheckedEntry(TextView decoded, RecordBytesView raw, int state, int number, Text& entry,
                          Text& report, LayoutInEntry& layout) {
     layout = {};
-    // A record the checks leave out is given no report: none is left of the one before.
-    report.clear();
-    int status = 0;
-    CheckRecordAfterRawCheck(g_linkIndex, decoded, raw, state, number, ProfileInForce(), report, 0,
-                             0, status);
+    CheckForReport(decoded, raw, state, number, report);
     if (report.empty()) {
         entry.clear();
         return;
@@ -846,7 +904,24 @@ int RunBatchOrThrow(const CommandLine& line, std::ostream& errors, const BatchRu
         report.clear();
         entryLayout = {};
         if (line.hasErrorProtocol && !checksAfterScan && decoded != nullptr &&
-            state != kRawLengthError) {
+            state != kRawLengthError && !outputInScan) {
+            // The entry is the protocol's alone (no output file keeps the blocks of the scan
+            // when the checks do not wait for its pass): it is written where the protocol
+            // gathers its bytes, unless it does not fit there.
+            CheckForReport(*decoded, raw.bytes, state, number, report);
+            if (!report.empty()) {
+                const size_t written =
+                    ComposeProtocolEntryIn(protocol.Room(errors), *decoded, number, entry);
+                if (written > 0) {
+                    protocol.Added(written);
+                } else {
+                    protocol.Write(entry, errors);
+                }
+                protocol.Write(report, errors);
+                protocol.Write(kThreeLineFeeds, errors);
+            }
+        } else if (line.hasErrorProtocol && !checksAfterScan && decoded != nullptr &&
+                   state != kRawLengthError) {
             ComposeCheckedEntry(*decoded, raw.bytes, state, number, entry, report, entryLayout);
             if (!entry.empty()) {
                 protocol.Write(entry, errors);

@@ -99,6 +99,20 @@ class OutputFile {
         }
         return WriteUtf16Le(text).ok();
     }
+    // For a writer that composes UTF-16LE text where the file gathers it, with no copy:
+    // the room left in the block, in units, which AddedUtf16Le then counts as written.
+    // Empty when there is none (no block, a failure, a block that is full or holds an odd
+    // byte count, a machine whose units are not held in the file's order): Add serves.
+    std::span<char16_t> RoomUtf16Le() {
+        if (std::endian::native != std::endian::little || !failure_.ok() || stream_ == nullptr ||
+            block_ == nullptr || blockUsed_ % 2 != 0) {
+            return {};
+        }
+        return {reinterpret_cast<char16_t*>(block_.get() + blockUsed_),
+                (kBlockBytes - blockUsed_) / 2};
+    }
+    // The first units of RoomUtf16Le, written there, join the block.
+    void AddedUtf16Le(size_t units) { blockUsed_ += units * 2; }
     const IoResult& failure() const { return failure_; }
     static constexpr std::uint64_t kWrittenBehindBytes = std::uint64_t{8} << 20;
     // A huge page of memory (see StartBlockWrites).

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -295,7 +296,10 @@ TEST_F(FieldLayoutTest, TextCutToTenTimesTheRecordLength) {
 
 // Written at the end of a text (a protocol entry), the layout is the one written alone,
 // whether it fits the room made for it or grows past it (the segments of long lines at
-// 75 characters), and it is cut to ten times the record length on its own.
+// 75 characters), and it is cut to ten times the record length on its own. So it is when
+// written into a room after the entry's head: in the room when it fits, with nothing
+// written past the room's end, else whole in the text it spills to, the head first,
+// whatever that text held.
 TEST_F(FieldLayoutTest, AppendedToATextTheLayoutIsTheOneWrittenAlone) {
     struct Case {
         const char* name;
@@ -334,6 +338,30 @@ TEST_F(FieldLayoutTest, AppendedToATextTheLayoutIsTheOneWrittenAlone) {
         AppendBuiltFieldLayout(nullptr, c.record, out, status, c.encoding);
         EXPECT_EQ(status, kFieldLayoutDone);
         EXPECT_EQ(Narrow(out), Narrow(before + alone));
+
+        const size_t whole = before.size() + alone.size();
+        for (const size_t roomSize :
+             {whole + 4096, whole + 8, whole, std::max(whole / 2, before.size()), before.size()}) {
+            SCOPED_TRACE(roomSize);
+            constexpr char16_t kUnwritten = u'\uFFFF';
+            Text memory(roomSize + 64, kUnwritten);
+            std::copy(before.begin(), before.end(), memory.begin());
+            Text spill = u"left from before";
+            size_t at = before.size();
+            status = -1;
+            const bool inRoom =
+                WriteBuiltFieldLayout(nullptr, c.record, std::span(memory.data(), roomSize), at,
+                                      spill, status, c.encoding);
+            EXPECT_EQ(status, kFieldLayoutDone);
+            EXPECT_EQ(Narrow(inRoom ? memory.substr(0, at) : spill), Narrow(before + alone));
+            EXPECT_EQ(memory.substr(roomSize), Text(64, kUnwritten));
+            if (roomSize > whole + 1024) {
+                EXPECT_TRUE(inRoom);
+            }
+            if (roomSize < whole) {
+                EXPECT_FALSE(inRoom);
+            }
+        }
     }
     // The directory out of order at its last entry shows what the same fields in order show.
     RecordBuilder inOrder;

@@ -242,6 +242,31 @@ TEST_F(BatchModeTest, ABrokenFieldStartIsInTheProtocolInEveryEncoding) {
     }
 }
 
+// The entries of a run that writes the protocol alone, composed where the protocol
+// gathers its bytes, are those of a run that also writes the layouts as it scans, which
+// composes each apart: over several blocks of the protocol, whichever part of an entry a
+// block ends in (heads and layouts of many sizes, lines broken in segments).
+TEST_F(BatchModeTest, EntriesComposedInTheProtocolAreThoseComposedApart) {
+    std::string input;
+    for (int i = 1; i <= 2600; ++i) {
+        RecordBuilder record = Sound(Text(static_cast<size_t>(1 + i % 190), u'я') +
+                                     sys::DecodeUtf8(std::to_string(i)));
+        record.Field("010", u"  ", {{'a', u"5-900x76-31-1"}});
+        record.Field("300", u"  ", {{'a', Text(static_cast<size_t>(i * 37 % 1500 + 1), u'ж')}});
+        input += record.BuildBytes(FixtureEncoding::kCp1251);
+    }
+    WriteInput(input);
+    ASSERT_EQ(Run({"-I" + Path("in.iso"), "-E" + Path("p.txt")}, InWorkers(1)), 0) << errors_.str();
+    ASSERT_EQ(Run({"-I" + Path("in.iso"), "-E" + Path("q.txt"), "-K" + Path("k.txt"), "-FPROVERF"},
+                  InWorkers(1)),
+              0)
+        << errors_.str();
+    const std::u16string protocol = ReadUtf16("p.txt");
+    EXPECT_GT(protocol.size() * 2, size_t{4} << 20);  // more than two blocks of 2 MiB
+    EXPECT_TRUE(protocol == ReadUtf16("q.txt"));
+    EXPECT_NE(protocol.find(u"2600      Идентификатор "), std::u16string::npos);
+}
+
 TEST_F(BatchModeTest, ProblemsGoToStandardErrorWithExitCode2) {
     WriteInput(Sound(u"R1").BuildBytes(FixtureEncoding::kCp1251));
     struct Case {

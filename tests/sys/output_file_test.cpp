@@ -13,10 +13,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <span>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -209,6 +211,54 @@ TEST_F(OutputFileTest, AFileOfManyWindowsHoldsEveryByteWritten) {
         ASSERT_TRUE(file.Commit().ok());
         EXPECT_TRUE(Read("p.txt") == written);
         EXPECT_EQ(Names(), (std::vector<std::string>{"p.txt"}));
+    }
+}
+
+// Text composed in the block's room (RoomUtf16Le, AddedUtf16Le) between pieces written
+// and added, ending anywhere in a block, at its very end too, holds its place among them;
+// a block that holds an odd byte count, or none more, gives no room.
+TEST_F(OutputFileTest, TextComposedInTheBlockHoldsItsPlaceAmongThePieces) {
+    const size_t whole = OutputFile::kBlockBytes * 3 + 4099;
+    std::string written(whole, '\0');
+    for (size_t at = 0; at < whole; ++at) {
+        written[at] = static_cast<char>((at * 131 + at / 4093) % 251);
+    }
+    for (const OutputFile::Writing writing :
+         {OutputFile::Writing::kDirect, OutputFile::Writing::kBehind}) {
+        SCOPED_TRACE(writing == OutputFile::Writing::kDirect ? "direct" : "behind");
+        OutputFile file(writing);
+        ASSERT_TRUE(file.Create(Path("p.txt")).ok());
+        std::string_view rest = written;
+        // Pieces composed in the middle of a block and up to its very end, none for the
+        // bytes after an odd count or in a block that was filled.
+        int composedInside = 0;
+        int composedToTheEnd = 0;
+        bool full = false;
+        for (size_t n = 0; !rest.empty(); ++n) {
+            const size_t inBlock = (whole - rest.size()) % OutputFile::kBlockBytes;
+            const size_t left = OutputFile::kBlockBytes - inBlock;
+            const size_t sizes[] = {1, 17, 1048576 + 2 * n, left, 4098, 6, 0};
+            const size_t piece = std::min(rest.size(), sizes[n % 7]);
+            const std::span<char16_t> room = file.RoomUtf16Le();
+            EXPECT_EQ(room.size(), inBlock % 2 != 0 || full ? 0 : left / 2);
+            full = false;
+            if (n % 7 >= 2 && n % 7 <= 4 && piece > 0 && piece % 2 == 0 &&
+                piece <= room.size() * 2) {
+                std::memcpy(room.data(), rest.data(), piece);
+                file.AddedUtf16Le(piece / 2);
+                full = piece == room.size() * 2;
+                ++(full ? composedToTheEnd : composedInside);
+            } else if (n % 2 == 0) {
+                ASSERT_TRUE(file.Write(rest.substr(0, piece)).ok());
+            } else {
+                ASSERT_TRUE(file.Add(rest.substr(0, piece)));
+            }
+            rest.remove_prefix(piece);
+        }
+        EXPECT_GT(composedInside, 1);
+        EXPECT_GT(composedToTheEnd, 1);
+        ASSERT_TRUE(file.Commit().ok());
+        EXPECT_TRUE(Read("p.txt") == written);
     }
 }
 
