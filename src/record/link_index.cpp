@@ -353,15 +353,39 @@ void LinkIndex::WriteEntry(FileSlot& slot, size_t k, const Packed& entry) {
     Write(slot, position, std::string_view(bytes, kLinkEntrySize));
 }
 
+namespace {
+// Zero, read where the compiler cannot see it: the stores of ClearFrom stay stores of
+// words, never turned into a string store (which a profile-guided build chooses for a
+// clear of a few hundred bytes).
+volatile uint64_t g_zeroWord = 0;
+
+// Clears from from up to end, and up to fifteen bytes past end: thirty-two bytes a step,
+// then sixteen.
+void ClearFrom(char* from, const char* end) {
+    const uint64_t zero = g_zeroWord;
+    for (; from + 32 <= end; from += 32) {
+        for (size_t word = 0; word < 4; ++word) {
+            std::memcpy(from + 8 * word, &zero, sizeof zero);
+        }
+    }
+    for (; from < end; from += 16) {
+        std::memcpy(from, &zero, sizeof zero);
+        std::memcpy(from + 8, &zero, sizeof zero);
+    }
+}
+}  // namespace
+
 void LinkIndex::Encode(const Packed& entry, char* out) const {
-    // Each identifier's 400 bytes: its units, then zeros. Both are cleared in one fixed
-    // clear, cheaper than two of the lengths left, and each identifier's units (at most
-    // kLinkIdMax, as every text is kept: 398 bytes) are then put over its own start.
+    // Each identifier's 400 bytes: its units (at most kLinkIdMax, as every text is kept:
+    // 398 bytes), then zeros. Only the zeros after the units are stored, each clear going
+    // past its end into what is written after it (the second identifier, the numbers),
+    // by stores of words: a string store of the same bytes takes several times as long on
+    // some processors (AMD EPYC).
     constexpr size_t kIdBytes = 400;
-    static_assert(2 * kLinkIdMax <= kIdBytes);
-    std::memset(out, 0, 2 * kIdBytes);
-    texts_.PutUtf16(entry.id1, out);
-    texts_.PutUtf16(entry.id2, out + kIdBytes);
+    static_assert(2 * kLinkIdMax <= kIdBytes && 2 * kIdBytes + 16 <= kLinkEntrySize);
+    ClearFrom(out + texts_.PutUtf16(entry.id1, out), out + kIdBytes);
+    char* second = out + kIdBytes;
+    ClearFrom(second + texts_.PutUtf16(entry.id2, second), second + kIdBytes);
     PutNumbers(out, entry.flag, entry.tag, entry.recordNumber, entry.offset, entry.length);
 }
 
