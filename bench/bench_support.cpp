@@ -2,10 +2,13 @@
 
 #include <malloc.h>
 #include <sched.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "support/record_builder.h"
@@ -30,12 +33,43 @@ double CpuSeconds(const rusage& usage) {
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
+// A run ends for the benchmark when its program has ended, but what the program left to
+// a process of its own (the files it replaced, freed after it ended) goes on a little:
+// on a disk that discards freed blocks that holds the disk for tens of milliseconds.
+// Each run therefore starts once every process of the run before has ended. Those
+// processes come to this one as their parent (it is their subreaper) and are waited
+// for after the run's figures are taken, so their time is counted in no run.
+// One that has not ended after ten seconds is left to end on its own.
+void WaitForTheRunsProcesses() {
+    const Stopwatch watch;
+    for (;;) {
+        const pid_t ended = waitpid(-1, nullptr, WNOHANG);
+        if (ended < 0 && errno != EINTR) {
+            return;  // ECHILD: none left
+        }
+        if (ended == 0) {
+            if (watch.Seconds() > 10) {
+                return;
+            }
+            usleep(1000);
+        }
+    }
+}
+
 }  // namespace
 
 ProgramRun MeasureProgram(const std::vector<std::string>& args, const std::string& stdoutPath,
                           int expectedExit, int core, const std::string& stderrPath) {
     ProgramRun run;
     std::fflush(stdout);
+    static const bool subreaper = prctl(PR_SET_CHILD_SUBREAPER, 1) == 0;
+    (void)subreaper;
+    // The standard output of the run before is emptied before the clock starts, so that
+    // giving back its room is counted in no run.
+    struct stat standardOutput {};
+    if (stat(stdoutPath.c_str(), &standardOutput) == 0 && S_ISREG(standardOutput.st_mode)) {
+        (void)truncate(stdoutPath.c_str(), 0);
+    }
     rusage before{};
     getrusage(RUSAGE_CHILDREN, &before);
     Stopwatch watch;
@@ -72,6 +106,7 @@ ProgramRun MeasureProgram(const std::vector<std::string>& args, const std::strin
         run.ok = run.exitCode == expectedExit;
         run.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
     }
+    WaitForTheRunsProcesses();
     return run;
 }
 

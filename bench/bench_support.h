@@ -30,7 +30,10 @@ class Stopwatch {
 // system, of the program and of the processes it waited for, from getrusage of the
 // children), its peak resident memory and whether it ended with exit code expectedExit.
 // Its standard output goes to stdoutPath, its standard error to stderrPath unless that is
-// empty; core >= 0 pins it to that one processor, as taskset does.
+// empty (the standard output is emptied before the clock starts); core >= 0 pins it to
+// that one processor, as taskset does. It returns once the processes the program left
+// behind have ended too (their time is counted in no run), so that the next run starts
+// on a settled machine.
 struct ProgramRun {
     bool ok = false;
     int exitCode = -1;
