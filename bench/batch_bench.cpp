@@ -40,6 +40,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -232,8 +233,16 @@ std::string Ratio(double ours, double theirs) {
 std::string Bounded(double figure, double bound, bool atLeast, bool& allWithin) {
     const bool within = atLeast ? figure >= bound : figure <= bound;
     allWithin = allWithin && within;
-    char text[48];
-    std::snprintf(text, sizeof text, "%.2f %s %.2f %s", figure, atLeast ? ">=" : "<=", bound,
+    // Two decimals, or three where two would read as the bound itself (2.996 is no 3.00).
+    char shown[24];
+    char limit[24];
+    std::snprintf(shown, sizeof shown, "%.2f", figure);
+    std::snprintf(limit, sizeof limit, "%.2f", bound);
+    if (std::string_view(shown) == limit && figure != bound) {
+        std::snprintf(shown, sizeof shown, "%.3f", figure);
+    }
+    char text[72];
+    std::snprintf(text, sizeof text, "%s %s %s %s", shown, atLeast ? ">=" : "<=", limit,
                   within ? "ok" : "OUT");
     return text;
 }
