@@ -65,6 +65,16 @@ class OutputFileTest : public ::testing::Test {
     const fs::path& dir_ = scratch_.path();
 };
 
+// Bytes of no short period, so that a piece written out of place or twice shows: a byte of
+// 251 values that also moves on every 4093 bytes.
+std::string PatternedBytes(size_t size) {
+    std::string bytes(size, '\0');
+    for (size_t at = 0; at < size; ++at) {
+        bytes[at] = static_cast<char>((at * 131 + at / 4093) % 251);
+    }
+    return bytes;
+}
+
 // A process number that names no process: one that has ended and been waited for.
 pid_t GonePid() {
     const pid_t pid = ::fork();
@@ -184,10 +194,7 @@ TEST_F(OutputFileTest, ADeviceAmongTheFilesIsWrittenInPlaceAndTheOthersCommitted
 // program's memory.
 TEST_F(OutputFileTest, AFileOfManyWindowsHoldsEveryByteWritten) {
     const size_t whole = static_cast<size_t>(OutputFile::kWrittenBehindBytes) * 3 + 4099;
-    std::string written(whole, '\0');
-    for (size_t at = 0; at < whole; ++at) {
-        written[at] = static_cast<char>((at * 131 + at / 4093) % 251);
-    }
+    const std::string written = PatternedBytes(whole);
     for (const OutputFile::Writing writing :
          {OutputFile::Writing::kDirect, OutputFile::Writing::kBehind}) {
         SCOPED_TRACE(writing == OutputFile::Writing::kDirect ? "direct" : "behind");
@@ -219,10 +226,7 @@ TEST_F(OutputFileTest, AFileOfManyWindowsHoldsEveryByteWritten) {
 // a block that holds an odd byte count, or none more, gives no room.
 TEST_F(OutputFileTest, TextComposedInTheBlockHoldsItsPlaceAmongThePieces) {
     const size_t whole = OutputFile::kBlockBytes * 3 + 4099;
-    std::string written(whole, '\0');
-    for (size_t at = 0; at < whole; ++at) {
-        written[at] = static_cast<char>((at * 131 + at / 4093) % 251);
-    }
+    const std::string written = PatternedBytes(whole);
     for (const OutputFile::Writing writing :
          {OutputFile::Writing::kDirect, OutputFile::Writing::kBehind}) {
         SCOPED_TRACE(writing == OutputFile::Writing::kDirect ? "direct" : "behind");
@@ -288,10 +292,7 @@ TEST_F(OutputFileTest, PiecesPlacedByManyProcessesHoldEveryByteAndTheAppendsFoll
     const size_t piece = 1048573;
     // Each writer places three pieces more than its kWrittenBehindBytes hold.
     const int pieces = 3 * static_cast<int>(OutputFile::kWrittenBehindBytes / piece + 3);
-    std::string placed(piece * pieces, '\0');
-    for (size_t at = 0; at < placed.size(); ++at) {
-        placed[at] = static_cast<char>((at * 131 + at / 4093) % 251);
-    }
+    const std::string placed = PatternedBytes(piece * pieces);
     OutputFile file;
     ASSERT_TRUE(file.Create(Path("p.txt")).ok());
     ASSERT_TRUE(file.Write("head").ok());
