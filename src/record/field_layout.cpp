@@ -281,13 +281,10 @@ class LayoutWriter {
 
   private:
     void Grow(size_t count) {
-        const size_t size = at_ + std::max(count + kSlack, kRoomStep);
+        ResizeForOverwrite(text_, at_ + std::max(count + kSlack, kRoomStep));
         if (inRoom_) {
-            ResizeForOverwrite(text_, size);
             std::copy_n(data_, at_, text_.data());
             inRoom_ = false;
-        } else {
-            ResizeForOverwrite(text_, size);
         }
         data_ = text_.data();
         size_ = text_.size();

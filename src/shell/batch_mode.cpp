@@ -903,32 +903,32 @@ int RunBatchOrThrow(const CommandLine& line, std::ostream& errors, const BatchRu
         entry.clear();
         report.clear();
         entryLayout = {};
+        // The checks run in the scan only when no output pass comes after it, so nothing
+        // of the entry is kept for one.
         if (line.hasErrorProtocol && !checksAfterScan && decoded != nullptr &&
-            state != kRawLengthError && !outputInScan) {
-            // The entry is the protocol's alone (no output file keeps the blocks of the scan
-            // when the checks do not wait for its pass): it is written where the protocol
-            // gathers its bytes, unless it does not fit there.
-            CheckForReport(*decoded, raw.bytes, state, number, report);
-            if (!report.empty()) {
-                const size_t written =
-                    ComposeProtocolEntryIn(protocol.Room(errors), *decoded, number, entry);
-                if (written > 0) {
-                    protocol.Added(written);
-                } else {
-                    protocol.Write(entry, errors);
+            state != kRawLengthError) {
+            if (!outputInScan) {
+                // The entry is the protocol's alone: it is written where the protocol
+                // gathers its bytes, unless it does not fit there.
+                CheckForReport(*decoded, raw.bytes, state, number, report);
+                if (!report.empty()) {
+                    const size_t written =
+                        ComposeProtocolEntryIn(protocol.Room(errors), *decoded, number, entry);
+                    if (written > 0) {
+                        protocol.Added(written);
+                    } else {
+                        protocol.Write(entry, errors);
+                    }
+                    protocol.Write(report, errors);
+                    protocol.Write(kThreeLineFeeds, errors);
                 }
-                protocol.Write(report, errors);
-                protocol.Write(kThreeLineFeeds, errors);
-            }
-        } else if (line.hasErrorProtocol && !checksAfterScan && decoded != nullptr &&
-                   state != kRawLengthError) {
-            ComposeCheckedEntry(*decoded, raw.bytes, state, number, entry, report, entryLayout);
-            if (!entry.empty()) {
-                protocol.Write(entry, errors);
-                protocol.Write(report, errors);
-                protocol.Write(kThreeLineFeeds, errors);
-                if (state != kRawStructureSound) {
-                    outcomes.AddBlock(number, entry + report);
+            } else {
+                // The output file written in the scan takes the entry as well (below).
+                ComposeCheckedEntry(*decoded, raw.bytes, state, number, entry, report, entryLayout);
+                if (!entry.empty()) {
+                    protocol.Write(entry, errors);
+                    protocol.Write(report, errors);
+                    protocol.Write(kThreeLineFeeds, errors);
                 }
             }
         }
